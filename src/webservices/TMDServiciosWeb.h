@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 #include <nlohmann/json.hpp>
 
@@ -88,6 +89,17 @@ struct TMDServiciosWeb_RespuestaServicioWeb
     std::optional<nlohmann::ordered_json> JSONContentArray;
     int StatusCode = -1;
 };
+
+// What the MES made of one row: accepted (its answer "OK" in any case, or nothing), refused with
+// its answer, or the call failed (unreachable, refused connection, time-out, SOAP fault) with
+// the reason.
+struct TResultadoMES
+{
+    enum TEstado { Aceptado, Rechazado, Fallo };
+    TEstado Estado = Aceptado;
+    QString Texto; // the MES's answer when refused; "Error: " and the reason when it failed
+};
+using TColumnasFilaMES = QVector<std::pair<QString, QString>>;
 
 // What the module needs of the program around it; the program's registration fills them.
 struct TEnlacesServiciosWeb
@@ -283,6 +295,23 @@ public:
     QByteArray DescargarEtiqueta(const QString& URL, int TiempoLectura);
     // The authorities trusted for label downloads (a PEM file; empty: the system's).
     QString AutoridadesDescargas;
+
+    // The MES row service: one row of the MES table NombreTabla, the columns Name=Value lines
+    // in their order (a name given twice sends its first value twice). ConfiguracionMES is the
+    // production parameters' CfgMES, its names read in any case: "Url" (empty: the service's
+    // path on "HostPorDefecto"), "Usuario", "Company", "LogActivado" ("SI": LogMESActivo while
+    // the call runs and the request and answer in the traffic log, tag "MES", operation the
+    // table), "SerCAPTOR.servicio" (the service namespace) and "PermitirHttp" (the plant's
+    // network). Resultado is empty when the MES accepted the row, else its answer or the
+    // failure's text. Nothing throws; the call runs on a worker thread.
+    TResultadoMES GrabarDatosMES(const QString& ConfiguracionMES, const QString& NombreTabla, QString& Resultado,
+                                 const QString& Columnas);
+    // The same from columns already split; Cliente carries transport settings (time-outs, CA
+    // file), none: the module's.
+    TResultadoMES GrabarFilaMES(const QString& ConfiguracionMES, const QString& NombreTabla,
+                                const TColumnasFilaMES& Columnas, std::shared_ptr<soap::TClienteSoap> Cliente = {});
+    // The columns of a Name=Value text as the row service sends them.
+    static TColumnasFilaMES ColumnasMES(const QString& Columnas);
 
     // Traffic logs: while LogActivo, each request and answer to its own file (see
     // RegistrarTraficoServicioWeb), every secret of the carrier's settings masked; a log that

@@ -1,6 +1,9 @@
 #include "edi/exchange/BloquesZoveNetXML.h"
 
+#include "core/data/routines/RutinasInternas.h"
+
 #include <QDateTime>
+#include <cmath>
 
 namespace
 {
@@ -20,12 +23,85 @@ TDatosEntidad EntidadPropia(const QVariantMap& Paragene)
     return e;
 }
 
+TDatosEntidad EntidadDeFila(const QVariantMap& Fila, const QString& Prefijo,
+                            const QString& ColumnaCif)
+{
+    const auto texto = [&](const char* Columna) {
+        return Campo(Fila, Prefijo + QLatin1String(Columna)).toString();
+    };
+    TDatosEntidad e;
+    e.Cif = Campo(Fila, ColumnaCif).toString();
+    e.Nombre = texto("Nombre");
+    e.Direccion = texto("Direccion");
+    e.CodigoPostal = texto("CodigoPostal");
+    e.Pais = texto("Pais");
+    e.Region = texto("Provincia");
+    e.Ciudad = texto("Poblacion");
+    return e;
+}
+
+void EscribirArticulos(TEscritorZoveNetXML& W, const QString& Propio, const char* TipoPropio,
+                       const QString& Ean, const QString& Partner, const char* TipoPartner)
+{
+    const QString id = QStringLiteral("ArticuloID"), tipo = QStringLiteral("tipo");
+    W.Abrir(QStringLiteral("ListArticulos"));
+    W.Elemento(id, Propio, {{tipo, QString::fromLatin1(TipoPropio)}});
+    if (!Ean.isEmpty())
+        W.Elemento(id, Ean, {{tipo, QStringLiteral("EAN")}});
+    if (!Partner.isEmpty())
+        W.Elemento(id, Partner, {{tipo, QString::fromLatin1(TipoPartner)}});
+    W.Cerrar();
+}
+
 void EscribirEntidad(TEscritorZoveNetXML& W, const TDatosEntidad& E)
 {
     W.Abrir(QStringLiteral("ListIdentificadores"));
-    W.Elemento(QStringLiteral("Identificador"), E.Cif, {{QStringLiteral("tipo"), QStringLiteral("NIF")}});
+    W.Elemento(QStringLiteral("Identificador"), E.Cif,
+               {{QStringLiteral("tipo"), QStringLiteral("NIF")}});
     W.Cerrar();
     EscribirDireccion(W, E);
+}
+
+bool TieneNombreODireccion(const TDatosEntidad& E)
+{
+    return !E.Nombre.isEmpty() || !E.Direccion.isEmpty();
+}
+
+void EscribirEntidadNombrada(TEscritorZoveNetXML& W, const QString& Nombre, const TDatosEntidad& E)
+{
+    if (!TieneNombreODireccion(E))
+        return;
+    W.Abrir(Nombre);
+    EscribirEntidad(W, E);
+    W.Cerrar();
+}
+
+void EscribirTransporte(TEscritorZoveNetXML& W, const TDatosEntidad& Agencia,
+                        std::optional<double> Portes)
+{
+    if (!TieneNombreODireccion(Agencia))
+        return;
+    W.Abrir(QStringLiteral("Transporte"));
+    W.Abrir(QStringLiteral("Agencia"));
+    EscribirDireccion(W, Agencia);
+    W.Cerrar();
+    if (Portes)
+        EscribirImporte(W, QStringLiteral("Importe"), *Portes);
+    W.Cerrar();
+}
+
+void EscribirEntidades(TEscritorZoveNetXML& W, const TDatosEntidad& Tramitador,
+                       const TDatosEntidad& Comprador, const TDatosEntidad& Vendedor)
+{
+    W.Abrir(QStringLiteral("Entidades"));
+    const QPair<const char*, const TDatosEntidad*> partes[] = {
+        {"Tramitador", &Tramitador}, {"Comprador", &Comprador}, {"Vendedor", &Vendedor}};
+    for (const auto& parte : partes) {
+        W.Abrir(QLatin1String(parte.first));
+        EscribirEntidad(W, *parte.second);
+        W.Cerrar();
+    }
+    W.Cerrar();
 }
 
 void EscribirDireccion(TEscritorZoveNetXML& W, const TDatosEntidad& E)
@@ -56,7 +132,8 @@ void EscribirDescuentosCabecera(TEscritorZoveNetXML& W, const QVector<TDescuento
             W.Abrir(QStringLiteral("ListDescuentosCargos"));
         abierta = true;
         W.Abrir(QStringLiteral("DescuentoCargo"),
-                {{QStringLiteral("descuento"), d.Descuento ? QStringLiteral("true") : QStringLiteral("false")},
+                {{QStringLiteral("descuento"),
+                  d.Descuento ? QStringLiteral("true") : QStringLiteral("false")},
                  {QStringLiteral("tipo"), QString::fromLatin1(d.Tipo)},
                  {QStringLiteral("secuencia"), QString::fromLatin1(d.Secuencia)}});
         if (d.HayBase) {
@@ -79,17 +156,18 @@ void EscribirDescuentosLinea(TEscritorZoveNetXML& W, double Dto1, double Dto2, d
     for (int i = 0; i < 3; ++i) {
         if (dtos[i] == 0)
             continue;
-        W.Abrir(QStringLiteral("DescuentoCargo"), {{QStringLiteral("descuento"), QStringLiteral("true")},
-                                                   {QStringLiteral("tipo"), QStringLiteral("TD")},
-                                                   {QStringLiteral("secuencia"), QString::number(i + 1)}});
+        W.Abrir(QStringLiteral("DescuentoCargo"),
+                {{QStringLiteral("descuento"), QStringLiteral("true")},
+                 {QStringLiteral("tipo"), QStringLiteral("TD")},
+                 {QStringLiteral("secuencia"), QString::number(i + 1)}});
         W.Numero(QStringLiteral("Porcentaje"), dtos[i]);
         W.Cerrar();
     }
     W.Cerrar();
 }
 
-void EscribirImpuestoCabecera(TEscritorZoveNetXML& W, const char* Tipo, double Base, double Porcentaje,
-                              double Importe)
+void EscribirImpuestoCabecera(TEscritorZoveNetXML& W, const char* Tipo, double Base,
+                              double Porcentaje, double Importe)
 {
     W.Abrir(QStringLiteral("Impuesto"), {{QStringLiteral("tipo"), QString::fromLatin1(Tipo)}});
     EscribirImporte(W, QStringLiteral("BaseImponible"), Base);
@@ -107,7 +185,8 @@ void EscribirImpuestosLinea(TEscritorZoveNetXML& W, double PorcentajeIVA, double
     for (const auto& e : entradas) {
         if (e.second == 0)
             continue;
-        W.Abrir(QStringLiteral("Impuesto"), {{QStringLiteral("tipo"), QString::fromLatin1(e.first)}});
+        W.Abrir(QStringLiteral("Impuesto"),
+                {{QStringLiteral("tipo"), QString::fromLatin1(e.first)}});
         W.Numero(QStringLiteral("Porcentaje"), e.second);
         W.Cerrar();
     }
@@ -116,8 +195,10 @@ void EscribirImpuestosLinea(TEscritorZoveNetXML& W, double PorcentajeIVA, double
 
 QString FormaPagoZoveNet(const QString& Situacion, bool Compras)
 {
-    const QString cheque = Compras ? QStringLiteral("No Remesable") : QStringLiteral("Iniciativa Proveedor");
-    const QString banco = Compras ? QStringLiteral("Remesable") : QStringLiteral("Iniciativa Propia");
+    const QString cheque =
+        Compras ? QStringLiteral("No Remesable") : QStringLiteral("Iniciativa Proveedor");
+    const QString banco =
+        Compras ? QStringLiteral("Remesable") : QStringLiteral("Iniciativa Propia");
     if (Situacion == cheque)
         return QStringLiteral("CHEQUE");
     if (Situacion == banco)
@@ -129,4 +210,28 @@ QString FechaZoveNet(const QVariant& Fecha)
 {
     const QDateTime f = Fecha.toDateTime();
     return f.isValid() ? f.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString FechaRequeridaZoveNet(const QVariant& Fecha)
+{
+    const QDateTime f = Fecha.toDateTime();
+    return f.isValid() ? rutinas::FechaHoraATexto(f) : QString();
+}
+
+QDateTime LeerFechaZoveNet(const QString& Texto)
+{
+    const QString t = Texto.trimmed();
+    QDateTime f;
+    if (t.contains(QLatin1Char('/')))
+        return rutinas::LeerFechaHora(t, f) ? f : QDateTime();
+    const QDate d = QDate::fromString(t, t.contains(QLatin1Char('-')) ? QStringLiteral("yyyy-MM-dd")
+                                                                      : QStringLiteral("yyyyMMdd"));
+    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+}
+
+bool LeerNumeroZoveNet(const QString& Texto, double& Valor)
+{
+    bool ok = false;
+    Valor = QString(Texto).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+    return ok && std::isfinite(Valor);
 }

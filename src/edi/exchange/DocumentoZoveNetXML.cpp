@@ -53,7 +53,8 @@ TCondicionesXML LeerCondiciones(const QString& MatchAtributo)
     TCondicionesXML c;
     for (const QString& parte : MatchAtributo.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         const qsizetype igual = parte.indexOf(QLatin1Char('='));
-        c << (igual < 0 ? qMakePair(parte, QString()) : qMakePair(parte.left(igual), parte.mid(igual + 1)));
+        c << (igual < 0 ? qMakePair(parte, QString())
+                        : qMakePair(parte.left(igual), parte.mid(igual + 1)));
     }
     return c;
 }
@@ -101,7 +102,8 @@ QString Respuesta(const xmlNode* n, const QString& Atributo)
     return Atributo == QLatin1String("Texto") ? TextoPropio(n) : ValorAtributo(n, Atributo);
 }
 
-const xmlNode* PrimeroQueCumple(const QVector<xmlNode*>& Elementos, const TCondicionesXML& Condiciones)
+const xmlNode* PrimeroQueCumple(const QVector<xmlNode*>& Elementos,
+                                const TCondicionesXML& Condiciones)
 {
     for (const xmlNode* n : Elementos)
         if (CumpleCondiciones(n, Condiciones))
@@ -120,7 +122,8 @@ TDocumentoZoveNetXML::~TDocumentoZoveNetXML() = default;
 
 bool TDocumentoZoveNetXML::CargarTexto(const QByteArray& Bytes, QString& Error)
 {
-    m_doc.reset(xmlReadMemory(Bytes.constData(), int(Bytes.size()), nullptr, nullptr, kOpcionesLecturaZoveNet));
+    m_doc.reset(xmlReadMemory(Bytes.constData(), int(Bytes.size()), nullptr, nullptr,
+                              kOpcionesLecturaZoveNet));
     if (!m_doc || !xmlDocGetRootElement(m_doc.get())) {
         m_doc.reset();
         Error = QStringLiteral("El archivo XML no es un documento válido.");

@@ -37,8 +37,9 @@ public:
     // - MatchAtributo: conditions name=value joined by "|"; only an element that carries each
     //   of them on itself or on one of its ancestors counts.
     // Empty when nothing matches (also before a document is loaded).
-    QString LeerValorXML(const QString& Etiqueta, const QString& Atributo, const QString& MatchCampo = {},
-                         const QString& MatchAtributo = {}, int MatchRegistro = 0) const;
+    QString LeerValorXML(const QString& Etiqueta, const QString& Atributo,
+                         const QString& MatchCampo = {}, const QString& MatchAtributo = {},
+                         int MatchRegistro = 0) const;
 
 private:
     struct TLiberar {

@@ -14,10 +14,13 @@
 namespace
 {
 const char kCabeceraAlbaran[] =
-    "SELECT A.NumeroAlbaran, A.Fecha, A.CodigoCliente, C.CIF, A.Nombre, A.Direccion, A.CodigoPostal, A.Pais, "
-    "A.Poblacion, A.Provincia, A.DtoComercial, A.DtoEspecial, A.DtoPPago, A.RgoFinanciacion, A.SuPedido, "
+    "SELECT A.NumeroAlbaran, A.Fecha, A.CodigoCliente, C.CIF, A.Nombre, A.Direccion, "
+    "A.CodigoPostal, A.Pais, "
+    "A.Poblacion, A.Provincia, A.DtoComercial, A.DtoEspecial, A.DtoPPago, A.RgoFinanciacion, "
+    "A.SuPedido, "
     "A.NumeroBultos, A.ImportePortes, D.Nombre AS EnvioNombre, D.Direccion AS EnvioDireccion, "
-    "D.CodigoPostal AS EnvioCodigoPostal, D.Poblacion AS EnvioPoblacion, D.Provincia AS EnvioProvincia, "
+    "D.CodigoPostal AS EnvioCodigoPostal, D.Poblacion AS EnvioPoblacion, D.Provincia AS "
+    "EnvioProvincia, "
     "D.Pais AS EnvioPais, T.Nombre AS TransporteNombre, T.Direccion AS TransporteDireccion, "
     "T.CodigoPostal AS TransporteCodigoPostal, T.Poblacion AS TransportePoblacion, "
     "T.Provincia AS TransporteProvincia, T.Pais AS TransportePais, P.SituacionEfectoPago "
@@ -28,7 +31,8 @@ const char kCabeceraAlbaran[] =
     "LEFT OUTER JOIN CLIENTE C ON A.CodigoCliente = C.Codigo WHERE A.NumeroAlbaran = ?";
 
 const char kLineasAlbaran[] =
-    "SELECT L.CodigoArticulo, L.Linea, L.Descripcion, L.Cantidad, L.Precio, L.Importe, L.Dto1, L.Dto2, L.Dto3, "
+    "SELECT L.CodigoArticulo, L.Linea, L.Descripcion, L.Cantidad, L.Precio, L.Importe, L.Dto1, "
+    "L.Dto2, L.Dto3, "
     "L.NumeroRegistro, L.PorcentajeIVA, L.PorcentajeRgo, A.CodigoEAN, P.SuPedido, "
     "P.Fecha AS FechaPedido "
     "FROM LALBARAN L LEFT OUTER JOIN ARTICULO A ON L.CodigoArticulo = A.Codigo "
@@ -37,8 +41,19 @@ const char kLineasAlbaran[] =
 
 // The places of the sales engine's 24 totals the document uses.
 enum TTotalAlbaran {
-    kDtoComercial = 0, kDtoEspecial = 1, kDtoPPago = 2, kRgoFinanciacion = 3, kSubtotal = 4, kBase = 5,
-    kImpuestos = 6, kTotal = 7, kBase1 = 9, kIVA1 = 12, kImporteIVA1 = 15, kRgo1 = 18, kImporteRgo1 = 21
+    kDtoComercial = 0,
+    kDtoEspecial = 1,
+    kDtoPPago = 2,
+    kRgoFinanciacion = 3,
+    kSubtotal = 4,
+    kBase = 5,
+    kImpuestos = 6,
+    kTotal = 7,
+    kBase1 = 9,
+    kIVA1 = 12,
+    kImporteIVA1 = 15,
+    kRgo1 = 18,
+    kImporteRgo1 = 21
 };
 
 double NumA(const QVariantMap& Fila, const QString& Nombre)
@@ -51,61 +66,24 @@ QString TxtA(const QVariantMap& Fila, const QString& Nombre)
     return Campo(Fila, Nombre).toString();
 }
 
-TDatosEntidad EntidadAlbaran(const QVariantMap& A, const QString& Prefijo)
-{
-    TDatosEntidad e;
-    e.Cif = TxtA(A, QStringLiteral("CIF"));
-    e.Nombre = TxtA(A, Prefijo + QStringLiteral("Nombre"));
-    e.Direccion = TxtA(A, Prefijo + QStringLiteral("Direccion"));
-    e.CodigoPostal = TxtA(A, Prefijo + QStringLiteral("CodigoPostal"));
-    e.Pais = TxtA(A, Prefijo + QStringLiteral("Pais"));
-    e.Region = TxtA(A, Prefijo + QStringLiteral("Provincia"));
-    e.Ciudad = TxtA(A, Prefijo + QStringLiteral("Poblacion"));
-    return e;
-}
-
-void EscribirEntidadesAlbaran(TEscritorZoveNetXML& W, const QVariantMap& A, const TDatosEntidad& Propia)
-{
-    W.Abrir(QStringLiteral("Entidades"));
-    W.Abrir(QStringLiteral("Tramitador"));
-    EscribirEntidad(W, Propia);
-    W.Cerrar();
-    W.Abrir(QStringLiteral("Comprador"));
-    EscribirEntidad(W, EntidadAlbaran(A, QString()));
-    W.Cerrar();
-    W.Abrir(QStringLiteral("Vendedor"));
-    EscribirEntidad(W, Propia);
-    W.Cerrar();
-    W.Cerrar();
-}
-
 void EscribirMovimiento(TEscritorZoveNetXML& W, const QVariantMap& A, const TDatosEntidad& Propia)
 {
     W.Abrir(QStringLiteral("Movimiento"), {{QStringLiteral("tipo"), QStringLiteral("RECOGIDA")}});
     // The program's fixed number form (decimal comma), the same on every workstation.
-    W.Elemento(QStringLiteral("NumeroBultos"), rutinas::NumeroATexto(NumA(A, QStringLiteral("NumeroBultos"))));
+    W.Elemento(QStringLiteral("NumeroBultos"),
+               rutinas::NumeroATexto(NumA(A, QStringLiteral("NumeroBultos"))));
     W.Abrir(QStringLiteral("PuntoEmision"));
     EscribirEntidad(W, Propia);
     W.Cerrar();
-    const TDatosEntidad envio = EntidadAlbaran(A, QStringLiteral("Envio"));
-    if (!envio.Nombre.isEmpty() || !envio.Direccion.isEmpty()) {
-        W.Abrir(QStringLiteral("PuntoEntrega"));
-        EscribirEntidad(W, envio);
-        W.Cerrar();
-    }
-    const TDatosEntidad agencia = EntidadAlbaran(A, QStringLiteral("Transporte"));
-    if (!agencia.Nombre.isEmpty() || !agencia.Direccion.isEmpty()) {
-        W.Abrir(QStringLiteral("Transporte"));
-        W.Abrir(QStringLiteral("Agencia"));
-        EscribirDireccion(W, agencia);
-        W.Cerrar();
-        EscribirImporte(W, QStringLiteral("Importe"), NumA(A, QStringLiteral("ImportePortes")));
-        W.Cerrar();
-    }
+    EscribirEntidadNombrada(W, QStringLiteral("PuntoEntrega"),
+                            EntidadDeFila(A, QStringLiteral("Envio"), QStringLiteral("CIF")));
+    EscribirTransporte(W, EntidadDeFila(A, QStringLiteral("Transporte"), QString()),
+                       NumA(A, QStringLiteral("ImportePortes")));
     W.Cerrar();
 }
 
-void EscribirImportesAlbaran(TEscritorZoveNetXML& W, const QVariantMap& A, const std::array<double, 24>& T)
+void EscribirImportesAlbaran(TEscritorZoveNetXML& W, const QVariantMap& A,
+                             const std::array<double, 24>& T)
 {
     EscribirDescuentosCabecera(
         W, {{true, "TD", "1", T[kSubtotal], NumA(A, "DtoComercial"), T[kDtoComercial]},
@@ -130,17 +108,13 @@ void EscribirImportesAlbaran(TEscritorZoveNetXML& W, const QVariantMap& A, const
     W.Cerrar();
 }
 
-void EscribirLineaAlbaran(TEscritorZoveNetXML& W, const QVariantMap& L, const QString& CodigoComprador)
+void EscribirLineaAlbaran(TEscritorZoveNetXML& W, const QVariantMap& L,
+                          const QString& CodigoComprador)
 {
     W.Abrir(QStringLiteral("Linea"), {{QStringLiteral("numeroLinea"), TxtA(L, "Linea")}});
     W.Abrir(QStringLiteral("Articulo"), {{QStringLiteral("tipo"), QStringLiteral("NORMAL")}});
-    W.Abrir(QStringLiteral("ListArticulos"));
-    W.Elemento(QStringLiteral("ArticuloID"), TxtA(L, "CodigoArticulo"), {{"tipo", "CODIGO_VENDEDOR"}});
-    if (!TxtA(L, "CodigoEAN").isEmpty())
-        W.Elemento(QStringLiteral("ArticuloID"), TxtA(L, "CodigoEAN"), {{"tipo", "EAN"}});
-    if (!CodigoComprador.isEmpty())
-        W.Elemento(QStringLiteral("ArticuloID"), CodigoComprador, {{"tipo", "CODIGO_COMPRADOR"}});
-    W.Cerrar();
+    EscribirArticulos(W, TxtA(L, "CodigoArticulo"), "CODIGO_VENDEDOR", TxtA(L, "CodigoEAN"),
+                      CodigoComprador, "CODIGO_COMPRADOR");
     W.Abrir(QStringLiteral("Nombre"));
     W.Elemento(QStringLiteral("Texto"), TxtA(L, "Descripcion"));
     W.Cerrar();
@@ -152,7 +126,8 @@ void EscribirLineaAlbaran(TEscritorZoveNetXML& W, const QVariantMap& L, const QS
     if (Campo(L, "NumeroRegistro").toInt() != 0) {
         W.Abrir(QStringLiteral("ListDocumentosVinculados"));
         W.Abrir(QStringLiteral("DocumentoVinculado"), {{"tipo", "PEDIDO"}});
-        W.Elemento(QStringLiteral("Identicador"), TxtA(L, "NumeroRegistro") + QLatin1Char(';') + TxtA(L, "SuPedido"));
+        W.Elemento(QStringLiteral("Identicador"),
+                   TxtA(L, "NumeroRegistro") + QLatin1Char(';') + TxtA(L, "SuPedido"));
         W.Elemento(QStringLiteral("Fecha"), FechaZoveNet(Campo(L, "FechaPedido")));
         W.Cerrar();
         W.Cerrar();
@@ -162,24 +137,16 @@ void EscribirLineaAlbaran(TEscritorZoveNetXML& W, const QVariantMap& L, const QS
 }
 } // namespace
 
-TMDFacturacion& TIntercambioOdette::Facturacion()
-{
-    if (TMDFacturacion* global = MDFacturacion(); global && global->Database() == m_odette->Database())
-        return *global;
-    if (!m_facturacion)
-        m_facturacion = new TMDFacturacion(this, m_odette->Database());
-    return *m_facturacion;
-}
-
 QString TIntercambioOdette::GenerarAlbaranZoveNet(int NumeroAlbaran)
 {
-    QList<QVariantMap> cabecera;
-    if (!Filas(QString::fromLatin1(kCabeceraAlbaran), {NumeroAlbaran}, cabecera))
+    QVariantMap A;
+    if (!FilaCabecera(QString::fromLatin1(kCabeceraAlbaran), NumeroAlbaran, A))
         return {};
-    const QVariantMap A = cabecera.isEmpty() ? QVariantMap() : cabecera.first();
     std::array<double, 24> totales{};
-    if (!A.isEmpty() && !Facturacion().CalculaTotalesAlbaran(NumeroAlbaran, QStringLiteral("Todo"), totales, false)) {
-        MensajeAviso(QStringLiteral("No se han podido calcular los totales del albarán ") + QString::number(NumeroAlbaran));
+    if (!A.isEmpty() && !Facturacion().CalculaTotalesAlbaran(NumeroAlbaran, QStringLiteral("Todo"),
+                                                             totales, false)) {
+        MensajeAviso(QStringLiteral("No se han podido calcular los totales del albarán ") +
+                     QString::number(NumeroAlbaran));
         return {};
     }
     const QString forma = FormaPagoZoveNet(TxtA(A, "SituacionEfectoPago"), false);
@@ -201,17 +168,20 @@ QString TIntercambioOdette::GenerarAlbaranZoveNet(int NumeroAlbaran)
     const TDatosEntidad propia = EntidadPropia(propios);
     TEscritorZoveNetXML w;
     w.Abrir(QStringLiteral("Albaran"),
-            {{QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")}});
-    w.Abrir(QStringLiteral("InfoGeneral"), {{QStringLiteral("tipo"), QStringLiteral("DESPATCH_ADVICE")},
-                                            {QStringLiteral("funcion"), QStringLiteral("ORIGINAL")},
-                                            {QStringLiteral("moneda"), QStringLiteral("EUR")}});
+            {{QStringLiteral("xmlns:xsi"),
+              QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")}});
+    w.Abrir(QStringLiteral("InfoGeneral"),
+            {{QStringLiteral("tipo"), QStringLiteral("DESPATCH_ADVICE")},
+             {QStringLiteral("funcion"), QStringLiteral("ORIGINAL")},
+             {QStringLiteral("moneda"), QStringLiteral("EUR")}});
     w.Elemento(QStringLiteral("NumeroAlbaran"), TxtA(A, "NumeroAlbaran"));
     w.Elemento(QStringLiteral("Fecha"), FechaZoveNet(Campo(A, "Fecha")));
     w.Abrir(QStringLiteral("NumerosPedidos"));
     const QString suPedido = TxtA(A, "SuPedido");
-    w.Elemento(QStringLiteral("NumeroTramitador"), suPedido.isEmpty() ? QStringLiteral("Ninguno") : suPedido);
+    w.Elemento(QStringLiteral("NumeroTramitador"),
+               suPedido.isEmpty() ? QStringLiteral("Ninguno") : suPedido);
     w.Cerrar();
-    EscribirEntidadesAlbaran(w, A, propia);
+    EscribirEntidades(w, propia, EntidadDeFila(A, QString(), QStringLiteral("CIF")), propia);
     EscribirMovimiento(w, A, propia);
     EscribirImportesAlbaran(w, A, totales);
     if (!forma.isEmpty()) {

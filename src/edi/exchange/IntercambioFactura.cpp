@@ -9,22 +9,30 @@
 namespace
 {
 const char kCabeceraFactura[] =
-    "SELECT F.NumeroFactura, F.Fecha, F.CIF, F.Nombre, F.Direccion, F.CodigoPostal, F.Pais, F.Poblacion, "
-    "F.Provincia, F.DtoComercial, F.DtoEspecial, F.DtoPPago, F.RgoFinanciacion, F.ImporteDtoComercial, "
-    "F.ImporteDtoEspecial, F.ImporteDtoPPago, F.ImporteRgoFinanciacion, F.ImporteBruto, F.BaseImponible1, "
-    "F.BaseImponible2, F.BaseImponible3, F.PorcentajeIVA1, F.PorcentajeIVA2, F.PorcentajeIVA3, F.ImporteIVA1, "
-    "F.ImporteIVA2, F.ImporteIVA3, F.PorcentajeRgo1, F.PorcentajeRgo2, F.PorcentajeRgo3, F.ImporteRgo1, "
+    "SELECT F.NumeroFactura, F.Fecha, F.CIF, F.Nombre, F.Direccion, F.CodigoPostal, F.Pais, "
+    "F.Poblacion, "
+    "F.Provincia, F.DtoComercial, F.DtoEspecial, F.DtoPPago, F.RgoFinanciacion, "
+    "F.ImporteDtoComercial, "
+    "F.ImporteDtoEspecial, F.ImporteDtoPPago, F.ImporteRgoFinanciacion, F.ImporteBruto, "
+    "F.BaseImponible1, "
+    "F.BaseImponible2, F.BaseImponible3, F.PorcentajeIVA1, F.PorcentajeIVA2, F.PorcentajeIVA3, "
+    "F.ImporteIVA1, "
+    "F.ImporteIVA2, F.ImporteIVA3, F.PorcentajeRgo1, F.PorcentajeRgo2, F.PorcentajeRgo3, "
+    "F.ImporteRgo1, "
     "F.ImporteRgo2, F.ImporteRgo3, F.TotalFactura, F.ImportePortes, F.EmpresaContable, "
     "P.SituacionEfectoPago, C.Nombre AS ClienteNombre, C.Direccion AS ClienteDireccion, "
-    "C.CodigoPostal AS ClienteCodigoPostal, C.Pais AS ClientePais, C.Poblacion AS ClientePoblacion, "
+    "C.CodigoPostal AS ClienteCodigoPostal, C.Pais AS ClientePais, C.Poblacion AS "
+    "ClientePoblacion, "
     "C.Provincia AS ClienteProvincia, C.CIF AS ClienteCIF "
     "FROM FACTURA F LEFT OUTER JOIN FPAGO P ON F.CodigoFPago = P.Codigo "
     "LEFT OUTER JOIN CLIENTE C ON F.CodigoCliente = C.Codigo WHERE F.NumeroFactura = ?";
 
 // The lines with what each links: its delivery note (date, customer) and its customer order.
 const char kLineasFactura[] =
-    "SELECT L.NumeroAlbaran, L.CodigoArticulo, L.Descripcion, L.Cantidad, L.Precio, L.Importe, L.Dto1, L.Dto2, "
-    "L.Dto3, L.NumeroRegistro, L.PorcentajeIVA, L.PorcentajeRgo, A.CodigoEAN, B.Fecha AS FechaAlbaran, "
+    "SELECT L.NumeroAlbaran, L.CodigoArticulo, L.Descripcion, L.Cantidad, L.Precio, L.Importe, "
+    "L.Dto1, L.Dto2, "
+    "L.Dto3, L.NumeroRegistro, L.PorcentajeIVA, L.PorcentajeRgo, A.CodigoEAN, B.Fecha AS "
+    "FechaAlbaran, "
     "B.CodigoCliente AS ClienteAlbaran, P.SuPedido, P.Fecha AS FechaPedido "
     "FROM LALBARAN L LEFT OUTER JOIN ARTICULO A ON L.CodigoArticulo = A.Codigo "
     "INNER JOIN ALBARAN B ON L.NumeroAlbaran = B.NumeroAlbaran "
@@ -41,34 +49,23 @@ QString Txt(const QVariantMap& Fila, const QString& Nombre)
     return Campo(Fila, Nombre).toString();
 }
 
-TDatosEntidad EntidadDe(const QVariantMap& F, const QString& Prefijo, const QString& ColumnaCif)
-{
-    TDatosEntidad e;
-    e.Cif = Txt(F, ColumnaCif);
-    e.Nombre = Txt(F, Prefijo + QStringLiteral("Nombre"));
-    e.Direccion = Txt(F, Prefijo + QStringLiteral("Direccion"));
-    e.CodigoPostal = Txt(F, Prefijo + QStringLiteral("CodigoPostal"));
-    e.Pais = Txt(F, Prefijo + QStringLiteral("Pais"));
-    e.Region = Txt(F, Prefijo + QStringLiteral("Provincia"));
-    e.Ciudad = Txt(F, Prefijo + QStringLiteral("Poblacion"));
-    return e;
-}
-
-void EscribirEntidadesFactura(TEscritorZoveNetXML& W, const QVariantMap& F, const QVariantMap& Propios)
+void EscribirEntidadesFactura(TEscritorZoveNetXML& W, const QVariantMap& F,
+                              const QVariantMap& Propios)
 {
     const TDatosEntidad propia = EntidadPropia(Propios);
     W.Abrir(QStringLiteral("Entidades"));
     W.Abrir(QStringLiteral("Tramitador"));
     EscribirEntidad(W, propia);
     W.Elemento(QStringLiteral("IdentifacionFiscal"), propia.Cif);
-    W.Elemento(QStringLiteral("DatosRegistroMercantil"), Txt(Propios, QStringLiteral("DatosRegistroMercantil")));
+    W.Elemento(QStringLiteral("DatosRegistroMercantil"),
+               Txt(Propios, QStringLiteral("DatosRegistroMercantil")));
     W.Cerrar();
     W.Abrir(QStringLiteral("DestinoFactura"));
-    EscribirEntidad(W, EntidadDe(F, QString(), QStringLiteral("CIF")));
+    EscribirEntidad(W, EntidadDeFila(F, QString(), QStringLiteral("CIF")));
     W.Elemento(QStringLiteral("IdentifacionFiscal"), Txt(F, QStringLiteral("CIF")));
     W.Cerrar();
     W.Abrir(QStringLiteral("Comprador"));
-    EscribirEntidad(W, EntidadDe(F, QStringLiteral("Cliente"), QStringLiteral("ClienteCIF")));
+    EscribirEntidad(W, EntidadDeFila(F, QStringLiteral("Cliente"), QStringLiteral("ClienteCIF")));
     W.Cerrar();
     W.Abrir(QStringLiteral("Vendedor"));
     EscribirEntidad(W, propia);
@@ -78,7 +75,8 @@ void EscribirEntidadesFactura(TEscritorZoveNetXML& W, const QVariantMap& F, cons
 
 double Suma(const QVariantMap& F, const QString& Columna)
 {
-    return Num(F, Columna + QLatin1Char('1')) + Num(F, Columna + QLatin1Char('2')) + Num(F, Columna + QLatin1Char('3'));
+    return Num(F, Columna + QLatin1Char('1')) + Num(F, Columna + QLatin1Char('2')) +
+           Num(F, Columna + QLatin1Char('3'));
 }
 
 void EscribirCabeceraImportes(TEscritorZoveNetXML& W, const QVariantMap& F)
@@ -97,9 +95,11 @@ void EscribirCabeceraImportes(TEscritorZoveNetXML& W, const QVariantMap& F)
         if (base == 0)
             continue;
         // Unlike the other documents, a base with no VAT still has its VAT entry.
-        EscribirImpuestoCabecera(W, "VAT", base, Num(F, "PorcentajeIVA" + i), Num(F, "ImporteIVA" + i));
+        EscribirImpuestoCabecera(W, "VAT", base, Num(F, "PorcentajeIVA" + i),
+                                 Num(F, "ImporteIVA" + i));
         if (Num(F, "ImporteRgo" + i) != 0)
-            EscribirImpuestoCabecera(W, "RE", base, Num(F, "PorcentajeRgo" + i), Num(F, "ImporteRgo" + i));
+            EscribirImpuestoCabecera(W, "RE", base, Num(F, "PorcentajeRgo" + i),
+                                     Num(F, "ImporteRgo" + i));
     }
     W.Cerrar();
     W.Abrir(QStringLiteral("Totales"));
@@ -111,7 +111,8 @@ void EscribirCabeceraImportes(TEscritorZoveNetXML& W, const QVariantMap& F)
     W.Cerrar();
 }
 
-void EscribirPago(TEscritorZoveNetXML& W, const QString& Forma, const QList<QVariantMap>& Vencimientos)
+void EscribirPago(TEscritorZoveNetXML& W, const QString& Forma,
+                  const QList<QVariantMap>& Vencimientos)
 {
     if (Forma.isEmpty())
         return;
@@ -120,9 +121,11 @@ void EscribirPago(TEscritorZoveNetXML& W, const QString& Forma, const QList<QVar
     if (!Vencimientos.isEmpty()) {
         W.Abrir(QStringLiteral("ListVencimientos"));
         for (const QVariantMap& v : Vencimientos) {
-            W.Abrir(QStringLiteral("Vencimiento"), {{QStringLiteral("numeroVencimiento"), Txt(v, "NumeroOrden")}});
+            W.Abrir(QStringLiteral("Vencimiento"),
+                    {{QStringLiteral("numeroVencimiento"), Txt(v, "NumeroOrden")}});
             EscribirImporte(W, QStringLiteral("Importe"), Num(v, QStringLiteral("Importe")));
-            W.Elemento(QStringLiteral("Fecha"), FechaZoveNet(Campo(v, QStringLiteral("FechaVencimiento"))));
+            W.Elemento(QStringLiteral("Fecha"),
+                       FechaZoveNet(Campo(v, QStringLiteral("FechaVencimiento"))));
             W.Cerrar();
         }
         W.Cerrar();
@@ -130,17 +133,13 @@ void EscribirPago(TEscritorZoveNetXML& W, const QString& Forma, const QList<QVar
     W.Cerrar();
 }
 
-void EscribirLineaFactura(TEscritorZoveNetXML& W, int Numero, const QVariantMap& L, const QString& CodigoComprador)
+void EscribirLineaFactura(TEscritorZoveNetXML& W, int Numero, const QVariantMap& L,
+                          const QString& CodigoComprador)
 {
-    W.Abrir(QStringLiteral("Linea"),
-            {{QStringLiteral("numeroLinea"), QString::number(Numero)}, {QStringLiteral("tipo"), QStringLiteral("NORMAL")}});
-    W.Abrir(QStringLiteral("ListArticulos"));
-    W.Elemento(QStringLiteral("ArticuloID"), Txt(L, "CodigoArticulo"), {{"tipo", "CODIGO_VENDEDOR"}});
-    if (!Txt(L, "CodigoEAN").isEmpty())
-        W.Elemento(QStringLiteral("ArticuloID"), Txt(L, "CodigoEAN"), {{"tipo", "EAN"}});
-    if (!CodigoComprador.isEmpty())
-        W.Elemento(QStringLiteral("ArticuloID"), CodigoComprador, {{"tipo", "CODIGO_COMPRADOR"}});
-    W.Cerrar();
+    W.Abrir(QStringLiteral("Linea"), {{QStringLiteral("numeroLinea"), QString::number(Numero)},
+                                      {QStringLiteral("tipo"), QStringLiteral("NORMAL")}});
+    EscribirArticulos(W, Txt(L, "CodigoArticulo"), "CODIGO_VENDEDOR", Txt(L, "CodigoEAN"),
+                      CodigoComprador, "CODIGO_COMPRADOR");
     W.Abrir(QStringLiteral("Nombre"));
     W.Elemento(QStringLiteral("Texto"), Txt(L, "Descripcion"), {{"language", "es-es"}});
     W.Cerrar();
@@ -155,7 +154,8 @@ void EscribirLineaFactura(TEscritorZoveNetXML& W, int Numero, const QVariantMap&
     W.Abrir(QStringLiteral("ListDocumentosVinculados"));
     if (Campo(L, "NumeroRegistro").toInt() != 0) {
         W.Abrir(QStringLiteral("DocumentoVinculado"), {{"tipo", "PEDIDO"}});
-        W.Elemento(QStringLiteral("Identicador"), Txt(L, "NumeroRegistro") + QLatin1Char(';') + Txt(L, "SuPedido"));
+        W.Elemento(QStringLiteral("Identicador"),
+                   Txt(L, "NumeroRegistro") + QLatin1Char(';') + Txt(L, "SuPedido"));
         W.Elemento(QStringLiteral("Fecha"), FechaZoveNet(Campo(L, "FechaPedido")));
         W.Cerrar();
     }
@@ -170,10 +170,9 @@ void EscribirLineaFactura(TEscritorZoveNetXML& W, int Numero, const QVariantMap&
 
 QString TIntercambioOdette::GenerarFacturaZoveNet(int NumeroFactura)
 {
-    QList<QVariantMap> cabecera;
-    if (!Filas(QString::fromLatin1(kCabeceraFactura), {NumeroFactura}, cabecera))
+    QVariantMap F;
+    if (!FilaCabecera(QString::fromLatin1(kCabeceraFactura), NumeroFactura, F))
         return {};
-    const QVariantMap F = cabecera.isEmpty() ? QVariantMap() : cabecera.first();
     const QString forma = FormaPagoZoveNet(Txt(F, "SituacionEfectoPago"), false);
     QVariantMap propios;
     if (!LeerDatosPropios(propios))
@@ -186,9 +185,11 @@ QString TIntercambioOdette::GenerarFacturaZoveNet(int NumeroFactura)
     // The due dates of the invoice's exercise in its accounting company, in their order.
     QList<QVariantMap> vencimientos;
     if (!Filas(QStringLiteral("SELECT NumeroOrden, Importe, FechaVencimiento FROM ") +
-                   TMDFacturacion::PrefijoEmpresaContable(Campo(F, "EmpresaContable").toInt()) + QStringLiteral("COBRO") +
-                   QStringLiteral(" WHERE Ejercicio = dbo.fnTelvan_GetEjercicio(?) AND NumeroEfecto = ? "
-                                  "ORDER BY NumeroOrden"),
+                   TMDFacturacion::PrefijoEmpresaContable(Campo(F, "EmpresaContable").toInt()) +
+                   QStringLiteral("COBRO") +
+                   QStringLiteral(
+                       " WHERE Ejercicio = dbo.fnTelvan_GetEjercicio(?) AND NumeroEfecto = ? "
+                       "ORDER BY NumeroOrden"),
                {Campo(F, "Fecha"), NumeroFactura}, vencimientos))
         return {};
     QList<QVariantMap> lineas;
@@ -202,7 +203,8 @@ QString TIntercambioOdette::GenerarFacturaZoveNet(int NumeroFactura)
     TEscritorZoveNetXML w;
     w.Abrir(QStringLiteral("Factura"));
     w.Abrir(QStringLiteral("InfoGeneral"),
-            {{QStringLiteral("tipo"), Num(F, "TotalFactura") < 0 ? QStringLiteral("CREDIT_NOTE") : QStringLiteral("COMMERCIAL")},
+            {{QStringLiteral("tipo"), Num(F, "TotalFactura") < 0 ? QStringLiteral("CREDIT_NOTE")
+                                                                 : QStringLiteral("COMMERCIAL")},
              {QStringLiteral("funcion"), QStringLiteral("ORIGINAL")},
              {QStringLiteral("moneda"), QStringLiteral("EUR")}});
     w.Elemento(QStringLiteral("NumeroFactura"), Txt(F, "NumeroFactura"));

@@ -38,12 +38,14 @@ QString NumeroATextoXML(double Valor)
     if (exponente < kExponenteMinimoFijo || exponente >= kDigitosSignificativos)
         return SinCerosFinales(cientifico.left(e)) + QLatin1Char('E') + QString::number(exponente);
     const double redondeado = cientifico.toDouble();
-    return SinCerosFinales(QString::number(redondeado, 'f', kDigitosSignificativos - 1 - exponente));
+    return SinCerosFinales(
+        QString::number(redondeado, 'f', kDigitosSignificativos - 1 - exponente));
 }
 
 QString NombreArchivoZoveNet(const QString& Prefijo, qint64 Numero)
 {
-    return Prefijo + QString::asprintf("%8.8lld", static_cast<long long>(Numero)) + QStringLiteral(".xml");
+    return Prefijo + QString::asprintf("%8.8lld", static_cast<long long>(Numero)) +
+           QStringLiteral(".xml");
 }
 
 QString RutaArchivoZoveNet(const QString& CarpetaGuardada, const QString& NombreArchivo)
@@ -69,7 +71,8 @@ QString TEscritorZoveNetXML::Etiqueta(const QString& Nombre, const TAtributosXML
 {
     QString t = QLatin1Char('<') + Nombre;
     for (const auto& a : Atributos)
-        t += QLatin1Char(' ') + a.first + QStringLiteral("=\"") + EscaparAtributoXML(a.second) + QLatin1Char('"');
+        t += QLatin1Char(' ') + a.first + QStringLiteral("=\"") + EscaparAtributoXML(a.second) +
+             QLatin1Char('"');
     return t + QLatin1Char('>');
 }
 
@@ -87,13 +90,15 @@ void TEscritorZoveNetXML::Cerrar()
     m_lineas << Sangria() + QStringLiteral("</") + nombre + QLatin1Char('>');
 }
 
-void TEscritorZoveNetXML::Elemento(const QString& Nombre, const QString& Texto, const TAtributosXML& Atributos)
+void TEscritorZoveNetXML::Elemento(const QString& Nombre, const QString& Texto,
+                                   const TAtributosXML& Atributos)
 {
-    m_lineas << Sangria() + Etiqueta(Nombre, Atributos) + EscaparTextoXML(Texto) + QStringLiteral("</") + Nombre +
-                    QLatin1Char('>');
+    m_lineas << Sangria() + Etiqueta(Nombre, Atributos) + EscaparTextoXML(Texto) +
+                    QStringLiteral("</") + Nombre + QLatin1Char('>');
 }
 
-void TEscritorZoveNetXML::Numero(const QString& Nombre, double Valor, const TAtributosXML& Atributos)
+void TEscritorZoveNetXML::Numero(const QString& Nombre, double Valor,
+                                 const TAtributosXML& Atributos)
 {
     Elemento(Nombre, NumeroATextoXML(Valor), Atributos);
 }
@@ -103,7 +108,8 @@ QStringList TEscritorZoveNetXML::Lineas() const
     TEscritorZoveNetXML cerrado = *this;
     while (!cerrado.m_abiertos.isEmpty())
         cerrado.Cerrar();
-    return QStringList{QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")} + cerrado.m_lineas;
+    return QStringList{QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")} +
+           cerrado.m_lineas;
 }
 
 QByteArray TEscritorZoveNetXML::Contenido() const

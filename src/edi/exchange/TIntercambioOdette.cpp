@@ -5,9 +5,13 @@
 #include "edi/exchange/BloquesZoveNetXML.h"
 #include "edi/messages/TMDOdette.h"
 #include "platform/db/SqlConnection.h"
+#include "purchasing/orders/TMDCompras.h"
+#include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
 
-TIntercambioOdette::TIntercambioOdette(TMDOdette* Odette, QObject* Owner) : QObject(Owner), m_odette(Odette)
+TIntercambioOdette::TIntercambioOdette(TMDOdette* Odette, QObject* Owner)
+    : QObject(Owner)
+    , m_odette(Odette)
 {
 }
 
@@ -16,16 +20,40 @@ TSqlConnection& TIntercambioOdette::Conexion() const
     return m_odette->Conexion();
 }
 
+namespace
+{
+// The program's module when it works on the exchange's database, else one of the exchange's own.
+template <class T, class Crear>
+T& ModuloDe(T* Global, T*& Propio, TXOQDatabase* Database, Crear&& Nuevo)
+{
+    if (Global && Global->Database() == Database)
+        return *Global;
+    if (!Propio)
+        Propio = Nuevo();
+    return *Propio;
+}
+} // namespace
+
 TMDAlmacen& TIntercambioOdette::Almacen()
 {
-    if (TMDAlmacen* global = MDAlmacen(); global && global->Database() == m_odette->Database())
-        return *global;
-    if (!m_almacen)
-        m_almacen = new TMDAlmacen(this, m_odette->Database());
-    return *m_almacen;
+    return ModuloDe(MDAlmacen(), m_almacen, m_odette->Database(),
+                    [this] { return new TMDAlmacen(this, m_odette->Database()); });
 }
 
-bool TIntercambioOdette::Filas(const QString& Sql, const QVariantList& Valores, QList<QVariantMap>& Resultado)
+TMDFacturacion& TIntercambioOdette::Facturacion()
+{
+    return ModuloDe(MDFacturacion(), m_facturacion, m_odette->Database(),
+                    [this] { return new TMDFacturacion(this, m_odette->Database()); });
+}
+
+TMDCompras& TIntercambioOdette::Compras()
+{
+    return ModuloDe(MDCompras(), m_compras, m_odette->Database(),
+                    [this] { return new TMDCompras(m_odette->Database(), this); });
+}
+
+bool TIntercambioOdette::Filas(const QString& Sql, const QVariantList& Valores,
+                               QList<QVariantMap>& Resultado)
 {
     const TSqlResult r = Conexion().Execute(Sql, Valores);
     if (!r.ok) {
@@ -36,11 +64,21 @@ bool TIntercambioOdette::Filas(const QString& Sql, const QVariantList& Valores, 
     return true;
 }
 
+bool TIntercambioOdette::FilaCabecera(const QString& Sql, int Numero, QVariantMap& Fila)
+{
+    QList<QVariantMap> filas;
+    if (!Filas(Sql, {Numero}, filas))
+        return false;
+    Fila = filas.isEmpty() ? QVariantMap() : filas.first();
+    return true;
+}
+
 bool TIntercambioOdette::LeerDatosPropios(QVariantMap& Propios)
 {
     QList<QVariantMap> filas;
-    if (!Filas(QStringLiteral("SELECT CIF, RazonSocial, Direccion, CodigoPostal, Provincia, Poblacion, "
-                              "DatosRegistroMercantil FROM PARAGENE"),
+    if (!Filas(QStringLiteral(
+                   "SELECT CIF, RazonSocial, Direccion, CodigoPostal, Provincia, Poblacion, "
+                   "DatosRegistroMercantil FROM PARAGENE"),
                {}, filas))
         return false;
     Propios = filas.isEmpty() ? QVariantMap() : filas.first();
@@ -61,18 +99,21 @@ TIntercambioOdette::CodigosAlternativosCliente(const QList<QPair<int, QString>>&
         if (codigos.contains(par))
             continue;
         // A pair the batch does not answer as spelt is asked alone.
-        const QVariant v = leidos.contains(par) ? leidos.value(par)
-                                                : Almacen().MirarEspecificacionCliente(par.first, par.second, campo);
+        const QVariant v = leidos.contains(par)
+                               ? leidos.value(par)
+                               : Almacen().MirarEspecificacionCliente(par.first, par.second, campo);
         const QVariantList lista = v.toList();
         codigos.insert(par, lista.isEmpty() ? QString() : lista.first().toString());
     }
     return codigos;
 }
 
-QString TIntercambioOdette::Guardar(const TEscritorZoveNetXML& Documento, const QString& Prefijo, qint64 Numero)
+QString TIntercambioOdette::Guardar(const TEscritorZoveNetXML& Documento, const QString& Prefijo,
+                                    qint64 Numero)
 {
-    const QString ruta = RutaArchivoZoveNet(m_odette->Parametro(QStringLiteral("CarpetaDocumentosZOVENET")),
-                                            NombreArchivoZoveNet(Prefijo, Numero));
+    const QString ruta =
+        RutaArchivoZoveNet(m_odette->Parametro(QStringLiteral("CarpetaDocumentosZOVENET")),
+                           NombreArchivoZoveNet(Prefijo, Numero));
     if (!Documento.Guardar(ruta)) {
         MensajeAviso(QStringLiteral("No se ha podido escribir el archivo ") + ruta);
         return {};

@@ -8,9 +8,14 @@
 #include <QString>
 #include <QVariantMap>
 
+struct TCabeceraEntrada;
+struct TLineaEntrada;
+class TDocumentoZoveNetXML;
 class TEscritorZoveNetXML;
 class TMDAlmacen;
+class TMDCompras;
 class TMDFacturacion;
+class TMDPedidos;
 class TMDOdette;
 class TSqlConnection;
 
@@ -25,23 +30,58 @@ public:
     QString GenerarFacturaZoveNet(int NumeroFactura);
     // The sales delivery note as the document "Albaran" ("Alb" + number), or "" as above.
     QString GenerarAlbaranZoveNet(int NumeroAlbaran);
+    // The purchase order as the document "Pedido" ("Ppr" + number), or "" as above.
+    QString GenerarPedidoComprasZoveNet(int NumeroPedido);
+
+    // A received "Pedido" file as a new customer order, written whole or not at all: its number
+    // (NumeroRegistro when given, else the next free one), or 0 with the reason added to
+    // Mensajes (one line each, CR LF ended) for the caller to show.
+    int ImportarPedidoZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro,
+                              QString& Mensajes);
+    // A received "Albaran" file as a new goods receipt of its supplier, stored as a typed one
+    // (so that it can be undone exactly) and whole or not at all: its number, or 0 with the
+    // reason added to Mensajes. With warehouse control on, the warehouse of every line is asked
+    // first (a cancelled choice keeps the previous line's).
+    int ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro,
+                               QString& Mensajes);
 
 private:
     TSqlConnection& Conexion() const;
     TMDAlmacen& Almacen();
     TMDFacturacion& Facturacion();
+    TMDCompras& Compras();
+    TMDPedidos& Pedidos();
     // The company's own data (PARAGENE); false, noticed, when its tax identifier is empty or it
     // cannot be read. Read before any file is written.
     bool LeerDatosPropios(QVariantMap& Propios);
     // The rows of a query, each as a map by column name (read with Campo); false, noticed, when
     // it fails.
     bool Filas(const QString& Sql, const QVariantList& Valores, QList<QVariantMap>& Resultado);
+    // The header row of a document (empty when there is none); false, noticed, when the query
+    // fails.
+    bool FilaCabecera(const QString& Sql, int Numero, QVariantMap& Fila);
     // The customer's alternative codes of many pairs in one request: "" for none.
-    QHash<QPair<int, QString>, QString> CodigosAlternativosCliente(const QList<QPair<int, QString>>& Pares);
+    QHash<QPair<int, QString>, QString>
+    CodigosAlternativosCliente(const QList<QPair<int, QString>>& Pares);
+    // The lines of a received order under its header (read back from Cabecera), from line 1
+    // until one carries nothing; Linea tells the line being written. A line that cannot be
+    // written raises, so that the caller's transaction leaves no order.
+    void ImportarLineasPedido(const TDocumentoZoveNetXML& d, int Numero,
+                              const QVariantMap& Cabecera, int& Linea);
+    // Line n of a received delivery note (false past its last line); PedidoCabecera: the
+    // purchase order its header names (0 for none).
+    bool LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, int Proveedor, int PedidoCabecera,
+                          TLineaEntrada& l);
+    void ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas);
+    // Stores the receipt and its lines in one transaction; raises with the reason when a step
+    // fails.
+    int GrabarEntradaImportada(TCabeceraEntrada& Cabecera, QList<TLineaEntrada>& Lineas);
     // Saves the document into the documents' folder; the path, or "" (noticed) when it cannot.
     QString Guardar(const TEscritorZoveNetXML& Documento, const QString& Prefijo, qint64 Numero);
 
     TMDOdette* m_odette;
     TMDAlmacen* m_almacen = nullptr;
     TMDFacturacion* m_facturacion = nullptr;
+    TMDCompras* m_compras = nullptr;
+    TMDPedidos* m_pedidos = nullptr;
 };

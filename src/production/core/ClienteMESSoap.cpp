@@ -1,24 +1,30 @@
 #include "production/core/ClienteMESSoap.h"
 
-#include "webservices/soap/ClienteMES.h"
+#include "webservices/TMDServiciosWeb.h"
 #include "webservices/soap/RegistroBindingsSoap.h"
 
-TClienteMESSoap::TClienteMESSoap(std::shared_ptr<soap::TClienteSoap> Cliente) : m_cliente(std::move(Cliente))
+TClienteMESSoap::TClienteMESSoap(std::shared_ptr<soap::TClienteSoap> Cliente)
+    : m_cliente(std::move(Cliente))
 {
     RegistrarBindingsSoap();
 }
 
-TRespuestaMES TClienteMESSoap::GrabarDatosMES(const TConfiguracionMES& Configuracion, const QString& NombreTabla,
+TRespuestaMES TClienteMESSoap::GrabarDatosMES(const TConfiguracionMES& Configuracion,
+                                              const QString& NombreTabla,
                                               const TColumnasMES& Columnas)
 {
-    const TDestinoMES destino{Configuracion.Url, Configuracion.Usuario, Configuracion.Company,
-                              Configuracion.LogActivado};
-    try {
-        const QString respuesta = ::GrabarDatosMES(destino, NombreTabla, Columnas, m_cliente);
-        if (respuesta.isEmpty())
-            return {TRespuestaMES::Aceptado, QString()};
-        return {TRespuestaMES::Rechazado, respuesta};
-    } catch (const std::exception& e) {
-        return {TRespuestaMES::Fallo, QStringLiteral("Error: ") + QString::fromUtf8(e.what())};
+    // The row service needs nothing of the program: a module of its own where none is made.
+    TMDServiciosWeb propio;
+    TMDServiciosWeb& modulo = MDServiciosWeb ? *MDServiciosWeb : propio;
+    const TResultadoMES r =
+        modulo.GrabarFilaMES(Configuracion.Texto, NombreTabla, Columnas, m_cliente);
+    switch (r.Estado) {
+    case TResultadoMES::Aceptado:
+        return {TRespuestaMES::Aceptado, QString()};
+    case TResultadoMES::Rechazado:
+        return {TRespuestaMES::Rechazado, r.Texto};
+    case TResultadoMES::Fallo:
+        break;
     }
+    return {TRespuestaMES::Fallo, r.Texto};
 }

@@ -70,6 +70,7 @@ TConfiguracionMES TConfiguracionMES::Leer(const QString& Texto)
     c.Usuario = valor("Usuario");
     c.LogActivado = valor("LogActivado").toUpper() == QLatin1String("SI");
     c.SecuenciaAExportar = valor("SecuenciaAExportar");
+    c.Texto = Texto;
     return c;
 }
 

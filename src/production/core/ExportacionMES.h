@@ -16,6 +16,7 @@ struct TConfiguracionMES
     QString Url, Company, Usuario;
     bool LogActivado = false;
     QString SecuenciaAExportar; // empty: every operation
+    QString Texto;              // the settings as read, for the row service
     static TConfiguracionMES Leer(const QString& Texto);
 };
 

@@ -5,13 +5,16 @@
 
 namespace ClavesTPVVirtual
 {
-namespace
-{
 // The gateway's services: payment-link requests and payment-state queries.
-const QString kURLEntrada = QStringLiteral("https://sis.redsys.es/sis/services/SerClsWSEntrada");
-const QString kURLConsultas =
-    QStringLiteral("https://sis.redsys.es/apl02/services/SerClsWSConsulta");
-} // namespace
+QString DireccionEntradaPorDefecto()
+{
+    return QStringLiteral("https://sis.redsys.es/sis/services/SerClsWSEntrada");
+}
+
+QString DireccionConsultasPorDefecto()
+{
+    return QStringLiteral("https://sis.redsys.es/apl02/services/SerClsWSConsulta");
+}
 
 const QStringList& ClavesSecretas()
 {
@@ -26,15 +29,16 @@ QStringList Plantilla()
     for (const char* clave :
          {"URLServicioWeb", "URLServicioWebConsultas", "ClaveSecreta", "ClaveSHA256",
           "CodigoComercio", "Moneda", "Terminal", "TipoTransaccion", "CaducidadEnlace",
-          "CodigoFPago"})
+          "CodigoFPago", kEspacioEntrada, kEspacioConsultas})
         plantilla << QString::fromLatin1(clave) + QLatin1Char('=');
     return plantilla;
 }
 
 QStringList Opciones()
 {
-    QStringList opciones = {QStringLiteral("URLServicioWeb=") + kURLEntrada,
-                            QStringLiteral("URLServicioWebConsultas=") + kURLConsultas,
+    QStringList opciones = {QStringLiteral("URLServicioWeb=") + DireccionEntradaPorDefecto(),
+                            QStringLiteral("URLServicioWebConsultas=") +
+                                DireccionConsultasPorDefecto(),
                             QStringLiteral("Moneda=978"), QStringLiteral("Terminal=1"),
                             QStringLiteral("TipoTransaccion=F")};
     for (const QString& clave : ClavesSecretas())
@@ -59,8 +63,8 @@ QString Valor(const QString& Memo, const QString& Clave)
 
 QString LeerValor(TSqlConnection& Conexion, const QString& Clave)
 {
-    const TSqlResult r = Conexion.Execute(
-        QStringLiteral("SELECT CfgTPVVirtual FROM PARAPEDI ORDER BY IdRegistro"));
+    const TSqlResult r =
+        Conexion.Execute(QStringLiteral("SELECT CfgTPVVirtual FROM PARAPEDI ORDER BY IdRegistro"));
     if (!r.ok || r.rows.isEmpty())
         return {};
     return Valor(r.rows[0].value(0).toString(), Clave);

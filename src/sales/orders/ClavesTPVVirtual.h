@@ -11,9 +11,17 @@ class TSqlConnection;
 
 namespace ClavesTPVVirtual
 {
+// The gateway's endpoints an empty address stands for.
+QString DireccionEntradaPorDefecto();
+QString DireccionConsultasPorDefecto();
+// The keys that give the gateway's service namespaces (the SOAP bindings' slots), when they are
+// not the bindings' own.
+constexpr char kEspacioEntrada[] = "SerClsWSEntrada.servicio";
+constexpr char kEspacioConsultas[] = "SerClsWSConsulta.servicio";
+
 // The keys whose values are secrets (ClaveSHA256, ClaveSecreta).
 const QStringList& ClavesSecretas();
-// The ten keys in the order the editor lists them, each as "Key=".
+// The keys in the order the editor lists them, each as "Key=".
 QStringList Plantilla();
 // The editor's value lists: the suggested value of a key as its one choice, and the secret
 // keys typed masked.

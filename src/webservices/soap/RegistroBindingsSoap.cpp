@@ -5,6 +5,8 @@
 #include "webservices/soap/SWEBSecurity.h"
 #include "webservices/soap/SerASM.h"
 #include "webservices/soap/SerCAPTOR.h"
+#include "webservices/soap/SerClsWSConsulta.h"
+#include "webservices/soap/SerClsWSEntrada.h"
 #include "webservices/soap/SerDACHSER.h"
 #include "webservices/soap/SerDHLExpressRateBook.h"
 #include "webservices/soap/SerLANGARRI.h"
@@ -25,6 +27,8 @@ void RegistrarBindingsSoap()
     SWEBSecurity::RegistrarSWEBSecurity();
     SerASM::RegistrarSerASM();
     SerCAPTOR::RegistrarSerCAPTOR();
+    SerClsWSConsulta::RegistrarSerClsWSConsulta();
+    SerClsWSEntrada::RegistrarSerClsWSEntrada();
     SerDACHSER::RegistrarSerDACHSER();
     SerDHLExpressRateBook::RegistrarSerDHLExpressRateBook();
     SerLANGARRI::RegistrarSerLANGARRI();

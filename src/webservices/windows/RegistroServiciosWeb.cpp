@@ -4,6 +4,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/masters/ReglasTransportista.h"
+#include "webservices/ServicioTPVVirtual.h"
 #include "webservices/TMDServiciosWeb.h"
 #include "webservices/windows/TServiciosWebTransportista.h"
 
@@ -37,4 +38,5 @@ void RegistrarServiciosWeb()
     };
     modulo.Enlaces.ImprimirEtiquetaImagen = &TServiciosWebTransportista::ImprimirEtiquetaImagen;
     EstablecerServiciosTransportistaPrograma(servicios);
+    InstalarServicioTPVVirtual(modulo);
 }

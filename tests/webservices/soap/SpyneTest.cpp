@@ -3,9 +3,11 @@
 // same server holds NACEX's three calls of the carrier client, with NACEX's unqualified schema.
 #include "PruebaSpyne.h"
 #include "SoapPrueba.h"
-#include "webservices/soap/SerNACEX.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/ServidoresPrueba.h"
+#include "webservices/soap/SerClsWSConsulta.h"
+#include "webservices/soap/SerClsWSEntrada.h"
+#include "webservices/soap/SerNACEX.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +20,11 @@ protected:
         PruebaSpyne::RegistrarPruebaSpyne();
         s_puerto = PuertoLibre();
         s_servidor = new TServidorPrueba;
-        s_listo = s_servidor->Iniciar(kPython,
-                                      {QStringLiteral(TARVELO_SOURCE_DIR "/tests/webservices/soap/servidor_spyne.py"),
-                                       QString::number(s_puerto)},
-                                      "LISTO", s_puerto);
+        s_listo = s_servidor->Iniciar(
+            kPython,
+            {QStringLiteral(TARVELO_SOURCE_DIR "/tests/webservices/soap/servidor_spyne.py"),
+             QString::number(s_puerto)},
+            "LISTO", s_puerto);
     }
     static void TearDownTestSuite()
     {
@@ -65,20 +68,24 @@ TEST_F(Spyne, UnaOperacionLiteralConUnRegistro)
 
 TEST_F(Spyne, UnaOperacionEnvueltaConUnaListaDeTextos)
 {
-    PruebaSpyne::ApplicationEnvuelta ifc = PruebaSpyne::GetApplicationEnvuelta(false, Url(), Cliente());
-    EXPECT_EQ(ifc.Unir(QStringLiteral("-"), {QStringLiteral("a"), QStringLiteral("b<&>")}), QStringLiteral("a-b<&>"));
+    PruebaSpyne::ApplicationEnvuelta ifc =
+        PruebaSpyne::GetApplicationEnvuelta(false, Url(), Cliente());
+    EXPECT_EQ(ifc.Unir(QStringLiteral("-"), {QStringLiteral("a"), QStringLiteral("b<&>")}),
+              QStringLiteral("a-b<&>"));
     EXPECT_EQ(ifc.Unir(QStringLiteral("-"), {}), QString());
 }
 
 TEST_F(Spyne, SuFalloSeLeeComoFallo)
 {
-    PruebaSpyne::ApplicationEnvuelta ifc = PruebaSpyne::GetApplicationEnvuelta(false, Url(), Cliente());
+    PruebaSpyne::ApplicationEnvuelta ifc =
+        PruebaSpyne::GetApplicationEnvuelta(false, Url(), Cliente());
     try {
         ifc.Fallar(QStringLiteral("Motivo del fallo"));
         FAIL() << "sin fallo";
     } catch (const soap::ESoapFault& f) {
         EXPECT_EQ(f.Mensaje(), QStringLiteral("Motivo del fallo"));
-        EXPECT_TRUE(f.Codigo().endsWith(QLatin1String("Client.Motivo"))) << f.Codigo().toStdString();
+        EXPECT_TRUE(f.Codigo().endsWith(QLatin1String("Client.Motivo")))
+            << f.Codigo().toStdString();
     }
 }
 
@@ -103,17 +110,21 @@ TEST_F(Spyne, NacexRecibeLos83TextosEnOrden)
     textos[9] = QStringLiteral("Calle Ñandú 3 <b> & \"c\"");
     std::vector<QString> esperado{QStringLiteral("usuario"), QStringLiteral("83")};
     esperado.insert(esperado.end(), textos.begin(), textos.end());
-    EXPECT_EQ(Nacex().putExpedicion(QStringLiteral("usuario"), QStringLiteral("cl4ve"), textos), esperado);
+    EXPECT_EQ(Nacex().putExpedicion(QStringLiteral("usuario"), QStringLiteral("cl4ve"), textos),
+              esperado);
 }
 
 TEST_F(Spyne, NacexEtiquetaYAnulacionSeLeenEnUnicode)
 {
     SerNACEX::nacexwsSEI ifc = Nacex();
-    EXPECT_EQ(ifc.getEtiqueta(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("0102/777"), QStringLiteral("IMAGEN")),
-              (std::vector<QString>{QStringLiteral("ETIQUETA 0102/777"), QStringLiteral("MODELO IMAGEN"), QString(),
-                                    QStringLiteral("FIN")}));
+    EXPECT_EQ(
+        ifc.getEtiqueta(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("0102/777"),
+                        QStringLiteral("IMAGEN")),
+        (std::vector<QString>{QStringLiteral("ETIQUETA 0102/777"), QStringLiteral("MODELO IMAGEN"),
+                              QString(), QStringLiteral("FIN")}));
     // Its answers come in ISO-8859-1.
-    EXPECT_EQ(ifc.cancelExpedicion(QStringLiteral("u"), QStringLiteral("p"), {QStringLiteral("0102/777"), QStringLiteral("0102/778")}),
+    EXPECT_EQ(ifc.cancelExpedicion(QStringLiteral("u"), QStringLiteral("p"),
+                                   {QStringLiteral("0102/777"), QStringLiteral("0102/778")}),
               (std::vector<QString>{QStringLiteral("Expedición 0102/777 anulada con éxito"),
                                     QStringLiteral("Expedición 0102/778 anulada con éxito")}));
     EXPECT_TRUE(ifc.cancelExpedicion(QStringLiteral("u"), QStringLiteral("p"), {}).empty());
@@ -126,9 +137,35 @@ TEST_F(Spyne, NacexRechazaUnHijoCalificado)
     http.ContentType = QByteArrayLiteral("text/xml; charset=utf-8");
     const QString url = QStringLiteral("http://127.0.0.1:%1/nacex_ws/soap").arg(s_puerto);
     const auto sobre = [](const char* hijo) {
-        return QByteArray("<soap:Envelope xmlns:soap='http://schemas.xmlsoap.org/soap/envelope/'><soap:Body>"
-                          "<n:getEtiqueta xmlns:n='urn:soap/types'>") + hijo + "</n:getEtiqueta></soap:Body></soap:Envelope>";
+        return QByteArray("<soap:Envelope "
+                          "xmlns:soap='http://schemas.xmlsoap.org/soap/envelope/'><soap:Body>"
+                          "<n:getEtiqueta xmlns:n='urn:soap/types'>") +
+               hijo + "</n:getEtiqueta></soap:Body></soap:Envelope>";
     };
-    EXPECT_TRUE(http.Post(url, sobre("<n:String_1>u</n:String_1>")).Content.contains("SchemaValidationError"));
+    EXPECT_TRUE(http.Post(url, sobre("<n:String_1>u</n:String_1>"))
+                    .Content.contains("SchemaValidationError"));
     EXPECT_TRUE(http.Post(url, sobre("<String_1>u</String_1>")).Content.contains("ETIQUETA"));
+}
+
+// The bank gateway's entry and query services as spyne serves them from their operation table:
+// each document travels there and back unchanged ("ñ" and "<" included), the entry service
+// with an empty SOAP action and the query with "consultaOperaciones".
+TEST_F(Spyne, PasarelaDelTPVVirtual)
+{
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(s_puerto);
+    THTTPClient http;
+    const QString documento =
+        QStringLiteral("<DATOSENTRADA><DS_MERCHANT_TITULAR>Nuñez & <Hijos></DS_MERCHANT_TITULAR>"
+                       "</DATOSENTRADA>");
+    EXPECT_EQ(SerClsWSEntrada::GetSerClsWSEntrada(false, base + "/sis/services/SerClsWSEntrada",
+                                                  Cliente())
+                  .trataPeticion(documento),
+              documento);
+    // SOAP 1.1 carries the header always: an empty action is no action.
+    EXPECT_EQ(http.Get(base + "/accion").Content, "\"\"");
+    EXPECT_EQ(SerClsWSConsulta::GetSerClsWSConsulta(
+                  false, base + "/apl02/services/SerClsWSConsulta", Cliente())
+                  .consultaOperaciones(documento),
+              documento);
+    EXPECT_EQ(http.Get(base + "/accion").Content, "\"consultaOperaciones\"");
 }

@@ -11,6 +11,11 @@ On the path /nacex_ws/soap, three operations of NACEX's service in its own form
 ISO-8859-1): putExpedicion answers the user, the number of texts and the texts in the order
 received; getEtiqueta answers four label lines, one empty; cancelExpedicion answers one
 "Expedición <code> anulada con éxito" per code.
+On /sis/services/SerClsWSEntrada and /apl02/services/SerClsWSConsulta, the bank gateway's
+entry and query services as their operation table gives them: trataPeticion(datoEntrada) ->
+trataPeticionReturn and consultaOperaciones(cadenaXML) -> consultaOperacionesReturn, each
+answering its text unchanged; a GET of /accion answers the SOAPAction header of the last
+request to either (or "(ninguna)" when it came without one).
 Prints LISTO once it listens; ends when its standard input closes.
 """
 import sys
@@ -25,6 +30,11 @@ from spyne.server.wsgi import WsgiApplication
 TNS = "urn:tarvelo:prueba:spyne"
 NACEX = "urn:soap/types"
 NACEX_RUTA = "/nacex_ws/soap"
+ENTRADA = "http://webservice.sis.sermepa.es"
+CONSULTA = "https://webservices.apl02.redsys.es"
+ENTRADA_RUTA = "/sis/services/SerClsWSEntrada"
+CONSULTA_RUTA = "/apl02/services/SerClsWSConsulta"
+ultima_accion = ["(ninguna)"]
 
 
 class Paquete(ComplexModel):
@@ -64,6 +74,23 @@ class Nacex(ServiceBase):
         return ["Expedición %s anulada con éxito" % c for c in (arrayOfString_3 or [])]
 
 
+class Entrada(ServiceBase):
+    @rpc(Unicode, _returns=Unicode, _out_variable_name="trataPeticionReturn")
+    def trataPeticion(ctx, datoEntrada):
+        return datoEntrada
+
+
+class Consulta(ServiceBase):
+    @rpc(Unicode, _returns=Unicode, _out_variable_name="consultaOperacionesReturn")
+    def consultaOperaciones(ctx, cadenaXML):
+        return cadenaXML
+
+
+def aplicacion_pasarela(servicio, tns):
+    app = Application([servicio], tns=tns, in_protocol=Soap11(validator="lxml"), out_protocol=Soap11())
+    return WsgiApplication(app)
+
+
 def aplicacion_nacex():
     """NACEX's schema leaves children unqualified (no elementFormDefault): spyne's validation
     schema is built again with that form, so a qualified child is refused."""
@@ -86,9 +113,18 @@ def main(port):
                       out_protocol=Soap11())
     prueba = WsgiApplication(app)
     nacex = aplicacion_nacex()
+    pasarela = {ENTRADA_RUTA: aplicacion_pasarela(Entrada, ENTRADA),
+                CONSULTA_RUTA: aplicacion_pasarela(Consulta, CONSULTA)}
 
     def por_ruta(environ, start_response):
-        destino = nacex if environ.get("PATH_INFO") == NACEX_RUTA else prueba
+        ruta = environ.get("PATH_INFO")
+        if ruta == "/accion":
+            start_response("200 OK", [("Content-Type", "text/plain; charset=utf-8")])
+            return [ultima_accion[0].encode("utf-8")]
+        if ruta in pasarela:
+            ultima_accion[0] = environ.get("HTTP_SOAPACTION", "(ninguna)")
+            return pasarela[ruta](environ, start_response)
+        destino = nacex if ruta == NACEX_RUTA else prueba
         return destino(environ, start_response)
 
     server = make_server("127.0.0.1", port, por_ruta, handler_class=Silencioso)

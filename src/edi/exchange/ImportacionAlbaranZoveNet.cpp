@@ -1,0 +1,271 @@
+// A received Zove Net "Albaran" as a goods receipt: the supplier by its tax identifier, the
+// header's discounts, carrier, payment terms and receiving address, then its lines with their
+// articles, prices, taxes and the purchase-order lines they fulfil. The file is read whole and
+// the warehouses are asked first; then the receipt is stored through the receipts service (its
+// number, each line's movement recorded with the line, the order lines' states from what the
+// receipts cover, the journal entry once at the end) as one transaction.
+#include "edi/exchange/TIntercambioOdette.h"
+
+#include "core/data/components/Transaccion.h"
+#include "core/data/module/InteraccionDatos.h"
+#include "edi/exchange/BloquesZoveNetXML.h"
+#include "edi/exchange/DocumentoZoveNetXML.h"
+#include "edi/exchange/ImportacionZoveNet.h"
+#include "edi/messages/TMDOdette.h"
+#include "platform/db/SqlConnection.h"
+#include "purchasing/orders/TMDCompras.h"
+#include "purchasing/receipts/ServicioRecepciones.h"
+#include "sales/orders/FilasDocumentoVenta.h"
+#include "stock/TMDAlmacen.h"
+
+#include <QTime>
+
+#include <cmath>
+
+namespace
+{
+const QString kRaizInfoAlbaran = QStringLiteral("Albaran.InfoGeneral.");
+const QString kRaizLineasAlbaran = QStringLiteral("Albaran.ListLineas");
+
+// The purchase order a reference names, when it is a whole number of an order that exists.
+int PedidoExistente(TSqlConnection& c, const QString& Referencia)
+{
+    bool entero = false;
+    const int numero = Referencia.trimmed().toInt(&entero);
+    if (!entero || numero <= 0)
+        return 0;
+    return PrimerValorZoveNet(
+               c, QStringLiteral("SELECT NumeroPedido FROM PEDIDOC WHERE NumeroPedido = ?"),
+               {numero})
+        .toInt();
+}
+
+// The price of a line: its unit price in euros, else its gross total over its quantity (an
+// empty total counts as 0, an empty quantity as 1, a zero quantity gives 0).
+double PrecioImportado(const QString& Unitario, const QString& Total,
+                       const std::optional<double>& Cantidad, const QString& Donde)
+{
+    if (const auto precio = NumeroImportadoZoveNet(Unitario, QStringLiteral("Precio"), Donde))
+        return *precio;
+    const double total =
+        NumeroImportadoZoveNet(Total, QStringLiteral("PrecioBrutoTotal"), Donde).value_or(0);
+    const double precio = total / Cantidad.value_or(1);
+    return std::isfinite(precio) ? precio : 0;
+}
+} // namespace
+
+bool TIntercambioOdette::LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, int Proveedor,
+                                          int PedidoCabecera, TLineaEntrada& l)
+{
+    TSqlConnection& c = Conexion();
+    const QString donde = QStringLiteral("la línea ") + QString::number(n);
+    const auto valor = [&](const QString& Campo, const QString& Condicion = {}) {
+        return d.LeerValorXML(kRaizLineasAlbaran, QStringLiteral("Texto"),
+                              QStringLiteral("Linea.Articulo.") + Campo, Condicion, n);
+    };
+    const QString ids = QStringLiteral("ListArticulos.ArticuloID");
+    l.CodigoArticulo =
+        ArticuloImportadoZoveNet(c, valor(ids, QStringLiteral("tipo=CODIGO_COMPRADOR")),
+                                 valor(ids, QStringLiteral("tipo=EAN")),
+                                 valor(ids, QStringLiteral("tipo=CODIGO_VENDEDOR")), "PROVARTI",
+                                 "CodigoProveedor", Proveedor)
+            .left(30);
+    l.Descripcion = valor(QStringLiteral("Nombre.Texto")).left(40);
+    const auto cantidad = NumeroImportadoZoveNet(valor(QStringLiteral("Cantidad")),
+                                                 QStringLiteral("Cantidad"), donde);
+    const double precio =
+        cantidad ? PrecioImportado(valor(QStringLiteral("PrecioBruto.Importe"),
+                                         QStringLiteral("codeMoneda=EUR")),
+                                   valor(QStringLiteral("PrecioBrutoTotal")), cantidad, donde)
+                 : 0;
+    if (l.CodigoArticulo.isEmpty() && l.Descripcion.isEmpty() && !cantidad && precio == 0)
+        return false;
+    l.Linea = n;
+    l.Cantidad = cantidad.value_or(0);
+    l.Precio = TImporte::DeDouble(precio);
+
+    // Discounts by their sequence; a line whose discount has none gives it as the first.
+    const QString dto = QStringLiteral("ListDescuentosCargos.DescuentoCargo.Porcentaje");
+    double dtos[3] = {0, 0, 0};
+    bool conSecuencia = false;
+    for (int i = 0; i < 3; ++i)
+        if (const auto v = NumeroImportadoZoveNet(
+                valor(dto, QStringLiteral("tipo=TD|secuencia=%1").arg(i + 1)),
+                QStringLiteral("Dto%1").arg(i + 1), donde)) {
+            dtos[i] = *v;
+            conSecuencia = true;
+        }
+    if (!conSecuencia)
+        dtos[0] = NumeroImportadoZoveNet(valor(dto, QStringLiteral("tipo=TD")),
+                                         QStringLiteral("Dto1"), donde)
+                      .value_or(0);
+    l.Dto1 = TImporte::DeDouble(dtos[0]);
+    l.Dto2 = TImporte::DeDouble(dtos[1]);
+    l.Dto3 = TImporte::DeDouble(dtos[2]);
+
+    const QString impuestos = QStringLiteral("ListImpuestos.Impuesto.Porcentaje");
+    const auto iva = NumeroImportadoZoveNet(valor(impuestos, QStringLiteral("tipo=VAT")),
+                                            QStringLiteral("PorcentajeIVA"), donde);
+    if (iva) {
+        l.PorcentajeIVA = *iva;
+        l.PorcentajeRgo = NumeroImportadoZoveNet(valor(impuestos, QStringLiteral("tipo=RE")),
+                                                 QStringLiteral("PorcentajeRgo"), donde)
+                              .value_or(0);
+    } else {
+        l.PorcentajeIVA = Almacen().PorcentajeIVACompra(Proveedor, l.CodigoArticulo, QString());
+        l.PorcentajeRgo = Almacen().PorcentajeRgoCompra(Proveedor, l.CodigoArticulo, QString());
+    }
+
+    // The purchase-order line it fulfils: of the order the header names, else of the one its
+    // own link names after the seller's order number ("seller's;ours").
+    int pedido = PedidoCabecera;
+    if (pedido == 0) {
+        const QString vinculo =
+            valor(QStringLiteral("ListDocumentosVinculados.DocumentoVinculado.Identicador"),
+                  QStringLiteral("tipo=PEDIDO"));
+        const int separador = vinculo.indexOf(QLatin1Char(';'));
+        pedido = separador < 0 ? 0 : PedidoExistente(c, vinculo.mid(separador + 1));
+    }
+    if (pedido != 0) {
+        l.LineaPedido = PrimerValorZoveNet(
+                            c,
+                            QStringLiteral("SELECT Linea FROM LPEDIDOC WHERE NumeroPedido = ? AND "
+                                           "CodigoArticulo = ? ORDER BY Linea LIMIT 1"),
+                            {pedido, l.CodigoArticulo})
+                            .toInt();
+        l.NumeroPedido = l.LineaPedido != 0 ? pedido : 0;
+    }
+    return true;
+}
+
+int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro,
+                                               QString& Mensajes)
+{
+    TDocumentoZoveNetXML d;
+    QString error;
+    if (!d.CargarArchivo(FicheroZoveNetXML, error)) {
+        Mensajes += error + kFinLineaZoveNet;
+        return 0;
+    }
+    const auto cabecera = [&](const QString& Ruta, const QString& Campo = {},
+                              const QString& Condicion = {}) {
+        return d.LeerValorXML(kRaizInfoAlbaran + Ruta, QStringLiteral("Texto"), Campo, Condicion);
+    };
+    const QString cif = cabecera(QStringLiteral("Entidades.Tramitador.ListIdentificadores"),
+                                 QStringLiteral("Identificador"), QStringLiteral("tipo=NIF"));
+    if (cif.isEmpty()) {
+        Mensajes +=
+            QStringLiteral("El archivo XML no tiene el CIF/NIF definido.") + kFinLineaZoveNet;
+        return 0;
+    }
+    TSqlConnection& c = Conexion();
+    try {
+        const QVariantMap proveedor = FilaDocumentoVenta(
+            c,
+            QStringLiteral(
+                "SELECT Codigo, TipoPortes, CodigoFPago, CodigoMoneda FROM PROVEEDR WHERE CIF = ? "
+                "ORDER BY Codigo LIMIT 1"),
+            {cif});
+        if (proveedor.isEmpty())
+            FallarImportacionZoveNet(QStringLiteral("No existe un proveedor con el CIF/NIF ") +
+                                     cif);
+        TCabeceraEntrada e;
+        e.NumeroRegistro = NumeroRegistro;
+        e.Fecha = LeerFechaZoveNet(cabecera(QStringLiteral("Fecha")).remove(QLatin1Char('-')));
+        e.Hora = QDateTime(QDate(1899, 12, 30), QTime::currentTime());
+        e.NumeroAlbaran = cabecera(QStringLiteral("NumeroAlbaran")).left(20);
+        e.CodigoProveedor = CampoDocumentoVenta(proveedor, QStringLiteral("Codigo")).toInt();
+        e.CodigoMoneda = CampoDocumentoVenta(proveedor, QStringLiteral("CodigoMoneda")).toInt();
+        e.TipoPortes = TextoDocumentoVenta(proveedor, QStringLiteral("TipoPortes")).left(10);
+        e.Cambio = 1;
+        const QVariantMap porcentajes =
+            PorcentajesCabeceraZoveNet(d, QStringLiteral("Albaran.InfoGeneral"));
+        e.DtoComercial = porcentajes.value(QStringLiteral("DtoComercial")).toDouble();
+        e.DtoPPago = porcentajes.value(QStringLiteral("DtoPPago")).toDouble();
+        e.RgoFinanciacion = porcentajes.value(QStringLiteral("RgoFinanciacion")).toDouble();
+        e.CodigoTransporte = TransportePorNombreZoveNet(
+            c, cabecera(QStringLiteral("Movimiento.Transporte.Agencia.Direccion.NombreEntidad")));
+        e.CodigoFPago = FormaPagoPorDescripcionZoveNet(
+            c, cabecera(QStringLiteral("Pago.Forma")),
+            CampoDocumentoVenta(proveedor, QStringLiteral("CodigoFPago")).toInt());
+        const QString recepcion =
+            cabecera(QStringLiteral("Movimiento.PuntoEntrega.Direccion.NombreEntidad"));
+        if (!recepcion.isEmpty())
+            e.CodigoDireccionRecepcion = PrimerValorZoveNet(
+                c,
+                QStringLiteral(
+                    "SELECT Codigo FROM DIRRECEP WHERE Nombre = ? ORDER BY Codigo LIMIT 1"),
+                {recepcion});
+
+        QString referencia = cabecera(QStringLiteral("NumerosPedidos.NumeroTramitador"));
+        if (referencia.isEmpty())
+            referencia = cabecera(QStringLiteral("ListDocumentosVinculados"),
+                                  QStringLiteral("DocumentoVinculado.Identicador"),
+                                  QStringLiteral("tipo=PEDIDO"));
+        const int pedido = PedidoExistente(c, referencia);
+        QList<TLineaEntrada> lineas;
+        for (int n = 1;; ++n) {
+            TLineaEntrada l;
+            if (!LeerLineaAlbaran(d, n, e.CodigoProveedor, pedido, l))
+                break;
+            l.Importe =
+                Almacen().CalculaImporteLinea(l.Cantidad, l.Precio.ADouble(), l.Dto1.ADouble(),
+                                              l.Dto2.ADouble(), l.Dto3.ADouble(), e.CodigoMoneda);
+            lineas << l;
+        }
+        ElegirAlmacenesEntrada(lineas);
+        return GrabarEntradaImportada(e, lineas);
+    } catch (const std::exception& x) {
+        Mensajes += QString::fromStdString(x.what()) + kFinLineaZoveNet;
+        return 0;
+    }
+}
+
+void TIntercambioOdette::ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas)
+{
+    const bool control =
+        PrimerValorZoveNet(
+            Conexion(),
+            QStringLiteral("SELECT ControlAlmacenes FROM PARAALMA ORDER BY IdRegistro LIMIT 1"), {})
+            .trimmed() == QLatin1String("SI");
+    const auto& buscar = InteraccionDatos().BuscarRegistro;
+    if (!control || !buscar)
+        return;
+    // Asked before anything is written: no question while the receipt's transaction holds locks.
+    QString almacen;
+    for (TLineaEntrada& l : Lineas) {
+        const QVariantList elegido = buscar(QStringLiteral("NALMACEN"), QString()).toList();
+        if (!elegido.isEmpty())
+            almacen = elegido.first().toString().left(8);
+        l.CodigoAlmacenEntrada = almacen;
+    }
+}
+
+int TIntercambioOdette::GrabarEntradaImportada(TCabeceraEntrada& Cabecera,
+                                               QList<TLineaEntrada>& Lineas)
+{
+    TServicioRecepciones servicio(m_odette->Database(), &Compras(), &Almacen());
+    TTransaccion t(m_odette->Database());
+    QString error;
+    // The number given replaces a receipt just deleted: that one or none.
+    TCabeceraEntrada existente;
+    if (Cabecera.NumeroRegistro != 0 && servicio.LeerCabecera(Cabecera.NumeroRegistro, existente))
+        FallarImportacionZoveNet(QStringLiteral("Ya existe el registro de entrada ") +
+                                 QString::number(Cabecera.NumeroRegistro));
+    if (!servicio.GrabarCabecera(Cabecera, error))
+        FallarImportacionZoveNet(error);
+    for (TLineaEntrada& l : Lineas) {
+        l.NumeroRegistro = Cabecera.NumeroRegistro;
+        if (!servicio.GrabarLinea(l, error, QStringLiteral("Nueva;SinAsiento")))
+            FallarImportacionZoveNet(
+                QStringLiteral("No ha sido posible insertar el Registro/Línea %1 / %2: %3")
+                    .arg(Cabecera.NumeroRegistro)
+                    .arg(l.Linea)
+                    .arg(error));
+    }
+    if (!servicio.ModificarAsiento(Cabecera.NumeroRegistro, error) || !t.Confirmar())
+        FallarImportacionZoveNet(
+            error.isEmpty() ? QStringLiteral("No ha sido posible grabar el registro de entrada")
+                            : error);
+    return Cabecera.NumeroRegistro;
+}

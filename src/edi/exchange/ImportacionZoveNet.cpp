@@ -1,0 +1,93 @@
+#include "edi/exchange/ImportacionZoveNet.h"
+
+#include "edi/exchange/BloquesZoveNetXML.h"
+#include "edi/exchange/DocumentoZoveNetXML.h"
+#include "platform/db/SqlConnection.h"
+#include "sales/orders/FilasDocumentoVenta.h"
+
+const QString kFinLineaZoveNet = QStringLiteral("\r\n");
+
+void FallarImportacionZoveNet(const QString& Texto)
+{
+    throw EImportacionZoveNet(Texto.toStdString());
+}
+
+std::optional<double> NumeroImportadoZoveNet(const QString& Texto, const QString& Campo,
+                                             const QString& Donde)
+{
+    if (Texto.trimmed().isEmpty())
+        return std::nullopt;
+    double v = 0;
+    if (!LeerNumeroZoveNet(Texto, v))
+        FallarImportacionZoveNet(
+            QStringLiteral("El valor \"%1\" de %2 (%3) no es un número.").arg(Texto, Campo, Donde));
+    return v;
+}
+
+QString PrimerValorZoveNet(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
+{
+    const QVariantMap fila = FilaDocumentoVenta(c, Sql, Valores);
+    return fila.isEmpty() ? QString() : fila.first().toString();
+}
+
+QVariantMap PorcentajesCabeceraZoveNet(const TDocumentoZoveNetXML& d, const QString& Raiz)
+{
+    const QPair<const char*, const char*> porcentajes[] = {
+        {"DtoComercial", "tipo=TD"}, {"DtoPPago", "tipo=EAB"}, {"RgoFinanciacion", "tipo=FI"}};
+    QVariantMap r;
+    for (const auto& p : porcentajes) {
+        const QString columna = QLatin1String(p.first);
+        const auto v = NumeroImportadoZoveNet(
+            d.LeerValorXML(Raiz + QStringLiteral(".ListDescuentosCargos"), QStringLiteral("Texto"),
+                           QStringLiteral("DescuentoCargo.Porcentaje"), QLatin1String(p.second)),
+            columna, QStringLiteral("la cabecera"));
+        if (v)
+            r.insert(columna, *v);
+    }
+    return r;
+}
+
+int TransportePorNombreZoveNet(TSqlConnection& c, const QString& Nombre)
+{
+    if (Nombre.isEmpty())
+        return 0;
+    return PrimerValorZoveNet(
+               c,
+               QStringLiteral(
+                   "SELECT Codigo FROM TRANSPRT WHERE Nombre = ? ORDER BY Codigo LIMIT 1"),
+               {Nombre})
+        .toInt();
+}
+
+int FormaPagoPorDescripcionZoveNet(TSqlConnection& c, const QString& Descripcion, int PorDefecto)
+{
+    const QString codigo =
+        Descripcion.isEmpty()
+            ? QString()
+            : PrimerValorZoveNet(
+                  c,
+                  QStringLiteral(
+                      "SELECT Codigo FROM FPAGO WHERE Descripcion = ? ORDER BY Codigo LIMIT 1"),
+                  {Descripcion});
+    return codigo.isEmpty() ? PorDefecto : codigo.toInt();
+}
+
+QString ArticuloImportadoZoveNet(TSqlConnection& c, const QString& Propio, const QString& Ean,
+                                 const QString& DelPartner, const char* Tabla, const char* Columna,
+                                 int Partner)
+{
+    if (!Propio.isEmpty())
+        return Propio;
+    QString articulo;
+    if (!Ean.isEmpty())
+        articulo = PrimerValorZoveNet(
+            c, QStringLiteral("SELECT MIN(Codigo) FROM ARTICULO WHERE CodigoEAN = ?"), {Ean});
+    if (articulo.isEmpty() && !DelPartner.isEmpty())
+        articulo =
+            PrimerValorZoveNet(c,
+                               QStringLiteral("SELECT MIN(CodigoArticulo) FROM %1 WHERE %2 = ? "
+                                              "AND CodigoAlternativo = ?")
+                                   .arg(QLatin1String(Tabla), QLatin1String(Columna)),
+                               {Partner, DelPartner});
+    return articulo;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// What the importers of received Zove Net documents (orders, delivery notes) share: the failure
+// that ends an import with its text for the user, the reading of numbers from the file, the
+// header's discount percentages, and the look-ups of carrier, payment terms and articles. Every
+// value that comes from the file is bound, never written into a statement.
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+#include <stdexcept>
+
+class TDocumentoZoveNetXML;
+class TSqlConnection;
+
+// The end of one line of an import's message text.
+extern const QString kFinLineaZoveNet;
+
+// A failure that ends the import (its transaction rolled back) with its text.
+struct EImportacionZoveNet : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+[[noreturn]] void FallarImportacionZoveNet(const QString& Texto);
+
+// A decimal value of the file: none for an empty text; a text that is no number ends the
+// import, naming the value (Campo) and where it stood (Donde).
+std::optional<double> NumeroImportadoZoveNet(const QString& Texto, const QString& Campo,
+                                             const QString& Donde);
+
+// The first value a statement answers, as text ("" for none or null); a failing statement
+// raises.
+QString PrimerValorZoveNet(TSqlConnection& c, const QString& Sql, const QVariantList& Valores);
+
+// The header's percentages under Raiz ("Pedido.InfoGeneral"): DtoComercial (the first "TD"
+// entry, so a special discount after it is not read), DtoPPago ("EAB") and RgoFinanciacion
+// ("FI"), each present only when the file gives it.
+QVariantMap PorcentajesCabeceraZoveNet(const TDocumentoZoveNetXML& d, const QString& Raiz);
+
+// The carrier of that name (lowest code), 0 for none or no name.
+int TransportePorNombreZoveNet(TSqlConnection& c, const QString& Nombre);
+// The payment terms of that description (lowest code), else PorDefecto (the partner's).
+int FormaPagoPorDescripcionZoveNet(TSqlConnection& c, const QString& Descripcion, int PorDefecto);
+
+// A line's article: our own code as sent; else the lowest article of the bar code; else the
+// article whose partner's alternative code it is, in the partner's specifications (Tabla
+// "CLIEARTI" with Columna "CodigoCliente", or "PROVARTI" with "CodigoProveedor"). "" for none.
+QString ArticuloImportadoZoveNet(TSqlConnection& c, const QString& Propio, const QString& Ean,
+                                 const QString& DelPartner, const char* Tabla, const char* Columna,
+                                 int Partner);

@@ -1,0 +1,22 @@
+#include "edi/exchange/windows/RegistroIntercambioEDI.h"
+
+#include "core/data/routines/RutinasComunes.h"
+#include "edi/exchange/TIntercambioOdette.h"
+#include "edi/messages/TMDOdette.h"
+#include "purchasing/receipts/windows/TfCCOMRECE.h"
+
+void RegistrarIntercambioEDI()
+{
+    // The receipt made, 0 when none; what the import has to say is shown once it ends.
+    TfCCOMRECE::ImportarAlbaranZoveNet() = [](const QString& Fichero) {
+        TMDOdette* odette = MDOdette();
+        if (!odette)
+            return 0;
+        TIntercambioOdette intercambio(odette);
+        QString mensajes;
+        const int numero = intercambio.ImportarAlbaranZoveNet(Fichero, 0, mensajes);
+        if (!mensajes.isEmpty())
+            MensajeAviso(mensajes.trimmed());
+        return numero;
+    };
+}
