@@ -139,7 +139,7 @@ bool TListadosMensajesEDI::Cabeceras(const QString& Desde, const QString& Hasta,
 // Every line of the messages of the range, by message, in line order, with its article's
 // description.
 bool TListadosMensajesEDI::LineasMensajes(const QString& Desde, const QString& Hasta,
-                                          QHash<QString, QList<QVariantMap>>& Lineas)
+                                          TLineasPorMensaje& Lineas)
 {
     const QList<QVariantMap> filas = TodasFilasDocumentoVenta(
         m_c,
@@ -211,27 +211,57 @@ bool TListadosMensajesEDI::Pendientes(const QList<int>& Clientes, const QStringL
     return true;
 }
 
-bool TListadosMensajesEDI::Documento(const QString& Desde, const QString& Hasta, bool SoloAtrasos,
-                                     QList<TMensajeListadoEDI>& Mensajes)
+// The messages of the range and their lines, then Trabajo over them; a failed statement leaves
+// no message and its reason in Error().
+bool TListadosMensajesEDI::Reunir(const QString& Desde, const QString& Hasta, QList<TMensajeListadoEDI>& Mensajes,
+                                  const std::function<void(const TLineasPorMensaje&)>& Trabajo)
 {
     m_error.clear();
     Mensajes.clear();
     try {
-        QHash<QString, QList<QVariantMap>> lineas;
+        TLineasPorMensaje lineas;
         Cabeceras(Desde, Hasta, Mensajes);
         LineasMensajes(Desde, Hasta, lineas);
+        Trabajo(lineas);
+        return true;
+    } catch (const std::exception& e) {
+        m_error = QString::fromStdString(e.what());
+        Mensajes.clear();
+        return false;
+    }
+}
+
+// The customers (every message's, or only those of lines Incluir takes) and the articles of the
+// lines Incluir takes, each once.
+void TListadosMensajesEDI::ClientesYArticulos(const QList<TMensajeListadoEDI>& Mensajes, const TLineasPorMensaje& Lineas,
+                                              bool TodosLosClientes, const std::function<bool(const QVariantMap&)>& Incluir,
+                                              QList<int>& Clientes, QStringList& Articulos)
+{
+    for (const TMensajeListadoEDI& m : Mensajes) {
+        const int cliente = m.Cabecera.value("CodigoCliente").toInt();
+        bool alguna = false;
+        for (const QVariantMap& l : Lineas.value(ClaveListado(m.Cabecera.value("NumeroMensaje").toString()))) {
+            if (!Incluir(l))
+                continue;
+            alguna = true;
+            if (!Articulos.contains(TextoListado(l, "CodigoArticulo")))
+                Articulos << TextoListado(l, "CodigoArticulo");
+        }
+        if ((alguna || TodosLosClientes) && !Clientes.contains(cliente))
+            Clientes << cliente;
+    }
+}
+
+bool TListadosMensajesEDI::Documento(const QString& Desde, const QString& Hasta, bool SoloAtrasos,
+                                     QList<TMensajeListadoEDI>& Mensajes)
+{
+    return Reunir(Desde, Hasta, Mensajes, [&](const TLineasPorMensaje& lineas) {
         // The backlog of the late lines' articles, for their customers, in one read.
         QList<int> clientes;
         QStringList articulos;
-        for (const TMensajeListadoEDI& m : std::as_const(Mensajes))
-            for (const QVariantMap& l : lineas.value(ClaveListado(m.Cabecera.value("NumeroMensaje").toString())))
-                if (TextoListado(l, "TipoEntrega") == kAtrasadoListado) {
-                    const int cliente = m.Cabecera.value("CodigoCliente").toInt();
-                    if (!clientes.contains(cliente))
-                        clientes << cliente;
-                    if (!articulos.contains(TextoListado(l, "CodigoArticulo")))
-                        articulos << TextoListado(l, "CodigoArticulo");
-                }
+        ClientesYArticulos(Mensajes, lineas, false,
+                           [](const QVariantMap& l) { return TextoListado(l, "TipoEntrega") == kAtrasadoListado; },
+                           clientes, articulos);
         QList<TPendiente> pendientes;
         if (!articulos.isEmpty())
             Pendientes(clientes, articulos, pendientes);
@@ -262,34 +292,17 @@ bool TListadosMensajesEDI::Documento(const QString& Desde, const QString& Hasta,
                 m.Lineas << f;
             }
         }
-        return true;
-    } catch (const std::exception& e) {
-        m_error = QString::fromStdString(e.what());
-        Mensajes.clear();
-        return false;
-    }
+    });
 }
 
 bool TListadosMensajesEDI::Comparativo(const QString& Desde, const QString& Hasta, const QDate& DesdeEntrega,
                                        const QDate& HastaEntrega, bool ArticulosQueNoVienen,
                                        QList<TMensajeListadoEDI>& Mensajes)
 {
-    m_error.clear();
-    Mensajes.clear();
-    try {
-        QHash<QString, QList<QVariantMap>> lineas;
-        Cabeceras(Desde, Hasta, Mensajes);
-        LineasMensajes(Desde, Hasta, lineas);
+    return Reunir(Desde, Hasta, Mensajes, [&](const TLineasPorMensaje& lineas) {
         QList<int> clientes;
         QStringList articulos;
-        for (const TMensajeListadoEDI& m : std::as_const(Mensajes)) {
-            const int cliente = m.Cabecera.value("CodigoCliente").toInt();
-            if (!clientes.contains(cliente))
-                clientes << cliente;
-            for (const QVariantMap& l : lineas.value(ClaveListado(m.Cabecera.value("NumeroMensaje").toString())))
-                if (!articulos.contains(TextoListado(l, "CodigoArticulo")))
-                    articulos << TextoListado(l, "CodigoArticulo");
-        }
+        ClientesYArticulos(Mensajes, lineas, true, [](const QVariantMap&) { return true; }, clientes, articulos);
         // Every pending line of the customers when the articles outside the messages are asked
         // for; else those of the messages' articles.
         QList<TPendiente> pendientes;
@@ -342,12 +355,7 @@ bool TListadosMensajesEDI::Comparativo(const QString& Desde, const QString& Hast
             if (ArticulosQueNoVienen)
                 PedidosSinMensaje(numero, cliente, delMensaje, pendientes, m);
         }
-        return true;
-    } catch (const std::exception& e) {
-        m_error = QString::fromStdString(e.what());
-        Mensajes.clear();
-        return false;
-    }
+    });
 }
 
 // After a message's lines: the customer's pending order lines of the articles it has no line of,

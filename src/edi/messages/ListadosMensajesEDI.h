@@ -54,8 +54,14 @@ public:
 
 private:
     struct TPendiente;
+    using TLineasPorMensaje = QHash<QString, QList<QVariantMap>>;
+    bool Reunir(const QString& Desde, const QString& Hasta, QList<TMensajeListadoEDI>& Mensajes,
+                const std::function<void(const TLineasPorMensaje&)>& Trabajo);
+    static void ClientesYArticulos(const QList<TMensajeListadoEDI>& Mensajes, const TLineasPorMensaje& Lineas,
+                                   bool TodosLosClientes, const std::function<bool(const QVariantMap&)>& Incluir,
+                                   QList<int>& Clientes, QStringList& Articulos);
     bool Cabeceras(const QString& Desde, const QString& Hasta, QList<TMensajeListadoEDI>& Mensajes);
-    bool LineasMensajes(const QString& Desde, const QString& Hasta, QHash<QString, QList<QVariantMap>>& Lineas);
+    bool LineasMensajes(const QString& Desde, const QString& Hasta, TLineasPorMensaje& Lineas);
     bool Pendientes(const QList<int>& Clientes, const QStringList& Articulos, QList<TPendiente>& Filas);
     void PedidosSinMensaje(const QString& NumeroMensaje, int Cliente, const QList<QVariantMap>& LineasMensaje,
                            const QList<TPendiente>& Pendientes, TMensajeListadoEDI& Mensaje);

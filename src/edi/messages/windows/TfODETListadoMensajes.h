@@ -11,8 +11,12 @@
 
 #include <functional>
 
+#include <initializer_list>
+
 class TEdit;
+class TListadosMensajesEDI;
 class TMDOdette;
+struct TColumnaTablaListado;
 struct TMensajeListadoEDI;
 
 class TfODETListadoMensajes : public TfListadoSeleccion
@@ -35,14 +39,18 @@ protected:
     TfODETListadoMensajes(QWidget* parent, const QString& Nombre, const QString& Titulo, const QString& TipoImpreso);
 
     TMDOdette& Odette();
-    // The messages of the range typed, gathered by Reunir; false when it failed (told).
-    using TReunir = std::function<bool(const QString& Desde, const QString& Hasta, QList<TMensajeListadoEDI>& Mensajes,
-                                       QString& Error)>;
+    // The tables of a message listing: NumeroCopias and Linea of the integer type Entero
+    // ("ftSmallint" or "ftInteger"), the lines' columns ending with Finales.
+    static TTablas TablasMensajes(const char* Entero, std::initializer_list<TColumnaTablaListado> Finales);
+    // Gathers, with the service given, the messages of the range typed; false when it failed.
+    using TReunir = std::function<bool(TListadosMensajesEDI& Listados, const QString& Desde, const QString& Hasta,
+                                       QList<TMensajeListadoEDI>& Mensajes)>;
+    // The run: the messages gathered (a failure told), the tables written and printed.
     void ListarMensajes(const TTablas& Tablas, const TReunir& Reunir);
-    // The status bar's text, with the window's pending events processed.
-    void Estado(const QString& Texto);
 
 private:
+    // The status bar's text, with the window's pending events processed.
+    void Estado(const QString& Texto);
     TMDOdette* m_propio = nullptr;
     QString m_cabecera, m_lineas;
 };
