@@ -11,6 +11,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 #include "sales/orders/TMDPedidos.h"
 #include "stock/ReglasPendientes.h"
@@ -396,30 +397,59 @@ void TMDOdette::EliminaPedidosPendientesAnteriores(const QString& CodigoArticulo
 {
     // Lines and orders go: what the run's searches found may be gone.
     m_generacion.Busquedas.clear();
-    QSet<int> pedidos;
+    QList<int> pedidos;
+    QList<QPair<int, int>> borradas;
     for (const QVariantMap& l : LineasPendientes(CodigoArticulo, CodigoCliente, CodigoDireccionEnvio)) {
         const int numero = Entero(l, "NumeroRegistro"), linea = Entero(l, "Linea");
         const double cantidad = NumeroDocumentoVenta(l, "Cantidad"), pendiente = NumeroDocumentoVenta(l, "Pendiente");
-        pedidos.insert(numero);
+        if (!pedidos.contains(numero))
+            pedidos << numero;
         if (cantidad > pendiente)
             // Part of it was shipped: the line keeps what was shipped and is finished.
             EscribirGeneracion(
                 QStringLiteral("UPDATE LPEDIDO SET Cantidad = ?, Estado = ? WHERE NumeroRegistro = ? AND Linea = ?"),
                 {cantidad - pendiente, kTerminado, numero, linea});
         else
-            EscribirGeneracion(QStringLiteral("DELETE FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea = ?"),
-                               {numero, linea});
+            borradas << qMakePair(numero, linea);
     }
+    // The lines nothing was shipped of, a slice of them a statement.
+    constexpr int kParesPorSentencia = 200;
+    for (qsizetype desde = 0; desde < borradas.size(); desde += kParesPorSentencia) {
+        QStringList pares;
+        QVariantList valores;
+        for (qsizetype i = desde; i < borradas.size() && i < desde + kParesPorSentencia; ++i) {
+            pares << QStringLiteral("(NumeroRegistro = ? AND Linea = ?)");
+            valores << borradas[i].first << borradas[i].second;
+        }
+        EscribirGeneracion(QStringLiteral("DELETE FROM LPEDIDO WHERE ") + pares.join(QStringLiteral(" OR ")), valores);
+    }
+    if (pedidos.isEmpty())
+        return;
+    // The orders left without lines go; the others are settled at the run's end.
+    QSet<int> conLineas;
+    for (const QVariantList& trozo : TrozosLista(pedidos)) {
+        const TSqlResult r = Conexion().Execute(
+            QStringLiteral("SELECT DISTINCT NumeroRegistro FROM LPEDIDO WHERE NumeroRegistro IN (%1)")
+                .arg(MarcadoresLista(int(trozo.size()))),
+            trozo);
+        if (!r.ok)
+            throw std::runtime_error(r.error.toStdString());
+        for (const QVariantList& f : r.rows)
+            conLineas.insert(int(NumeroValor(f.value(0))));
+    }
+    QVariantList vacios;
     for (int numero : std::as_const(pedidos)) {
-        const int quedan = int(NumeroValor(ValorDocumentoVenta(
-            Conexion(), QStringLiteral("SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = ?"), {numero})));
-        if (quedan > 0) {
+        if (conLineas.contains(numero)) {
             m_pedidosTocados.insert(numero);
             continue;
         }
-        EscribirGeneracion(QStringLiteral("DELETE FROM PEDIDO WHERE NumeroRegistro = ?"), {numero});
+        vacios << numero;
         m_pedidosTocados.remove(numero);
     }
+    for (const QVariantList& trozo : TrozosLista(vacios))
+        EscribirGeneracion(
+            QStringLiteral("DELETE FROM PEDIDO WHERE NumeroRegistro IN (%1)").arg(MarcadoresLista(int(trozo.size()))),
+            trozo);
 }
 
 void TMDOdette::ReajustaPedido(const QString& CodigoArticulo, int CodigoCliente, const QString& CodigoDireccionEnvio)
