@@ -83,6 +83,20 @@ QString TTablasListado::Crear(TSqlConnection& General, const QString& Propietari
     return tabla;
 }
 
+QString DeclaracionTablaListado(const char* Titulo, const TColumnaTablaListado* Columnas, size_t N, int Claves,
+                                const char* Indice)
+{
+    QString d = QLatin1String(Titulo) + kCRLF;
+    for (size_t i = 0; i < N; ++i)
+        d += QStringLiteral("/C/%1/%2/%3/%4/%5")
+                 .arg(i + 1)
+                 .arg(QLatin1String(Columnas[i].nombre), QLatin1String(Columnas[i].tipo))
+                 .arg(Columnas[i].tamano)
+                 .arg(int(i) < Claves ? QStringLiteral("*/") : QString()) +
+             kCRLF;
+    return d + QStringLiteral("/I/1/<Primary>/") + QLatin1String(Indice) + kCRLF;
+}
+
 QList<TColumnaLista> ColumnasListaTabla(const TColumnaTablaListado* Columnas, size_t N)
 {
     QList<TColumnaLista> r;

@@ -64,19 +64,13 @@ struct TColumnaTablaListado
 
 // The declaration text of a listing's table: the title line, one line per column (the first
 // Claves the key, marked "*/"), and the primary index over Indice.
+QString DeclaracionTablaListado(const char* Titulo, const TColumnaTablaListado* Columnas, size_t N, int Claves,
+                                const char* Indice);
 template <size_t N>
 QString DeclaracionTablaListado(const char* Titulo, const TColumnaTablaListado (&Columnas)[N], int Claves,
                                 const char* Indice)
 {
-    QString d = QLatin1String(Titulo) + kCRLF;
-    for (size_t i = 0; i < N; ++i)
-        d += QStringLiteral("/C/%1/%2/%3/%4/%5")
-                 .arg(i + 1)
-                 .arg(QLatin1String(Columnas[i].nombre), QLatin1String(Columnas[i].tipo))
-                 .arg(Columnas[i].tamano)
-                 .arg(int(i) < Claves ? QStringLiteral("*/") : QString()) +
-             kCRLF;
-    return d + QStringLiteral("/I/1/<Primary>/") + QLatin1String(Indice) + kCRLF;
+    return DeclaracionTablaListado(Titulo, Columnas, N, Claves, Indice);
 }
 
 // The columns of a listing's table as a bound list takes them (floats, dates, integers and the

@@ -290,6 +290,32 @@ private:
     // state is set once, at its end).
     qint64 m_serieGeneracion = 0;
     QSet<int> m_pedidosTocados;
+    // What the lines of one generation share, read once for the run (nothing the run writes
+    // changes it): the two settings, each address's transit days, each order's tax mode and
+    // currency, the order and last line each order search found, and the note last marked as
+    // accepted per article and address. Emptied when a run starts and ends.
+    struct TGeneracionEnCurso {
+        std::optional<bool> ControlVersion, IncorporarDAmpliada;
+        QHash<QString, int> DiasTransito;
+        struct TDatosPedido {
+            QString Modalidad;
+            int CodigoMoneda = 1;
+            double Cambio = 0;
+            int Decimales = 0; // of its currency
+        };
+        QHash<int, TDatosPedido> Pedidos;
+        QHash<QString, QPair<int, int>> Busquedas;
+        QHash<QString, int> Marcas;
+        // The message's articles, and their sales VAT and surcharge rates by tax mode.
+        QStringList Articulos;
+        QHash<QString, QHash<QString, QPair<double, double>>> Tasas;
+    };
+    TGeneracionEnCurso m_generacion;
+    bool ParametroGeneracion(std::optional<bool>& Valor, const QString& Sql);
+    int DiasTransitoGeneracion(int CodigoCliente, const QString& CodigoDireccionEnvio);
+    const TGeneracionEnCurso::TDatosPedido& DatosPedidoGeneracion(int NumeroRegistro);
+    QVariantMap DatosArticuloGeneracion(const QString& CodigoArticulo);
+    QPair<double, double> TasasGeneracion(int CodigoCliente, const QString& CodigoArticulo, const QString& Modalidad);
     QHash<QString, QStringList> m_ficherosGenerados; // folder -> upper-cased names below it
     TMDOdetteExt* m_ext = nullptr;
     QHash<QString, QVariant> m_parametros;

@@ -8,8 +8,10 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/InteraccionDatos.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 #include "sales/orders/TMDPedidos.h"
 #include "stock/ReglasPendientes.h"
@@ -96,6 +98,15 @@ bool TMDOdette::GenerarPedidosDeCliente(const QString& NumeroMensaje)
 {
     m_motivoGeneracion.clear();
     m_pedidosTocados.clear();
+    m_generacion = {};
+    struct TFinGeneracion {
+        TMDOdette& Odette;
+        ~TFinGeneracion()
+        {
+            Odette.m_generacion = {};
+            Odette.Almacen().OlvidarEspecificaciones();
+        }
+    } fin{*this};
     TSqlConnection& c = Conexion();
     try {
         QString tipo = TextoValorRecortado(
@@ -124,6 +135,15 @@ bool TMDOdette::GenerarPedidosDeCliente(const QString& NumeroMensaje)
             if (!esNumero)
                 m_serieGeneracion = 0;
         }
+        // The customer's specifications of the message's articles (prices, discounts, rates,
+        // descriptions) read once for all its lines; forgotten however the run ends.
+        QStringList articulos;
+        for (const QVariantMap& fila : filas)
+            articulos << Texto(fila, "CodigoArticulo");
+        m_generacion.Articulos = articulos;
+        if (!filas.isEmpty())
+            Almacen().RecordarEspecificaciones(Entero(filas.constFirst(), "CodigoCliente"), articulos,
+                                               CampoDocumentoVenta(filas.constFirst(), "FechaMensaje").toDateTime());
         const bool abierto = tipo == kAbierto;
         TProgresoDatos progreso(abierto ? QStringLiteral("Generando Pedidos Abiertos")
                                         : QStringLiteral("Generando Pedidos Cerrados"),
@@ -185,13 +205,26 @@ void TMDOdette::TratarLineaPedidoCerrado(const QVariantMap& Fila)
 void TMDOdette::TratarLineaPedido(const QString& TipoPedido, const QVariantMap& Fila)
 {
     int numero = 0, linea = 0;
-    BuscarRegistroYLinea(TipoPedido, Texto(Fila, "CodigoArticulo"), Entero(Fila, "CodigoCliente"), Texto(Fila, "SuPedido"),
-                         Texto(Fila, "CodigoDireccionEnvio"), numero, linea);
+    // The same search again in a run finds the order it found (or made) and the line it added
+    // last: nothing but this run's lines changed them since.
+    const QString busqueda = QStringList{TipoPedido, TipoPedido == kAbierto ? Texto(Fila, "CodigoArticulo") : QString(),
+                                         Texto(Fila, "CodigoCliente"), Texto(Fila, "CodigoDireccionEnvio"),
+                                         Texto(Fila, "SuPedido")}
+                                 .join(QChar(0x1f));
+    const auto encontrado = m_generacion.Busquedas.constFind(busqueda);
+    if (encontrado != m_generacion.Busquedas.constEnd()) {
+        numero = encontrado->first;
+        linea = encontrado->second + 1;
+    } else {
+        BuscarRegistroYLinea(TipoPedido, Texto(Fila, "CodigoArticulo"), Entero(Fila, "CodigoCliente"),
+                             Texto(Fila, "SuPedido"), Texto(Fila, "CodigoDireccionEnvio"), numero, linea);
+    }
     if (numero == 0) {
         numero = AltaCabeceraRegistro(Fila);
         linea = 1;
     }
     AltaLineaRegistro(Fila, numero, linea);
+    m_generacion.Busquedas.insert(busqueda, {numero, linea});
     EscribirGeneracion(QStringLiteral("UPDATE LDELINS SET NumeroRegistro = ?, LineaRegistro = ?"
                                       " WHERE NumeroMensaje = ? AND Linea = ?"),
                        {numero, linea, Texto(Fila, "NumeroMensaje"), Entero(Fila, "Linea")});
@@ -246,7 +279,7 @@ int TMDOdette::AltaCabeceraRegistro(const QVariantMap& Fila)
     cabecera.insert(QStringLiteral("Estado"), kPendiente);
     const auto insertar = [&](qint64 numero) {
         cabecera.insert(QStringLiteral("NumeroRegistro"), numero);
-        const QString modalidad = pedidos.Facturacion().CalculaModalidadIVASerie(int(numero));
+        const QString modalidad = DatosPedidoGeneracion(int(numero)).Modalidad;
         cabecera.insert(QStringLiteral("PorcentajeIVAPortes"), Almacen().PorcentajeIVAPortes(cliente, modalidad));
         cabecera.insert(QStringLiteral("PorcentajeRgoPortes"), Almacen().PorcentajeRgoPortes(cliente, modalidad));
         return InsertarFilaDocumentoVenta(c, QStringLiteral("PEDIDO"), cabecera.keys(), cabecera);
@@ -264,27 +297,21 @@ int TMDOdette::AltaCabeceraRegistro(const QVariantMap& Fila)
 void TMDOdette::AltaLineaRegistro(const QVariantMap& Fila, int NumeroRegistro, int LineaRegistro)
 {
     TSqlConnection& c = Conexion();
-    TMDPedidos& pedidos = Pedidos();
     const int cliente = Entero(Fila, "CodigoCliente");
     const QString articulo = Texto(Fila, "CodigoArticulo");
     const QString direccion = Texto(Fila, "CodigoDireccionEnvio");
-    const bool controlVersion = ParametroSI(c, QStringLiteral("SELECT ControlVersion FROM PARAALMA ORDER BY IdRegistro"));
-    const QVariantMap datos = FilaDocumentoVenta(
-        c, QStringLiteral("SELECT Descripcion, DescripcionAmpliada, Version FROM ARTICULO WHERE Codigo = ?"), {articulo});
+    const bool controlVersion = ParametroGeneracion(
+        m_generacion.ControlVersion, QStringLiteral("SELECT ControlVersion FROM PARAALMA ORDER BY IdRegistro"));
+    const QVariantMap datos = DatosArticuloGeneracion(articulo);
     QString descripcion = TextoDocumentoVenta(datos, "Descripcion");
     QString ampliada = TextoDocumentoVenta(datos, "DescripcionAmpliada");
     QString version = controlVersion ? Texto(datos, "Version") : QString();
 
     const QDateTime pedida = CampoDocumentoVenta(Fila, "FechaEntrega").toDateTime();
-    const QDateTime salida = pedida.isValid() ? pedida.addDays(-pedidos.CalculaDiasTransito(cliente, direccion)) : pedida;
-    const QString modalidad = pedidos.Facturacion().CalculaModalidadIVASerie(NumeroRegistro);
-    const QVariantMap moneda = FilaDocumentoVenta(
-        c, QStringLiteral("SELECT CodigoMoneda, Cambio FROM PEDIDO WHERE NumeroRegistro = ?"), {NumeroRegistro});
-    bool esNumero = false;
-    int codigoMoneda = TextoDocumentoVenta(moneda, "CodigoMoneda").trimmed().toInt(&esNumero);
-    if (!esNumero)
-        codigoMoneda = 1;
-    const double cambio = NumeroDocumentoVenta(moneda, "Cambio");
+    const QDateTime salida = pedida.isValid() ? pedida.addDays(-DiasTransitoGeneracion(cliente, direccion)) : pedida;
+    const TGeneracionEnCurso::TDatosPedido pedido = DatosPedidoGeneracion(NumeroRegistro);
+    const QString& modalidad = pedido.Modalidad;
+    const double cambio = pedido.Cambio;
 
     const double cantidad = NumeroDocumentoVenta(Fila, "Cantidad");
     double precio = NumeroDocumentoVenta(Fila, "Precio"), dto1 = NumeroDocumentoVenta(Fila, "Dto1"),
@@ -303,7 +330,8 @@ void TMDOdette::AltaLineaRegistro(const QVariantMap& Fila, int NumeroRegistro, i
         if (!ElementoTexto(especificacion, 0).isEmpty())
             descripcion = especificacion.toList()[0].toString();
         if (!ElementoTexto(especificacion, 1).isEmpty() &&
-            ParametroSI(c, QStringLiteral("SELECT IncorporarDAmpliadaVenta FROM PARAGENE")))
+            ParametroGeneracion(m_generacion.IncorporarDAmpliada,
+                                QStringLiteral("SELECT IncorporarDAmpliadaVenta FROM PARAGENE")))
             ampliada = especificacion.toList()[1].toString();
         if (controlVersion && !ElementoTexto(especificacion, 2).isEmpty())
             version = ElementoTexto(especificacion, 2);
@@ -327,14 +355,17 @@ void TMDOdette::AltaLineaRegistro(const QVariantMap& Fila, int NumeroRegistro, i
     linea.insert(QStringLiteral("FechaEntregaJIT"), pedida.isValid() ? QVariant(pedida) : QVariant());
     linea.insert(QStringLiteral("FechaEntrega"), salida.isValid() ? QVariant(salida) : QVariant());
     linea.insert(QStringLiteral("Estado"), kPendiente);
-    linea.insert(QStringLiteral("PorcentajeIVA"), Almacen().PorcentajeIVAVenta(cliente, articulo, modalidad));
-    linea.insert(QStringLiteral("PorcentajeRgo"), Almacen().PorcentajeRgoVenta(cliente, articulo, modalidad));
+    const QPair<double, double> tasas = TasasGeneracion(cliente, articulo, modalidad);
+    linea.insert(QStringLiteral("PorcentajeIVA"), tasas.first);
+    linea.insert(QStringLiteral("PorcentajeRgo"), tasas.second);
     linea.insert(QStringLiteral("Precio"), precio);
     linea.insert(QStringLiteral("Dto1"), dto1);
     linea.insert(QStringLiteral("Dto2"), dto2);
     linea.insert(QStringLiteral("Dto3"), dto3);
+    // The line amount's rule (CalculaImporteLinea's) with the decimals of the order's currency
+    // read once for the run.
     linea.insert(QStringLiteral("Importe"),
-                 Almacen().CalculaImporteLinea(cantidad, precio, dto1, dto2, dto3, codigoMoneda).ADouble());
+                 TImporte::DeDouble(ImporteLineaDecimales(cantidad, precio, dto1, dto2, dto3, pedido.Decimales)).ADouble());
     linea.insert(QStringLiteral("SuLineaPedido"), Entero(Fila, "Linea"));
     linea.insert(QStringLiteral("Observaciones"), observaciones.left(40));
     const TSqlResult r = InsertarFilaDocumentoVenta(c, QStringLiteral("LPEDIDO"), linea.keys(), linea);
@@ -364,30 +395,61 @@ QList<QVariantMap> TMDOdette::LineasPendientes(const QString& CodigoArticulo, in
 void TMDOdette::EliminaPedidosPendientesAnteriores(const QString& CodigoArticulo, int CodigoCliente,
                                                    const QString& CodigoDireccionEnvio)
 {
-    QSet<int> pedidos;
+    // Lines and orders go: what the run's searches found may be gone.
+    m_generacion.Busquedas.clear();
+    QList<int> pedidos;
+    QList<QPair<int, int>> borradas;
     for (const QVariantMap& l : LineasPendientes(CodigoArticulo, CodigoCliente, CodigoDireccionEnvio)) {
         const int numero = Entero(l, "NumeroRegistro"), linea = Entero(l, "Linea");
         const double cantidad = NumeroDocumentoVenta(l, "Cantidad"), pendiente = NumeroDocumentoVenta(l, "Pendiente");
-        pedidos.insert(numero);
+        if (!pedidos.contains(numero))
+            pedidos << numero;
         if (cantidad > pendiente)
             // Part of it was shipped: the line keeps what was shipped and is finished.
             EscribirGeneracion(
                 QStringLiteral("UPDATE LPEDIDO SET Cantidad = ?, Estado = ? WHERE NumeroRegistro = ? AND Linea = ?"),
                 {cantidad - pendiente, kTerminado, numero, linea});
         else
-            EscribirGeneracion(QStringLiteral("DELETE FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea = ?"),
-                               {numero, linea});
+            borradas << qMakePair(numero, linea);
     }
+    // The lines nothing was shipped of, a slice of them a statement.
+    constexpr int kParesPorSentencia = 200;
+    for (qsizetype desde = 0; desde < borradas.size(); desde += kParesPorSentencia) {
+        QStringList pares;
+        QVariantList valores;
+        for (qsizetype i = desde; i < borradas.size() && i < desde + kParesPorSentencia; ++i) {
+            pares << QStringLiteral("(NumeroRegistro = ? AND Linea = ?)");
+            valores << borradas[i].first << borradas[i].second;
+        }
+        EscribirGeneracion(QStringLiteral("DELETE FROM LPEDIDO WHERE ") + pares.join(QStringLiteral(" OR ")), valores);
+    }
+    if (pedidos.isEmpty())
+        return;
+    // The orders left without lines go; the others are settled at the run's end.
+    QSet<int> conLineas;
+    for (const QVariantList& trozo : TrozosLista(pedidos)) {
+        const TSqlResult r = Conexion().Execute(
+            QStringLiteral("SELECT DISTINCT NumeroRegistro FROM LPEDIDO WHERE NumeroRegistro IN (%1)")
+                .arg(MarcadoresLista(int(trozo.size()))),
+            trozo);
+        if (!r.ok)
+            throw std::runtime_error(r.error.toStdString());
+        for (const QVariantList& f : r.rows)
+            conLineas.insert(int(NumeroValor(f.value(0))));
+    }
+    QVariantList vacios;
     for (int numero : std::as_const(pedidos)) {
-        const int quedan = int(NumeroValor(ValorDocumentoVenta(
-            Conexion(), QStringLiteral("SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = ?"), {numero})));
-        if (quedan > 0) {
+        if (conLineas.contains(numero)) {
             m_pedidosTocados.insert(numero);
             continue;
         }
-        EscribirGeneracion(QStringLiteral("DELETE FROM PEDIDO WHERE NumeroRegistro = ?"), {numero});
+        vacios << numero;
         m_pedidosTocados.remove(numero);
     }
+    for (const QVariantList& trozo : TrozosLista(vacios))
+        EscribirGeneracion(
+            QStringLiteral("DELETE FROM PEDIDO WHERE NumeroRegistro IN (%1)").arg(MarcadoresLista(int(trozo.size()))),
+            trozo);
 }
 
 void TMDOdette::ReajustaPedido(const QString& CodigoArticulo, int CodigoCliente, const QString& CodigoDireccionEnvio)
@@ -438,6 +500,11 @@ void TMDOdette::MarcarUltimoAlbaranEnvioAceptado(const QString& CodigoArticulo, 
 {
     if (NumeroAlbaran == 0)
         return;
+    // The lines of one article and address report the same note: marked once in a run.
+    const QString marca = QStringList{CodigoArticulo, QString::number(CodigoCliente), CodigoDireccionEnvio}.join(QChar(0x1f));
+    const auto marcada = m_generacion.Marcas.constFind(marca);
+    if (marcada != m_generacion.Marcas.constEnd() && *marcada == NumeroAlbaran)
+        return;
     // The same statement on both engines: the notes of the customer and address by a subquery.
     const QString sql = QStringLiteral(
         "UPDATE LALBARAN SET UltimoEnvioAceptado = ? WHERE CodigoArticulo = ?%1 AND NumeroAlbaran IN"
@@ -445,4 +512,81 @@ void TMDOdette::MarcarUltimoAlbaranEnvioAceptado(const QString& CodigoArticulo, 
     EscribirGeneracion(sql.arg(QString()), {QString(), CodigoArticulo, CodigoCliente, CodigoDireccionEnvio});
     EscribirGeneracion(sql.arg(QStringLiteral(" AND NumeroAlbaran = ?")),
                        {QStringLiteral("SI"), CodigoArticulo, NumeroAlbaran, CodigoCliente, CodigoDireccionEnvio});
+    m_generacion.Marcas.insert(marca, NumeroAlbaran);
+}
+
+bool TMDOdette::ParametroGeneracion(std::optional<bool>& Valor, const QString& Sql)
+{
+    if (!Valor)
+        Valor = ParametroSI(Conexion(), Sql);
+    return *Valor;
+}
+
+int TMDOdette::DiasTransitoGeneracion(int CodigoCliente, const QString& CodigoDireccionEnvio)
+{
+    const QString clave = QString::number(CodigoCliente) + QChar(0x1f) + CodigoDireccionEnvio;
+    auto it = m_generacion.DiasTransito.find(clave);
+    if (it == m_generacion.DiasTransito.end())
+        it = m_generacion.DiasTransito.insert(clave, Pedidos().CalculaDiasTransito(CodigoCliente, CodigoDireccionEnvio));
+    return *it;
+}
+
+// An order's tax mode (by its series) and currency; a header the run writes is read after its
+// insert, so its currency is the one stored.
+const TMDOdette::TGeneracionEnCurso::TDatosPedido& TMDOdette::DatosPedidoGeneracion(int NumeroRegistro)
+{
+    auto it = m_generacion.Pedidos.find(NumeroRegistro);
+    if (it != m_generacion.Pedidos.end() && it->CodigoMoneda != 0)
+        return *it;
+    TGeneracionEnCurso::TDatosPedido datos;
+    datos.Modalidad = it != m_generacion.Pedidos.end() ? it->Modalidad
+                                                       : Pedidos().Facturacion().CalculaModalidadIVASerie(NumeroRegistro);
+    const QVariantMap moneda = FilaDocumentoVenta(
+        Conexion(), QStringLiteral("SELECT CodigoMoneda, Cambio FROM PEDIDO WHERE NumeroRegistro = ?"), {NumeroRegistro});
+    if (moneda.isEmpty()) {
+        // Not written yet (its header is being numbered): the mode alone, the currency later.
+        datos.CodigoMoneda = 0;
+        return *m_generacion.Pedidos.insert(NumeroRegistro, datos);
+    }
+    bool esNumero = false;
+    datos.CodigoMoneda = TextoDocumentoVenta(moneda, "CodigoMoneda").trimmed().toInt(&esNumero);
+    if (!esNumero || datos.CodigoMoneda == 0)
+        datos.CodigoMoneda = 1;
+    datos.Cambio = NumeroDocumentoVenta(moneda, "Cambio");
+    datos.Decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(datos.CodigoMoneda) : 0;
+    return *m_generacion.Pedidos.insert(NumeroRegistro, datos);
+}
+
+// The article's descriptions and version, from the specifications the run remembered.
+QVariantMap TMDOdette::DatosArticuloGeneracion(const QString& CodigoArticulo)
+{
+    const QStringList columnas{QStringLiteral("Descripcion"), QStringLiteral("DescripcionAmpliada"), QStringLiteral("Version")};
+    QVariantMap datos;
+    if (Almacen().ArticuloRecordado(CodigoArticulo, columnas, datos))
+        return datos;
+    return FilaDocumentoVenta(
+        Conexion(), QStringLiteral("SELECT Descripcion, DescripcionAmpliada, Version FROM ARTICULO WHERE Codigo = ?"),
+        {CodigoArticulo});
+}
+
+// The sales rates of the article in the order's tax mode: for all the message's articles at once
+// in a run, else of this one.
+QPair<double, double> TMDOdette::TasasGeneracion(int CodigoCliente, const QString& CodigoArticulo,
+                                                 const QString& Modalidad)
+{
+    if (m_generacion.Articulos.contains(CodigoArticulo)) {
+        auto porModalidad = m_generacion.Tasas.find(Modalidad);
+        if (porModalidad == m_generacion.Tasas.end()) {
+            QHash<QString, QPair<double, double>> tasas;
+            const auto leidas = Almacen().PorcentajesVenta(CodigoCliente, m_generacion.Articulos, Modalidad);
+            for (auto it = leidas.constBegin(); it != leidas.constEnd(); ++it)
+                tasas.insert(it.key(), {it->IVA, it->Rgo});
+            porModalidad = m_generacion.Tasas.insert(Modalidad, tasas);
+        }
+        const auto tasa = porModalidad->constFind(CodigoArticulo);
+        if (tasa != porModalidad->constEnd())
+            return *tasa;
+    }
+    return {Almacen().PorcentajeIVAVenta(CodigoCliente, CodigoArticulo, Modalidad),
+            Almacen().PorcentajeRgoVenta(CodigoCliente, CodigoArticulo, Modalidad)};
 }

@@ -6,7 +6,11 @@
 
 #include "core/data/module/RegistroModulos.h"
 #include "edi/messages/TMDOdette.h"
+#include "edi/messages/windows/RegistroMensajesEDI.h"
 #include "edi/messages/windows/TfODETIMPE.h"
+#include "edi/messages/windows/TfODETLDCP.h"
+#include "edi/messages/windows/TfODETLDEL.h"
+#include "platform/ui/Controles.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -19,6 +23,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace
 {
@@ -158,6 +163,47 @@ TEST_P(PedidosEDI, LineTakesTransitDaysPriceDescriptionAndRemarksOfTheMessage)
     EXPECT_EQ(f[7].toInt(), 1);
 }
 
+// A line priced 0 takes the customer's agreed price and discounts, one with its own price keeps
+// it and its discounts; the customer's own description always, the customer's extended
+// description only when the sales setting asks for it (else the article's, its line breaks
+// kept), the version only under version control (the customer's before the article's).
+TEST_P(PedidosEDI, CustomerSpecificationGivesPriceDescriptionsAndVersionAsTheSettingsSay)
+{
+    Ejecutar("UPDATE ARTICULO SET DescripcionAmpliada = ?, Version = 'V1' WHERE Codigo = 'A'", {"Propia\nsegunda"});
+    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, Descripcion, DescripcionAmpliada, PrecioVenta, "
+             "DtoLinea1, DtoLinea2, DtoLinea3, Version) VALUES (7, 'A', 'Tubo del cliente 1/2\"', ?, 8, 10, 0, 0, 'V2')",
+             {"Del cliente\nen dos l\u00edneas"});
+    struct Caso {
+        double Precio;
+        const char* Ampliada;
+        const char* Version;
+        double PrecioEsperado, Dto1Esperado;
+        QString AmpliadaEsperada, VersionEsperada;
+    };
+    const QList<Caso> casos{{0, "NO", "NO", 8, 10, "Propia\nsegunda", ""},
+                            {12.5, "SI", "SI", 12.5, 5, "Del cliente\nen dos l\u00edneas", "V2"},
+                            {0, "SI", "NO", 8, 10, "Del cliente\nen dos l\u00edneas", ""}};
+    int n = 0;
+    for (const Caso& caso : casos) {
+        const QString numero = QString("E%1").arg(++n);
+        Ejecutar("UPDATE PARAGENE SET IncorporarDAmpliadaVenta = ?", {caso.Ampliada});
+        Ejecutar("UPDATE PARAALMA SET ControlVersion = ?", {caso.Version});
+        Mensaje(numero, "Pedido Cerrado", {{1, "A", 10, caso.Precio, 0, numero}});
+        ASSERT_TRUE(odette->GenerarPedidosDeCliente(numero)) << qPrintable(odette->MotivoGeneracion());
+        const TSqlResult r = Empresa().Execute(
+            "SELECT L.Precio, L.Dto1, L.Descripcion, L.DescripcionAmpliada, L.Version FROM LPEDIDO L "
+            "JOIN PEDIDO P ON P.NumeroRegistro = L.NumeroRegistro WHERE P.SuPedido = ?",
+            {numero});
+        ASSERT_TRUE(r.ok && r.rows.size() == 1) << qPrintable(r.error);
+        const QVariantList& f = r.rows[0];
+        EXPECT_DOUBLE_EQ(f[0].toDouble(), caso.PrecioEsperado) << n;
+        EXPECT_DOUBLE_EQ(f[1].toDouble(), caso.Dto1Esperado) << n;
+        EXPECT_EQ(f[2].toString().trimmed(), "Tubo del cliente 1/2\"") << n;
+        EXPECT_EQ(f[3].toString(), caso.AmpliadaEsperada) << n;
+        EXPECT_EQ(f[4].toString().trimmed(), caso.VersionEsperada) << n;
+    }
+}
+
 TEST_P(PedidosEDI, OpenRuleReplacesPendingLinesAndKeepsWhatWasShipped)
 {
     PedidoAnterior(50, {100, 20});
@@ -270,7 +316,8 @@ TEST_P(PedidosEDI, StatementsPerMessageLineBoundedByAConstant)
     };
     const qint64 corto = coste("S15", 15), largo = coste("S60", 60);
     const double porLinea = double(largo - corto) / 45;
-    EXPECT_LE(porLinea, 30.0) << corto << " " << largo;
+    // A line costs its insert and its link; what the lines share is read once a run.
+    EXPECT_LE(porLinea, 3.0) << corto << " " << largo;
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LDELINS WHERE NumeroRegistro > 0").toInt(), 75);
 }
 
@@ -330,8 +377,9 @@ TEST_P(PedidosEDI, OrderImportWindowStepsThroughPreviewImportAndGeneration)
     w.show();
     EXPECT_EQ(ofrecidas(w).size(), 5);
     QString elegido;
-    w.DialogoArchivo = [&](const QString& titulo, QString& f) {
+    w.DialogoArchivo = [&](const QString& titulo, QString& f, const QString& filtro) {
         EXPECT_EQ(titulo, "Seleccione el Archivo EDI de Pedido de Cliente");
+        EXPECT_EQ(filtro, "Todos los Archivos (*.*)");
         f = elegido;
         return true;
     };
@@ -363,6 +411,26 @@ TEST_P(PedidosEDI, OrderImportWindowStepsThroughPreviewImportAndGeneration)
     EXPECT_NE(w.DBGrid1->item(0, 0)->foreground().color(), QColor(Qt::red));
     ASSERT_TRUE(w.pbGenerar_Pedidos->isEnabled());
 
+    // Each print button opens a new listing on the import's range; the comparison's delivery
+    // range comes from the first message's date (1 February).
+    Tabla("IMPRESO");
+    RegistrarMensajesEDI();
+    ModuloDatos = nullptr; // no user rights to check here
+    std::unique_ptr<TForm> documento(w.pbImprimirClick()), otro(w.pbImprimirClick());
+    auto* ldel = dynamic_cast<TfODETLDEL*>(documento.get());
+    ASSERT_NE(ldel, nullptr);
+    EXPECT_NE(otro.get(), documento.get());
+    EXPECT_EQ(ldel->DesdeNumeroMensaje->Text(), "P1");
+    EXPECT_EQ(ldel->HastaNumeroMensaje->Text(), "P2");
+    std::unique_ptr<TForm> comparativo(w.pbImprimir2_ComparativoClick());
+    auto* ldcp = dynamic_cast<TfODETLDCP*>(comparativo.get());
+    ASSERT_NE(ldcp, nullptr);
+    EXPECT_EQ(ldcp->HastaNumeroMensaje->Text(), "P2");
+    EXPECT_EQ(ldcp->DesdeFechaEntrega->Text(), "25/01/2024");
+    EXPECT_EQ(ldcp->HastaFechaEntrega->Text(), "31/05/2024");
+    TfODETLDCP::FechaMensajeComparativo() = QDateTime();
+    ModuloDatos = modulo.get();
+
     sink.Script({"SI"});
     w.pbGenerar_Pedidos->click();
     EXPECT_EQ(w.DBGrid1->item(1, 0)->foreground().color(), QColor(Qt::red));
@@ -371,6 +439,70 @@ TEST_P(PedidosEDI, OrderImportWindowStepsThroughPreviewImportAndGeneration)
     EXPECT_FALSE(w.pbImportar->isEnabled());
     TRegistroModulos::Instance().Instancia(QStringLiteral("TMDOdette")) = nullptr;
     ModuloDatos = nullptr;
+}
+
+namespace
+{
+// The readers' X12 850 template, with the order reference taken from BEG.
+const char* kPlantillaX12 = "[CABECERA]\r\nFormatoMensaje=GS.2.1\r\nNumeroMensaje=BEG.4.1\r\nSuPedido=BEG.4.1\r\n"
+                            "FechaMensaje=BEG.6.1\r\nFechaEntrega=DTM*002.3.1\r\n[LINEAS_CABECERA]\r\n"
+                            "CodigoAlternativo=PO1.8.1\r\n[LINEAS_LINEAS]\r\nPrecio=PO1.5.1\r\nCantidad=PO1.3.1\r\n";
+} // namespace
+
+// A purchase order nobody here wrote, through the order import window: recognised as X12,
+// previewed, imported and made into one closed order whose lines add up to the file's total.
+TEST_P(PedidosEDI, ReferenceX12PurchaseOrderBecomesOneOrderAddingUpToItsTotal)
+{
+    ModuloDatos = modulo.get();
+    TRegistroModulos::Instance().Instancia(QStringLiteral("TMDOdette")) = odette.get();
+    const auto olvidar = qScopeGuard([] {
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDOdette")) = nullptr;
+        ModuloDatos = nullptr;
+    });
+    const QStringList alternativos{"065322-117", "066850-116", "060733-110", "065308-116", "065374-118", "067504-118"};
+    for (int i = 0; i < alternativos.size(); ++i) {
+        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES (?, ?)", {QString("W%1").arg(i + 1), alternativos[i]});
+        Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, CodigoAlternativo) VALUES (7, ?, ?)",
+                 {QString("W%1").arg(i + 1), alternativos[i]});
+    }
+    Ejecutar("INSERT INTO CFGEDI (Codigo, Descripcion, TipoMensaje, FormatoMensaje, Instrucciones) "
+             "VALUES ('X12', 'Pedidos X12', 'X12 850 PEDIDOS', 'X12', ?)",
+             {QString(kPlantillaX12)});
+    const QString fichero = QStringLiteral(TARVELO_SOURCE_DIR "/tests/edi/messages/reference/nodex12_850_4010vics.edi");
+
+    TfODETIMPE w;
+    w.show();
+    w.DialogoArchivo = [&](const QString&, QString& f, const QString&) {
+        f = fichero;
+        return true;
+    };
+    w.pbExaminar_CarpetaMensajesRecibidos->click();
+    EXPECT_EQ(w.NormaMensaje(), "X12");
+    EXPECT_EQ(w.CodigoConfiguracion(), "X12");
+    ASSERT_TRUE(w.pbAplicar3_Traducir->isEnabled());
+    w.pbAplicar3_Traducir->click();
+    EXPECT_EQ(w.EditNumeroMensaje->toPlainText(), "08292233294");
+    EXPECT_EQ(w.EditFechaMensaje->toPlainText(), "27/11/2010");
+    EXPECT_EQ(w.EditFormatoMensaje->text(), "X12 850 PEDIDOS");
+    w.EditCodigoCliente->setText("7");
+    w.pbImportarClick();
+    EXPECT_EQ(w.MensajeImportado(), "08292233294");
+    ASSERT_EQ(w.DBGrid1->rowCount(), 6);
+
+    sink.Script({"SI"});
+    w.pbGenerar_Pedidos->click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO").toInt(), 1);
+    EXPECT_EQ(Leer("SELECT SuPedido FROM PEDIDO").toString().trimmed(), "08292233294");
+    const TSqlResult r = Empresa().Execute("SELECT Linea, CodigoArticulo, Importe FROM LPEDIDO ORDER BY Linea");
+    ASSERT_TRUE(r.ok && r.rows.size() == 6) << qPrintable(r.error);
+    qint64 centimos = 0;
+    for (int i = 0; i < r.rows.size(); ++i) {
+        EXPECT_EQ(r.rows[i][0].toInt(), i + 1);
+        EXPECT_EQ(r.rows[i][1].toString().trimmed(), QString("W%1").arg(i + 1));
+        centimos += qRound64(r.rows[i][2].toDouble() * 100);
+    }
+    EXPECT_EQ(centimos, 1304594); // AMT*1*13045.94
+    EXPECT_EQ(w.DBGrid1->item(5, 0)->foreground().color(), QColor(Qt::red));
 }
 
 INSTANTIATE_FOR_ENGINES(PedidosEDI);

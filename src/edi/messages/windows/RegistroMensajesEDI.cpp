@@ -6,6 +6,8 @@
 #include "edi/messages/windows/TfODETIMDX.h"
 #include "edi/messages/windows/TfODETIMPE.h"
 #include "edi/messages/windows/TfODETIVDA.h"
+#include "edi/messages/windows/TfODETLDCP.h"
+#include "edi/messages/windows/TfODETLDEL.h"
 #include "edi/messages/windows/TfODETPARA.h"
 
 void RegistrarMensajesEDI()
@@ -20,4 +22,8 @@ void RegistrarMensajesEDI()
     RegistrarClaseVentana<TfODETIMDE>(QStringLiteral("TfODETIMDE"));
     RegistrarClaseVentana<TfODETIMDX>(QStringLiteral("TfODETIMDX"));
     RegistrarClaseVentana<TfODETIVDA>(QStringLiteral("TfODETIVDA"));
+    // The message document and its comparison with the orders, from the reports menu and the
+    // message windows' print buttons.
+    RegistrarClaseVentana<TfODETLDEL>(QStringLiteral("TfODETLDEL"));
+    RegistrarClaseVentana<TfODETLDCP>(QStringLiteral("TfODETLDCP"));
 }

@@ -4,14 +4,15 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/dialogs/BusquedaRegistros.h"
+#include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
 #include "edi/messages/TMDOdette.h"
+#include "edi/messages/windows/TfODETLDCP.h"
+#include "edi/messages/windows/TfODETLDEL.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -135,9 +136,10 @@ void TfODETIMPE::CrearControles()
     connect(pbAplicar3_Traducir, &QPushButton::clicked, this, [this] { pbAplicar3_TraducirClick(); });
     connect(pbImportar, &QPushButton::clicked, this, [this] { pbImportarClick(); });
     connect(pbGenerar_Pedidos, &QPushButton::clicked, this, [this] { pbGenerar_PedidosClick(); });
+    connect(pbImprimir, &QPushButton::clicked, this, [this] { pbImprimirClick(); });
+    connect(pbImprimir2_Comparativo, &QPushButton::clicked, this, [this] { pbImprimir2_ComparativoClick(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { Close(); });
-    connect(EditCodigoCliente, &QLineEdit::editingFinished, this, [this] { EditCodigoClienteExit(); });
-    EditCodigoCliente->installEventFilter(this);
+    EnlazarClienteEDI(EditCodigoCliente, [this] { EditCodigoClienteExit(); });
 }
 
 void TfODETIMPE::CargarConfiguraciones(const QString& Norma)
@@ -182,8 +184,9 @@ void TfODETIMPE::pbExaminar_CarpetaMensajesRecibidosClick()
         e->clear();
     const QString titulo = QStringLiteral("Seleccione el Archivo EDI de Pedido de Cliente");
     QString fichero = Odette().Parametro(QStringLiteral("UbicacionDELINS"));
-    const bool elegido = DialogoArchivo ? DialogoArchivo(titulo, fichero)
-                                        : DlgAbrirArchivo(titulo, fichero, QStringLiteral("Archivos"));
+    const QString filtro = QStringLiteral("Todos los Archivos (*.*)");
+    const bool elegido = DialogoArchivo ? DialogoArchivo(titulo, fichero, filtro)
+                                        : DlgAbrirArchivo(titulo, fichero, QStringLiteral("Archivos"), filtro);
     if (!elegido)
         return;
     EditNombreFicheroMensajeEDI->setText(fichero);
@@ -218,6 +221,7 @@ void TfODETIMPE::pbAplicar3_TraducirClick()
 
 void TfODETIMPE::pbImportarClick()
 {
+    TCursorEspera espera;
     m_mensajeImportado =
         Odette().ImportarMensaje(CodigoConfiguracion(), EditNombreFicheroMensajeEDI->text(), EditCodigoCliente->text());
     CargarLineas();
@@ -278,6 +282,7 @@ void TfODETIMPE::pbGenerar_PedidosClick()
                         QStringLiteral("NO"), respuesta);
     if (respuesta != QLatin1String("SI"))
         return;
+    TCursorEspera espera;
     for (const QString& n : m_mensajeImportado.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         Odette().GenerarPedidosDeCliente(n.trimmed());
     CargarLineas();
@@ -290,16 +295,31 @@ void TfODETIMPE::EditCodigoClienteExit()
     EditNombreCliente->setText(Odette().NombreClienteDeCodigo(EditCodigoCliente->text()));
 }
 
-// A double click on the customer code searches the customers.
-bool TfODETIMPE::eventFilter(QObject* Objeto, QEvent* Evento)
+// The first and last message of the import (empty when nothing was imported).
+void TfODETIMPE::RangoImportado(QString& Desde, QString& Hasta) const
 {
-    if (Objeto == EditCodigoCliente && Evento->type() == QEvent::MouseButtonDblClick) {
-        const QVariantList elegido = BuscarRegistro(QStringLiteral("CLIENTE"), 0).toList();
-        if (!elegido.isEmpty()) {
-            EditCodigoCliente->setText(elegido.constFirst().toString());
-            EditCodigoClienteExit();
-        }
-        return true;
-    }
-    return TForm::eventFilter(Objeto, Evento);
+    const QStringList numeros = m_mensajeImportado.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    Desde = numeros.isEmpty() ? QString() : numeros.constFirst().trimmed();
+    Hasta = numeros.isEmpty() ? QString() : numeros.constLast().trimmed();
+}
+
+TForm* TfODETIMPE::pbImprimirClick()
+{
+    RangoImportado(TfODETLDEL::MensajeDesdeListado(), TfODETLDEL::MensajeHastaListado());
+    return AbrirListadoMensajes(QStringLiteral("TfODETLDEL"), TfODETLDEL::Titulo());
+}
+
+// The comparison takes the first imported message's date: the range already spans them all.
+TForm* TfODETIMPE::pbImprimir2_ComparativoClick()
+{
+    QString desde, hasta;
+    RangoImportado(desde, hasta);
+    TfODETLDCP::MensajeDesdeComparativo() = desde;
+    TfODETLDCP::MensajeHastaComparativo() = hasta;
+    TfODETLDCP::FechaMensajeComparativo() =
+        Odette().Conexion().Execute(QStringLiteral("SELECT FechaMensaje FROM DELINS WHERE NumeroMensaje = ?"), {desde})
+            .rows.value(0)
+            .value(0)
+            .toDateTime();
+    return AbrirListadoMensajes(QStringLiteral("TfODETLDCP"), QStringLiteral("Listado Comparativo de Mensajes EDI con Pedidos"));
 }

@@ -44,8 +44,8 @@ public:
     QPushButton* pbImprimir2_Comparativo = nullptr;
     QPushButton* pbSalir = nullptr;
 
-    // The file dialog (title, path in and out); the framework's unless replaced (tests).
-    std::function<bool(const QString&, QString&)> DialogoArchivo;
+    // The file dialog (title, path in and out, filter); the framework's unless replaced (tests).
+    std::function<bool(const QString&, QString&, const QString&)> DialogoArchivo;
 
     // The configuration chosen, and choosing one by its code (the exchange windows do).
     Q_INVOKABLE QString CodigoConfiguracion() const;
@@ -59,10 +59,11 @@ public slots:
     Q_INVOKABLE void pbAplicar3_TraducirClick();
     Q_INVOKABLE void pbImportarClick();
     void pbGenerar_PedidosClick();
+    // The message document and the comparison of the import, each a new listing window (null
+    // when the user may not open it).
+    TForm* pbImprimirClick();
+    TForm* pbImprimir2_ComparativoClick();
     void EditCodigoClienteExit();
-
-protected:
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
     TMDOdette& Odette();
@@ -71,6 +72,7 @@ private:
     void CargarConfiguraciones(const QString& Norma);
     void LimpiarImportacion();
     void CargarLineas();
+    void RangoImportado(QString& Desde, QString& Hasta) const;
     QString m_normaMensaje, m_mensajeImportado;
     TMDOdette* m_propio = nullptr;
 };

@@ -4,13 +4,11 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/InteraccionDatos.h"
-#include "core/dialogs/BusquedaRegistros.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
 #include "edi/messages/TMDOdette.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -85,23 +83,9 @@ void TfODETImportacionPlantilla::CrearControles()
     connect(pbExaminar, &QPushButton::clicked, this, [this] { pbExaminarClick(); });
     connect(pbImportar, &QPushButton::clicked, this, [this] { pbImportarClick(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { Close(); });
-    connect(EditCodigoCliente, &QLineEdit::editingFinished, this, [this] { EditCodigoClienteExit(); });
-    EditCodigoCliente->installEventFilter(this);
+    EnlazarClienteEDI(EditCodigoCliente, [this] { EditCodigoClienteExit(); });
 }
 
-// A double click on the customer code searches the customers.
-bool TfODETImportacionPlantilla::eventFilter(QObject* Objeto, QEvent* Evento)
-{
-    if (Objeto == EditCodigoCliente && Evento->type() == QEvent::MouseButtonDblClick) {
-        const QVariantList elegido = BuscarRegistro(QStringLiteral("CLIENTE"), 0).toList();
-        if (!elegido.isEmpty()) {
-            EditCodigoCliente->setText(elegido.constFirst().toString());
-            EditCodigoClienteExit();
-        }
-        return true;
-    }
-    return TForm::eventFilter(Objeto, Evento);
-}
 
 // Only the configurations of the kinds this window reads, in the order of their kind and code.
 void TfODETImportacionPlantilla::CargarConfiguraciones()

@@ -52,9 +52,6 @@ public slots:
     // Shows the name of the customer whose code the box holds.
     void EditCodigoClienteExit();
 
-protected:
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
-
 private:
     TMDOdette& Odette();
     void CrearControles();

@@ -10,6 +10,7 @@
 #include "core/shell/framework/UtilidadesVentanas.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "edi/messages/TMDOdette.h"
+#include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
@@ -93,7 +94,6 @@ const QStringList& ClavesSecretasCfgEDI()
     return claves;
 }
 
-const QString kCRLF = QStringLiteral("\r\n");
 } // namespace
 
 TfODETPARA::TfODETPARA(QWidget* parent)

@@ -1,11 +1,14 @@
 #pragma once
-// What the EDI import windows share: the company's module, and their labelled rows.
+// What the EDI import windows share: the company's module, their labelled rows and their
+// customer code box.
 #include "core/data/components/SesionDatos.h"
 #include "edi/messages/TMDOdette.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <functional>
 
 // The company's module; a window opened before it exists works with one of its own (Propio,
 // made once and owned by the window).
@@ -40,3 +43,13 @@ inline void FilaMemoEDI(QWidget* Ventana, QFormLayout* Filas, QPlainTextEdit*& E
     Edit->setMaximumHeight(60);
     Filas->addRow(Etiqueta, Edit);
 }
+
+// The customer code box of an import window: a double click searches the customers and puts the
+// first key of the one chosen into the box; leaving the box, or choosing one, tells Salida
+// (which shows the name of the customer of that code).
+void EnlazarClienteEDI(QLineEdit* Codigo, std::function<void()> Salida);
+
+// A new window of a message listing (its class registered by name) when the user may open the
+// program of that title; its presets are set by the caller beforehand. Null otherwise.
+class TForm;
+TForm* AbrirListadoMensajes(const QString& Clase, const QString& Programa);

@@ -1,0 +1,54 @@
+#include "edi/messages/windows/VentanasEDI.h"
+
+#include "core/data/module/TModuloDatos.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/ui/Form.h"
+
+#include <QEvent>
+
+namespace
+{
+// Watches the code box for the double click that opens the customers' search.
+class TBusquedaClienteEDI : public QObject
+{
+public:
+    TBusquedaClienteEDI(QLineEdit* Codigo, std::function<void()> Salida)
+        : QObject(Codigo), m_codigo(Codigo), m_salida(std::move(Salida))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override
+    {
+        if (Objeto != m_codigo || Evento->type() != QEvent::MouseButtonDblClick)
+            return QObject::eventFilter(Objeto, Evento);
+        const QVariantList elegido = BuscarRegistro(QStringLiteral("CLIENTE"), 0).toList();
+        if (!elegido.isEmpty()) {
+            m_codigo->setText(elegido.constFirst().toString());
+            m_salida();
+        }
+        return true;
+    }
+
+private:
+    QLineEdit* m_codigo;
+    std::function<void()> m_salida;
+};
+} // namespace
+
+void EnlazarClienteEDI(QLineEdit* Codigo, std::function<void()> Salida)
+{
+    QObject::connect(Codigo, &QLineEdit::editingFinished, Codigo, Salida);
+    Codigo->installEventFilter(new TBusquedaClienteEDI(Codigo, std::move(Salida)));
+}
+
+TForm* AbrirListadoMensajes(const QString& Clase, const QString& Programa)
+{
+    if (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Programa))
+        return nullptr;
+    TForm* listado = TRegistroClases::Instance().CrearVentana(Clase, nullptr);
+    if (listado)
+        listado->show();
+    return listado;
+}
