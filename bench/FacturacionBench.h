@@ -9,6 +9,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/base/ZonaHoraria.h"
 #include "platform/db/SqlListas.h"
 #include "sales/engine/ObjetosServidorVentas.h"
 
@@ -266,6 +267,8 @@ inline TMedidaCaminos MedirCaminos(const TSqlConnectionParams& base, const TCami
 inline int EjecutarBenchFacturacion(int argc, char** argv, int& Albaranes,
                                     const std::function<void(const TSqlConnectionParams&, const char*)>& Medir)
 {
+    // As the program starts: local times read the zone file once, not at every conversion.
+    FijarZonaHorariaDelProceso();
     QCoreApplication app(argc, argv);
     RegistrarObjetosServidorVentas();
     TModuloDatos::DecimalesMonedaBase = 2;

@@ -14,6 +14,7 @@
 #include "accounting/module/ContabilizacionVentas.h"
 #include "accounting/module/ObjetosServidorContabilidad.h"
 #include "accounting/module/TMDContabilidad.h"
+#include "platform/base/MessageSink.h"
 #include "core/data/components/SesionDatos.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
@@ -28,6 +29,20 @@ constexpr int kEjercicio = 2026;
 const QString kFecha = QStringLiteral("2026-03-10 00:00:00");
 
 QString CuentaVentas(int Linea) { return QStringLiteral("70001%1").arg(Linea % 4); }
+
+// What the run told the user, for a run that posted fewer invoices than it was given: without a
+// screen its warnings (one per invoice left out, with its number) are only recorded.
+void MostrarAvisos()
+{
+    const auto* sink = dynamic_cast<const THeadlessMessageSink*>(TMensajeria::Instance().Sink());
+    if (!sink)
+        return;
+    int n = 0;
+    for (const auto& m : sink->Shown())
+        if (m.kind != QLatin1String("I") && n++ < 10)
+            std::fprintf(stderr, "aviso: %s\n", qPrintable(m.text));
+    std::fprintf(stderr, "avisos: %d\n", n);
+}
 
 void Preparar(TSqlConnection& c, bool Analitica)
 {
@@ -189,6 +204,8 @@ void Medir(const TSqlConnectionParams& base, const char* motor, bool Analitica)
     const double posteo = Milisegundos([&] { hechas = enlace.ProcesarFacturas(o); });
     const qint64 servidor = SentenciasBench(&db);
     const qint64 sentencias = c.StatementCount() - antes;
+    if (hechas != Facturas)
+        MostrarAvisos();
     BenchCheckCount(hechas, Facturas, "facturas contabilizadas");
     Comprobar(c);
     bench::BorrarBase(c);

@@ -156,6 +156,8 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
 
 int main(int argc, char** argv)
 {
+    // As the program starts: local times read the zone file once, not at every conversion.
+    FijarZonaHorariaDelProceso();
     QCoreApplication app(argc, argv);
     RegistrarObjetosServidorVentas();
     RegistrarObjetosServidorContabilidad();

@@ -114,8 +114,10 @@ protected:
     }
 
     // The database of company 2 refuses the write `evento` on `tabla` from now on.
-    void AveriaContable(const QString& tabla, const QString& evento)
+    // Cuando: a condition on the row (NEW's columns) that alone fails; empty, every row fails.
+    void AveriaContable(const QString& tabla, const QString& evento, const QString& cuando = {})
     {
+        const QString condicion = cuando.isEmpty() ? QString() : " WHEN (" + cuando + ")";
         const QString nombre = "averia_" + tabla.toLower() + "_" + evento.toLower();
         if (Empresa().Engine() == TSqlEngine::PostgreSQL) {
             ASSERT_TRUE(Empresa()
@@ -126,12 +128,12 @@ protected:
             ASSERT_TRUE(Empresa()
                             .ExecuteNative("CREATE TRIGGER " + nombre + " BEFORE " + evento + " ON " +
                                            contable.toLower() + "." + tabla.toLower() +
-                                           " FOR EACH ROW EXECUTE FUNCTION " + nombre + "()")
+                                           " FOR EACH ROW" + condicion + " EXECUTE FUNCTION " + nombre + "()")
                             .ok);
         } else {
             Leer("SELECT COUNT(*) FROM " + p + tabla); // attaches the file
             const TSqlResult r = Empresa().ExecuteNative("CREATE TRIGGER \"" + contable + "\"." + nombre + " BEFORE " +
-                                                         evento + " ON " + tabla +
+                                                         evento + " ON " + tabla + condicion +
                                                          " BEGIN SELECT RAISE(ABORT, 'averia'); END");
             ASSERT_TRUE(r.ok) << qPrintable(r.error);
         }

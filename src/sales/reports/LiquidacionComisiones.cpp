@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -35,6 +36,24 @@ TSqlResult Leer(TSqlConnection& c, const QString& Sql, const QVariantList& Valor
     if (!r.ok)
         throw std::runtime_error(r.error.toStdString());
     return r;
+}
+
+// A read's rows handed over one by one as the engine answers it: texts and numbers taken
+// straight from the answer, a date made once for a run of rows that spell it alike (on
+// PostgreSQL a whole read through the driver made a local time of every date, most of a long
+// listing's time).
+void Recorrer(TSqlConnection& c, const QString& Sql, const QVariantList& Valores,
+              const std::function<void(const TSqlTypedRow&)>& Fila)
+{
+    QString error;
+    if (!ForEachTranslatedRow(
+            c, Sql, Valores,
+            [&](const TSqlTypedRow& f) {
+                Fila(f);
+                return true;
+            },
+            &error))
+        throw std::runtime_error(error.toStdString());
 }
 
 // The accounting company's bills (where the invoices' bills are kept).
@@ -97,7 +116,9 @@ QVector<TFacturaListada> LeerFacturas(TMDFacturacion& F, qint64 DesdeAgente, qin
         w.Agregar(QStringLiteral("F.CodigoAgente <> 0"));
     for (const QString& e : Extra)
         w.Agregar(e);
-    const TSqlResult r = Leer(
+    const int mes = F.MesInicioEjercicio();
+    QVector<TFacturaListada> facturas;
+    Recorrer(
         F.Conexion(),
         QStringLiteral(
             "SELECT F.NumeroFactura, F.CodigoAgente, F.CodigoCliente, F.Fecha, F.Cambio, C.Nombre, "
@@ -106,29 +127,25 @@ QVector<TFacturaListada> LeerFacturas(TMDFacturacion& F, qint64 DesdeAgente, qin
             "OUTER JOIN CLIENTE C ON F.CodigoCliente = C.Codigo LEFT OUTER JOIN AGENTE AG ON "
             "F.CodigoAgente = AG.Codigo WHERE ") +
             w.Sql() + QStringLiteral(" ORDER BY F.CodigoAgente, F.NumeroFactura"),
-        w.Valores());
-    const int mes = F.MesInicioEjercicio();
-    QVector<TFacturaListada> facturas;
-    facturas.reserve(r.rows.size());
-    for (const auto& f : r.rows) {
-        TFacturaListada l;
-        l.Fecha = SqlDateTimeArgument(f[3]);
-        l.Comision = {f[0].toInt(),
-                      f[1].toInt(),
-                      f[7].toInt(),
-                      f[11].toInt(),
-                      EjercicioDeFecha(l.Fecha, mes),
-                      f[4].isNull() ? 1 : f[4].toDouble(),
-                      TImporte::DeVariant(f[8]),
-                      TImporte::DeVariant(f[9]),
-                      TImporte::DeVariant(f[10])};
-        l.CodigoCliente = f[2].toLongLong();
-        l.NombreCliente = f[5].toString();
-        l.NombreAgente = f[6].toString();
-        l.InicioPeriodo = SqlDateTimeArgument(f[12]);
-        l.FinPeriodo = SqlDateTimeArgument(f[13]);
-        facturas.append(l);
-    }
+        w.Valores(), [&](const TSqlTypedRow& f) {
+            TFacturaListada l;
+            l.Fecha = SqlDateTimeArgument(f.Value(3));
+            l.Comision = {int(f.Int(0)),
+                          int(f.Int(1)),
+                          int(f.Int(7)),
+                          int(f.Int(11)),
+                          EjercicioDeFecha(l.Fecha, mes),
+                          f.IsNull(4) ? 1 : f.Double(4),
+                          TImporte::DeVariant(f.Value(8)),
+                          TImporte::DeVariant(f.Value(9)),
+                          TImporte::DeVariant(f.Value(10))};
+            l.CodigoCliente = f.Int(2);
+            l.NombreCliente = f.Text(5);
+            l.NombreAgente = f.Text(6);
+            l.InicioPeriodo = SqlDateTimeArgument(f.Value(12));
+            l.FinPeriodo = SqlDateTimeArgument(f.Value(13));
+            facturas.append(l);
+        });
     return facturas;
 }
 
@@ -206,20 +223,19 @@ QHash<int, QVector<TCobroLeido>> LeerCobros(TMDFacturacion& F, const QString& Ta
         numeros << f->Comision.Numero;
     }
     const TListaLigada lista = ListaLigada(F.Conexion(), numeros, QStringLiteral("integer"));
-    for (const auto& b :
-         Leer(F.Conexion(),
-              QStringLiteral("SELECT NumeroEfecto, Ejercicio, NumeroOrden, Importe, Situacion, "
-                             "FechaLiquidacionComision FROM ") +
-                  Tabla + QStringLiteral(" WHERE Ejercicio IN (") +
-                  MarcadoresLista(int(ejercicios.size())) +
-                  QStringLiteral(") AND NumeroEfecto") + lista.Condicion + Despues +
-                  QStringLiteral(" ORDER BY Ejercicio, NumeroEfecto, NumeroOrden"),
-              ejercicios + lista.Valores + ValoresDespues)
-             .rows)
-        r[b[0].toInt()].append({{b[1].toInt(), b[0].toLongLong(), b[2].toInt()},
-                                TImporte::DeVariant(b[3]),
-                                b[4],
-                                b[5]});
+    Recorrer(F.Conexion(),
+             QStringLiteral("SELECT NumeroEfecto, Ejercicio, NumeroOrden, Importe, Situacion, "
+                            "FechaLiquidacionComision FROM ") +
+                 Tabla + QStringLiteral(" WHERE Ejercicio IN (") +
+                 MarcadoresLista(int(ejercicios.size())) + QStringLiteral(") AND NumeroEfecto") +
+                 lista.Condicion + Despues +
+                 QStringLiteral(" ORDER BY Ejercicio, NumeroEfecto, NumeroOrden"),
+             ejercicios + lista.Valores + ValoresDespues, [&](const TSqlTypedRow& b) {
+                 r[int(b.Int(0))].append({{int(b.Int(1)), b.Int(0), int(b.Int(2))},
+                                          TImporte::DeVariant(b.Value(3)),
+                                          b.Value(4),
+                                          b.Value(5)});
+             });
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include "accounting/EnlaceContableFixture.h"
 
 #include "accounting/module/ContabilizacionVentas.h"
+#include "core/data/components/Transaccion.h"
 #include "core/data/components/TXOQDatabase.h"
 
 namespace
@@ -238,6 +239,32 @@ TEST_P(ContabilizacionVentas, UnFalloNoDejaNadaEnNingunaEmpresa)
     }
     EXPECT_EQ(Procesar(), 1);
     EXPECT_EQ(Libros(), "1/5/1/1/5/1");
+}
+
+// A write that fails in the middle of a run (here the VAT book row of the second of three
+// invoices) is told to the user with the invoice's number; the run goes on, the count it
+// returns leaves the failed invoice out, and its entry number goes to the next invoice.
+TEST_P(ContabilizacionVentas, UnaFacturaFallidaSeAvisaYLasDemasSeContabilizan)
+{
+    for (int n = 1; n <= 3; ++n)
+        Factura(n, 1, {{"ImporteBruto", 100}, {"BaseImponible1", 100}, {"PorcentajeIVA1", 21},
+                       {"ImporteIVA1", 21}, {"TotalFactura", 121}});
+    AveriaContable("EMITIDA", "INSERT", "NEW.NumeroDocumento = 2");
+    EXPECT_EQ(Procesar(), 2);
+    EXPECT_TRUE(MensajeMostrado(kTransaccionIncompleta + " (N.Factura 2)"));
+    EXPECT_FALSE(MensajeMostrado("(N.Factura 1)"));
+    EXPECT_FALSE(MensajeMostrado("(N.Factura 3)"));
+    EXPECT_EQ(Filas("SELECT NumeroFactura FROM FACTURA WHERE Contabilizada = 'SI' ORDER BY NumeroFactura"),
+              "1\n3");
+    EXPECT_EQ(Filas("SELECT NumeroDocumento, NumeroAsiento FROM " + p + "EMITIDA ORDER BY NumeroDocumento"),
+              "1,1\n3,2");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM " + p + "APUNTE WHERE NumeroAsiento > 2"), "0");
+    EXPECT_EQ(enlace->HastaNumeroAsiento, 2);
+    EXPECT_FALSE(sesion->Database->InTransaction());
+    QuitarAveriaContable("EMITIDA", "INSERT");
+    // The invoice left out posts on the next run.
+    EXPECT_EQ(Procesar(), 1);
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM FACTURA WHERE Contabilizada = 'SI'"), "3");
 }
 
 TEST_P(ContabilizacionVentas, FechaRechazadaEnsayoYDerechos)

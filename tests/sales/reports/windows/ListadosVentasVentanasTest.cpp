@@ -1148,6 +1148,33 @@ TEST_P(ComisionesVentanas, AgentesEnPdfYEfectosMarcadosUnaVez)
     EXPECT_EQ(w.EfectosMarcados, 0);
 }
 
+// Two commission groups of one invoice are two rows, the invoice and its customer printed on
+// the first only; a selection that finds nothing marks nothing.
+TEST_P(ComisionesVentanas, DosGruposDeUnaFacturaYSeleccionVacia)
+{
+    Ejecutar("UPDATE LALBARAN SET Comision = 3 WHERE NumeroAlbaran = 2");
+    TfFACTLCOM w(nullptr, facturacion.get());
+    w.HastaAgente->SetText("1");
+    const QString pdf = carpeta.File("grupos.pdf");
+    w.ImpresoraIncondicional = "PDF:" + pdf;
+    w.pbListarClick();
+    ASSERT_EQ(w.FilasListadas.size(), 2);
+    const QString t = Texto(pdf);
+    EXPECT_EQ(t.count("Cliente Uno"), 1) << qPrintable(t);
+    EXPECT_EQ(t.count("101"), 1) << qPrintable(t);
+    // 3 % of 20 is 0,60; 5 % of 20 is 1.
+    EXPECT_TRUE(EnOrden(t, {"Cliente Uno", "101", ",6", "Total Agente :", "Total Listado :"})) << qPrintable(t);
+
+    w.MarcarEfectosLiquidados->SetChecked(true);
+    w.DesdeAgente->SetText("5");
+    w.HastaAgente->SetText("9");
+    w.ImpresoraIncondicional = "PDF:" + carpeta.File("vacio.pdf");
+    w.pbListarClick();
+    EXPECT_TRUE(w.FilasListadas.isEmpty());
+    EXPECT_EQ(w.EfectosMarcados, 0);
+    EXPECT_EQ(Marcados(), 0);
+}
+
 TEST_P(ComisionesVentanas, VistaCanceladaNoMarcaCerradaMarca)
 {
     TfFACTLCOE w(nullptr, facturacion.get());
