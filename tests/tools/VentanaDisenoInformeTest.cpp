@@ -225,6 +225,35 @@ TEST_P(VentanaDisenoInforme, CicloDeVida)
     EXPECT_EQ(v.LBColumnas->count(), 0);
 }
 
+// Saving asks the sort question of the test run first, then, as the statement fails, whether
+// to save anyway; "NO" keeps the stored report.
+TEST_P(VentanaDisenoInforme, PreguntasAlGrabarUnInformeConErrores)
+{
+    IP::TDefinicion d = Definicion();
+    d.Grupos = {"FILTRO.NombreTabla"};
+    d.Restricciones = {"FILTRO.NoExiste = 1"};
+    Informe("Roto", d);
+    TfGENECINF v;
+    ASSERT_EQ(v.NombreInforme(), "Roto");
+    const QString antes = Guardado("Roto");
+    sink.Clear();
+    sink.Script({"NO", "NO"});
+    EXPECT_FALSE(v.GrabarInforme("Roto"));
+    QStringList preguntas;
+    for (const auto& m : sink.Shown())
+        if (m.kind == "C")
+            preguntas << m.text;
+    ASSERT_EQ(preguntas.size(), 2) << qPrintable(preguntas.join(" / "));
+    EXPECT_EQ(preguntas[0], IP::PreguntaCorregirOrdenacion());
+    EXPECT_EQ(preguntas[1], "El informe contiene errores. ¿Desea continuar con la grabación?");
+    EXPECT_EQ(Guardado("Roto"), antes);
+
+    // Copying to other companies asks first; "NO" copies nothing.
+    sink.Script({"NO"});
+    v.pbCopiar2_AOtrasEmpresas->click();
+    EXPECT_TRUE(MensajeMostrado("Esta opción copiará el registro actual en la empresa destino. ¿Desea continuar?"));
+}
+
 TEST_P(VentanaDisenoInforme, PaginaDeFormato)
 {
     IP::TDefinicion d = Definicion();
