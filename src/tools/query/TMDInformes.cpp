@@ -163,7 +163,36 @@ QString TMDInformes::ErrorValor(QChar Tipo, const QString& Valor, const QString&
 namespace
 {
 const QString kFila = QStringLiteral(" FROM FILTRO WHERE NombreTabla = ? AND Descripcion = ?");
+
+// Runs Escribir (empty on success, else the reason) in one transaction: all of it or nothing.
+QString EnTransaccion(TXOQDatabase* Base, const std::function<QString()>& Escribir)
+{
+    try {
+        TTransaccion t(Base);
+        const QString error = Escribir();
+        if (!error.isEmpty()) {
+            t.Fallar();
+            return error;
+        }
+        t.Confirmar();
+        return {};
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
 }
+
+QString Motivo(const TSqlResult& r)
+{
+    return r.ok ? QString() : r.error.isEmpty() ? QStringLiteral("error") : r.error;
+}
+
+QString InsertarFila(TXOQDatabase* Base, const QString& Nombre, const QString& Sentencia, const QString& Instrucciones)
+{
+    return Motivo(Base->Conexion().Execute(
+        QStringLiteral("INSERT INTO FILTRO (NombreTabla, Descripcion, Filtro, Instrucciones) VALUES (?, ?, ?, ?)"),
+        {IP::Tipo(), Nombre, Sentencia, Instrucciones}));
+}
+} // namespace
 
 bool TMDInformes::ExisteInforme(const QString& Nombre)
 {
@@ -187,44 +216,19 @@ QString TMDInformes::InformeAnterior(const QString& Nombre)
 
 QString TMDInformes::GrabarInforme(const QString& Nombre, const QString& Sentencia, const QString& Instrucciones)
 {
-    try {
-        TTransaccion t(m_empresa);
-        TSqlResult r = m_empresa->Conexion().Execute(QStringLiteral("DELETE") + kFila, {IP::Tipo(), Nombre});
-        if (r.ok)
-            r = m_empresa->Conexion().Execute(
-                QStringLiteral("INSERT INTO FILTRO (NombreTabla, Descripcion, Filtro, Instrucciones) VALUES (?, ?, ?, ?)"),
-                {IP::Tipo(), Nombre, Sentencia, Instrucciones});
-        if (!r.ok) {
-            t.Fallar();
-            return r.error.isEmpty() ? QStringLiteral("error") : r.error;
-        }
-        t.Confirmar();
-        return {};
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    }
+    return EnTransaccion(m_empresa, [&] {
+        const QString error = Motivo(m_empresa->Conexion().Execute(QStringLiteral("DELETE") + kFila, {IP::Tipo(), Nombre}));
+        return error.isEmpty() ? InsertarFila(m_empresa, Nombre, Sentencia, Instrucciones) : error;
+    });
 }
 
 QString TMDInformes::InsertarInforme(const QString& Nombre, const QString& Sentencia, const QString& Instrucciones)
 {
-    try {
-        TTransaccion t(m_empresa);
-        if (ExisteInforme(Nombre)) {
-            t.Fallar();
+    return EnTransaccion(m_empresa, [&] {
+        if (ExisteInforme(Nombre))
             return QStringLiteral("Ya existe un informe con el nombre ") + Nombre;
-        }
-        const TSqlResult r = m_empresa->Conexion().Execute(
-            QStringLiteral("INSERT INTO FILTRO (NombreTabla, Descripcion, Filtro, Instrucciones) VALUES (?, ?, ?, ?)"),
-            {IP::Tipo(), Nombre, Sentencia, Instrucciones});
-        if (!r.ok) {
-            t.Fallar();
-            return r.error.isEmpty() ? QStringLiteral("error") : r.error;
-        }
-        t.Confirmar();
-        return {};
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    }
+        return InsertarFila(m_empresa, Nombre, Sentencia, Instrucciones);
+    });
 }
 
 bool TMDInformes::EliminarInforme(const QString& Nombre)
@@ -234,30 +238,22 @@ bool TMDInformes::EliminarInforme(const QString& Nombre)
 
 QString TMDInformes::CopiarConfiguracion(const QStringList& Nombres, const QString& Usuarios, const QString& Aplicaciones)
 {
-    try {
-        TTransaccion t(m_empresa);
+    return EnTransaccion(m_empresa, [&] {
         for (const QString& nombre : Nombres) {
             const TSqlResult r = m_empresa->Conexion().Execute(QStringLiteral("SELECT Instrucciones") + kFila, {IP::Tipo(), nombre});
-            if (!r.ok) {
-                t.Fallar();
-                return r.error;
-            }
+            if (!r.ok)
+                return Motivo(r);
             if (r.rows.isEmpty())
                 continue; // removed meanwhile: skipped
             QString instrucciones = ValorATexto(r.rows[0][0]);
             instrucciones = IP::CambiarClave(instrucciones, QStringLiteral("UsuariosAutorizados"), Usuarios);
             instrucciones = IP::CambiarClave(instrucciones, QStringLiteral("AplicacionesContenedoras"), Aplicaciones);
-            const TSqlResult w = m_empresa->Conexion().Execute(QStringLiteral("UPDATE FILTRO SET Instrucciones = ?") +
-                                                                   QStringLiteral(" WHERE NombreTabla = ? AND Descripcion = ?"),
-                                                               {instrucciones, IP::Tipo(), nombre});
-            if (!w.ok) {
-                t.Fallar();
-                return w.error;
-            }
+            const QString error = Motivo(m_empresa->Conexion().Execute(
+                QStringLiteral("UPDATE FILTRO SET Instrucciones = ? WHERE NombreTabla = ? AND Descripcion = ?"),
+                {instrucciones, IP::Tipo(), nombre}));
+            if (!error.isEmpty())
+                return error;
         }
-        t.Confirmar();
-        return {};
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    }
+        return QString();
+    });
 }
