@@ -4,6 +4,9 @@
 // users, the settings copy, export and import of the exchange file.
 #include "ConsultasFixture.h"
 
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/TfGENECOPI.h"
+
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/InformeValidacion.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -378,6 +381,30 @@ TEST_P(VentanaDisenoInforme, DistribucionExportacionEImportacion)
     sink.Script({"NO", "Ajeno"});
     v.pbImportar->click();
     EXPECT_EQ(Guardado("Ajeno", "Filtro"), IP::GenerarSentenciaSQL(Definicion()));
+}
+
+// The stored row of the shown report, and only it, goes to the company chosen (its name, with
+// a quote, a literal in the copy's condition).
+TEST_P(VentanaDisenoInforme, CopiaAOtraEmpresaSoloElInformeMostrado)
+{
+    Informe("Copia'do", Definicion());
+    Informe("Otro", Definicion());
+    Informe("x' OR '1'='1", Definicion());
+    const QString otra = EmpresaDestinoCopia({"FILTRO"});
+    TfGENECINF v;
+    ASSERT_EQ(v.NombreInforme(), "Copia'do");
+    v.OrientacionApaisada->setChecked(true); // not saved: the stored row is copied
+    sink.Script({"SI", "SI", "SI"});
+    AlMostrar<TfGENECOPI>([](TfGENECOPI* d) {
+        ASSERT_EQ(d->ListaEmpresas->count(), 2);
+        d->ListaEmpresas->item(1)->setSelected(true);
+        d->Agregar->setChecked(true);
+        d->pbConforme->click();
+    });
+    v.pbCopiar2_AOtrasEmpresas->click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo.FILTRO").toInt(), 1);
+    EXPECT_EQ(Leer("SELECT Descripcion FROM " + otra + ".dbo.FILTRO").toString(), "Copia'do");
+    EXPECT_EQ(Leer("SELECT Instrucciones FROM " + otra + ".dbo.FILTRO").toString(), Guardado("Copia'do"));
 }
 
 TEST_P(VentanaDisenoInforme, RegistradaParaElMenu)

@@ -16,8 +16,6 @@
 #include "core/dialogs/TfGENECOPI.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/InformeValidacion.h"
-#include "core/shell/framework/UtilidadesFramework.h"
-#include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/TextoArchivo.h"
 #include "platform/ui/Controles.h"
@@ -33,8 +31,6 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTextStream>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace IP = InformePersonalizado;
@@ -198,6 +194,10 @@ TfGENECINF::TfGENECINF(QWidget* parent) : TForm(parent)
         auto* lista = new QListWidget(caja);
         lista->setObjectName(nombreLista);
         lista->setToolTip(QString::fromUtf8(d.Ayuda));
+        QFont letra = lista->font(); // the elements one point smaller than the list's font
+        if (letra.pointSize() > 1)
+            letra.setPointSize(letra.pointSize() - 1);
+        lista->setFont(letra);
         *d.Lista = lista;
         TButton* subir = BotonLista(caja, cabecera, QStringLiteral("pbSubir_") + nombreLista, QStringLiteral("▲"),
                                     QStringLiteral("Subir el elemento de la lista seleccionado"));
@@ -1008,13 +1008,11 @@ void TfGENECINF::CopiarAOtrasEmpresas()
     TXOQTable tabla;
     tabla.SetDatabaseName(QStringLiteral("Database"));
     tabla.SetTableName(QStringLiteral("FILTRO"));
-    // The stored row of this report only, compared as values, never as text in a filter.
-    const QString nombre = NombreInforme();
+    // The stored row of this report only. The copy reads its rows through the table's filter
+    // texts, so the name goes in as a literal (its quotes doubled).
+    tabla.SetFiltroUsuario(QStringLiteral("NombreTabla = ") + EntreComillas(IP::Tipo()) + QStringLiteral(" AND Descripcion = ") +
+                           EntreComillas(NombreInforme()));
     tabla.SetFiltered(true);
-    tabla.SetOnFilterRecord([nombre](TDataSet* d, bool& Accept) {
-        Accept = d->FieldByName(QStringLiteral("NombreTabla"))->AsString() == IP::Tipo() &&
-                 d->FieldByName(QStringLiteral("Descripcion"))->AsString() == nombre;
-    });
     try {
         tabla.Open();
         TfGENECOPI copia;
@@ -1037,7 +1035,6 @@ void TfGENECINF::Exportar()
         return;
     IP::TIntercambio i;
     i.Descripcion = NombreInforme();
-    QString sentencia, instrucciones;
     if (!m_informes->LeerInforme(i.Descripcion, i.Filtro, i.Instrucciones))
         return;
     QFile f(archivo);

@@ -24,13 +24,11 @@
 #include "platform/ui/DialogoMensajes.h"
 
 #include <QAction>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QListWidget>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 namespace
@@ -635,17 +633,25 @@ void TfGENECSQL::CopiarConfiguracion()
 
 void TfGENECSQL::CopiarAOtrasEmpresas()
 {
-    // The statements this user sees in the picker, no others.
+    // The statements this user sees in the picker, no others. The copy reads its rows through
+    // the table's filter texts, so the names go in as literals (their quotes doubled).
+    const QString usuario = CodigoUsuarioActivo;
+    const TSqlResult r = SesionDatos()->Database->Conexion().Execute(
+        QStringLiteral("SELECT Descripcion FROM FILTRO WHERE NombreTabla = 'SQL'"));
+    QStringList nombres;
+    for (const auto& fila : r.rows) {
+        const QString descripcion = ValorATexto(fila.value(0));
+        if (m_consultas->PuedeUsarConsulta(descripcion, usuario))
+            nombres << EntreComillas(descripcion);
+    }
+    if (nombres.isEmpty())
+        return;
     TXOQTable tabla;
     tabla.SetDatabaseName(QStringLiteral("Database"));
     tabla.SetTableName(QStringLiteral("FILTRO"));
-    tabla.SetFilter(QStringLiteral("NombreTabla = 'SQL'"));
+    tabla.SetFiltroUsuario(QStringLiteral("NombreTabla = 'SQL' AND Descripcion IN (") + nombres.join(QStringLiteral(", ")) +
+                           QLatin1Char(')'));
     tabla.SetFiltered(true);
-    const QString usuario = CodigoUsuarioActivo;
-    TMDConsultas* consultas = m_consultas.get();
-    tabla.SetOnFilterRecord([consultas, usuario](TDataSet* d, bool& Accept) {
-        Accept = consultas->PuedeUsarConsulta(d->FieldByName(QStringLiteral("Descripcion"))->AsString(), usuario);
-    });
     try {
         tabla.Open();
         TfGENECOPI copia;
