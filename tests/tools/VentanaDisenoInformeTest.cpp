@@ -4,8 +4,6 @@
 // users, the settings copy, export and import of the exchange file.
 #include "ConsultasFixture.h"
 
-#include "core/dialogs/DialogosTestSupport.h"
-#include "core/dialogs/TfGENECOPI.h"
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/InformeValidacion.h"
@@ -394,14 +392,7 @@ TEST_P(VentanaDisenoInforme, CopiaAOtraEmpresaSoloElInformeMostrado)
     TfGENECINF v;
     ASSERT_EQ(v.NombreInforme(), "Copia'do");
     v.OrientacionApaisada->setChecked(true); // not saved: the stored row is copied
-    sink.Script({"SI", "SI", "SI"});
-    AlMostrar<TfGENECOPI>([](TfGENECOPI* d) {
-        ASSERT_EQ(d->ListaEmpresas->count(), 2);
-        d->ListaEmpresas->item(1)->setSelected(true);
-        d->Agregar->setChecked(true);
-        d->pbConforme->click();
-    });
-    v.pbCopiar2_AOtrasEmpresas->click();
+    CopiarAEmpresa2([&] { v.pbCopiar2_AOtrasEmpresas->click(); });
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo.FILTRO").toInt(), 1);
     EXPECT_EQ(Leer("SELECT Descripcion FROM " + otra + ".dbo.FILTRO").toString(), "Copia'do");
     EXPECT_EQ(Leer("SELECT Instrucciones FROM " + otra + ".dbo.FILTRO").toString(), Guardado("Copia'do"));

@@ -4,8 +4,6 @@
 // their checks, a process confirmed and finished, a query shown.
 #include "ConsultasFixture.h"
 
-#include "core/dialogs/DialogosTestSupport.h"
-#include "core/dialogs/TfGENECOPI.h"
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -604,14 +602,7 @@ TEST_P(VentanasConsultas, CopiaAOtraEmpresaLasConsultasDelUsuario)
     Guardar("Solo Luis", "SELECT 2", "UsuariosAutorizados=LUIS,");
     const QString otra = EmpresaDestinoCopia({"FILTRO"}); // the active user is now ANA
     TfGENECSQL consola;
-    sink.Script({"SI", "SI", "SI"});
-    AlMostrar<TfGENECOPI>([](TfGENECOPI* d) {
-        ASSERT_EQ(d->ListaEmpresas->count(), 2);
-        d->ListaEmpresas->item(1)->setSelected(true);
-        d->Agregar->setChecked(true);
-        d->pbConforme->click();
-    });
-    consola.pbCopiar2_AOtrasEmpresas->click();
+    CopiarAEmpresa2([&] { consola.pbCopiar2_AOtrasEmpresas->click(); });
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo.FILTRO").toInt(), 1);
     EXPECT_EQ(Leer("SELECT Descripcion FROM " + otra + ".dbo.FILTRO").toString(), "Todas");
 }
