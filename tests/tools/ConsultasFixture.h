@@ -3,6 +3,12 @@
 // saved statements' table, and the tools' data module on it.
 #include "core/data/module/ModuloDatosAFixture.h"
 
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/TfGENECOPI.h"
+
+#include <QListWidget>
+#include <QRadioButton>
+
 #include "tools/query/TMDConsultas.h"
 
 #include <memory>
@@ -63,6 +69,19 @@ protected:
         ModuloDatos = modulo.get();
         Usuarios({TUsuario("TOTAL"), TUsuario("LECTOR", "Normal", {}, {}, {}, "Consultas SQL")});
         CodigoUsuarioActivo = "TOTAL";
+    }
+    // Runs Copiar (a click that copies to other companies) answering "SI" to its questions and
+    // choosing company 2, added to, in the companies dialog.
+    void CopiarAEmpresa2(const std::function<void()>& Copiar)
+    {
+        sink.Script({"SI", "SI", "SI"});
+        AlMostrar<TfGENECOPI>([](TfGENECOPI* d) {
+            ASSERT_EQ(d->ListaEmpresas->count(), 2); // "Todas" and the other company
+            d->ListaEmpresas->item(1)->setSelected(true);
+            d->Agregar->setChecked(true);
+            d->pbConforme->click();
+        });
+        Copiar();
     }
     void TearDown() override
     {

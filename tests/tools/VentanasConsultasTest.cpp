@@ -4,6 +4,7 @@
 // their checks, a process confirmed and finished, a query shown.
 #include "ConsultasFixture.h"
 
+
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/base/Reloj.h"
@@ -591,6 +592,19 @@ TEST_P(VentanasConsultas, ConsolaAbreElGrafico)
     EXPECT_TRUE(titulo.startsWith("Titulo=LongitudCampo;Tipo=Tarta;")) << qPrintable(titulo);
     EXPECT_EQ(porciones, 3); // two values and "Otros"
     modulo->VentanaGrafico = nullptr;
+}
+
+// Past its first question the copy takes the statements this user may use, and no others,
+// to the company chosen.
+TEST_P(VentanasConsultas, CopiaAOtraEmpresaLasConsultasDelUsuario)
+{
+    Guardar("Todas", "SELECT 1");
+    Guardar("Solo Luis", "SELECT 2", "UsuariosAutorizados=LUIS,");
+    const QString otra = EmpresaDestinoCopia({"FILTRO"}); // the active user is now ANA
+    TfGENECSQL consola;
+    CopiarAEmpresa2([&] { consola.pbCopiar2_AOtrasEmpresas->click(); });
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo.FILTRO").toInt(), 1);
+    EXPECT_EQ(Leer("SELECT Descripcion FROM " + otra + ".dbo.FILTRO").toString(), "Todas");
 }
 
 } // namespace

@@ -47,18 +47,6 @@ QString TablaDe(const QString& Referencia)
     return Referencia.trimmed().section(QLatin1Char('.'), 0, 0);
 }
 
-QString AntesDe(const QString& Texto, const QString& Separador)
-{
-    const int i = Texto.indexOf(Separador);
-    return i < 0 ? Texto : Texto.left(i);
-}
-
-QString DespuesDe(const QString& Texto, const QString& Separador)
-{
-    const int i = Texto.indexOf(Separador);
-    return i < 0 ? QString() : Texto.mid(i + Separador.size());
-}
-
 struct TLineaVinculo {
     QString tipo, tabla, condicion;
 };
@@ -109,6 +97,19 @@ QString Marcar(QString Texto, const QString& Marcador, QString& Marca)
     return Texto;
 }
 } // namespace
+
+QString AntesDe(const QString& Texto, const QString& Separador)
+{
+    const int i = Texto.indexOf(Separador);
+    return i < 0 ? Texto : Texto.left(i);
+}
+
+QString DespuesDe(const QString& Texto, const QString& Separador)
+{
+    const int i = Texto.indexOf(Separador);
+    return i < 0 ? QString() : Texto.mid(i + Separador.size());
+}
+
 
 QString Tipo()
 {

@@ -16,6 +16,10 @@
 
 namespace InformePersonalizado
 {
+// The text before the first Separador (all of it without one), and after it (empty without one).
+QString AntesDe(const QString& Texto, const QString& Separador);
+QString DespuesDe(const QString& Texto, const QString& Separador);
+
 // The kind of the FILTRO rows of custom reports.
 QString Tipo();
 

@@ -1,9 +1,11 @@
 #include "tools/query/TMDInformes.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
 #include "platform/db/dataset/ADOQuery.h"
+#include "tools/query/DisenoInforme.h"
 #include "tools/query/TMDConsultas.h"
 
 #include <QRegularExpression>
@@ -154,4 +156,104 @@ QString TMDInformes::ErrorValor(QChar Tipo, const QString& Valor, const QString&
         return QStringLiteral("¡El valor de ") + Etiqueta + QStringLiteral(" es incorrecto! Repita por favor.");
     }
     return TMDConsultas::ErrorValor(Tipo, Valor, Etiqueta);
+}
+
+// ---- The designer's storage ----
+
+namespace
+{
+const QString kFila = QStringLiteral(" FROM FILTRO WHERE NombreTabla = ? AND Descripcion = ?");
+
+// Runs Escribir (empty on success, else the reason) in one transaction: all of it or nothing.
+QString EnTransaccion(TXOQDatabase* Base, const std::function<QString()>& Escribir)
+{
+    try {
+        TTransaccion t(Base);
+        const QString error = Escribir();
+        if (!error.isEmpty()) {
+            t.Fallar();
+            return error;
+        }
+        t.Confirmar();
+        return {};
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+QString Motivo(const TSqlResult& r)
+{
+    return r.ok ? QString() : r.error.isEmpty() ? QStringLiteral("error") : r.error;
+}
+
+QString InsertarFila(TXOQDatabase* Base, const QString& Nombre, const QString& Sentencia, const QString& Instrucciones)
+{
+    return Motivo(Base->Conexion().Execute(
+        QStringLiteral("INSERT INTO FILTRO (NombreTabla, Descripcion, Filtro, Instrucciones) VALUES (?, ?, ?, ?)"),
+        {IP::Tipo(), Nombre, Sentencia, Instrucciones}));
+}
+} // namespace
+
+bool TMDInformes::ExisteInforme(const QString& Nombre)
+{
+    const TSqlResult r = m_empresa->Conexion().Execute(QStringLiteral("SELECT Descripcion") + kFila, {IP::Tipo(), Nombre});
+    return r.ok && !r.rows.isEmpty();
+}
+
+QString TMDInformes::PrimerInforme()
+{
+    const TSqlResult r = m_empresa->Conexion().Execute(
+        QStringLiteral("SELECT MIN(Descripcion) FROM FILTRO WHERE NombreTabla = ?"), {IP::Tipo()});
+    return r.ok && !r.rows.isEmpty() ? ValorATexto(r.rows[0][0]) : QString();
+}
+
+QString TMDInformes::InformeAnterior(const QString& Nombre)
+{
+    const TSqlResult r = m_empresa->Conexion().Execute(
+        QStringLiteral("SELECT MAX(Descripcion) FROM FILTRO WHERE NombreTabla = ? AND Descripcion < ?"), {IP::Tipo(), Nombre});
+    return r.ok && !r.rows.isEmpty() ? ValorATexto(r.rows[0][0]) : QString();
+}
+
+QString TMDInformes::GrabarInforme(const QString& Nombre, const QString& Sentencia, const QString& Instrucciones)
+{
+    return EnTransaccion(m_empresa, [&] {
+        const QString error = Motivo(m_empresa->Conexion().Execute(QStringLiteral("DELETE") + kFila, {IP::Tipo(), Nombre}));
+        return error.isEmpty() ? InsertarFila(m_empresa, Nombre, Sentencia, Instrucciones) : error;
+    });
+}
+
+QString TMDInformes::InsertarInforme(const QString& Nombre, const QString& Sentencia, const QString& Instrucciones)
+{
+    return EnTransaccion(m_empresa, [&] {
+        if (ExisteInforme(Nombre))
+            return QStringLiteral("Ya existe un informe con el nombre ") + Nombre;
+        return InsertarFila(m_empresa, Nombre, Sentencia, Instrucciones);
+    });
+}
+
+bool TMDInformes::EliminarInforme(const QString& Nombre)
+{
+    return m_empresa->Conexion().Execute(QStringLiteral("DELETE") + kFila, {IP::Tipo(), Nombre}).ok;
+}
+
+QString TMDInformes::CopiarConfiguracion(const QStringList& Nombres, const QString& Usuarios, const QString& Aplicaciones)
+{
+    return EnTransaccion(m_empresa, [&] {
+        for (const QString& nombre : Nombres) {
+            const TSqlResult r = m_empresa->Conexion().Execute(QStringLiteral("SELECT Instrucciones") + kFila, {IP::Tipo(), nombre});
+            if (!r.ok)
+                return Motivo(r);
+            if (r.rows.isEmpty())
+                continue; // removed meanwhile: skipped
+            QString instrucciones = ValorATexto(r.rows[0][0]);
+            instrucciones = IP::CambiarClave(instrucciones, QStringLiteral("UsuariosAutorizados"), Usuarios);
+            instrucciones = IP::CambiarClave(instrucciones, QStringLiteral("AplicacionesContenedoras"), Aplicaciones);
+            const QString error = Motivo(m_empresa->Conexion().Execute(
+                QStringLiteral("UPDATE FILTRO SET Instrucciones = ? WHERE NombreTabla = ? AND Descripcion = ?"),
+                {instrucciones, IP::Tipo(), nombre}));
+            if (!error.isEmpty())
+                return error;
+        }
+        return QString();
+    });
 }

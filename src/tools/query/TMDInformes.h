@@ -61,6 +61,21 @@ public:
     // a date must be one after 1/1/1890; texts and lists are not checked.
     static QString ErrorValor(QChar Tipo, const QString& Valor, const QString& Etiqueta);
 
+    // ---- The designer's storage (every value bound) ----
+    bool ExisteInforme(const QString& Nombre);
+    // The first report in name order, and the one before Nombre (empty when none).
+    QString PrimerInforme();
+    QString InformeAnterior(const QString& Nombre);
+    // The stored row replaced in one transaction: a failed write keeps the row as it was.
+    // Empty on success, else the reason.
+    QString GrabarInforme(const QString& Nombre, const QString& Sentencia, const QString& Instrucciones);
+    // A new row; fails (the reason) when the name is in use, leaving that report as it was.
+    QString InsertarInforme(const QString& Nombre, const QString& Sentencia, const QString& Instrucciones);
+    bool EliminarInforme(const QString& Nombre);
+    // The users' and host applications' settings written into each named report that exists,
+    // all in one transaction. Empty on success, else the reason.
+    QString CopiarConfiguracion(const QStringList& Nombres, const QString& Usuarios, const QString& Aplicaciones);
+
     // The runner's run: every row, within the time limit of users' statements.
     TResultadoLectura Ejecutar(const QString& Sentencia, const QHash<QString, QString>& Respuestas);
 

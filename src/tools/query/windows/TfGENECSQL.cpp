@@ -2,6 +2,7 @@
 
 #include "tools/query/InsercionesSQL.h"
 #include "tools/query/ResultadoSQL.h"
+#include "tools/query/windows/DistribucionConsultas.h"
 #include "tools/query/windows/RejillaResultado.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -23,20 +24,16 @@
 #include "platform/ui/DialogoMensajes.h"
 
 #include <QAction>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QListWidget>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 namespace
 {
 const QString kCRLF = QStringLiteral("\r\n");
-const QString kRecuerde = QStringLiteral("Recuerde que los cambios realizados no serán efectivos hasta que las "
-                                         "aplicaciones de los usuarios afectados sean cerradas y abiertas de nuevo");
 
 // The lines of the editor's text, whatever their ends.
 QStringList Lineas(const QString& texto)
@@ -576,7 +573,7 @@ QStringList TfGENECSQL::Seleccionar(const QString& Parametros, const QStringList
 
 void TfGENECSQL::RecordarGuardar()
 {
-    MensajeInformacion(kRecuerde);
+    MensajeInformacion(RecordatorioReinicio());
     QString respuesta;
     if (MensajeConfirmacion(QStringLiteral("Para que los cambios realizados queden registrados debe guardar la "
                                            "Sentencia SQL actual. ¿Desea hacerlo a continuación?"),
@@ -587,17 +584,9 @@ void TfGENECSQL::RecordarGuardar()
 void TfGENECSQL::RestringirUsuarios()
 {
     const QStringList actuales = Instruccion(QStringLiteral("UsuariosAutorizados")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    QStringList opciones;
-    const TSqlResult r = SesionDatos()->DatabaseGeneral->Conexion().Execute(
-        QStringLiteral("SELECT Codigo, Nombre FROM USUARIO ORDER BY Codigo"));
-    for (const auto& fila : r.rows) {
-        const QString codigo = ValorATexto(fila.value(0)).trimmed();
-        opciones << (actuales.contains(codigo) ? QStringLiteral("*") : QString()) + codigo + QStringLiteral(" - ") +
-                        ValorATexto(fila.value(1)).trimmed();
-    }
     QString lista;
     for (const QString& linea : Seleccionar(QStringLiteral("Titulo=Seleccion de Usuarios\r\nFormato=0,0,300,0\r\nModo=Multiple"),
-                                            opciones))
+                                            CandidatosUsuarios(actuales)))
         lista += linea.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('*')) + QLatin1Char(',');
     AsignarInstrucciones({QStringLiteral("UsuariosAutorizados=") + lista});
     RecordarGuardar();
@@ -605,34 +594,12 @@ void TfGENECSQL::RestringirUsuarios()
 
 void TfGENECSQL::PersonalizarMenu()
 {
-    QStringList candidatos;
-    if (fGENEINIC)
-        for (int id = 100; id <= 9900; id += 100) {
-            const QString nombre = GetEntradaXOQWINMAP(fGENEINIC->ListaAyuda, id);
-            if (!nombre.isEmpty())
-                candidatos << nombre;
-        }
-    bool edicion = false;
-    for (const char* ejecutable : {"LORIMBA.EXE", "TARVELO.EXE", "DUNMARA.EXE", "VESTRANO.EXE", "GORMITA.EXE"})
-        edicion = edicion || EsNombreEjecutable(QLatin1String(ejecutable));
-    QFile mapa(ConfiguracionInicio().CarpetaDatos + QStringLiteral("TelvanERP.MAP"));
-    if (edicion && mapa.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream entrada(&mapa);
-        while (!entrada.atEnd()) {
-            const QString linea = entrada.readLine();
-            if (linea.section(QLatin1Char('='), 1).contains(QLatin1Char(',')))
-                candidatos << linea.section(QLatin1Char('='), 0, 0);
-        }
-    }
     const QStringList actuales =
         Instruccion(QStringLiteral("AplicacionesContenedoras")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    QStringList opciones;
-    for (const QString& c : std::as_const(candidatos))
-        opciones << (actuales.contains(c) ? QStringLiteral("*") : QString()) + c;
     QString lista;
     for (const QString& linea : Seleccionar(QStringLiteral("Titulo=Seleccion de Aplicaciones Contenedoras\r\nFormato=0,0,300,0\r\n"
                                                            "Modo=Multiple\r\nOpciones=Ordenada"),
-                                            opciones))
+                                            CandidatosAplicaciones(actuales)))
         lista += QString(linea).remove(QLatin1Char('*')) + QLatin1Char(',');
     AsignarInstrucciones({QStringLiteral("AplicacionesContenedoras=") + lista});
     RecordarGuardar();
@@ -661,22 +628,30 @@ void TfGENECSQL::CopiarConfiguracion()
             return;
         }
     t.Confirmar();
-    MensajeInformacion(kRecuerde);
+    MensajeInformacion(RecordatorioReinicio());
 }
 
 void TfGENECSQL::CopiarAOtrasEmpresas()
 {
-    // The statements this user sees in the picker, no others.
+    // The statements this user sees in the picker, no others. The copy reads its rows through
+    // the table's filter texts, so the names go in as literals (their quotes doubled).
+    const QString usuario = CodigoUsuarioActivo;
+    const TSqlResult r = SesionDatos()->Database->Conexion().Execute(
+        QStringLiteral("SELECT Descripcion FROM FILTRO WHERE NombreTabla = 'SQL'"));
+    QStringList nombres;
+    for (const auto& fila : r.rows) {
+        const QString descripcion = ValorATexto(fila.value(0));
+        if (m_consultas->PuedeUsarConsulta(descripcion, usuario))
+            nombres << EntreComillas(descripcion);
+    }
+    if (nombres.isEmpty())
+        return;
     TXOQTable tabla;
     tabla.SetDatabaseName(QStringLiteral("Database"));
     tabla.SetTableName(QStringLiteral("FILTRO"));
-    tabla.SetFilter(QStringLiteral("NombreTabla = 'SQL'"));
+    tabla.SetFiltroUsuario(QStringLiteral("NombreTabla = 'SQL' AND Descripcion IN (") + nombres.join(QStringLiteral(", ")) +
+                           QLatin1Char(')'));
     tabla.SetFiltered(true);
-    const QString usuario = CodigoUsuarioActivo;
-    TMDConsultas* consultas = m_consultas.get();
-    tabla.SetOnFilterRecord([consultas, usuario](TDataSet* d, bool& Accept) {
-        Accept = consultas->PuedeUsarConsulta(d->FieldByName(QStringLiteral("Descripcion"))->AsString(), usuario);
-    });
     try {
         tabla.Open();
         TfGENECOPI copia;
