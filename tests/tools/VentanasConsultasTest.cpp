@@ -464,7 +464,7 @@ TEST_P(VentanasConsultas, ConsolaRejillaYConfiguracion)
 // edited in the text editor, are changes of the result kept to be written back.
 TEST_P(VentanasConsultas, ConsolaRefrescaPegaYEditaMemos)
 {
-    Ejecutar("CREATE TABLE TMPREF (Codigo INTEGER)");
+    Tabla("MONEDA");
     Ejecutar("UPDATE FILTRO SET Filtro = ? WHERE Descripcion = 'Fila 0000'", {QString("linea 1\nlinea 2")});
     TfGENECSQL consola;
     consola.pbEditar->click();
@@ -478,10 +478,11 @@ TEST_P(VentanasConsultas, ConsolaRefrescaPegaYEditaMemos)
     EXPECT_EQ(consola.Datos->RecordCount(), 4) << "the rows added meanwhile are read again";
     EXPECT_FALSE(consola.Datos->ReadOnly());
 
-    consola.mmSentencia->setPlainText("SELECT Codigo FROM TMPREF");
+    consola.mmSentencia->setPlainText("SELECT Codigo FROM MONEDA");
     consola.EjecutarConsulta();
     ASSERT_TRUE(consola.Datos->Active());
-    Ejecutar("DROP TABLE TMPREF");
+    // Dropped from under the console, so that reading it again fails.
+    Ejecutar("DROP TABLE MONEDA");
     sink.Clear();
     consola.pbRefrescar->click();
     EXPECT_TRUE(sink.Shown().empty()) << "a failed refresh is silent";
