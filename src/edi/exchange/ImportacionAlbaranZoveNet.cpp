@@ -142,22 +142,13 @@ int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML,
                                                QString& Mensajes)
 {
     TDocumentoZoveNetXML d;
-    QString error;
-    if (!d.CargarArchivo(FicheroZoveNetXML, error)) {
-        Mensajes += error + kFinLineaZoveNet;
+    QString cif;
+    if (!AbrirDocumentoRecibidoZoveNet(d, FicheroZoveNetXML, kRaizInfoAlbaran, cif, Mensajes))
         return 0;
-    }
     const auto cabecera = [&](const QString& Ruta, const QString& Campo = {},
                               const QString& Condicion = {}) {
         return d.LeerValorXML(kRaizInfoAlbaran + Ruta, QStringLiteral("Texto"), Campo, Condicion);
     };
-    const QString cif = cabecera(QStringLiteral("Entidades.Tramitador.ListIdentificadores"),
-                                 QStringLiteral("Identificador"), QStringLiteral("tipo=NIF"));
-    if (cif.isEmpty()) {
-        Mensajes +=
-            QStringLiteral("El archivo XML no tiene el CIF/NIF definido.") + kFinLineaZoveNet;
-        return 0;
-    }
     TSqlConnection& c = Conexion();
     try {
         const QVariantMap proveedor = FilaDocumentoVenta(

@@ -140,19 +140,9 @@ int TIntercambioOdette::ImportarPedidoZoveNet(const QString& FicheroZoveNetXML, 
                                               QString& Mensajes)
 {
     TDocumentoZoveNetXML d;
-    QString error;
-    if (!d.CargarArchivo(FicheroZoveNetXML, error)) {
-        Mensajes += error + kFinLineaZoveNet;
+    QString cif;
+    if (!AbrirDocumentoRecibidoZoveNet(d, FicheroZoveNetXML, kRaizInfoPedido, cif, Mensajes))
         return 0;
-    }
-    const QString cif = d.LeerValorXML(
-        kRaizInfoPedido + QStringLiteral("Entidades.Tramitador.ListIdentificadores"),
-        QStringLiteral("Texto"), QStringLiteral("Identificador"), QStringLiteral("tipo=NIF"));
-    if (cif.isEmpty()) {
-        Mensajes +=
-            QStringLiteral("El archivo XML no tiene el CIF/NIF definido.") + kFinLineaZoveNet;
-        return 0;
-    }
     TSqlConnection& c = Conexion();
     int numero = 0;
     int linea = 0;

@@ -91,3 +91,22 @@ QString ArticuloImportadoZoveNet(TSqlConnection& c, const QString& Propio, const
                                {Partner, DelPartner});
     return articulo;
 }
+
+bool AbrirDocumentoRecibidoZoveNet(TDocumentoZoveNetXML& d, const QString& Fichero,
+                                   const QString& Raiz, QString& Cif, QString& Mensajes)
+{
+    QString error;
+    if (!d.CargarArchivo(Fichero, error)) {
+        Mensajes += error + kFinLineaZoveNet;
+        return false;
+    }
+    Cif = d.LeerValorXML(Raiz + QStringLiteral("Entidades.Tramitador.ListIdentificadores"),
+                         QStringLiteral("Texto"), QStringLiteral("Identificador"),
+                         QStringLiteral("tipo=NIF"));
+    if (Cif.isEmpty()) {
+        Mensajes +=
+            QStringLiteral("El archivo XML no tiene el CIF/NIF definido.") + kFinLineaZoveNet;
+        return false;
+    }
+    return true;
+}

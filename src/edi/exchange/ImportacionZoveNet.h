@@ -28,6 +28,11 @@ struct EImportacionZoveNet : std::runtime_error {
 std::optional<double> NumeroImportadoZoveNet(const QString& Texto, const QString& Campo,
                                              const QString& Donde);
 
+// A received document opened from its file and its sender's tax number read under Raiz
+// ("Pedido.InfoGeneral."): false, with the reason added to Mensajes, when the file cannot be
+// read or names no sender's NIF.
+bool AbrirDocumentoRecibidoZoveNet(TDocumentoZoveNetXML& d, const QString& Fichero,
+                                   const QString& Raiz, QString& Cif, QString& Mensajes);
 // The first value a statement answers, as text ("" for none or null); a failing statement
 // raises.
 QString PrimerValorZoveNet(TSqlConnection& c, const QString& Sql, const QVariantList& Valores);
