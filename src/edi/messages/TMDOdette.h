@@ -311,6 +311,15 @@ private:
         QHash<QString, QHash<QString, QPair<double, double>>> Tasas;
     };
     TGeneracionEnCurso m_generacion;
+    // The connection (database and session) whose order tables were last given the indexes a
+    // generation reads by, so that it is asked once per company opened.
+    struct TIndicesGeneracion {
+        const TSqlConnection* Conexion = nullptr;
+        QString Base;
+        int Sesion = 0;
+    };
+    std::optional<TIndicesGeneracion> m_indicesGeneracion;
+    void PrepararIndicesGeneracion(TSqlConnection& c);
     bool ParametroGeneracion(std::optional<bool>& Valor, const QString& Sql);
     int DiasTransitoGeneracion(int CodigoCliente, const QString& CodigoDireccionEnvio);
     const TGeneracionEnCurso::TDatosPedido& DatosPedidoGeneracion(int NumeroRegistro);

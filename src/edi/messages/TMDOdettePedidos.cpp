@@ -7,6 +7,7 @@
 
 #include "core/data/components/Transaccion.h"
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/CreacionTablasAlAbrir.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -94,6 +95,24 @@ void TMDOdette::EscribirGeneracion(const QString& Sql, const QVariantList& Valor
         throw std::runtime_error(r.error.toStdString());
 }
 
+// A company made before the definitions declared the indexes a generation finds its orders,
+// order lines and accepted delivery notes by has the tables without them: they are added before
+// the first run on the connection, outside its transaction (PostgreSQL would block the tables'
+// writers building one inside it, SQLite would make it part of the run), as the tables'
+// creation makes them.
+void TMDOdette::PrepararIndicesGeneracion(TSqlConnection& c)
+{
+    if (c.InTransaction())
+        return;
+    if (m_indicesGeneracion && m_indicesGeneracion->Conexion == &c && m_indicesGeneracion->Base == c.DatabaseName() &&
+        m_indicesGeneracion->Sesion == c.SessionId())
+        return;
+    CrearIndicesQueFaltan(c, {{QStringLiteral("PEDIDO"), {QStringLiteral("Clave3")}},
+                              {QStringLiteral("LPEDIDO"), {QStringLiteral("Clave4")}},
+                              {QStringLiteral("LALBARAN"), {QStringLiteral("Clave7")}}});
+    m_indicesGeneracion = TIndicesGeneracion{&c, c.DatabaseName(), c.SessionId()};
+}
+
 bool TMDOdette::GenerarPedidosDeCliente(const QString& NumeroMensaje)
 {
     m_motivoGeneracion.clear();
@@ -125,6 +144,7 @@ bool TMDOdette::GenerarPedidosDeCliente(const QString& NumeroMensaje)
                            " WHERE L.NumeroMensaje = ? ORDER BY L.Linea"),
             {NumeroMensaje});
         TMDPedidos& pedidos = Pedidos();
+        PrepararIndicesGeneracion(c);
         // Asked before the transaction: no question while it holds locks.
         m_serieGeneracion = 0;
         if (!filas.isEmpty() && pedidos.NumeracionPorSeries()) {

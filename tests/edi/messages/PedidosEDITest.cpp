@@ -10,7 +10,10 @@
 #include "edi/messages/windows/TfODETIMPE.h"
 #include "edi/messages/windows/TfODETLDCP.h"
 #include "edi/messages/windows/TfODETLDEL.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/db/SqlCatalogue.h"
 #include "platform/ui/Controles.h"
+#include "support/DefinicionesPrueba.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -319,6 +322,50 @@ TEST_P(PedidosEDI, StatementsPerMessageLineBoundedByAConstant)
     // A line costs its insert and its link; what the lines share is read once a run.
     EXPECT_LE(porLinea, 3.0) << corto << " " << largo;
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LDELINS WHERE NumeroRegistro > 0").toInt(), 75);
+}
+
+// A company made before the definitions declared the indexes a generation finds its orders,
+// order lines and accepted delivery notes by (dropped here from the tables the definitions
+// made) gets them, as the definitions make them, at its first run; the runs after it on the
+// same connection do not ask again.
+TEST_P(PedidosEDI, TablesWithoutTheGenerationIndexesGetThemAtTheFirstRun)
+{
+    struct TCarpeta {
+        QString antes = ConfiguracionInicio().PathBaseDatosGeneral;
+        ~TCarpeta() { ConfiguracionInicio().PathBaseDatosGeneral = antes; }
+    } carpeta;
+    ConfiguracionInicio().PathBaseDatosGeneral = CarpetaDefinicionesPrueba();
+    const struct {
+        const char* tabla;
+        const char* indice;
+        QStringList campos;
+    } indices[] = {{"PEDIDO", "PEDIDO_Clave3", {"CodigoCliente", "CodigoDireccionEnvio", "SuPedido"}},
+                   {"LPEDIDO", "LPEDIDO_Clave4", {"CodigoArticulo", "Estado"}},
+                   {"LALBARAN", "LALBARAN_Clave7", {"CodigoArticulo", "UltimoEnvioAceptado"}}};
+    const auto campos = [&](const char* tabla, const char* nombre) {
+        for (const TSqlIndexInfo& i : Empresa().Catalogue().Indexes(QString::fromLatin1(tabla)))
+            if (i.name.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0)
+                return i.fields;
+        return QStringList();
+    };
+    const auto quitar = [&](const char* tabla, const char* nombre) {
+        for (const TSqlIndexInfo& x : Empresa().Catalogue().Indexes(QString::fromLatin1(tabla)))
+            if (x.name.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0) {
+                EXPECT_TRUE(Empresa().ExecuteNative("DROP INDEX " + x.name).ok) << tabla;
+            }
+        return campos(tabla, nombre).isEmpty();
+    };
+    for (const auto& i : indices)
+        ASSERT_TRUE(quitar(i.tabla, i.indice)) << i.tabla;
+    Mensaje("I1", "Pedido Cerrado", {{1, "A", 2, 1}});
+    ASSERT_TRUE(odette->GenerarPedidosDeCliente("I1")) << qPrintable(odette->MotivoGeneracion());
+    for (const auto& i : indices)
+        EXPECT_EQ(campos(i.tabla, i.indice), i.campos) << i.tabla;
+    // Dropped again: the next run on the connection leaves them as they are.
+    ASSERT_TRUE(quitar("LPEDIDO", "LPEDIDO_Clave4"));
+    Mensaje("I2", "Pedido Cerrado", {{1, "B", 1, 1}});
+    ASSERT_TRUE(odette->GenerarPedidosDeCliente("I2")) << qPrintable(odette->MotivoGeneracion());
+    EXPECT_TRUE(campos("LPEDIDO", "LPEDIDO_Clave4").isEmpty());
 }
 
 namespace
