@@ -35,8 +35,8 @@ const TTablaDocumentos kTablas[] = {
 };
 
 // Document n of a table: its partner and a date over 2017..2025 (a third outside the range).
-int SocioDocumento(int n, bool proveedor) { return 1 + (n * 7919) % (proveedor ? kProveedores : kClientes); }
-QString FechaDocumento(int n) { return QDate(2017, 1, 1).addDays((n * 37) % (9 * 365)).toString(Qt::ISODate); }
+int SocioDocumento(int n, bool proveedor) { return 1 + int((qint64(n) * 7919) % (proveedor ? kProveedores : kClientes)); }
+QString FechaDocumento(int n) { return QDate(2017, 1, 1).addDays((qint64(n) * 37) % (9 * 365)).toString(Qt::ISODate); }
 
 void Preparar(TSqlConnection& c, int documentos)
 {

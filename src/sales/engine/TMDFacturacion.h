@@ -209,7 +209,7 @@ public:
         TLoteVencimientos(const TLoteVencimientos&) = delete;
         TLoteVencimientos& operator=(const TLoteVencimientos&) = delete;
 
-    private:
+private:
         TMDFacturacion* m_facturacion;
         bool m_propio = false;
     };
@@ -591,6 +591,8 @@ public:
     TSqlConnection& Conexion() const;
     // The company database the module works on (for a caller's transaction).
     TXOQDatabase* Database() const { return m_db; }
+    // The folder of the Zove Net documents (the EDI parameters'), as stored.
+    QString CarpetaZoveNet() const;
 
 private:
     // The bills from the header's values, in the order of the columns the bills read.
@@ -649,7 +651,6 @@ private:
     // travels; otherwise why nothing is sent.
     TResultadoEMail FacturaeMasiva(int NumeroFactura, int Cliente, QString& Archivo);
     bool EnviarEMailDocumento(const QString& Datos, const QString& Opciones, QString& Error);
-    QString CarpetaZoveNet() const;
 
     TXOQDatabase* m_db = nullptr;
     QVariantMap m_parametros; // keys upper-cased

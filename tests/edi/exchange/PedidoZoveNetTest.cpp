@@ -7,13 +7,18 @@
 // order behind.
 #include "IntercambioFixture.h"
 
+#include "core/data/module/RegistroModulos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "edi/exchange/DocumentoZoveNetXML.h"
+#include "edi/exchange/windows/RegistroIntercambioEDI.h"
+#include "purchasing/receipts/windows/TfCCOMRECE.h"
+#include "sales/orders/windows/TfPEDIPEDI.h"
 #include "purchasing/orders/TotalesPedidoC.h"
 #include "stock/TMDAlmacen.h"
 #include "support/HerramientasExternas.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 class PedidoZoveNet : public IntercambioTest
 {
@@ -268,6 +273,27 @@ TEST_P(PedidoZoveNet, FailuresLeaveNoOrder)
         EXPECT_EQ(Contar("PEDIDO"), 0);
         EXPECT_EQ(Contar("LPEDIDO"), 0);
     }
+
+    // The order window's import shows what the import says and answers the order made.
+    RegistrarIntercambioEDI();
+    TRegistroModulos::Instance().Instancia(QStringLiteral("TMDOdette")) = odette.get();
+    const auto olvidar = qScopeGuard([] {
+        TfPEDIPEDI::ImportarPedidoZoveNet() = nullptr;
+        TfCCOMRECE::ImportarAlbaranZoveNet() = nullptr;
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDOdette")) = nullptr;
+    });
+    sink.Clear();
+    EXPECT_EQ(TfPEDIPEDI::ImportarPedidoZoveNet()(Ruta()), 0);
+    bool avisado = false;
+    for (const auto& e : sink.Shown())
+        avisado = avisado || e.text == QString::fromUtf8(casos[2].mensaje).trimmed();
+    EXPECT_TRUE(avisado);
+    QFile f(Ruta());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(original);
+    f.close();
+    EXPECT_EQ(TfPEDIPEDI::ImportarPedidoZoveNet()(Ruta()), 1);
+    EXPECT_EQ(Contar("PEDIDO"), 1);
 }
 
 INSTANTIATE_FOR_ENGINES(PedidoZoveNet);

@@ -119,6 +119,12 @@ public:
     // lines, carriage, weight and state; all in one transaction, so that a file with a row
     // refused leaves nothing (the message names the row).
     Q_INVOKABLE void pbImportarClick(QObject* Sender = nullptr);
+    // A received Zove Net order file, picked in the documents folder, as a new order, which the
+    // window then shows. The exchange installs the import (the order's number, or 0 once it has
+    // said why); unset, the button is disabled.
+    QPushButton* pbImportar3_ZOVENET = nullptr;
+    static std::function<int(const QString& Fichero)>& ImportarPedidoZoveNet();
+    Q_INVOKABLE void pbImportar3_ZOVENETClick(QObject* Sender = nullptr);
 
     // The confirmation listing of the order shown (the user needs its right): with the print
     // dialog it opens with the order, its customer and date as its ranges; directly it prints

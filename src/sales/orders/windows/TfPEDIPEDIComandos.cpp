@@ -97,6 +97,11 @@ void TfPEDIPEDI::CrearComandos()
                        QStringLiteral("Exportar los registros de pedido activos a un fichero de texto (ASCII)"));
     pbExportar->setText(QStringLiteral("Exportar"));
     connect(pbExportar, &QPushButton::clicked, this, [this] { pbExportarClick(pbExportar); });
+    pbImportar3_ZOVENET = boton(QStringLiteral("pbImportar3_ZOVENET"),
+                                QStringLiteral("Importar un pedido ZOVE NET desde un fichero XML"));
+    pbImportar3_ZOVENET->setText(QStringLiteral("ZNE"));
+    pbImportar3_ZOVENET->setEnabled(bool(ImportarPedidoZoveNet()));
+    connect(pbImportar3_ZOVENET, &QPushButton::clicked, this, [this] { pbImportar3_ZOVENETClick(pbImportar3_ZOVENET); });
     pbAplicarPromociones = boton(QStringLiteral("pbAplicarPromociones"), QStringLiteral("Aplicar Promociones"));
     connect(pbAplicarPromociones, &QPushButton::clicked, this, [this] { pbAplicarPromocionesClick(pbAplicarPromociones); });
     pbDinero_SolicitarPagoTPVVirtual = boton(QStringLiteral("pbDinero_SolicitarPagoTPVVirtual"),

@@ -1,5 +1,5 @@
-// The order window's text file of orders ("PEDIDOS.TXT"): the export of the orders shown with
-// their lines, and the import, in which the record exchange reads the file and stores its rows
+// The order window's files: a received Zove Net order imported as a new order, and the text
+// file of orders ("PEDIDOS.TXT"): the export of the orders shown with their lines, and the import, in which the record exchange reads the file and stores its rows
 // while the window checks each line by the order line rules; each order's eco-tax lines,
 // carriage, weight and state follow, and everything goes in one transaction, so that a file
 // with a row refused leaves no order, line or figure behind.
@@ -10,6 +10,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/masters/ImportacionTexto.h"
 #include "platform/db/dataset/Field.h"
+#include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/LineasPedido.h"
 
 namespace
@@ -17,6 +18,29 @@ namespace
 const QString kFicheroPedidos = QStringLiteral("PEDIDOS.TXT");
 const QString kNumeroPedidoTexto = QStringLiteral("NumeroRegistro");
 } // namespace
+
+std::function<int(const QString& Fichero)>& TfPEDIPEDI::ImportarPedidoZoveNet()
+{
+    static std::function<int(const QString&)> importar;
+    return importar;
+}
+
+void TfPEDIPEDI::pbImportar3_ZOVENETClick(QObject*)
+{
+    if (!ImportarPedidoZoveNet() || Estado() != TEstadoMaestro::Consulta || EditandoLinea() || !ModuloDatos)
+        return;
+    const QString carpeta = m_facturacion ? m_facturacion->CarpetaZoveNet() : QString();
+    const QString fichero = ModuloDatos->ElegirArchivo(QString(), QStringLiteral("*.xml"), carpeta, false);
+    if (fichero.isEmpty())
+        return;
+    const int numero = ImportarPedidoZoveNet()(fichero);
+    if (numero == 0)
+        return;
+    m_pendientesPedido = -1;
+    Table1->Refresh();
+    Table1->Locate(kNumeroPedidoTexto, numero);
+    ReabrirLineas(0);
+}
 
 void TfPEDIPEDI::pbExportarClick(QObject*)
 {

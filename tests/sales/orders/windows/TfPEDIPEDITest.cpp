@@ -866,6 +866,54 @@ TEST_P(VentanaPedidos, OrdersGoToATextFileAndComeBackWholeOrNotAtAll)
     EXPECT_EQ(w->LabelSubtotal->text(), "35,00");
 }
 
+// The Zove Net import: disabled until the exchange installs it; then the file picked (the
+// dialog proposes the documents folder, XML files) goes to the import and the window shows the
+// order made; a file that makes none leaves the window where it was.
+TEST_P(VentanaPedidos, AZoveNetOrderFileBecomesTheOrderShown)
+{
+    EXPECT_FALSE(w->pbImportar3_ZOVENET->isEnabled());
+    EXPECT_EQ(w->pbImportar3_ZOVENET->toolTip(), "Importar un pedido ZOVE NET desde un fichero XML");
+    Tabla("PARAODET");
+    Ejecutar("INSERT INTO PARAODET (CarpetaDocumentosZOVENET) VALUES ('/srv/zove')");
+    QStringList ficheros;
+    TfPEDIPEDI::ImportarPedidoZoveNet() = [&](const QString& fichero) {
+        ficheros << fichero;
+        if (!fichero.endsWith("bueno.xml"))
+            return 0;
+        Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, Estado) VALUES (9, 1, 'Pendiente')");
+        Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoCliente, CodigoArticulo, Cantidad, Estado) "
+                 "VALUES (9, 1, 1, 'A', 4, 'Pendiente')");
+        return 9;
+    };
+    QString propuesto, filtro, elegido = "/srv/zove/malo.xml";
+    modulo->DialogoArchivo = [&](const QString&, const QString& f, const QString& p, bool) {
+        filtro = f;
+        propuesto = p;
+        return elegido;
+    };
+    const auto olvidar = qScopeGuard([this] {
+        TfPEDIPEDI::ImportarPedidoZoveNet() = nullptr;
+        modulo->DialogoArchivo = nullptr;
+    });
+    TfPEDIPEDI ventana;
+    ventana.show();
+    ASSERT_TRUE(ventana.pbImportar3_ZOVENET->isEnabled());
+    const int antes = ventana.Table1->FieldByName("NumeroRegistro")->AsInteger();
+    ventana.pbImportar3_ZOVENET->click();
+    EXPECT_EQ(propuesto, "/srv/zove");
+    EXPECT_EQ(filtro, "*.xml");
+    EXPECT_EQ(ventana.Table1->FieldByName("NumeroRegistro")->AsInteger(), antes);
+    elegido = "/srv/zove/bueno.xml";
+    ventana.pbImportar3_ZOVENET->click();
+    EXPECT_EQ(ficheros, QStringList({"/srv/zove/malo.xml", "/srv/zove/bueno.xml"}));
+    EXPECT_EQ(ventana.Table1->FieldByName("NumeroRegistro")->AsInteger(), 9);
+    EXPECT_EQ(ventana.Table2->RecordCount(), 1);
+    // A cancelled dialog imports nothing.
+    elegido.clear();
+    ventana.pbImportar3_ZOVENET->click();
+    EXPECT_EQ(ficheros.size(), 2);
+}
+
 TEST_P(VentanaPedidos, TheConfirmationPrintCoversTheOrderShownWithOrWithoutTheDialog)
 {
     QList<QPointer<TfPEDILCNF>> listados;
