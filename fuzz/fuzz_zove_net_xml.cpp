@@ -1,6 +1,10 @@
-// Received Zove Net documents of our own dialect of any content: parsing never fails hard, and
-// every path, line number and condition the importers read answers (empty or a value).
+// Received Zove Net documents of our own dialect of any content: parsing never fails hard, every
+// path, line number and condition the importers read answers (empty or a value), and the values
+// the importers turn into numbers, dates and header percentages either convert or end the import
+// with its own failure, never anything else.
+#include "edi/exchange/BloquesZoveNetXML.h"
 #include "edi/exchange/DocumentoZoveNetXML.h"
+#include "edi/exchange/ImportacionZoveNet.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,8 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (cargado != error.isEmpty() || cargado != doc.Cargado())
         __builtin_trap();
     for (const TLecturaFuzz& l : kLecturas)
-        for (int registro = 0; registro <= 3; ++registro)
-            (void)doc.LeerValorXML(l.etiqueta, "Texto", l.campo, l.condiciones, registro);
+        for (int registro = 0; registro <= 3; ++registro) {
+            const QString valor = doc.LeerValorXML(l.etiqueta, "Texto", l.campo, l.condiciones, registro);
+            (void)LeerFechaZoveNet(valor);
+            try {
+                (void)NumeroImportadoZoveNet(valor, QString::fromLatin1(l.campo), QStringLiteral("la línea"));
+            } catch (const EImportacionZoveNet&) {
+            }
+        }
     (void)doc.LeerValorXML("Pedido.InfoGeneral", "moneda");
+    for (const char* raiz : {"Pedido.InfoGeneral", "Albaran.InfoGeneral"}) {
+        try {
+            (void)PorcentajesCabeceraZoveNet(doc, QString::fromLatin1(raiz));
+        } catch (const EImportacionZoveNet&) {
+        }
+    }
     return 0;
 }

@@ -6,6 +6,10 @@
 
 
 #include "core/data/module/TModuloDatos.h"
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/CopiaBusqueda.h"
+#include "core/dialogs/TfGENEBUSG.h"
+#include "platform/db/dataset/Field.h"
 #include "core/shell/framework/InformeValidacion.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/ui/Controles.h"
@@ -19,6 +23,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTableWidget>
 
@@ -294,6 +299,79 @@ TEST_P(VentanaDisenoInforme, PaginaDeFormato)
     EXPECT_EQ(v.Formato()[0].Ancho, AnchoTitulo(v, "Nombre"));
     ASSERT_TRUE(v.GrabarInforme("Otro recuento"));
     EXPECT_EQ(IP::LeerInstrucciones(Guardado("Otro recuento")).FormatoColumnas.count('|'), 2);
+}
+
+// The millimetre ruler and the column grid's cells as painted: ticks 2, 5 and 13 pixels high
+// at every millimetre, 5 and 10, the part past the page (210 mm, 297 landscape) in the button
+// colour with its ticks in it too; a cell in the window colour with a rectangle 2 pixels in.
+TEST_P(VentanaDisenoInforme, ReglaYCeldasPintadas)
+{
+    Informe("Anchos", Definicion());
+    TfGENECINF v;
+    v.PageControl1->SetActivePage(v.PagFormato);
+    v.resize(1600, 900);
+    v.show();
+    QApplication::processEvents();
+    ASSERT_GE(v.PaintBox1->width(), 300 * v.PixelesPorMilimetro);
+    const int ppm = v.PixelesPorMilimetro;
+    const QPalette paleta = v.PaintBox1->palette();
+    const QRgb texto = paleta.color(QPalette::Text).rgb(), fondo = paleta.color(QPalette::Base).rgb(),
+               boton = paleta.color(QPalette::Button).rgb();
+    ASSERT_NE(fondo, boton);
+    const auto pixel = [&](int x, int y) { return v.PaintBox1->grab().toImage().pixel(x, y); };
+    struct TPunto {
+        int x, y;
+        QRgb color;
+        const char* que;
+    };
+    const TPunto vertical[] = {
+        {0, 0, texto, "0 mm, 13 px"},          {0, 12, texto, "0 mm, 13 px"},     {ppm, 1, texto, "1 mm, 2 px"},
+        {ppm, 3, fondo, "1 mm, not 3 px"},     {5 * ppm, 4, texto, "5 mm, 5 px"}, {5 * ppm, 6, fondo, "5 mm, not 6 px"},
+        {ppm + 1, 0, fondo, "between ticks"},  {209 * ppm, 0, texto, "209 mm"},   {210 * ppm, 0, boton, "210 mm: off the page"},
+        {210 * ppm + 1, 8, boton, "off the page"}, {209 * ppm + 1, 8, fondo, "on the page"},
+    };
+    for (const TPunto& p : vertical)
+        EXPECT_EQ(pixel(p.x, p.y), p.color) << p.que;
+    v.OrientacionApaisada->click();
+    EXPECT_EQ(pixel(210 * ppm, 0), texto);
+    EXPECT_EQ(pixel(296 * ppm + 1, 8), fondo);
+    EXPECT_EQ(pixel(297 * ppm + 1, 8), boton);
+
+    QTableWidget* g = v.SGFormatoColumnas;
+    const QRect celda = g->visualRect(g->model()->index(0, 0));
+    const QImage imagen = g->viewport()->grab().toImage();
+    const QRgb ventana = g->palette().color(QPalette::Base).rgb(), trazo = g->palette().color(QPalette::Text).rgb();
+    EXPECT_EQ(imagen.pixel(celda.topLeft() + QPoint(1, 1)), ventana);
+    EXPECT_EQ(imagen.pixel(celda.topLeft() + QPoint(2, 2)), trazo);
+    EXPECT_EQ(imagen.pixel(celda.topLeft() + QPoint(3, 3)), ventana);
+    EXPECT_EQ(imagen.pixel(celda.topLeft() + QPoint(celda.width() / 2, 2)), trazo);
+}
+
+// The search (button and double click on the name): the search dialog on the reports of this
+// kind; the chosen one is loaded, a cancelled search keeps the one shown.
+TEST_P(VentanaDisenoInforme, BusquedaDeInformes)
+{
+    Informe("Anchos", Definicion());
+    Informe("Otro", Definicion());
+    TfGENECINF v;
+    ASSERT_EQ(v.NombreInforme(), "Anchos");
+    ASSERT_TRUE(v.GrabarInforme("Anchos"));
+    int filas = -1;
+    AlMostrar<TfGENEBUSG>([&](TfGENEBUSG* f) {
+        filas = f->ClientDataSet1->RecordCount();
+        for (f->ClientDataSet1->First(); !f->ClientDataSet1->Eof(); f->ClientDataSet1->Next())
+            if (f->ClientDataSet1->FieldByName("Descripcion")->AsString() == "Otro")
+                break;
+        f->pbAceptar->click();
+    });
+    v.pbBuscar->click();
+    EXPECT_EQ(filas, 2); // the reports only, not the other kinds' rows of FILTRO
+    EXPECT_EQ(v.NombreInforme(), "Otro");
+    AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) { f->pbCancelar->click(); });
+    QMouseEvent doble(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(v.edNombreInforme, &doble);
+    EXPECT_EQ(v.NombreInforme(), "Otro");
 }
 
 TEST_P(VentanaDisenoInforme, DistribucionExportacionEImportacion)

@@ -217,21 +217,3 @@ QString FechaRequeridaZoveNet(const QVariant& Fecha)
     const QDateTime f = Fecha.toDateTime();
     return f.isValid() ? rutinas::FechaHoraATexto(f) : QString();
 }
-
-QDateTime LeerFechaZoveNet(const QString& Texto)
-{
-    const QString t = Texto.trimmed();
-    QDateTime f;
-    if (t.contains(QLatin1Char('/')))
-        return rutinas::LeerFechaHora(t, f) ? f : QDateTime();
-    const QDate d = QDate::fromString(t, t.contains(QLatin1Char('-')) ? QStringLiteral("yyyy-MM-dd")
-                                                                      : QStringLiteral("yyyyMMdd"));
-    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
-}
-
-bool LeerNumeroZoveNet(const QString& Texto, double& Valor)
-{
-    bool ok = false;
-    Valor = QString(Texto).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
-    return ok && std::isfinite(Valor);
-}

@@ -5,46 +5,10 @@
 #include "platform/db/SqlConnection.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 
-const QString kFinLineaZoveNet = QStringLiteral("\r\n");
-
-void FallarImportacionZoveNet(const QString& Texto)
-{
-    throw EImportacionZoveNet(Texto.toStdString());
-}
-
-std::optional<double> NumeroImportadoZoveNet(const QString& Texto, const QString& Campo,
-                                             const QString& Donde)
-{
-    if (Texto.trimmed().isEmpty())
-        return std::nullopt;
-    double v = 0;
-    if (!LeerNumeroZoveNet(Texto, v))
-        FallarImportacionZoveNet(
-            QStringLiteral("El valor \"%1\" de %2 (%3) no es un número.").arg(Texto, Campo, Donde));
-    return v;
-}
-
 QString PrimerValorZoveNet(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
 {
     const QVariantMap fila = FilaDocumentoVenta(c, Sql, Valores);
     return fila.isEmpty() ? QString() : fila.first().toString();
-}
-
-QVariantMap PorcentajesCabeceraZoveNet(const TDocumentoZoveNetXML& d, const QString& Raiz)
-{
-    const QPair<const char*, const char*> porcentajes[] = {
-        {"DtoComercial", "tipo=TD"}, {"DtoPPago", "tipo=EAB"}, {"RgoFinanciacion", "tipo=FI"}};
-    QVariantMap r;
-    for (const auto& p : porcentajes) {
-        const QString columna = QLatin1String(p.first);
-        const auto v = NumeroImportadoZoveNet(
-            d.LeerValorXML(Raiz + QStringLiteral(".ListDescuentosCargos"), QStringLiteral("Texto"),
-                           QStringLiteral("DescuentoCargo.Porcentaje"), QLatin1String(p.second)),
-            columna, QStringLiteral("la cabecera"));
-        if (v)
-            r.insert(columna, *v);
-    }
-    return r;
 }
 
 int TransportePorNombreZoveNet(TSqlConnection& c, const QString& Nombre)

@@ -16,6 +16,8 @@
 #include "core/dialogs/TfGENECOPI.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/InformeValidacion.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/TextoArchivo.h"
 #include "platform/ui/Controles.h"
@@ -30,6 +32,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -66,7 +69,7 @@ protected:
         for (int i = 0; i <= 400; ++i) {
             const int x = i * *m_ppm;
             const int alto = i % 10 == 0 ? ScaleValue(13) : (i % 5 == 0 ? 5 : 2);
-            p.fillRect(QRect(x, 0, 1, alto), x >= pagina ? palette().color(QPalette::Dark) : palette().color(QPalette::Text));
+            p.fillRect(QRect(x, 0, 1, alto), x >= pagina ? palette().color(QPalette::Button) : palette().color(QPalette::Text));
             if (i % 10 == 0) {
                 p.setPen(palette().color(QPalette::Text));
                 p.drawText(x + 2, alto - ScaleValue(9) + QFontMetrics(f).ascent(), QString::number(i / 10));
@@ -81,6 +84,29 @@ protected:
 private:
     const int* m_ppm;
     std::function<bool()> m_apaisada;
+};
+
+// A cell of the column grid: the window colour, a rectangle 2 pixels in, and the title one more
+// pixel inside it, in bold, in the window-text colour.
+class TCeldaFormatoColumnas : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override
+    {
+        const QPalette& paleta = opcion.palette;
+        p->save();
+        p->fillRect(opcion.rect, paleta.color(QPalette::Base));
+        const QRect marco = opcion.rect.adjusted(2, 2, -3, -3);
+        p->setPen(paleta.color(QPalette::Text));
+        p->drawRect(marco);
+        QFont negrita = opcion.font;
+        negrita.setBold(true);
+        p->setFont(negrita);
+        p->drawText(marco.adjusted(1, 1, -1, -1), Qt::AlignLeft | Qt::AlignVCenter, indice.data().toString());
+        p->restore();
+    }
 };
 
 TButton* BotonLista(QWidget* padre, QLayout* fila, const QString& nombre, const QString& texto, const QString& ayuda)
@@ -286,6 +312,7 @@ TfGENECINF::TfGENECINF(QWidget* parent) : TForm(parent)
     SGFormatoColumnas->horizontalHeader()->setMinimumSectionSize(1);
     SGFormatoColumnas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SGFormatoColumnas->setFixedHeight(ScaleValue(48));
+    SGFormatoColumnas->setItemDelegate(new TCeldaFormatoColumnas(SGFormatoColumnas));
     panel->addWidget(SGFormatoColumnas);
     PaintBox1 = new TRegla(contenido, &PixelesPorMilimetro, [this] { return OrientacionApaisada->isChecked(); });
     panel->addWidget(PaintBox1);
@@ -329,18 +356,28 @@ TfGENECINF::TfGENECINF(QWidget* parent) : TForm(parent)
     connect(pbConfigurar_PersonalizarMenu, &QPushButton::clicked, this, [this] { PersonalizarMenu(); });
     connect(pbCopiar_Configuracion, &QPushButton::clicked, this, [this] { CopiarConfiguracion(); });
     connect(pbCopiar2_AOtrasEmpresas, &QPushButton::clicked, this, [this] { CopiarAOtrasEmpresas(); });
-    connect(pbMaximizar, &QPushButton::clicked, this, [this] { showMaximized(); });
+    connect(pbMaximizar, &QPushButton::clicked, this, [this] { SetFormDimensionStd(this, QStringLiteral("Fit")); });
     connect(pbImportar, &QPushButton::clicked, this, [this] { Importar(); });
     connect(pbExportar, &QPushButton::clicked, this, [this] { Exportar(); });
     connect(pbImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { Salir(); });
     connect(pbBuscar, &QPushButton::clicked, this, [this] { Buscar(); });
 
+    SetFormDimensionStd(this, {});
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
     LimpiarListas();
     CargarInforme(s && s->Database ? m_informes->PrimerInforme() : QString());
 }
 
 TfGENECINF::~TfGENECINF() = default;
+
+void TfGENECINF::showEvent(QShowEvent* e)
+{
+    TForm::showEvent(e);
+    if (fGENEINIC && fGENEINIC->SetInternacionalizacion)
+        fGENEINIC->SetInternacionalizacion(this);
+}
 
 bool TfGENECINF::eventFilter(QObject* o, QEvent* e)
 {

@@ -118,6 +118,8 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The window's texts in the user's language each time it is shown.
+    void showEvent(QShowEvent* e) override;
 
 private:
     QStringList* ListaDe(QListWidget* Lista);
