@@ -505,13 +505,22 @@ TEST_P(VentanasConsultas, ConsolaRefrescaPegaYEditaMemos)
     QKeyEvent pegar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     QApplication::sendEvent(&consola, &pegar);
     EXPECT_EQ(consola.Datos->Fields(0)->AsString(), "Fila 0000");
+    // A row posted is written at once; these rows lack the table's key, so it cannot be: the
+    // console says so and shows the stored rows again.
+    sink.Clear();
     consola.Datos->Post();
-    ASSERT_EQ(consola.Datos->Pendientes().size(), 1);
-    EXPECT_EQ(consola.Datos->Pendientes()[0].antes[0].toString(), "Fila 0001");
+    EXPECT_TRUE(MensajeMostrado(TMDConsultas::AvisoSinTablaUnica()));
+    QApplication::processEvents();
+    EXPECT_TRUE(consola.Datos->Pendientes().isEmpty());
+    consola.Datos->SetRecNo(2);
+    EXPECT_EQ(consola.Datos->Fields(0)->AsString(), "Fila 0001");
 
+    consola.mmSentencia->setPlainText(
+        "SELECT NombreTabla, Descripcion, Filtro FROM FILTRO WHERE NombreTabla = 'Prueba' ORDER BY Descripcion");
+    consola.EjecutarConsulta();
     consola.Datos->First();
-    ASSERT_TRUE(consola.Datos->Fields(1)->IsMemo());
-    consola.Rejilla->SetSelectedIndex(1);
+    ASSERT_TRUE(consola.Datos->Fields(2)->IsMemo());
+    consola.Rejilla->SetSelectedIndex(2);
     AlAparecer([](QWidget* w) { return qobject_cast<TfGENEVMEM*>(w) != nullptr; },
                [](QWidget* w) {
                    auto* visor = static_cast<TfGENEVMEM*>(w);
@@ -522,12 +531,88 @@ TEST_P(VentanasConsultas, ConsolaRefrescaPegaYEditaMemos)
                },
                "TfGENEVMEM");
     consola.Rejilla->OnEditButtonClick(consola.Rejilla);
-    EXPECT_EQ(consola.Datos->Fields(1)->AsString(), "otra");
-    ASSERT_EQ(consola.Datos->Pendientes().size(), 2) << "a row pasted equal to another stays a change of its own";
-    EXPECT_EQ(consola.Datos->Pendientes()[1].antes[0].toString(), "Fila 0000");
-    EXPECT_EQ(consola.Datos->Pendientes()[0].despues[1].toString(), "linea 1\nlinea 2");
-    EXPECT_EQ(Leer("SELECT Filtro FROM FILTRO WHERE Descripcion = 'Fila 0000'").toString(), "linea 1\nlinea 2")
-        << "the console's edits stay in the result";
+    EXPECT_EQ(consola.Datos->Fields(2)->AsString(), "otra");
+    EXPECT_TRUE(consola.Datos->Pendientes().isEmpty());
+    EXPECT_EQ(Leer("SELECT Filtro FROM FILTRO WHERE Descripcion = 'Fila 0000'").toString(), "otra")
+        << "the memo edited is written at once";
+}
+
+// Import, with data modification on only: the console writes the file's rows to the table in
+// one transaction (a row the table refuses leaves none of them); the runner keeps them, as its
+// edits, until "Guardar los cambios realizados en la consulta", and two equal rows stay two.
+TEST_P(VentanasConsultas, ImportacionDeFilasEnConsolaYEjecutor)
+{
+    TTempFolder carpeta;
+    const QString fichero = carpeta.File("SQL.TXT");
+    modulo->DialogoArchivo = [&](const QString&, const QString&, const QString&, bool) { return fichero; };
+    const auto escribir = [&](const QStringList& filas) {
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((filas.join("\r\n") + "\r\n").toUtf8());
+    };
+    const QString sentencia = "SELECT NombreTabla, Descripcion, Filtro FROM FILTRO WHERE NombreTabla = 'Prueba' ORDER BY Descripcion";
+    TfGENECSQL consola;
+    consola.mmSentencia->setPlainText(sentencia);
+    consola.EjecutarConsulta();
+    EXPECT_EQ(consola.pbImportar->toolTip(), "Importar datos desde un fichero de texto (ASCII)");
+    EXPECT_FALSE(consola.pbImportar->isEnabled()) << "data modification off";
+    // The file's layout as the console writes it.
+    sink.Script({"NO"});
+    consola.pbExportar->click();
+    QFile exportado(fichero);
+    ASSERT_TRUE(exportado.open(QIODevice::ReadOnly));
+    const QStringList filas = QString::fromUtf8(exportado.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    exportado.close();
+    ASSERT_EQ(filas.size(), 3);
+    ASSERT_TRUE(filas[0].contains("Fila 0000")) << qPrintable(filas[0]);
+    const auto fila = [&](const QString& descripcion) { return QString(filas[0]).replace("Fila 0000", descripcion); };
+
+    consola.pbEditar->click();
+    consola.EjecutarConsulta();
+    ASSERT_TRUE(consola.pbImportar->isEnabled());
+    // A key already stored: nothing of the file is written.
+    escribir({fila("Nueva 1"), fila("Fila 0002")});
+    sink.Clear();
+    sink.Script({"SI", "SI"});
+    consola.pbImportar->click();
+    EXPECT_TRUE(MensajeMostrado("¡No ha sido posible grabar el registro!. Motivo: "));
+    QApplication::processEvents();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO WHERE NombreTabla = 'Prueba'").toInt(), 3);
+    EXPECT_EQ(consola.Datos->RecordCount(), 3);
+    escribir({fila("Nueva 1"), fila("Nueva 2")});
+    sink.Script({"SI", "SI"});
+    consola.pbImportar->click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO WHERE Descripcion LIKE 'Nueva %'").toInt(), 2);
+    EXPECT_EQ(consola.Datos->RecordCount(), 5);
+    EXPECT_TRUE(consola.Datos->Pendientes().isEmpty());
+    consola.pbEditar->click();
+    EXPECT_FALSE(consola.pbImportar->isEnabled()) << "switched off at once";
+
+    Guardar("Editable", sentencia);
+    TfGENEUSQL ejecutor;
+    ejecutor.pbEditar->setChecked(true);
+    ejecutor.EjecutarConsultaSQL("Editable");
+    ASSERT_TRUE(ejecutor.pbImportar->isEnabled());
+    EXPECT_EQ(ejecutor.pbImportar->toolTip(), "Importar los datos desde un fichero de texto (ASCII)");
+    escribir({fila("Nueva 3")});
+    sink.Script({"SI", "SI"});
+    ejecutor.pbImportar->click();
+    EXPECT_EQ(ejecutor.Datos->RecordCount(), 6);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO WHERE Descripcion = 'Nueva 3'").toInt(), 0) << "kept until saved";
+    // Two rows made equal stay two changes: each goes back to its own stored row.
+    ejecutor.Datos->SetRecNo(1);
+    ejecutor.Datos->Edit();
+    ejecutor.Datos->FieldByName("Filtro")->SetAsString("Igual");
+    ejecutor.Datos->Post();
+    ejecutor.Datos->SetRecNo(2);
+    ejecutor.Datos->Edit();
+    ejecutor.Datos->FieldByName("Filtro")->SetAsString("Igual");
+    ejecutor.Datos->Post();
+    ASSERT_EQ(ejecutor.Datos->Pendientes().size(), 3);
+    ASSERT_TRUE(ejecutor.GuardarCambios());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO WHERE Descripcion = 'Nueva 3'").toInt(), 1);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO WHERE Filtro = 'Igual'").toInt(), 2);
+    modulo->DialogoArchivo = nullptr;
 }
 
 // The assistant's button: no statement back (none, or a page) keeps the editor and runs nothing.

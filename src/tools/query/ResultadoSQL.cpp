@@ -55,10 +55,9 @@ void TResultadoSQL::InternalOpen()
     }
 }
 
-void TResultadoSQL::ApplyInsert(TRecordValues&)
+void TResultadoSQL::ApplyInsert(TRecordValues& values)
 {
-    // A new row has no stored row to go back to.
-    throw EDatabaseError(QStringLiteral("¡Sólo se pueden modificar los registros de la consulta!"));
+    m_pendientes.append(TCambioFila{{}, values, {}, true});
 }
 
 void TResultadoSQL::ApplyDelete(const TRecordValues&)

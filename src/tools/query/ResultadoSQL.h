@@ -13,18 +13,22 @@ class TResultadoSQL : public TDataSet
 public:
     explicit TResultadoSQL(QObject* owner = nullptr);
 
-    // A row changed in the grid: its values as read and as they stand now (field order).
+    // A row changed in the grid: its values as read and as they stand now (field order). A row
+    // added (Nueva: typed or imported) has no values as read; edited again afterwards, the edit
+    // is a change of its own that follows it.
     struct TCambioFila {
         TRecordValues antes;
         TRecordValues despues;
         TBookmark fila; // the row itself: two rows may hold the same values
+        bool Nueva = false;
     };
 
     // Reopens on the result's columns and rows (the rows are moved out of it). A text column
     // whose values hold a line break or more than 255 characters is a memo field.
     void Cargar(TSqlResult&& Resultado);
     QStringList Columnas() const;
-    // The edits not yet written back, one per row (a row edited twice keeps its first values).
+    // The edits and new rows not yet written back, in the order made, one per row edited (a row
+    // edited twice keeps its first values).
     const QVector<TCambioFila>& Pendientes() const { return m_pendientes; }
     void OlvidarPendientes() { m_pendientes.clear(); }
 

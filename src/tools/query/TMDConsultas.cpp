@@ -435,14 +435,40 @@ bool TMDConsultas::GuardarCambios(const QString& Sentencia, const QStringList& C
             conexion.Rollback();
         return false;
     };
+    const auto ajeno = [&](const QString& campo) {
+        return fallar(QStringLiteral("¡El campo ") + campo + QStringLiteral(" no pertenece a la tabla ") + tabla +
+                      QStringLiteral("!"));
+    };
     for (const auto& cambio : Cambios) {
+        if (cambio.Nueva) {
+            QStringList campos, marcas;
+            QVariantList valores;
+            for (int c = 0; c < Columnas.size(); ++c) {
+                const QVariant& v = cambio.despues.value(c);
+                if (!camposTabla.contains(Columnas[c].toUpper())) {
+                    if (!v.isNull())
+                        return ajeno(Columnas[c]);
+                    continue;
+                }
+                campos << Columnas[c];
+                marcas << QStringLiteral("?");
+                valores << v;
+            }
+            const TSqlResult r = conexion.Execute(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") +
+                                                      campos.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                                      marcas.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                                                  valores);
+            if (!r.ok)
+                return fallar(r.error);
+            continue;
+        }
         QStringList asignaciones;
         QVariantList valores;
         for (int c = 0; c < Columnas.size(); ++c) {
             if (cambio.antes.value(c) == cambio.despues.value(c))
                 continue;
             if (!camposTabla.contains(Columnas[c].toUpper()))
-                return fallar(QStringLiteral("¡El campo ") + Columnas[c] + QStringLiteral(" no pertenece a la tabla ") + tabla + QStringLiteral("!"));
+                return ajeno(Columnas[c]);
             asignaciones << Columnas[c] + QStringLiteral(" = ?");
             valores << cambio.despues.value(c);
         }

@@ -105,8 +105,9 @@ public:
     static bool EsSentenciaRespuesta(const QString& Respuesta);
     // Writes the edited rows of a result of Sentencia (its columns in Columnas) back to its
     // table by its primary key, in one transaction of the company database: only the changed
-    // fields, each row found by the key it was read with; the first failure (a row gone or
-    // changed meanwhile, a value refused, a field that is not the table's) rolls all back.
+    // fields, each row found by the key it was read with; a new row inserted with its values
+    // (the columns that are not the table's left out while empty). The first failure (a row gone
+    // or changed meanwhile, a value refused, a field that is not the table's) rolls all back.
     // False with the reason.
     bool GuardarCambios(const QString& Sentencia, const QStringList& Columnas,
                         const QVector<TResultadoSQL::TCambioFila>& Cambios, QString& Error);

@@ -225,6 +225,14 @@ void ExportarResultadoTexto(TDataSet* Datos, const QString& Fichero, const QStri
     ModuloDatos->ExportarRegistros(Datos, nullptr, Fichero, Opciones);
 }
 
+QString ImportarResultadoTexto(TDataSet* Datos)
+{
+    if (!ModuloDatos || !Datos)
+        return {};
+    TControlesQuietos quietos(Datos);
+    return ModuloDatos->ImportarRegistros(Datos, nullptr, QStringLiteral("SQL.TXT"));
+}
+
 void ExportarResultadoExcel(TXOQDBGrid* Rejilla, TDataSet* Datos, const QString& Fichero, const QString& Opciones)
 {
     if (!ModuloDatos || !Datos)

@@ -50,6 +50,9 @@ void ExportarResultadoTexto(TDataSet* Datos, const QString& Fichero = QStringLit
                             const QString& Opciones = {});
 void ExportarResultadoExcel(TXOQDBGrid* Rejilla, TDataSet* Datos, const QString& Fichero = QStringLiteral("SQL"),
                             const QString& Opciones = {});
+// Rows of a text file ("SQL.TXT" proposed) added to the result as new rows, the file checked
+// whole first; the file chosen ("" when cancelled). Writing them is the window's.
+QString ImportarResultadoTexto(TDataSet* Datos);
 
 // The result's tool-bar buttons of both windows, left to right: text export, spreadsheet export,
 // print and landscape print, wired to the rows and the grid; the title of a print asked for

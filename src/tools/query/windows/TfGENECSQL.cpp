@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QListWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace
@@ -93,6 +94,8 @@ TfGENECSQL::TfGENECSQL(QWidget* parent) : TForm(parent)
     pbCopiar2_AOtrasEmpresas = BotonBarra(barra, "pbCopiar2_AOtrasEmpresas", QStringLiteral("Copiar a empresas"),
                                      QStringLiteral("Copiar todas las consultas a otras empresas"));
     pbGrid = ConmutadorBarra(barra, "pbGrid", QStringLiteral("Zoom"), QStringLiteral("Activar/Desactivar el zoom de rejilla"));
+    pbImportar = BotonBarra(barra, "pbImportar", QStringLiteral("Importar"),
+                            QStringLiteral("Importar datos desde un fichero de texto (ASCII)"));
     const TBotonesResultado resultado =
         CrearBotonesResultado(barra, "pbExcel", Rejilla, Datos, [this] { return cbDescripcion->currentText(); });
     pbExportar = resultado.Exportar;
@@ -189,6 +192,11 @@ TfGENECSQL::TfGENECSQL(QWidget* parent) : TForm(parent)
     connect(pbCopiar_Configuracion, &QPushButton::clicked, this, [this] { CopiarConfiguracion(); });
     connect(pbCopiar2_AOtrasEmpresas, &QPushButton::clicked, this, [this] { CopiarAOtrasEmpresas(); });
     connect(pbGrafico, &QPushButton::clicked, this, [this] { VerGrafico(); });
+    connect(pbImportar, &QPushButton::clicked, this, [this] { ImportarDatos(); });
+    Datos->AfterPost = [this](TDataSet*) {
+        if (!m_importando)
+            GrabarCambios();
+    };
     connect(pbIA, &QPushButton::clicked, this, [this] { PreguntarIA(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { close(); });
     connect(cbDescripcion, qOverload<int>(&QComboBox::activated), this, [this](int) {
@@ -223,6 +231,7 @@ void TfGENECSQL::HabilitarResultado(bool Exportar)
 {
     for (TButton* b : {pbExportar, pbExcel, pbImprimir, pbImprimir2_Apaisado, pbGrafico})
         b->setEnabled(Exportar);
+    pbImportar->setEnabled(Exportar && !Datos->ReadOnly());
     // The chart needs the chart window; without it the button stays off.
     if (!ModuloDatos || !ModuloDatos->VentanaGrafico)
         pbGrafico->setEnabled(false);
@@ -294,6 +303,39 @@ void TfGENECSQL::CambiarModificacion()
     Datos->CheckBrowseMode();
     Datos->SetReadOnly(true);
     Rejilla->SetReadOnly(true);
+    pbImportar->setEnabled(false);
+}
+
+bool TfGENECSQL::GrabarCambios()
+{
+    if (Datos->Pendientes().isEmpty())
+        return true;
+    QString error;
+    const bool grabado =
+        m_consultas->GuardarCambios(m_ultimaLectura.sentencia, Datos->Columnas(), Datos->Pendientes(), error);
+    Datos->OlvidarPendientes();
+    if (grabado)
+        return true;
+    MensajeAviso(QStringLiteral("¡No ha sido posible grabar el registro!. Motivo: ") + error);
+    // The grid shows again what is stored, not the rows that could not be written.
+    QTimer::singleShot(0, this, [this] { Refrescar(); });
+    return false;
+}
+
+void TfGENECSQL::ImportarDatos()
+{
+    if (!Datos->Active() || Datos->ReadOnly())
+        return;
+    try {
+        Datos->CheckBrowseMode();
+    } catch (const std::exception& e) {
+        MensajeAviso(QString::fromUtf8(e.what()));
+        return;
+    }
+    m_importando = true;
+    ImportarResultadoTexto(Datos);
+    m_importando = false;
+    GrabarCambios();
 }
 
 bool TfGENECSQL::PedirValores(const QList<TMDConsultas::TVariable>& Variables, QVariantList& Valores)

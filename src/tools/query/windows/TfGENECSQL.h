@@ -38,7 +38,8 @@ public:
     TButton *pbGuardar_Filtro = nullptr, *pbGuardar2_FiltroComo = nullptr, *pbEliminar_Filtro = nullptr,
             *pbRefrescar = nullptr, *pbEjecutar = nullptr, *pbDatabase_Cambiar = nullptr, *pbFont = nullptr,
             *pbUsuarios_RestringirAcceso = nullptr, *pbConfigurar_PersonalizarMenu = nullptr,
-            *pbCopiar_Configuracion = nullptr, *pbCopiar2_AOtrasEmpresas = nullptr, *pbExportar = nullptr,
+            *pbCopiar_Configuracion = nullptr, *pbCopiar2_AOtrasEmpresas = nullptr, *pbImportar = nullptr,
+            *pbExportar = nullptr,
             *pbExcel = nullptr, *pbImprimir = nullptr, *pbImprimir2_Apaisado = nullptr, *pbGrafico = nullptr,
             *pbSalir = nullptr, *pbIA = nullptr;
     // The floating insertion panel and its lists.
@@ -66,6 +67,10 @@ public:
     Q_INVOKABLE void GuardarSentenciaComo();
     Q_INVOKABLE void EliminarSentencia();
     Q_INVOKABLE void CambiarModificacion();
+    // With data modification on, every row posted in the grid is written to its table at once,
+    // and the rows of an imported text file all in one transaction; a failure says why and
+    // shows the stored rows again.
+    Q_INVOKABLE void ImportarDatos();
     void RellenarDescripciones();
     // Sets each Name=Value line given in ListaInstrucciones; other names stay.
     void AsignarInstrucciones(const QStringList& Lineas);
@@ -102,6 +107,8 @@ private:
     // The lines chosen in the options selector (empty when cancelled).
     QStringList Seleccionar(const QString& Parametros, const QStringList& Opciones);
     void RecordarGuardar();
+    bool GrabarCambios();
+    bool m_importando = false;
     std::unique_ptr<TMDConsultas> m_consultas;
     bool m_puedeModificar = false;
     // The last query shown and its values, read again by "Refrescar".

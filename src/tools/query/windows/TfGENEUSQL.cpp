@@ -41,6 +41,13 @@ TfGENEUSQL::TfGENEUSQL(QWidget* parent) : TForm(parent)
     pbGuardar_Cambios = BotonBarra(barra, "pbGuardar_Cambios", QStringLiteral("Guardar"),
                                       QStringLiteral("Guardar los cambios realizados en la consulta"));
     pbFont = BotonBarra(barra, "pbFont", QStringLiteral("Letra"), QStringLiteral("Cambio de Tipo de Letra (Pantalla e Impresora)"));
+    // Imported rows wait, as edits do, for "Guardar los cambios realizados en la consulta".
+    pbImportar = BotonBarra(barra, "pbImportar", QStringLiteral("Importar"),
+                            QStringLiteral("Importar los datos desde un fichero de texto (ASCII)"));
+    connect(pbImportar, &QPushButton::clicked, this, [this] {
+        if (Datos->Active() && !Datos->ReadOnly())
+            ImportarResultadoTexto(Datos);
+    });
     m_botones = CrearBotonesResultado(barra, "pbExcel_Exportar", Rejilla, Datos, [this] { return Caption(); });
     pbExportar = m_botones.Exportar;
     pbExcel_Exportar = m_botones.Excel;
@@ -89,6 +96,7 @@ TfGENEUSQL::~TfGENEUSQL()
 void TfGENEUSQL::HabilitarResultado(bool Exportar)
 {
     m_botones.Habilitar(Exportar);
+    pbImportar->setEnabled(Exportar && !Datos->ReadOnly());
 }
 
 void TfGENEUSQL::EjecutarConsultaSQL(const QString& Descripcion)
@@ -196,6 +204,7 @@ void TfGENEUSQL::ActivarModificacion()
         Datos->CheckBrowseMode();
         Rejilla->SetReadOnly(true);
         Datos->SetReadOnly(true);
+        pbImportar->setEnabled(false);
         return;
     }
     MensajeInformacion(QStringLiteral("Para hacer efectiva la activación de la Modificación de Datos debe volver a "

@@ -39,7 +39,8 @@ public:
     TLabel* lbTitulo = nullptr;
     TButton* pbAplicar = nullptr;
     TSpeedButton* pbEditar = nullptr;
-    TButton *pbEjecutar = nullptr, *pbGuardar_Cambios = nullptr, *pbFont = nullptr, *pbExportar = nullptr,
+    TButton *pbEjecutar = nullptr, *pbGuardar_Cambios = nullptr, *pbFont = nullptr, *pbImportar = nullptr,
+            *pbExportar = nullptr,
             *pbExcel_Exportar = nullptr, *pbImprimir = nullptr, *pbImprimir2_Apaisado = nullptr, *pbSalir = nullptr;
     TStatusBar* StatusBar1 = nullptr;
     TXOQDBGrid* Rejilla = nullptr;
