@@ -150,8 +150,24 @@ TEST_P(PedidoZoveNet, HeaderTotalsAndLines)
     EXPECT_EQ(V("Pedido.ListLineas", "Linea.ListImpuestos.Impuesto.Porcentaje", "tipo=RE", 3),
               "1.4");
 
-    TV_REQUIERE_PROGRAMAS("xmllint");
+    TV_REQUIERE_PROGRAMAS("xmllint", "python3");
     EXPECT_EQ(EjecutarHerramienta("xmllint", {"--noout", Ruta()}).Codigo, 0);
+    // The bytes and values read by another parser: the byte-order mark, one line ended by CR LF,
+    // the lines' numbers, the supplier's name unescaped, the buyer's codes and the first price.
+    const char* guion =
+        "import sys, xml.dom.minidom as m\n"
+        "b = open(sys.argv[1], 'rb').read()\n"
+        "assert b.startswith(b'\\xef\\xbb\\xbf') and b.endswith(b'\\r\\n') and b.count(b'\\n') == 1\n"
+        "d = m.parseString(b[3:])\n"
+        "g = d.getElementsByTagName('InfoGeneral')[0]\n"
+        "ls = d.getElementsByTagName('Linea')\n"
+        "t = lambda e, n: e.getElementsByTagName(n)[0].firstChild.data\n"
+        "ids = [a.firstChild.data for a in d.getElementsByTagName('ArticuloID') if a.getAttribute('tipo') == 'CODIGO_COMPRADOR']\n"
+        "print(g.getAttribute('urgente'), [l.getAttribute('numeroLinea') for l in ls],\n"
+        "      t(d.getElementsByTagName('Vendedor')[0], 'NombreEntidad'), ids[0], t(ls[0], 'Importe'))\n";
+    const TResultadoHerramienta r = EjecutarHerramienta("python3", {"-c", guion, Ruta()});
+    ASSERT_EQ(r.Codigo, 0) << r.Salida.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.Salida).trimmed(), "true ['1', '3', '4'] Proveedor & Sur ART-1 37.5");
 }
 
 TEST_P(PedidoZoveNet, OrdinaryOrderWithoutDiscountsAndMissingIdentifiers)
