@@ -122,6 +122,7 @@ TDocumentoZoveNetXML::~TDocumentoZoveNetXML() = default;
 
 bool TDocumentoZoveNetXML::CargarTexto(const QByteArray& Bytes, QString& Error)
 {
+    m_posicion = {};
     m_doc.reset(xmlReadMemory(Bytes.constData(), int(Bytes.size()), nullptr, nullptr,
                               kOpcionesLecturaZoveNet));
     if (!m_doc || !xmlDocGetRootElement(m_doc.get())) {
@@ -163,18 +164,31 @@ QString TDocumentoZoveNetXML::LeerValorXML(const QString& Etiqueta, const QStrin
 
     const QStringList relativa = MatchCampo.split(QLatin1Char('.'));
     int numero = 0;
-    for (const xmlNode* padre : elementos) {
-        for (xmlNode* hijo = padre->children; hijo; hijo = hijo->next) {
+    int primerPadre = 0;
+    xmlNode* desde = nullptr;
+    // A numbered child at or after the last one found starts from there.
+    if (MatchRegistro > 0 && m_posicion.Hijo && m_posicion.Numero <= MatchRegistro &&
+        m_posicion.Etiqueta == Etiqueta && m_posicion.Padre < elementos.size()) {
+        primerPadre = m_posicion.Padre;
+        desde = m_posicion.Hijo;
+        numero = m_posicion.Numero - 1;
+    }
+    for (int p = primerPadre; p < elementos.size(); ++p) {
+        const xmlNode* padre = elementos[p];
+        for (xmlNode* hijo = desde ? desde : padre->children; hijo; hijo = hijo->next) {
             if (hijo->type != XML_ELEMENT_NODE)
                 continue;
             ++numero;
             if (MatchRegistro != 0 && numero != MatchRegistro)
                 continue;
+            if (MatchRegistro != 0)
+                m_posicion = {Etiqueta, p, hijo, numero};
             if (const xmlNode* n = PrimeroQueCumple(ElementosEnRuta(hijo, relativa), condiciones))
                 return Respuesta(n, Atributo);
             if (MatchRegistro != 0)
                 return {};
         }
+        desde = nullptr;
     }
     return {};
 }

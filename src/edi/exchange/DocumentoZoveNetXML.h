@@ -46,4 +46,14 @@ private:
         void operator()(_xmlDoc* d) const;
     };
     std::unique_ptr<_xmlDoc, TLiberar> m_doc;
+    // Where the last numbered child of a list was found: an importer reads line after line, so
+    // the next read starts there instead of counting the list's children from the first again
+    // (which made a document's reading grow with the square of its lines).
+    struct TPosicionLista {
+        QString Etiqueta;
+        int Padre = 0;             // among the elements at Etiqueta
+        _xmlNode* Hijo = nullptr;  // the child numbered Numero
+        int Numero = 0;
+    };
+    mutable TPosicionLista m_posicion;
 };

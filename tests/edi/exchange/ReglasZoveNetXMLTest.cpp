@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -200,6 +202,30 @@ TEST(ReglasZoveNetXML, LeerValorXMLComoElLectorDelMarco)
     }
     // An attribute by its name.
     EXPECT_EQ(doc.LeerValorXML("Pedido.InfoGeneral", "moneda"), "EUR");
+}
+
+// The reader resumes a list where its last numbered child was found: the same answers in any
+// order of reading (backwards, and each case after every other), and after loading another text.
+TEST(ReglasZoveNetXML, LeerValorXMLEnCualquierOrden)
+{
+    TDocumentoZoveNetXML doc;
+    QString error;
+    ASSERT_TRUE(doc.CargarTexto(QByteArray(kPedido), error)) << error.toStdString();
+    const int n = int(std::size(kCasosLectura));
+    const auto leer = [&](int i) {
+        const CasoLectura& c = kCasosLectura[i];
+        return doc.LeerValorXML(c.etiqueta, "Texto", c.campo, c.condiciones, c.registro);
+    };
+    for (int i = n - 1; i >= 0; --i)
+        EXPECT_EQ(leer(i), QString::fromUtf8(kCasosLectura[i].esperado)) << "backwards " << i;
+    for (int antes = 0; antes < n; ++antes)
+        for (int i = 0; i < n; ++i) {
+            (void)leer(antes);
+            EXPECT_EQ(leer(i), QString::fromUtf8(kCasosLectura[i].esperado)) << antes << " then " << i;
+        }
+    ASSERT_TRUE(doc.CargarTexto(QByteArray(kPedido), error));
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(leer(i), QString::fromUtf8(kCasosLectura[i].esperado)) << "reloaded " << i;
 }
 
 TEST(ReglasZoveNetXML, DocumentosQueNoSeLeen)
