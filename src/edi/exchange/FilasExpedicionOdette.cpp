@@ -165,11 +165,8 @@ bool TFilasExpedicionOdette::Preparar(const TDatosExpedicion& Datos, QList<TAlba
         TVentana v;
         if (!LeerVentana(ventana, v))
             return false;
-        for (const QVariantMap& a : std::as_const(ventana)) {
-            if (Interrumpir && Interrumpir())
-                return true;
+        for (const QVariantMap& a : std::as_const(ventana))
             Albaranes << TAlbaranExpedicion{Cabecera(a, Datos, v), Lineas(a, v)};
-        }
     }
     return true;
 }

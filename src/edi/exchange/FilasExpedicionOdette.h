@@ -56,8 +56,6 @@ public:
     static QString DeclaracionCabecera(TDocumentoExpedicion Documento);
     static QString DeclaracionLineas(TDocumentoExpedicion Documento);
 
-    // Asked between notes: true stops the walk (what was gathered is kept).
-    std::function<bool()> Interrumpir;
     // Told of a shipping-address code that is not a number (the advice's lines go without it).
     std::function<void(const QString&)> Aviso;
 

@@ -209,6 +209,35 @@ TEST_P(VentanasEtiquetasOdette, LabelsArePrintedNumberedWithTheirSymbols)
     EXPECT_TRUE(r.rows[5][2].isNull());
 }
 
+TEST_P(VentanasEtiquetasOdette, TheBarCodesOfALabelReadBackAsItsValues)
+{
+    TV_REQUIERE_PROGRAMAS("pdftoppm", "zbarimg");
+    Formato("ODT", "Etiqueta ODETTE",
+            "[CABECERA]\nFont=Arial;10\nCBar=10;10;150;30;Camp:Referencia;Code128\n"
+            "CBar=10;50;110;70;Camp:NumeroSerie;Code128\nCBar=10;90;110;110;Camp:NumeroLote;Code128\n");
+    Ejecutar("INSERT INTO ODETTE (CodigoEtiqueta, Referencia, NumeroLote, OpcFecha, OpcReferencia, OpcNumeroLote, "
+             "OpcNumeroDocumento, OpcPeso, OpcNumeroSerie) VALUES ('E1', 'P4711-A', 'L99', 'Fecha Envio', 'Normal', "
+             "'Sin Simbolo', 'Numero Pedido', 'Kg', 'Etiq.Identificacion')");
+    auto w = Abrir<TfODETLETI>("TfODETLETI");
+    ASSERT_TRUE(w);
+    QTemporaryDir carpeta;
+    const QString pdf = carpeta.filePath("etiqueta.pdf");
+    w->VisualizacionPrevia->setChecked(false);
+    w->ImpresoraIncondicional = "PDF:" + pdf;
+    sink.Clear();
+    w->pbListarClick();
+    for (const auto& e : sink.Shown())
+        ADD_FAILURE() << qPrintable(e.text);
+    ASSERT_EQ(EjecutarHerramienta("pdftoppm", {"-r", "200", "-png", "-singlefile", pdf, carpeta.filePath("pagina")}).Codigo, 0);
+    const TResultadoHerramienta leido = EjecutarHerramienta(
+        "zbarimg", {"--quiet", "--raw", "-Sdisable", "-Scode128.enable", carpeta.filePath("pagina.png")});
+    QStringList valores = QString::fromUtf8(leido.Salida).split('\n', Qt::SkipEmptyParts);
+    for (QString& v : valores)
+        v = v.trimmed();
+    valores.sort();
+    EXPECT_EQ(valores, (QStringList{"100", "L99", "P4711-A"}));
+}
+
 TEST_P(VentanasEtiquetasOdette, ChecksOfThePrintingAndListingWindows)
 {
     auto w = Abrir<TfODETLETI>("TfODETLETI");
