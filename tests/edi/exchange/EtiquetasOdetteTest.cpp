@@ -7,6 +7,7 @@
 
 #include "edi/exchange/FilasEtiquetasOdette.h"
 #include "edi/exchange/FilasExpedicionOdette.h"
+#include "stock/TMDAlmacen.h"
 #include "support/EsperaBloqueo.h"
 
 #include <future>
@@ -358,6 +359,29 @@ TEST_P(ExpedicionOdette, StatementsDoNotGrowWithTheNotesOfAWindow)
     notas(1, 2);
     notas(100, 20);
     EXPECT_EQ(sentencias(1, 2), sentencias(100, 119));
+}
+
+TEST_P(ExpedicionOdette, TheCustomersArticleCodeAndQuantityPerPackage)
+{
+    for (const char* t : {"DESARTIC", "GACLIART", "GACLIARR", "CLIEARTR", "GRANALIS", "GRANTAB", "TARIFA", "MONEDA"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (7, 'Cliente')");
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('A', 'Tubo'), ('B', 'Codo')");
+    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, CodigoAlternativo, CantidadPorEnvase) "
+             "VALUES (7, 'A', 'SU-TUBO', 12)");
+    Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, CodigoCliente) VALUES (10, 7)");
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo) VALUES (10, 1, 'A'), (10, 2, 'B')");
+    Paquete(10, 1, 1, 12, "1");
+    Paquete(10, 2, 2, 3, "2");
+    TMDAlmacen almacen(nullptr, sesion->Database);
+    TFilasExpedicionOdette filas(Empresa(), &almacen, TDocumentoExpedicion::AlbaranEDI);
+    QList<TAlbaranExpedicion> a;
+    ASSERT_TRUE(filas.Preparar(TDatosExpedicion{}, a)) << qPrintable(filas.Error());
+    ASSERT_EQ(a.size(), 1);
+    ASSERT_EQ(a[0].Lineas.size(), 2);
+    EXPECT_EQ(a[0].Lineas[0].value("CodigoAlternativo").toString(), "SU-TUBO");
+    EXPECT_DOUBLE_EQ(a[0].Lineas[0].value("CantidadPorEnvase").toDouble(), 12);
+    EXPECT_DOUBLE_EQ(a[0].Lineas[1].value("CantidadPorEnvase").toDouble(), 0);
 }
 
 INSTANTIATE_FOR_ENGINES(EtiquetasOdette);
