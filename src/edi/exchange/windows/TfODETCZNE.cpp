@@ -2,7 +2,7 @@
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
-#include "core/data/module/CamposRejillaMemoria.h"
+#include "core/data/module/ventanas/CamposRejillaMemoria.h"
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"

@@ -22,7 +22,7 @@
 #include "platform/ui/Controles.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/reports/PreferenciasZoveNet.h"
-#include "core/data/module/CamposRejillaMemoria.h"
+#include "core/data/module/ventanas/CamposRejillaMemoria.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

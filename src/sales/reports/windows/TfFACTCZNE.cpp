@@ -20,7 +20,7 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/grid/DelegadoColores.h"
-#include "core/data/module/CamposRejillaMemoria.h"
+#include "core/data/module/ventanas/CamposRejillaMemoria.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
