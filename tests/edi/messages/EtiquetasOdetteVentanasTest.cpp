@@ -19,6 +19,7 @@
 #include "platform/ui/ControlesDatos.h"
 #include "print/TfGENELIMP.h"
 #include "support/HerramientasExternas.h"
+#include "edi/messages/ListadoPDFPrueba.h"
 
 #include <QApplication>
 #include <QFile>
@@ -90,19 +91,7 @@ protected:
         return v;
     }
     // Lists to PDF and answers its text; no notice may be shown.
-    QString ListarPDF(TfListadoSeleccion& w)
-    {
-        QTemporaryDir carpeta;
-        const QString pdf = carpeta.filePath("listado.pdf");
-        w.VisualizacionPrevia->setChecked(false);
-        w.ImpresoraIncondicional = "PDF:" + pdf;
-        sink.Clear();
-        w.pbListarClick();
-        for (const auto& e : sink.Shown())
-            ADD_FAILURE() << qPrintable(e.text);
-        EXPECT_TRUE(QFile::exists(pdf));
-        return QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
-    }
+    QString ListarPDF(TfListadoSeleccion& w) { return ListarSeleccionPDF(w, sink); }
     std::unique_ptr<TMDOdette> odette;
 };
 

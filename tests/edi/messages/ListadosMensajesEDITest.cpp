@@ -7,6 +7,7 @@
 #include "core/data/module/RegistroModulos.h"
 #include "edi/messages/ListadosMensajesEDI.h"
 #include "edi/messages/TMDOdette.h"
+#include "edi/messages/ListadoPDFPrueba.h"
 #include "edi/messages/windows/TfODETLDCP.h"
 #include "edi/messages/windows/TfODETLDEL.h"
 #include "platform/ui/Controles.h"
@@ -91,17 +92,9 @@ protected:
     // The text of a listing printed to a PDF by a window's "&Listar" (nothing told meanwhile).
     QString ListarPDF(TfODETListadoMensajes& w)
     {
-        QTemporaryDir carpeta;
-        const QString pdf = carpeta.filePath("listado.pdf");
-        w.VisualizacionPrevia->setChecked(false);
-        w.ImpresoraIncondicional = "PDF:" + pdf;
-        sink.Clear();
-        w.pbListarClick();
-        for (const auto& e : sink.Shown())
-            ADD_FAILURE() << qPrintable(e.text);
+        const QString texto = ListarSeleccionPDF(w, sink);
         EXPECT_FALSE(w.Listando);
-        EXPECT_TRUE(QFile::exists(pdf));
-        return QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
+        return texto;
     }
     std::unique_ptr<TMDOdette> odette;
     void Mensaje(const QString& numero, const QDate& fecha, const QList<TLineaMensaje>& lineas, int cliente = 7)
