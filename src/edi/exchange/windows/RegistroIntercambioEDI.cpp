@@ -1,6 +1,7 @@
 #include "edi/exchange/windows/RegistroIntercambioEDI.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "edi/exchange/GeneradorFacturae.h"
 #include "edi/exchange/TIntercambioOdette.h"
 #include "edi/messages/TMDOdette.h"
 #include "purchasing/receipts/windows/TfCCOMRECE.h"
@@ -18,5 +19,14 @@ void RegistrarIntercambioEDI()
         if (!mensajes.isEmpty())
             MensajeAviso(mensajes.trimmed());
         return numero;
+    };
+    // The e-invoice where the caller says (the invoice window asks for the file first), or
+    // under the proposed name when no file is given (the e-mailing has no screen).
+    TMDFacturacion::ZoveNet().GenerarFacturae = [](int NumeroFactura, const TMDFacturacion::TDatosFacturae& Datos) {
+        TMDOdette* odette = MDOdette();
+        if (!odette)
+            return QString();
+        TGeneradorFacturae generador(odette);
+        return generador.GenerarFacturae(NumeroFactura, Datos);
     };
 }
