@@ -7,6 +7,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "edi/exchange/ModuloDeIntercambio.h"
 #include "edi/exchange/ReglasZoveNetXML.h"
 #include "edi/messages/TMDOdette.h"
 #include "platform/db/SqlConnection.h"
@@ -62,16 +63,6 @@ QString PrimerMensajeFacturae(const QString& Mensajes)
     return Mensajes.section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
-// The program's module when it works on the generator's database, else one of its own.
-template <class T, class Crear>
-T& ModuloFacturae(T* Global, T*& Propio, TXOQDatabase* Database, Crear&& Nuevo)
-{
-    if (Global && Global->Database() == Database)
-        return *Global;
-    if (!Propio)
-        Propio = Nuevo();
-    return *Propio;
-}
 } // namespace
 
 TGeneradorFacturae::TGeneradorFacturae(TMDOdette* Odette, QObject* Owner) : QObject(Owner), m_odette(Odette) {}
@@ -83,13 +74,13 @@ TSqlConnection& TGeneradorFacturae::Conexion() const
 
 TMDAlmacen& TGeneradorFacturae::Almacen()
 {
-    return ModuloFacturae(MDAlmacen(), m_almacen, m_odette->Database(),
+    return ModuloDe(MDAlmacen(), m_almacen, m_odette->Database(),
                     [this] { return new TMDAlmacen(this, m_odette->Database()); });
 }
 
 TMDFacturacion& TGeneradorFacturae::Facturacion()
 {
-    return ModuloFacturae(MDFacturacion(), m_facturacion, m_odette->Database(),
+    return ModuloDe(MDFacturacion(), m_facturacion, m_odette->Database(),
                     [this] { return new TMDFacturacion(this, m_odette->Database()); });
 }
 
