@@ -36,6 +36,50 @@ QString XPath(const QByteArray& Xml, const QString& Expresion)
     xmlFreeDoc(doc);
     return texto;
 }
+// Every file the tests write, checked once more at the end of the run by the xmlschema package
+// (an implementation of its own, not libxml2), in one run that builds each schema once. On one
+// engine only: the documents do not depend on it.
+class TercerValidador : public ::testing::Environment
+{
+public:
+    static void Anotar(const QString& Xsd, const QString& Ruta)
+    {
+        TercerValidador& v = *Instancia();
+        if (!v.m_copias)
+            v.m_copias = std::make_unique<TTempFolder>();
+        const QString copia = v.m_copias->File(QString::number(v.m_pares.size() / 2) + ".xml");
+        QFile::copy(Ruta, copia);
+        v.m_pares << Xsd << copia;
+    }
+    void TearDown() override
+    {
+        if (m_pares.isEmpty())
+            return;
+        const QString python = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+        const TResultadoHerramienta r = EjecutarHerramienta(
+            python, QStringList{TARVELO_SOURCE_DIR "/tests/edi/exchange/ValidarFacturae.py",
+                                schemacheck::ReferenceDir() + "/xmldsig/xmldsig-core-schema.xsd"} +
+                        m_pares);
+        // 3: the package is not installed.
+        if (r.Codigo != 3) {
+            EXPECT_EQ(r.Codigo, 0) << r.Salida.toStdString();
+        }
+        m_pares.clear();
+        m_copias.reset();
+    }
+    static TercerValidador* Instancia()
+    {
+        static TercerValidador* v = static_cast<TercerValidador*>(
+            ::testing::AddGlobalTestEnvironment(new TercerValidador));
+        return v;
+    }
+
+private:
+    std::unique_ptr<TTempFolder> m_copias;
+    QStringList m_pares;
+};
+// Registered before the tests run.
+const TercerValidador* const kTercerValidador = TercerValidador::Instancia();
 } // namespace
 
 class Facturae : public IntercambioTest
@@ -105,6 +149,8 @@ protected:
         EXPECT_FALSE(ruta.isEmpty()) << qPrintable(Mensajes());
         const QByteArray xml = Bytes(ruta);
         const QString xsd = QDir(schemacheck::ReferenceDir()).filePath(TGeneradorFacturae::EsquemaFacturae(version));
+        if (!Pg())
+            TercerValidador::Anotar(xsd, ruta);
         EXPECT_EQ(schemacheck::ValidateWithLibxml(xml, xsd), "") << qPrintable(ruta);
         if (ProgramasQueFaltan({"xmllint"}).isEmpty()) {
             EXPECT_EQ(schemacheck::ValidateWithXmllint(xml, xsd), "") << qPrintable(ruta);
