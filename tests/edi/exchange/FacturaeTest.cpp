@@ -481,6 +481,14 @@ TEST_P(Facturae, PublishedSamplesPassTheSameChecks)
                  {"gobl_invoice-vat_3.2.2_signed.xml", "3.2.2"}};
     for (const Caso& c : casos)
         Valido(muestras + c.archivo, c.version);
+    // The signature check of the tests passes a signature made elsewhere (its certificate is that
+    // library's own, so it is not checked against the trusted authorities).
+    if (ProgramasQueFaltan({"xmlsec1"}).isEmpty()) {
+        const TResultadoHerramienta r = EjecutarHerramienta(
+            "xmlsec1", {"--verify", "--insecure", "--id-attr:Id", "http://uri.etsi.org/01903/v1.3.2#:SignedProperties",
+                        muestras + "fawno_factura-prueba-v1-2-0_3.2.1_signed.xsig"});
+        EXPECT_EQ(r.Codigo, 0);
+    }
 }
 
 TEST(FormatoDecimalFacturae, DecimalsPointAndRounding)
