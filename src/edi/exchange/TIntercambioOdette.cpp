@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "edi/exchange/BloquesZoveNetXML.h"
+#include "edi/exchange/ModuloDeIntercambio.h"
 #include "edi/messages/TMDOdette.h"
 #include "platform/db/SqlConnection.h"
 #include "purchasing/orders/TMDCompras.h"
@@ -19,20 +20,6 @@ TSqlConnection& TIntercambioOdette::Conexion() const
 {
     return m_odette->Conexion();
 }
-
-namespace
-{
-// The program's module when it works on the exchange's database, else one of the exchange's own.
-template <class T, class Crear>
-T& ModuloDe(T* Global, T*& Propio, TXOQDatabase* Database, Crear&& Nuevo)
-{
-    if (Global && Global->Database() == Database)
-        return *Global;
-    if (!Propio)
-        Propio = Nuevo();
-    return *Propio;
-}
-} // namespace
 
 TMDAlmacen& TIntercambioOdette::Almacen()
 {

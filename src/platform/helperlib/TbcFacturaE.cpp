@@ -25,7 +25,8 @@ QString TbcFacturaE::RutaFirmado(const QString& pathArchivo)
 }
 
 bool TbcFacturaE::FirmarFacturaE(const QString& pathArchivo, const QString& HuellaDigital,
-                                 QString& msgError)
+                                 QString& msgError,
+                                 const std::function<QString(_xmlDoc* Firmado)>& Comprobar)
 {
     TFirmaXAdES::TParametros p;
     p.momentoFirma = QDateTime::currentDateTimeUtc();
@@ -33,6 +34,7 @@ bool TbcFacturaE::FirmarFacturaE(const QString& pathArchivo, const QString& Huel
     p.hashPolitica = HashPolitica();
     p.descripcionPolitica = QStringLiteral("Política de Firma FacturaE v3.1");
     p.rolFirmante = QStringLiteral("emisor");
+    p.comprobar = Comprobar;
     return TFirmaXAdES::FirmarArchivo(pathArchivo, RutaFirmado(pathArchivo), HuellaDigital, p,
                                       msgError);
 }

@@ -485,7 +485,18 @@ private:
     {
         QString OficinaContable, OrganoGestor, UnidadTramitadora, OrganoProponente;
         bool Esquemav32 = false, Esquemav321 = false, Esquemav322 = true;
+        // The file to write; empty: the proposed one (ArchivoPropuestoFacturae), as a batch
+        // without a screen writes it.
+        QString Archivo;
+        // The version written: 3.2 wins over 3.2.1, which wins over everything else (3.2.2).
+        QString Version() const;
+        // "¡Ud. está generando el formato Factura-e v...!" for that version, shown after the
+        // file is chosen, whether it was saved or the choice cancelled.
+        QString AvisoVersion() const;
     };
+    // The proposed file of an invoice's e-invoice: the temporary folder + "FacE" + the number
+    // with 8 digits + ".xml".
+    static QString ArchivoPropuestoFacturae(int NumeroFactura);
     // The Zove Net transfer of the EDI exchange area: the manifest of a file (protocol, file,
     // recipient tax id, document word, number, date, language), the send of a file with its
     // manifest (the platform's document id, empty with Error), and the Facturae e-invoice of an

@@ -203,6 +203,22 @@ TMDFacturacion::TResultadoEMail TMDFacturacion::EnviarFacturaPorEMail(int Numero
     return {true, {}};
 }
 
+QString TMDFacturacion::TDatosFacturae::Version() const
+{
+    return Esquemav32 ? QStringLiteral("3.2") : Esquemav321 ? QStringLiteral("3.2.1") : QStringLiteral("3.2.2");
+}
+
+QString TMDFacturacion::TDatosFacturae::AvisoVersion() const
+{
+    return QStringLiteral("¡Ud. está generando el formato Factura-e v") + Version() + QStringLiteral(".!");
+}
+
+QString TMDFacturacion::ArchivoPropuestoFacturae(int NumeroFactura)
+{
+    return ConfiguracionInicio().CarpetaTemporal + QStringLiteral("FacE") +
+           QStringLiteral("%1").arg(NumeroFactura, 8, 10, QLatin1Char('0')) + QStringLiteral(".xml");
+}
+
 TMDFacturacion::TDialogoFacturae& TMDFacturacion::DialogoFacturae()
 {
     static TDialogoFacturae dialogo;

@@ -6,6 +6,7 @@
 // is created, from ModoHistoricoFacturas.
 
 #include "core/dialogs/masters/VentanaDocumento.h"
+#include "sales/engine/TMDFacturacion.h"
 #include "sales/invoices/CasosEdicionFactura.h"
 #include "sales/invoices/SeleccionListadoFacturas.h"
 #include "sales/invoices/VencimientosFactura.h"
@@ -78,6 +79,16 @@ public:
     // listing and e-mailing its PDF.
     QPushButton* pbImprimir = nullptr;
     QPushButton* pbMailing_EnviarEMail = nullptr;
+    // "Factura-e": the invoice's Facturae e-invoice (TfFACTHFACFacturae.cpp), written where the
+    // user chooses, then shown and e-mailed on request.
+    QPushButton* pbFacturaE = nullptr;
+    Q_INVOKABLE void pbFacturaEClick(QObject* Sender = nullptr);
+    // Replaceable steps (tests): the centres of a customer that has them (TfFACTFACE; false when
+    // closed without "&Enviar"), the file to write (the save dialog; empty when cancelled) and
+    // the e-mail with the invoice's PDF.
+    std::function<bool(int Cliente, int Numero, TMDFacturacion::TDatosFacturae& Datos)> ElegirCentrosFacturae;
+    std::function<QString(const QString& Propuesto)> ElegirArchivoFacturae;
+    std::function<bool(int Numero, const QString& Archivo, QString& Error)> EnviarFacturaeEMail;
     Q_INVOKABLE void pbImprimirClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbMailing_EnviarEMailClick(QObject* Sender = nullptr);
     // What the print button asks of the listing: the invoice, its customer and date; a

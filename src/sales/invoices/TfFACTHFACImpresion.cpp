@@ -43,6 +43,9 @@ void TfFACTHFAC::CrearImpresion()
     pbMailing_EnviarEMail = tomar("pbMailing_EnviarEMail");
     pbMailing_EnviarEMail->setToolTip(QStringLiteral("Enviar la factura actual por correo electrónico"));
     connect(pbMailing_EnviarEMail, &QPushButton::clicked, this, [this] { pbMailing_EnviarEMailClick(); });
+    pbFacturaE = tomar("pbFacturaE");
+    pbFacturaE->setToolTip(QStringLiteral("Generar la Factura-e de la factura actual"));
+    connect(pbFacturaE, &QPushButton::clicked, this, [this] { pbFacturaEClick(); });
 }
 
 void TfFACTHFAC::MostrarImpresion()
@@ -51,6 +54,7 @@ void TfFACTHFAC::MostrarImpresion()
     pbImprimir->setEnabled(hayFactura);
     // A provisional invoice is not sent anywhere.
     pbMailing_EnviarEMail->setEnabled(hayFactura && !m_provisional && m_facturacion);
+    pbFacturaE->setEnabled(hayFactura && !m_provisional && m_facturacion);
 }
 
 void TfFACTHFAC::pbImprimirClick(QObject*)

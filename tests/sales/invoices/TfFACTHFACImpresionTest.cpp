@@ -5,6 +5,7 @@
 
 #include "core/data/module/FormatosImpresoPredeterminados.h"
 #include "platform/ui/Controles.h"
+#include "platform/helperlib/TbcFacturaE.h"
 #include "print/TfGENELIMP.h"
 #include "sales/invoices/RegistroFacturas.h"
 #include "sales/invoices/SeleccionListadoFacturas.h"
@@ -166,6 +167,74 @@ TEST_P(ImpresionVentanaFacturas, EMailEnviaElPDFYMarcaLaFactura)
     w->pbMailing_EnviarEMail->click();
     EXPECT_EQ(Leer("SELECT EnviadaEMail FROM FACTURA WHERE NumeroFactura = 2").toString(), "NO");
     EXPECT_TRUE(MensajeMostrado("Servidor de correo no disponible"));
+}
+
+TEST_P(ImpresionVentanaFacturas, FacturaeSegunCentrosYCopiaFirmada)
+{
+    Tabla("PARACONT");
+    Tabla("CENTRO");
+    Ejecutar("DELETE FROM PARACONT");
+    Ejecutar("INSERT INTO PARACONT (IdRegistro, RegimenIVA) VALUES (1, '')");
+    struct TRestaurar {
+        decltype(TMDFacturacion::TZoveNet::GenerarFacturae) guardado = TMDFacturacion::ZoveNet().GenerarFacturae;
+        ~TRestaurar() { TMDFacturacion::ZoveNet().GenerarFacturae = guardado; }
+    } restaurar;
+    QList<TMDFacturacion::TDatosFacturae> llamadas;
+    TMDFacturacion::ZoveNet().GenerarFacturae = [&](int numero, const TMDFacturacion::TDatosFacturae& d) {
+        EXPECT_EQ(numero, 2);
+        llamadas << d;
+        QFile(d.Archivo).open(QIODevice::WriteOnly);
+        QFile(TbcFacturaE::RutaFirmado(d.Archivo)).open(QIODevice::WriteOnly);
+        return d.Archivo;
+    };
+    Abrir();
+    ASSERT_TRUE(w->pbFacturaE->isEnabled());
+    QString propuesto, abierto;
+    w->ElegirArchivoFacturae = [&](const QString& p) {
+        propuesto = p;
+        return carpeta.filePath("FacE00000002.xml");
+    };
+    w->AbrirConAplicacion = [&](const QString& a) { abierto = a; };
+    int centros = 0;
+    w->ElegirCentrosFacturae = [&](int cliente, int numero, TMDFacturacion::TDatosFacturae& d) {
+        ++centros;
+        EXPECT_EQ(cliente, 1);
+        EXPECT_EQ(numero, 2);
+        d.OrganoGestor = "L02";
+        return true;
+    };
+    // No VAT regime: only the warning.
+    w->pbFacturaE->click();
+    EXPECT_TRUE(MensajeMostrado("¡Debes rellenar el Parámetro de Contabilidad: Régimen IVA.!. "));
+    EXPECT_TRUE(llamadas.isEmpty());
+    // Without centres: the version asked; the signed copy is what opens.
+    Ejecutar("UPDATE PARACONT SET RegimenIVA = 'General'");
+    sink.Script({"NO", "SI", "NO"});
+    w->pbFacturaE->click();
+    ASSERT_EQ(llamadas.size(), 1);
+    EXPECT_TRUE(MensajeMostrado("¿Quieres generar una Factura-e en versión 3.2.2?"));
+    EXPECT_EQ(llamadas[0].Version(), "3.2.1");
+    EXPECT_TRUE(llamadas[0].OrganoGestor.isEmpty());
+    EXPECT_TRUE(propuesto.endsWith("FacE00000002.xml"));
+    EXPECT_EQ(abierto, carpeta.filePath("FacE00000002_signed.xml"));
+    EXPECT_EQ(centros, 0);
+    // With centres: the centres' dialog, no version question.
+    Ejecutar("INSERT INTO CENTRO (CodigoCliente, CodigoCentro, TipoRol) VALUES (1, 'L02', '02')");
+    sink.Clear();
+    sink.Script({"NO", "NO"});
+    w->pbFacturaE->click();
+    ASSERT_EQ(llamadas.size(), 2);
+    EXPECT_EQ(centros, 1);
+    EXPECT_EQ(llamadas[1].OrganoGestor, "L02");
+    EXPECT_EQ(llamadas[1].Version(), "3.2.2");
+    EXPECT_FALSE(MensajeMostrado("¿Quieres generar una Factura-e en versión 3.2.2?"));
+    // The file choice cancelled: nothing generated, the version still named.
+    w->ElegirArchivoFacturae = [](const QString&) { return QString(); };
+    sink.Clear();
+    w->pbFacturaE->click();
+    EXPECT_EQ(llamadas.size(), 2);
+    EXPECT_TRUE(MensajeMostrado("¡Ud. está generando el formato Factura-e v3.2.2.!"));
+    EXPECT_TRUE(MensajeMostrado("¡No se ha generado el archivo XML de la factura!"));
 }
 
 INSTANTIATE_FOR_ENGINES(ImpresionVentanaFacturas);

@@ -2,6 +2,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "edi/exchange/GeneradorFacturae.h"
 #include "edi/exchange/TIntercambioOdette.h"
 #include "edi/exchange/windows/TfODETCZNE.h"
 #include "edi/messages/TMDOdette.h"
@@ -37,5 +38,14 @@ void RegistrarIntercambioEDI()
     };
     TfPEDIPEDI::ImportarPedidoZoveNet() = [](const QString& Fichero) {
         return ImportarZoveNet(Fichero, &TIntercambioOdette::ImportarPedidoZoveNet);
+    };
+    // The e-invoice where the caller says (the invoice window asks for the file first), or
+    // under the proposed name when no file is given (the e-mailing has no screen).
+    TMDFacturacion::ZoveNet().GenerarFacturae = [](int NumeroFactura, const TMDFacturacion::TDatosFacturae& Datos) {
+        TMDOdette* odette = MDOdette();
+        if (!odette)
+            return QString();
+        TGeneradorFacturae generador(odette);
+        return generador.GenerarFacturae(NumeroFactura, Datos);
     };
 }
