@@ -157,6 +157,23 @@ TEST_P(VentanaMovimientos, ANewAdvanceIsPostedInTheChosenCompanyAndThenKeepsItsA
     EXPECT_TRUE(Mostrados().contains(TfPUNTMOVI::AvisoAnticipoContabilizado()));
 }
 
+// A balance has no receipt layout and no card: "Imprimir" sends the receipt's starting byte alone.
+TEST_P(VentanaMovimientos, PrintingABalanceSendsOnlyTheStartingByte)
+{
+    Tabla("CFGTICKE");
+    Parametros("TieneImpresora = 'SI', PuertoImpresora = 'COM1', VelocidadImpresora = 9600, "
+               "ParidadImpresora = 'Ninguna', BitsStopImpresora = 1, BitsDatosImpresora = 8");
+    ASSERT_TRUE(tpv->RefrescarParametros());
+    tpv->InicializaDatosUsuario("ANA");
+    tpv->CodigoAgenteTickets = 3;
+    ASSERT_TRUE(Nuevo("Saldo", 150)) << qPrintable(Mostrados().join('\n'));
+    w->Table1->Refresh();
+    w->Table1->First();
+    w->Imprimir1Click();
+    EXPECT_EQ(impresora.Leer(2, 300).toHex(' '), QByteArray(1, 17).toHex(' '));
+    EXPECT_EQ(tarjetas, 0);
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaMovimientos);
 
 } // namespace

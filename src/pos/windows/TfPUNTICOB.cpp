@@ -157,8 +157,13 @@ TfPUNTICOB::TfPUNTICOB(QWidget* parent)
     // Leaving a checked control runs its checks; a refusal brings the focus back.
     for (TEdit* e : {EditAgente, EditFecha, EditHora, EditClienteProveedor, EditFactura, EditOrden, EditImporte})
         e->OnExit = [this, e](QObject*) {
-            if (!ValidacionDatosOK(e))
-                e->setFocus(Qt::OtherFocusReason);
+            // The control the focus is taken from while it returns is not checked: two refusing
+            // controls would otherwise hand the focus back and forth.
+            if (m_devolviendoFoco || ValidacionDatosOK(e))
+                return;
+            m_devolviendoFoco = true;
+            e->setFocus(Qt::OtherFocusReason);
+            m_devolviendoFoco = false;
         };
     EditAgente->OnChange = [this](QObject*) { MostrarNombreAgente(); };
     EditClienteProveedor->OnChange = [this](QObject*) { MostrarNombreTercero(); };
@@ -216,7 +221,10 @@ void TfPUNTICOB::Preparar()
     EditImporte->SetText(QStringLiteral("0"));
     m_validando = false;
     MostrarNombreAgente();
+    // The window places the focus: no control is being left by the user.
+    m_devolviendoFoco = true;
     EditClienteProveedor->setFocus(Qt::OtherFocusReason);
+    m_devolviendoFoco = false;
     CargarEfectos();
 }
 

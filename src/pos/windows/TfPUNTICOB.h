@@ -78,4 +78,5 @@ private:
     std::unique_ptr<TMDPuntoVenta> m_tpvPropio;
     std::unique_ptr<TServicioCobrosTPV> m_servicio;
     bool m_validando = false;
+    bool m_devolviendoFoco = false;
 };
