@@ -152,6 +152,29 @@ std::optional<TEfectoPendiente> TServicioCobrosTPV::EfectoPendiente(const TFactu
     return std::nullopt;
 }
 
+void TServicioCobrosTPV::Totales(const TFacturaCobro& Factura, const QString& Numero, double& Pendiente,
+                                 double& Contabilizado)
+{
+    Pendiente = Contabilizado = 0;
+    const auto base = [](double Importe, double Cambio) {
+        return Cambio == 0 || !ModuloDatos ? Importe : ModuloDatos->ValorAlCambio(Importe, Cambio);
+    };
+    const TSqlResult efectos =
+        m_c.Execute(QStringLiteral("SELECT Importe, Cambio FROM ") + Factura.TablaEfectos +
+                        QStringLiteral(" WHERE Ejercicio = ? AND NumeroEfecto = ?"),
+                    {Factura.Ejercicio, Factura.NumeroEfecto});
+    const TSqlResult caja = m_c.Execute(QStringLiteral("SELECT Importe, Cambio FROM EFECTIVO WHERE "
+                                                       "CodigoClienteProveedor = ? AND Tipo = ? AND NumeroEfecto = ?"),
+                                        {Factura.Tercero, Factura.Modo, Numero.trimmed().toInt()});
+    if (!efectos.ok || !caja.ok)
+        return;
+    for (const auto& e : efectos.rows)
+        Pendiente += base(e[0].toDouble(), e[1].toDouble());
+    for (const auto& e : caja.rows)
+        Contabilizado += base(e[0].toDouble(), e[1].toDouble());
+    Pendiente -= Contabilizado;
+}
+
 bool TServicioCobrosTPV::Fallo(const QString& Motivo, TResultadoCobro& Resultado)
 {
     Resultado.Motivo = Motivo;

@@ -82,6 +82,11 @@ public:
     // The invoice's bills in a pending state, in key order.
     QList<TEfectoPendiente> EfectosPendientes(const TFacturaCobro& Factura);
     std::optional<TEfectoPendiente> EfectoPendiente(const TFacturaCobro& Factura, int Orden);
+    // What the till took or paid for the invoice (its movements of the mode under the typed
+    // number) and its bills less that, both in the base currency: the bills are the found
+    // invoice's own (a supplier invoice's by its document, a customer invoice's in the books of
+    // its accounting company).
+    void Totales(const TFacturaCobro& Factura, const QString& Numero, double& Pendiente, double& Contabilizado);
 
     // Records the movement, and with an invoice and order whose bill is pending, settles the
     // bill, posts it against CuentaCaja (none when empty) and splits off or consumes the

@@ -118,8 +118,15 @@ TEST_P(ServicioCobros, APaymentSettlesTheSuppliersDocumentOnly)
     m.Factura = "77";
     m.Orden = 1;
     m.Importe = 30;
+    double pendiente = 0, contabilizado = 0;
+    servicio.Totales(*f, "77", pendiente, contabilizado);
+    EXPECT_EQ(pendiente, 100);
     const TResultadoCobro r = servicio.Registrar(m, "5700000");
     ASSERT_TRUE(r.Grabado) << qPrintable(r.Motivo);
+    // Paid 30 of document 12's 100: 70 pending; the other supplier's document counts nothing.
+    servicio.Totales(*f, "77", pendiente, contabilizado);
+    EXPECT_EQ(contabilizado, 30);
+    EXPECT_EQ(pendiente, 70);
     EXPECT_EQ(Filas("SELECT NumeroEfecto, NumeroOrden, Importe, Situacion FROM PAGO ORDER BY NumeroEfecto, NumeroOrden"),
               "12,1,30,Contabilizado|12,2,50,Iniciativa Propia|12,3,20,Iniciativa Propia|"
               "13,1,50,Iniciativa Propia|13,2,50,Iniciativa Propia");

@@ -1,6 +1,7 @@
 #include "pos/windows/RegistroPuntoVenta.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "pos/windows/TfPUNTAGFP.h"
 #include "pos/windows/TfPUNTCAJA.h"
 #include "pos/windows/TfPUNTCOTI.h"
 #include "pos/windows/TfPUNTICOB.h"
@@ -16,4 +17,5 @@ void RegistrarPuntoVenta()
     RegistrarClaseVentana<TfPUNTTICK>(QStringLiteral("TfPUNTTICK"));
     RegistrarClaseVentana<TfPUNTMOVI>(QStringLiteral("TfPUNTMOVI"));
     RegistrarClaseVentana<TfPUNTICOB>(QStringLiteral("TfPUNTICOB"));
+    RegistrarClaseVentana<TfPUNTAGFP>(QStringLiteral("TfPUNTAGFP"));
 }

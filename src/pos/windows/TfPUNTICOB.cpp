@@ -364,9 +364,8 @@ void TfPUNTICOB::CargarEfectos()
 void TfPUNTICOB::CalcularTotales()
 {
     double pendiente = 0, contabilizado = 0;
-    if (m_tpv)
-        m_tpv->CalcularPendienteYContabilizado(TServicioCobrosTPV::TablaEfectos(Modo), EditFactura->Text(), pendiente,
-                                               contabilizado);
+    if (const auto f = Factura())
+        m_servicio->Totales(*f, EditFactura->Text(), pendiente, contabilizado);
     EditContabilizado->SetText(ImpresionTicket::FormatearNumero(3, contabilizado));
     EditPendiente->SetText(ImpresionTicket::FormatearNumero(3, pendiente));
 }
