@@ -1,7 +1,7 @@
 #pragma once
 // Collections and payments at the counter over real databases: an invoice of three bills of 100
 // (orders 1 to 3, "Remesable", due on the first of April, May and June 2024), a supplier invoice
-// of two bills of 50, the accounts' parameters and the point-of-sale module posting against
+// of two bills of 50, the books and the point-of-sale module posting against
 // cash account 5700000.
 #include "PuntoVentaFixture.h"
 
@@ -20,12 +20,8 @@ protected:
         PuntoVentaTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"PARACONT", "CUENTA", "ASIENTO", "APUNTE", "SALDO", "COBRO", "PAGO", "FACTURA", "FACTURAC",
-                              "AGENTE", "PROVEEDR", "MONEDA"})
-            Tabla(QString::fromLatin1(t));
-        Ejecutar("INSERT INTO PARACONT (IdRegistro, DigitosCuentas, MesInicioEjercicio, NumeroDiarioGeneral, "
-                 "CodigoConceptoCobro, CodigoConceptoMetalico, CodigoConceptoPago) VALUES (1, 7, 1, 1, 10, 0, 20)");
-        Ejecutar("INSERT INTO ASIENTO (Ejercicio, Numero, NumeroDiario, Tipo) VALUES (2024, 1, 1, 'Apertura')");
+        Contabilidad();
+        Tabla("FACTURAC");
         for (const char* c : {"4300001", "4000005", "5700000"})
             Ejecutar("INSERT INTO CUENTA (Codigo, Titulo) VALUES (?, 'Cuenta')", {QString::fromLatin1(c)});
         Cliente(1);

@@ -111,6 +111,17 @@ TEST_P(VentanaMovimientos, EachKindKeepsOrLosesItsCustomerAndChecksItsCodes)
     EXPECT_EQ(Filas("SELECT CodigoClienteProveedor, Descripcion FROM EFECTIVO WHERE Tipo = 'Anticipo'"), "1,");
     EXPECT_EQ(tarjetas, 0);
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM APUNTE"), "0");
+    // The searches of a payment's supplier; an advance's customer comes from its ticket.
+    w->AgregarClick();
+    Campo("Tipo")->SetValue("Pago");
+    modulo->BusquedaTexto = [](const QString& tabla) { return tabla == "PROVEEDR" ? QString("5") : QString(); };
+    w->CeldaDobleClick(12);
+    EXPECT_EQ(Campo("CodigoClienteProveedor")->AsInteger(), 5);
+    Campo("Tipo")->SetValue("Anticipo");
+    Campo("CodigoClienteProveedor")->Clear();
+    w->CeldaDobleClick(12);
+    EXPECT_TRUE(Campo("CodigoClienteProveedor")->IsNull());
+    w->pbCancelarClick();
     w->AgregarClick();
     Campo("CodigoAgente")->SetValue(99);
     EXPECT_FALSE(w->ValidarFila("CodigoAgente"));

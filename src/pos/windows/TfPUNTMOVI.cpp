@@ -92,6 +92,7 @@ TfPUNTMOVI::TfPUNTMOVI(QWidget* parent)
         if (!Campo)
             AplicarEditabilidad();
     };
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { CeldaDobleClick(i.column()); });
     PopupMenu1 = new TPopupMenu(this);
     Imprimir1 = new TMenuItem(PopupMenu1, QStringLiteral("Imprimir"));
     Imprimir1->SetName(QStringLiteral("Imprimir1"));
@@ -346,6 +347,29 @@ void TfPUNTMOVI::ImprimirTarjetaAnticipo(int Contador)
     TfPUQRLANT tarjeta(*c, {Contador, TextoValorRecortado(r.rows[0][0]), r.rows[0][1].toInt(), r.rows[0][2].toInt(),
                             m_tpv ? m_tpv->ImporteEfectivo(Contador, false) : 0});
     tarjeta.Imprimir();
+}
+
+void TfPUNTMOVI::CeldaDobleClick(int Columna)
+{
+    if (!Table1->Active() || EsColumnaDeClave(Columna))
+        return;
+    if (Estado() == TEstadoMaestro::Consulta) {
+        if (Table1->IsEmpty())
+            return;
+        Table1->Edit();
+    }
+    const QString campo = CampoColumna(Columna);
+    const QString tipo = Table1->FieldByName(QStringLiteral("Tipo"))->AsString().trimmed();
+    const QString tabla = campo == QLatin1String("CodigoAgente") ? QStringLiteral("AGENTE")
+                          : campo != QLatin1String("CodigoClienteProveedor") ? QString()
+                          : tipo == kTipoCobro                               ? QStringLiteral("CLIENTE")
+                          : tipo == kTipoPago                                ? QStringLiteral("PROVEEDR")
+                                                                             : QString();
+    if (tabla.isEmpty())
+        return;
+    const QString codigo = BuscarRegistroTabla(tabla, 0).trimmed();
+    if (!codigo.isEmpty())
+        Table1->FieldByName(campo)->SetValue(codigo.toInt());
 }
 
 void TfPUNTMOVI::Imprimir1Click(QObject*)

@@ -32,6 +32,9 @@ public:
     bool ValidarFila(const QString& Columna);
     // Prints the current movement: its receipt, then its collection or advance card.
     Q_INVOKABLE void Imprimir1Click(QObject* Sender = nullptr);
+    // A double click edits the row; on the agent, or the customer of a collection or the
+    // supplier of a payment, it opens the search and writes the code chosen.
+    void CeldaDobleClick(int Columna);
 
 protected:
     QVariantMap ValoresNuevaFila() const override;
