@@ -8,6 +8,7 @@
 #include "core/data/module/RegistroModulos.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/report/Informe.h"
 #include "pos/windows/TfPUNTMOVI.h"
 
 #include <QApplication>
@@ -183,6 +184,30 @@ TEST_P(VentanaMovimientos, PrintingABalanceSendsOnlyTheStartingByte)
     w->Imprimir1Click();
     EXPECT_EQ(impresora.Leer(2, 300).toHex(' '), QByteArray(1, 17).toHex(' '));
     EXPECT_EQ(tarjetas, 0);
+}
+
+// A payment's card counts what was pending on its supplier's document before it: 30 paid of
+// document 12's 100 leaves 70, so 100 before (by hand); another supplier's invoice of the same
+// number counts nothing.
+TEST_P(VentanaMovimientos, APaymentsCardCountsItsSuppliersDocument)
+{
+    Ejecutar("INSERT INTO EFECTIVO (Contador, Tipo, CodigoClienteProveedor, NumeroEfecto, NumeroOrden, Importe, "
+             "Cambio, CodigoMoneda, Fecha, Hora, CodigoAgente) VALUES (1, 'Pago', 5, 77, 1, 30, 1, 1, '2024-03-10', "
+             "'1899-12-30 10:00:00', 3)");
+    double antes = -1;
+    const auto tarjeta = [&](TInforme& informe) {
+        TDataSet* d = informe.DataSet();
+        for (d->First(); !d->Eof(); d->Next())
+            if (!d->FieldByName("SaldoAnterior")->IsNull())
+                antes = d->FieldByName("SaldoAnterior")->AsFloat();
+        return true;
+    };
+    modulo->DialogoImpresion = tarjeta;
+    modulo->ImprimirInformeEn = [&](TInforme& informe, const QString&) { return tarjeta(informe); };
+    w->pbRefrescarClick();
+    w->Table1->First();
+    w->Imprimir1Click();
+    EXPECT_EQ(antes, 100);
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaMovimientos);

@@ -11,6 +11,7 @@
 #include "platform/db/SqlServerObjects.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
+#include "pos/ServicioCobrosTPV.h"
 #include "pos/TMDPuntoVenta.h"
 #include "pos/windows/TfPUQRLANT.h"
 #include "pos/windows/TfPUQRLCOB.h"
@@ -381,10 +382,17 @@ void TfPUNTMOVI::Imprimir1Click(QObject*)
     m_tpv->ListarCobroOPago(contador);
     if (tipo == kTipoCobro || tipo == kTipoPago) {
         const int documento = Table1->FieldByName(QStringLiteral("NumeroEfecto"))->AsInteger();
+        const int tercero = Table1->FieldByName(QStringLiteral("CodigoClienteProveedor"))->AsInteger();
+        // The document's pending as the collections window counts it: a supplier's invoice by
+        // its supplier, a customer invoice's bills in its accounting company's books.
         double pendiente = 0, contabilizado = 0;
-        m_tpv->CalcularPendienteYContabilizado(tipo.toUpper(), QString::number(documento), pendiente, contabilizado);
-        TfPUQRLCOB tarjeta(m_tpv->Conexion(), {contador, tipo, Table1->FieldByName(QStringLiteral("CodigoClienteProveedor"))->AsInteger(),
-                                               documento, m_tpv->ImporteEfectivo(contador, false) + pendiente});
+        if (TXOQDatabase* db = BaseDatosMovimientos()) {
+            TServicioCobrosTPV servicio(db, m_tpv);
+            if (const auto f = servicio.BuscarFactura(tipo, tercero, QString::number(documento)))
+                servicio.Totales(*f, QString::number(documento), pendiente, contabilizado);
+        }
+        TfPUQRLCOB tarjeta(m_tpv->Conexion(),
+                           {contador, tipo, tercero, documento, m_tpv->ImporteEfectivo(contador, false) + pendiente});
         tarjeta.Imprimir();
     } else if (tipo == kTipoAnticipo) {
         ImprimirTarjetaAnticipo(contador);
