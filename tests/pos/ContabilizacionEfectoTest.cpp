@@ -28,18 +28,13 @@ protected:
         PuntoVentaTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"PARACONT", "CUENTA", "ASIENTO", "APUNTE", "SALDO", "COBRO", "PAGO", "FACTURA"})
-            Tabla(QString::fromLatin1(t));
-        Ejecutar("INSERT INTO PARACONT (IdRegistro, DigitosCuentas, MesInicioEjercicio, NumeroDiarioGeneral, "
-                 "CodigoConceptoCobro, CodigoConceptoMetalico, CodigoConceptoPago) VALUES (1, 7, 1, 1, 10, 0, 20)");
+        Contabilidad();
         for (const char* c : {"4300001", "4000001", "5700000"})
             Ejecutar("INSERT INTO CUENTA (Codigo, Titulo) VALUES (?, 'Cuenta')", {QString::fromLatin1(c)});
         Ejecutar("INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, CodigoCuenta, Importe, Cambio) "
                  "VALUES (2024, 57, 1, '4300001', 121, 1)");
         Ejecutar("INSERT INTO PAGO (Ejercicio, NumeroEfecto, NumeroOrden, CodigoCuenta, Importe, Cambio) "
                  "VALUES (2024, 8, 1, '4000001', 50, 1)");
-        // Entry 1 of an exercise is its opening's.
-        Ejecutar("INSERT INTO ASIENTO (Ejercicio, Numero, NumeroDiario, Tipo) VALUES (2024, 1, 1, 'Apertura')");
         ModuloDatos = modulo.get();
         Crear();
     }

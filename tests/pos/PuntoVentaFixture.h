@@ -49,6 +49,17 @@ protected:
             Ejecutar("INSERT INTO PARAPUNT (IdRegistro) VALUES (1)");
         Ejecutar("UPDATE PARAPUNT SET " + asignaciones + " WHERE IdRegistro = 1", valores);
     }
+    // The company's books and bills: the accounting parameters (collections posted with
+    // concept 10, payments with 20, exercises from January) and 2024's opening entry.
+    void Contabilidad()
+    {
+        for (const char* t : {"PARACONT", "CUENTA", "ASIENTO", "APUNTE", "SALDO", "COBRO", "PAGO", "FACTURA"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO PARACONT (IdRegistro, DigitosCuentas, MesInicioEjercicio, NumeroDiarioGeneral, "
+                 "CodigoConceptoCobro, CodigoConceptoMetalico, CodigoConceptoPago) VALUES (1, 7, 1, 1, 10, 0, 20)");
+        // Entry 1 of an exercise is its opening's.
+        Ejecutar("INSERT INTO ASIENTO (Ejercicio, Numero, NumeroDiario, Tipo) VALUES (2024, 1, 1, 'Apertura')");
+    }
     QStringList Mostrados() const
     {
         QStringList textos;
