@@ -27,19 +27,6 @@ namespace
 const QString kRaizInfoAlbaran = QStringLiteral("Albaran.InfoGeneral.");
 const QString kRaizLineasAlbaran = QStringLiteral("Albaran.ListLineas");
 
-// The purchase order a reference names, when it is a whole number of an order that exists.
-int PedidoExistente(TSqlConnection& c, const QString& Referencia)
-{
-    bool entero = false;
-    const int numero = Referencia.trimmed().toInt(&entero);
-    if (!entero || numero <= 0)
-        return 0;
-    return PrimerValorZoveNet(
-               c, QStringLiteral("SELECT NumeroPedido FROM PEDIDOC WHERE NumeroPedido = ?"),
-               {numero})
-        .toInt();
-}
-
 // The price of a line: its unit price in euros, else its gross total over its quantity (an
 // empty total counts as 0, an empty quantity as 1, a zero quantity gives 0).
 double PrecioImportado(const QString& Unitario, const QString& Total,
@@ -124,17 +111,9 @@ bool TIntercambioOdette::LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, 
             valor(QStringLiteral("ListDocumentosVinculados.DocumentoVinculado.Identicador"),
                   QStringLiteral("tipo=PEDIDO"));
         const int separador = vinculo.indexOf(QLatin1Char(';'));
-        pedido = separador < 0 ? 0 : PedidoExistente(c, vinculo.mid(separador + 1));
+        pedido = separador < 0 ? 0 : PedidoComprasExistenteZoveNet(c, vinculo.mid(separador + 1));
     }
-    if (pedido != 0) {
-        l.LineaPedido = PrimerValorZoveNet(
-                            c,
-                            QStringLiteral("SELECT Linea FROM LPEDIDOC WHERE NumeroPedido = ? AND "
-                                           "CodigoArticulo = ? ORDER BY Linea LIMIT 1"),
-                            {pedido, l.CodigoArticulo})
-                            .toInt();
-        l.NumeroPedido = l.LineaPedido != 0 ? pedido : 0;
-    }
+    VincularLineaPedidoZoveNet(c, pedido, l);
     return true;
 }
 
@@ -193,7 +172,7 @@ int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML,
             referencia = cabecera(QStringLiteral("ListDocumentosVinculados"),
                                   QStringLiteral("DocumentoVinculado.Identicador"),
                                   QStringLiteral("tipo=PEDIDO"));
-        const int pedido = PedidoExistente(c, referencia);
+        const int pedido = PedidoComprasExistenteZoveNet(c, referencia);
         QList<TLineaEntrada> lineas;
         for (int n = 1;; ++n) {
             TLineaEntrada l;

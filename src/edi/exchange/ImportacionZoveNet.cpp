@@ -3,6 +3,7 @@
 #include "edi/exchange/BloquesZoveNetXML.h"
 #include "edi/exchange/DocumentoZoveNetXML.h"
 #include "platform/db/SqlConnection.h"
+#include "purchasing/receipts/ServicioRecepciones.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 
 const QString kFinLineaZoveNet = QStringLiteral("\r\n");
@@ -109,4 +110,29 @@ bool AbrirDocumentoRecibidoZoveNet(TDocumentoZoveNetXML& d, const QString& Fiche
         return false;
     }
     return true;
+}
+
+int PedidoComprasExistenteZoveNet(TSqlConnection& c, const QString& Referencia)
+{
+    bool entero = false;
+    const int numero = Referencia.trimmed().toInt(&entero);
+    if (!entero || numero <= 0)
+        return 0;
+    return PrimerValorZoveNet(
+               c, QStringLiteral("SELECT NumeroPedido FROM PEDIDOC WHERE NumeroPedido = ?"),
+               {numero})
+        .toInt();
+}
+
+void VincularLineaPedidoZoveNet(TSqlConnection& c, int Pedido, TLineaEntrada& l)
+{
+    if (Pedido == 0)
+        return;
+    l.LineaPedido = PrimerValorZoveNet(c,
+                                       QStringLiteral("SELECT Linea FROM LPEDIDOC WHERE "
+                                                      "NumeroPedido = ? AND CodigoArticulo = ? "
+                                                      "ORDER BY Linea LIMIT 1"),
+                                       {Pedido, l.CodigoArticulo})
+                        .toInt();
+    l.NumeroPedido = l.LineaPedido != 0 ? Pedido : 0;
 }

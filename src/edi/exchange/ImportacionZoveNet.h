@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 class TDocumentoZoveNetXML;
+struct TLineaEntrada;
 class TSqlConnection;
 
 // The end of one line of an import's message text.
@@ -53,3 +54,10 @@ int FormaPagoPorDescripcionZoveNet(TSqlConnection& c, const QString& Descripcion
 QString ArticuloImportadoZoveNet(TSqlConnection& c, const QString& Propio, const QString& Ean,
                                  const QString& DelPartner, const char* Tabla, const char* Columna,
                                  int Partner);
+
+// The purchase order a reference names, when it is a whole number of an order that exists (0
+// otherwise).
+int PedidoComprasExistenteZoveNet(TSqlConnection& c, const QString& Referencia);
+// A receipt line's purchase-order line: the first line of the order (0 for none) with the line's
+// article; the line keeps the order only together with such a line (both or none).
+void VincularLineaPedidoZoveNet(TSqlConnection& c, int Pedido, TLineaEntrada& l);
