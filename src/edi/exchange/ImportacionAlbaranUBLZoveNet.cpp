@@ -140,17 +140,8 @@ int TIntercambioOdette::ImportarAlbaranUBLZoveNet(const QString& FicheroZoveNetX
     }
     TSqlConnection& c = Conexion();
     try {
-        const QVariantMap proveedor = FilaDocumentoVenta(
-            c,
-            QStringLiteral(
-                "SELECT Codigo, TipoPortes, CodigoFPago, CodigoMoneda FROM PROVEEDR WHERE CIF = ? "
-                "ORDER BY Codigo LIMIT 1"),
-            {cif});
-        if (proveedor.isEmpty())
-            FallarImportacionZoveNet(QStringLiteral("No existe un proveedor con el CIF/NIF ") +
-                                     cif);
         TCabeceraEntrada e;
-        e.NumeroRegistro = NumeroRegistro;
+        CabeceraEntradaDelProveedorZoveNet(c, cif, NumeroRegistro, e);
         const QString fecha = cabecera(QStringLiteral("Fecha"));
         e.Fecha = LeerFechaZoveNet(QString(fecha).remove(QLatin1Char('-')));
         if (!e.Fecha.isValid())
@@ -158,11 +149,6 @@ int TIntercambioOdette::ImportarAlbaranUBLZoveNet(const QString& FicheroZoveNetX
         const QTime hora = HoraLocalISO(cabecera(QStringLiteral("Hora")), e.Fecha.date());
         e.Hora = QDateTime(QDate(1899, 12, 30), hora.isValid() ? hora : QTime::currentTime());
         e.NumeroAlbaran = cabecera(QStringLiteral("NumeroAlbaran")).left(20);
-        e.CodigoProveedor = CampoDocumentoVenta(proveedor, QStringLiteral("Codigo")).toInt();
-        e.CodigoMoneda = CampoDocumentoVenta(proveedor, QStringLiteral("CodigoMoneda")).toInt();
-        e.CodigoFPago = CampoDocumentoVenta(proveedor, QStringLiteral("CodigoFPago")).toInt();
-        e.TipoPortes = TextoDocumentoVenta(proveedor, QStringLiteral("TipoPortes")).left(10);
-        e.Cambio = 1;
         // The header's records by their kind: the first of each.
         const struct {
             const char* Lista;

@@ -130,24 +130,11 @@ int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML,
     };
     TSqlConnection& c = Conexion();
     try {
-        const QVariantMap proveedor = FilaDocumentoVenta(
-            c,
-            QStringLiteral(
-                "SELECT Codigo, TipoPortes, CodigoFPago, CodigoMoneda FROM PROVEEDR WHERE CIF = ? "
-                "ORDER BY Codigo LIMIT 1"),
-            {cif});
-        if (proveedor.isEmpty())
-            FallarImportacionZoveNet(QStringLiteral("No existe un proveedor con el CIF/NIF ") +
-                                     cif);
         TCabeceraEntrada e;
-        e.NumeroRegistro = NumeroRegistro;
+        CabeceraEntradaDelProveedorZoveNet(c, cif, NumeroRegistro, e);
         e.Fecha = LeerFechaZoveNet(cabecera(QStringLiteral("Fecha")).remove(QLatin1Char('-')));
         e.Hora = QDateTime(QDate(1899, 12, 30), QTime::currentTime());
         e.NumeroAlbaran = cabecera(QStringLiteral("NumeroAlbaran")).left(20);
-        e.CodigoProveedor = CampoDocumentoVenta(proveedor, QStringLiteral("Codigo")).toInt();
-        e.CodigoMoneda = CampoDocumentoVenta(proveedor, QStringLiteral("CodigoMoneda")).toInt();
-        e.TipoPortes = TextoDocumentoVenta(proveedor, QStringLiteral("TipoPortes")).left(10);
-        e.Cambio = 1;
         const QVariantMap porcentajes =
             PorcentajesCabeceraZoveNet(d, QStringLiteral("Albaran.InfoGeneral"));
         e.DtoComercial = porcentajes.value(QStringLiteral("DtoComercial")).toDouble();
@@ -155,9 +142,8 @@ int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML,
         e.RgoFinanciacion = porcentajes.value(QStringLiteral("RgoFinanciacion")).toDouble();
         e.CodigoTransporte = TransportePorNombreZoveNet(
             c, cabecera(QStringLiteral("Movimiento.Transporte.Agencia.Direccion.NombreEntidad")));
-        e.CodigoFPago = FormaPagoPorDescripcionZoveNet(
-            c, cabecera(QStringLiteral("Pago.Forma")),
-            CampoDocumentoVenta(proveedor, QStringLiteral("CodigoFPago")).toInt());
+        e.CodigoFPago = FormaPagoPorDescripcionZoveNet(c, cabecera(QStringLiteral("Pago.Forma")),
+                                                       e.CodigoFPago);
         const QString recepcion =
             cabecera(QStringLiteral("Movimiento.PuntoEntrega.Direccion.NombreEntidad"));
         if (!recepcion.isEmpty())

@@ -136,3 +136,21 @@ void VincularLineaPedidoZoveNet(TSqlConnection& c, int Pedido, TLineaEntrada& l)
                         .toInt();
     l.NumeroPedido = l.LineaPedido != 0 ? Pedido : 0;
 }
+
+void CabeceraEntradaDelProveedorZoveNet(TSqlConnection& c, const QString& Cif, int NumeroRegistro,
+                                        TCabeceraEntrada& e)
+{
+    const QVariantMap proveedor = FilaDocumentoVenta(
+        c,
+        QStringLiteral("SELECT Codigo, TipoPortes, CodigoFPago, CodigoMoneda FROM PROVEEDR WHERE "
+                       "CIF = ? ORDER BY Codigo LIMIT 1"),
+        {Cif});
+    if (proveedor.isEmpty())
+        FallarImportacionZoveNet(QStringLiteral("No existe un proveedor con el CIF/NIF ") + Cif);
+    e.NumeroRegistro = NumeroRegistro;
+    e.CodigoProveedor = CampoDocumentoVenta(proveedor, QStringLiteral("Codigo")).toInt();
+    e.CodigoMoneda = CampoDocumentoVenta(proveedor, QStringLiteral("CodigoMoneda")).toInt();
+    e.CodigoFPago = CampoDocumentoVenta(proveedor, QStringLiteral("CodigoFPago")).toInt();
+    e.TipoPortes = TextoDocumentoVenta(proveedor, QStringLiteral("TipoPortes")).left(10);
+    e.Cambio = 1;
+}

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 class TDocumentoZoveNetXML;
+struct TCabeceraEntrada;
 struct TLineaEntrada;
 class TSqlConnection;
 
@@ -61,3 +62,8 @@ int PedidoComprasExistenteZoveNet(TSqlConnection& c, const QString& Referencia);
 // A receipt line's purchase-order line: the first line of the order (0 for none) with the line's
 // article; the line keeps the order only together with such a line (both or none).
 void VincularLineaPedidoZoveNet(TSqlConnection& c, int Pedido, TLineaEntrada& l);
+// A received delivery note's receipt header from its supplier, the lowest code of that tax
+// identifier: number, supplier, its currency (rate 1), carriage and payment terms. No such
+// supplier ends the import.
+void CabeceraEntradaDelProveedorZoveNet(TSqlConnection& c, const QString& Cif, int NumeroRegistro,
+                                        TCabeceraEntrada& e);
