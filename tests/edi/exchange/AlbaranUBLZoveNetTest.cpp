@@ -6,6 +6,7 @@
 
 #include "edi/exchange/DocumentoZoveNetXML.h"
 #include "platform/helperlib/TbcZNE.h"
+#include "support/HerramientasExternas.h"
 #include "support/SchemaCheck.h"
 
 #include <QDir>
@@ -285,6 +286,39 @@ TEST_P(AlbaranUBLZoveNet, WriterFailuresLeaveNoFile)
     EXPECT_EQ(intercambio->GenerarAlbaranUBLZoveNet(7), "");
     EXPECT_EQ(sink.Shown().last().text, "Debe definir el CIF de su empresa en Parámetros Globales");
     EXPECT_EQ(QDir(carpeta.Path()).entryList(QDir::Files), QStringList());
+}
+
+// Checked by programs nobody here wrote: Debian's xsltproc gives what our transformation gives,
+// with both stylesheets, and Python's xmlschema (a second, independent validator) accepts the
+// despatch advice. Once: the engine does not change the documents.
+TEST_P(AlbaranUBLZoveNet, OutsideToolsAgree)
+{
+    if (GetParam() != TSqlEngine::SQLite)
+        GTEST_SKIP() << "the documents do not depend on the engine";
+    TV_REQUIERE_PROGRAMAS("xsltproc");
+    TV_REQUIERE(EjecutarHerramienta("/usr/bin/python3", {"-c", "import xmlschema"}).Codigo == 0,
+                "python3-xmlschema is not installed");
+    TDocumentoZoveNetXML d;
+    ASSERT_TRUE(Texto(d));
+    const QString albaran = Ruta("Albaran.xml"), ubl = Ruta("ubl.xml");
+    ASSERT_TRUE(QFile::rename(Ruta("AlbUBL00000007.xml"), albaran));
+    const QString hoja = QDir(kDatos).filePath("XmlAlbaranToUBLInvoice.xslt");
+    QString error;
+    ASSERT_TRUE(TbcZNE().TransformarDocumentoAUbl(albaran, ubl, hoja, error)) << error.toStdString();
+    const TResultadoHerramienta x = EjecutarHerramienta("xsltproc", {hoja, albaran});
+    EXPECT_EQ(x.Codigo, 0);
+    EXPECT_EQ(x.Salida, Bytes(ubl));
+    const QString entrada = Entrada(ubl);
+    const TResultadoHerramienta y = EjecutarHerramienta(
+        "xsltproc", {QDir(kDatos).filePath("UBLInvoiceToXmlEntrada.xslt"), ubl});
+    EXPECT_EQ(y.Codigo, 0);
+    EXPECT_EQ(y.Salida, Bytes(entrada));
+    const char programa[] = "import sys, xmlschema\n"
+                            "xmlschema.XMLSchema(sys.argv[1]).validate(sys.argv[2])\n";
+    const TResultadoHerramienta v = EjecutarHerramienta(
+        "/usr/bin/python3",
+        {"-c", programa, kReferencia + "/maindoc/UBL-DespatchAdvice-2.0.xsd", ubl});
+    EXPECT_EQ(v.Codigo, 0) << v.Salida.toStdString();
 }
 
 INSTANTIATE_FOR_ENGINES(AlbaranUBLZoveNet);

@@ -6,6 +6,7 @@
 
 #include "platform/helperlib/DocumentoUBLOferta.h"
 #include "platform/helperlib/TbcZNE.h"
+#include "support/HerramientasExternas.h"
 #include "support/SchemaCheck.h"
 #include "support/TempFolder.h"
 
@@ -129,6 +130,35 @@ TEST(DocumentoUBLOferta, RequestWrittenValidAndReadBackBySupplier)
     EXPECT_EQ(Clave(l, "Cantidad", kPunto), "4,5");
     EXPECT_EQ(Clave(l, "Version", kPunto), "B");
     EXPECT_EQ(a, "");
+}
+
+// Python's xmlschema, a validator nobody here wrote, accepts a quotation and a request we write.
+TEST(DocumentoUBLOferta, SecondValidatorAccepts)
+{
+    TV_REQUIERE(EjecutarHerramienta("/usr/bin/python3", {"-c", "import xmlschema"}).Codigo == 0,
+                "python3-xmlschema is not installed");
+    TTempFolder carpeta;
+    const QString oferta = QDir(carpeta.Path()).filePath("o.xml");
+    const QString solicitud = QDir(carpeta.Path()).filePath("s.xml");
+    const QString adjunto = Archivo(QDir(carpeta.Path()).filePath("a.pdf"), "%PDF");
+    TbcZNE zne;
+    ASSERT_EQ(zne.GenerarDocumentoOfertaUBL(oferta,
+                                            "NumeroOferta=1\r\nFechaOferta=02/01/2026\r\n"
+                                            "PARAGENE_CIF=B1\r\nTipoPortes=Debidos",
+                                            "Linea=1" + kPunto + "Precio=2,5" + kPunto + "Dto1=3",
+                                            "NO", "1;" + adjunto),
+              "");
+    ASSERT_EQ(zne.GenerarDocumentoSolicitudOfertaUBL(
+                  solicitud, "NumeroSolicitud=2\r\nFecha=02/01/2026\r\nFechaLimite=09/01/2026",
+                  "Linea=1" + kPunto + "Cantidad=4", "2;" + adjunto),
+              "");
+    const char programa[] = "import sys, xmlschema\n"
+                            "for xsd, xml in zip(sys.argv[1::2], sys.argv[2::2]):\n"
+                            "    xmlschema.XMLSchema(xsd).validate(xml)\n";
+    const TResultadoHerramienta v = EjecutarHerramienta(
+        "/usr/bin/python3", {"-c", programa, kReferencia + "/maindoc/UBL-Quotation-2.0.xsd", oferta,
+                             kReferencia + "/maindoc/UBL-RequestForQuotation-2.0.xsd", solicitud});
+    EXPECT_EQ(v.Codigo, 0) << v.Salida.toStdString();
 }
 
 TEST(DocumentoUBLOferta, OasisExamplesRead)
