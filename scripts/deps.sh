@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libpq-dev qt6-svg-dev
   libgl-dev libxkbcommon-dev
-  libxml2-dev libxml2-utils libssl-dev zlib1g-dev
+  libxml2-dev libxml2-utils xsltproc python3-xmlschema libssl-dev zlib1g-dev
   libgtest-dev libgmock-dev
   postgresql postgresql-contrib
   python3 python3-stdnum python3-crcmod python3-xmlschema

@@ -64,6 +64,24 @@ void EscribirImpuestosLinea(TEscritorZoveNetXML& W, double PorcentajeIVA, double
 void EscribirArticulos(TEscritorZoveNetXML& W, const QString& Propio, const char* TipoPropio,
                        const QString& Ean, const QString& Partner, const char* TipoPartner);
 
+// The places in the sales engine's 24 delivery-note totals (CalculaTotalesAlbaran) that the
+// documents use.
+enum TTotalAlbaranZoveNet {
+    kDtoComercial = 0,
+    kDtoEspecial = 1,
+    kDtoPPago = 2,
+    kRgoFinanciacion = 3,
+    kSubtotal = 4,
+    kBase = 5,
+    kImpuestos = 6,
+    kTotal = 7,
+    kBase1 = 9,
+    kIVA1 = 12,
+    kImporteIVA1 = 15,
+    kRgo1 = 18,
+    kImporteRgo1 = 21
+};
+
 // The payment form of a payment-terms state: "CHEQUE", "PAYMENT_TO_BANK_ACCOUNT" or "" (no
 // form). Compras tells which column's words apply (the purchase order's SituacionEfecto).
 QString FormaPagoZoveNet(const QString& Situacion, bool Compras);

@@ -192,3 +192,36 @@ QString TDocumentoZoveNetXML::LeerValorXML(const QString& Etiqueta, const QStrin
     }
     return {};
 }
+
+QVector<QStringList> TDocumentoZoveNetXML::LeerRegistrosXML(const QString& Etiqueta,
+                                                           const QString& RutaRegistro,
+                                                           const QStringList& Campos,
+                                                           int MatchRegistro) const
+{
+    QVector<QStringList> registros;
+    if (!m_doc || Etiqueta.isEmpty() || RutaRegistro.isEmpty())
+        return registros;
+    const QVector<xmlNode*> elementos =
+        ElementosEnRuta(xmlDocGetRootElement(m_doc.get()), Etiqueta.split(QLatin1Char('.')));
+    const QStringList relativa = RutaRegistro.split(QLatin1Char('.'));
+    QVector<xmlNode*> encontrados;
+    if (MatchRegistro == 0) {
+        for (xmlNode* n : elementos)
+            encontrados += ElementosEnRuta(n, QStringList{NombreNodo(n)} + relativa);
+    } else {
+        int numero = 0;
+        for (const xmlNode* padre : elementos)
+            for (xmlNode* hijo = padre->children; hijo && numero < MatchRegistro; hijo = hijo->next)
+                if (hijo->type == XML_ELEMENT_NODE && ++numero == MatchRegistro)
+                    encontrados = ElementosEnRuta(hijo, relativa);
+    }
+    for (const xmlNode* r : encontrados) {
+        QStringList valores;
+        for (const QString& campo : Campos) {
+            const QVector<xmlNode*> hijos = HijosLlamados(r, campo);
+            valores << (hijos.isEmpty() ? QString() : TextoPropio(hijos.first()));
+        }
+        registros << valores;
+    }
+    return registros;
+}

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <memory>
 
@@ -40,6 +42,13 @@ public:
     QString LeerValorXML(const QString& Etiqueta, const QString& Atributo,
                          const QString& MatchCampo = {}, const QString& MatchAtributo = {},
                          int MatchRegistro = 0) const;
+
+    // Repeated records, each as the texts of its children named in Campos ("" for one it lacks):
+    // the elements at RutaRegistro, a path relative to the MatchRegistro-th child of the element
+    // at Etiqueta as above ("Linea.Descuentos.Descuento"), or, when MatchRegistro is 0, relative
+    // to the element at Etiqueta itself ("Descuento" under "Entrada.Descuentos").
+    QVector<QStringList> LeerRegistrosXML(const QString& Etiqueta, const QString& RutaRegistro,
+                                          const QStringList& Campos, int MatchRegistro = 0) const;
 
 private:
     struct TLiberar {

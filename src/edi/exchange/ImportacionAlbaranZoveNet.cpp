@@ -27,19 +27,6 @@ namespace
 const QString kRaizInfoAlbaran = QStringLiteral("Albaran.InfoGeneral.");
 const QString kRaizLineasAlbaran = QStringLiteral("Albaran.ListLineas");
 
-// The purchase order a reference names, when it is a whole number of an order that exists.
-int PedidoExistente(TSqlConnection& c, const QString& Referencia)
-{
-    bool entero = false;
-    const int numero = Referencia.trimmed().toInt(&entero);
-    if (!entero || numero <= 0)
-        return 0;
-    return PrimerValorZoveNet(
-               c, QStringLiteral("SELECT NumeroPedido FROM PEDIDOC WHERE NumeroPedido = ?"),
-               {numero})
-        .toInt();
-}
-
 // The price of a line: its unit price in euros, else its gross total over its quantity (an
 // empty total counts as 0, an empty quantity as 1, a zero quantity gives 0).
 double PrecioImportado(const QString& Unitario, const QString& Total,
@@ -124,17 +111,9 @@ bool TIntercambioOdette::LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, 
             valor(QStringLiteral("ListDocumentosVinculados.DocumentoVinculado.Identicador"),
                   QStringLiteral("tipo=PEDIDO"));
         const int separador = vinculo.indexOf(QLatin1Char(';'));
-        pedido = separador < 0 ? 0 : PedidoExistente(c, vinculo.mid(separador + 1));
+        pedido = separador < 0 ? 0 : PedidoComprasExistenteZoveNet(c, vinculo.mid(separador + 1));
     }
-    if (pedido != 0) {
-        l.LineaPedido = PrimerValorZoveNet(
-                            c,
-                            QStringLiteral("SELECT Linea FROM LPEDIDOC WHERE NumeroPedido = ? AND "
-                                           "CodigoArticulo = ? ORDER BY Linea LIMIT 1"),
-                            {pedido, l.CodigoArticulo})
-                            .toInt();
-        l.NumeroPedido = l.LineaPedido != 0 ? pedido : 0;
-    }
+    VincularLineaPedidoZoveNet(c, pedido, l);
     return true;
 }
 
@@ -151,24 +130,11 @@ int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML,
     };
     TSqlConnection& c = Conexion();
     try {
-        const QVariantMap proveedor = FilaDocumentoVenta(
-            c,
-            QStringLiteral(
-                "SELECT Codigo, TipoPortes, CodigoFPago, CodigoMoneda FROM PROVEEDR WHERE CIF = ? "
-                "ORDER BY Codigo LIMIT 1"),
-            {cif});
-        if (proveedor.isEmpty())
-            FallarImportacionZoveNet(QStringLiteral("No existe un proveedor con el CIF/NIF ") +
-                                     cif);
         TCabeceraEntrada e;
-        e.NumeroRegistro = NumeroRegistro;
+        CabeceraEntradaDelProveedorZoveNet(c, cif, NumeroRegistro, e);
         e.Fecha = LeerFechaZoveNet(cabecera(QStringLiteral("Fecha")).remove(QLatin1Char('-')));
         e.Hora = QDateTime(QDate(1899, 12, 30), QTime::currentTime());
         e.NumeroAlbaran = cabecera(QStringLiteral("NumeroAlbaran")).left(20);
-        e.CodigoProveedor = CampoDocumentoVenta(proveedor, QStringLiteral("Codigo")).toInt();
-        e.CodigoMoneda = CampoDocumentoVenta(proveedor, QStringLiteral("CodigoMoneda")).toInt();
-        e.TipoPortes = TextoDocumentoVenta(proveedor, QStringLiteral("TipoPortes")).left(10);
-        e.Cambio = 1;
         const QVariantMap porcentajes =
             PorcentajesCabeceraZoveNet(d, QStringLiteral("Albaran.InfoGeneral"));
         e.DtoComercial = porcentajes.value(QStringLiteral("DtoComercial")).toDouble();
@@ -176,9 +142,8 @@ int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML,
         e.RgoFinanciacion = porcentajes.value(QStringLiteral("RgoFinanciacion")).toDouble();
         e.CodigoTransporte = TransportePorNombreZoveNet(
             c, cabecera(QStringLiteral("Movimiento.Transporte.Agencia.Direccion.NombreEntidad")));
-        e.CodigoFPago = FormaPagoPorDescripcionZoveNet(
-            c, cabecera(QStringLiteral("Pago.Forma")),
-            CampoDocumentoVenta(proveedor, QStringLiteral("CodigoFPago")).toInt());
+        e.CodigoFPago = FormaPagoPorDescripcionZoveNet(c, cabecera(QStringLiteral("Pago.Forma")),
+                                                       e.CodigoFPago);
         const QString recepcion =
             cabecera(QStringLiteral("Movimiento.PuntoEntrega.Direccion.NombreEntidad"));
         if (!recepcion.isEmpty())
@@ -193,7 +158,7 @@ int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML,
             referencia = cabecera(QStringLiteral("ListDocumentosVinculados"),
                                   QStringLiteral("DocumentoVinculado.Identicador"),
                                   QStringLiteral("tipo=PEDIDO"));
-        const int pedido = PedidoExistente(c, referencia);
+        const int pedido = PedidoComprasExistenteZoveNet(c, referencia);
         QList<TLineaEntrada> lineas;
         for (int n = 1;; ++n) {
             TLineaEntrada l;

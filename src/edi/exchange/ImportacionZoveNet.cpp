@@ -3,6 +3,7 @@
 #include "edi/exchange/BloquesZoveNetXML.h"
 #include "edi/exchange/DocumentoZoveNetXML.h"
 #include "platform/db/SqlConnection.h"
+#include "purchasing/receipts/ServicioRecepciones.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 
 QString PrimerValorZoveNet(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
@@ -73,4 +74,47 @@ bool AbrirDocumentoRecibidoZoveNet(TDocumentoZoveNetXML& d, const QString& Fiche
         return false;
     }
     return true;
+}
+
+int PedidoComprasExistenteZoveNet(TSqlConnection& c, const QString& Referencia)
+{
+    bool entero = false;
+    const int numero = Referencia.trimmed().toInt(&entero);
+    if (!entero || numero <= 0)
+        return 0;
+    return PrimerValorZoveNet(
+               c, QStringLiteral("SELECT NumeroPedido FROM PEDIDOC WHERE NumeroPedido = ?"),
+               {numero})
+        .toInt();
+}
+
+void VincularLineaPedidoZoveNet(TSqlConnection& c, int Pedido, TLineaEntrada& l)
+{
+    if (Pedido == 0)
+        return;
+    l.LineaPedido = PrimerValorZoveNet(c,
+                                       QStringLiteral("SELECT Linea FROM LPEDIDOC WHERE "
+                                                      "NumeroPedido = ? AND CodigoArticulo = ? "
+                                                      "ORDER BY Linea LIMIT 1"),
+                                       {Pedido, l.CodigoArticulo})
+                        .toInt();
+    l.NumeroPedido = l.LineaPedido != 0 ? Pedido : 0;
+}
+
+void CabeceraEntradaDelProveedorZoveNet(TSqlConnection& c, const QString& Cif, int NumeroRegistro,
+                                        TCabeceraEntrada& e)
+{
+    const QVariantMap proveedor = FilaDocumentoVenta(
+        c,
+        QStringLiteral("SELECT Codigo, TipoPortes, CodigoFPago, CodigoMoneda FROM PROVEEDR WHERE "
+                       "CIF = ? ORDER BY Codigo LIMIT 1"),
+        {Cif});
+    if (proveedor.isEmpty())
+        FallarImportacionZoveNet(QStringLiteral("No existe un proveedor con el CIF/NIF ") + Cif);
+    e.NumeroRegistro = NumeroRegistro;
+    e.CodigoProveedor = CampoDocumentoVenta(proveedor, QStringLiteral("Codigo")).toInt();
+    e.CodigoMoneda = CampoDocumentoVenta(proveedor, QStringLiteral("CodigoMoneda")).toInt();
+    e.CodigoFPago = CampoDocumentoVenta(proveedor, QStringLiteral("CodigoFPago")).toInt();
+    e.TipoPortes = TextoDocumentoVenta(proveedor, QStringLiteral("TipoPortes")).left(10);
+    e.Cambio = 1;
 }

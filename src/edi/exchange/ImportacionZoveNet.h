@@ -12,6 +12,8 @@
 #include <stdexcept>
 
 class TDocumentoZoveNetXML;
+struct TCabeceraEntrada;
+struct TLineaEntrada;
 class TSqlConnection;
 
 // The end of one line of an import's message text.
@@ -53,3 +55,15 @@ int FormaPagoPorDescripcionZoveNet(TSqlConnection& c, const QString& Descripcion
 QString ArticuloImportadoZoveNet(TSqlConnection& c, const QString& Propio, const QString& Ean,
                                  const QString& DelPartner, const char* Tabla, const char* Columna,
                                  int Partner);
+
+// The purchase order a reference names, when it is a whole number of an order that exists (0
+// otherwise).
+int PedidoComprasExistenteZoveNet(TSqlConnection& c, const QString& Referencia);
+// A receipt line's purchase-order line: the first line of the order (0 for none) with the line's
+// article; the line keeps the order only together with such a line (both or none).
+void VincularLineaPedidoZoveNet(TSqlConnection& c, int Pedido, TLineaEntrada& l);
+// A received delivery note's receipt header from its supplier, the lowest code of that tax
+// identifier: number, supplier, its currency (rate 1), carriage and payment terms. No such
+// supplier ends the import.
+void CabeceraEntradaDelProveedorZoveNet(TSqlConnection& c, const QString& Cif, int NumeroRegistro,
+                                        TCabeceraEntrada& e);

@@ -39,23 +39,6 @@ const char kLineasAlbaran[] =
     "LEFT OUTER JOIN PEDIDO P ON L.NumeroRegistro <> 0 AND P.NumeroRegistro = L.NumeroRegistro "
     "WHERE L.NumeroAlbaran = ? ORDER BY L.Linea";
 
-// The places of the sales engine's 24 totals the document uses.
-enum TTotalAlbaran {
-    kDtoComercial = 0,
-    kDtoEspecial = 1,
-    kDtoPPago = 2,
-    kRgoFinanciacion = 3,
-    kSubtotal = 4,
-    kBase = 5,
-    kImpuestos = 6,
-    kTotal = 7,
-    kBase1 = 9,
-    kIVA1 = 12,
-    kImporteIVA1 = 15,
-    kRgo1 = 18,
-    kImporteRgo1 = 21
-};
-
 double NumA(const QVariantMap& Fila, const QString& Nombre)
 {
     return Campo(Fila, Nombre).toDouble();

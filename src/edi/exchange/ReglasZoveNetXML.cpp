@@ -103,6 +103,14 @@ void TEscritorZoveNetXML::Numero(const QString& Nombre, double Valor,
     Elemento(Nombre, NumeroATextoXML(Valor), Atributos);
 }
 
+void TEscritorZoveNetXML::ElementoCDATA(const QString& Nombre, const QString& Texto)
+{
+    QString t = Texto;
+    t.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
+    m_lineas << Sangria() + Etiqueta(Nombre, {}) + QStringLiteral("<![CDATA[") + t +
+                    QStringLiteral("]]></") + Nombre + QLatin1Char('>');
+}
+
 QStringList TEscritorZoveNetXML::Lineas() const
 {
     TEscritorZoveNetXML cerrado = *this;

@@ -42,6 +42,9 @@ public:
     // An element with text content, opened and closed on its line (also when the text is empty).
     void Elemento(const QString& Nombre, const QString& Texto, const TAtributosXML& Atributos = {});
     void Numero(const QString& Nombre, double Valor, const TAtributosXML& Atributos = {});
+    // An element whose text goes unescaped inside a CDATA section (split in two sections where
+    // the text holds "]]>", which would end one).
+    void ElementoCDATA(const QString& Nombre, const QString& Texto);
 
     // The lines as composed, with the XML declaration first.
     QStringList Lineas() const;

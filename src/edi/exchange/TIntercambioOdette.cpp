@@ -65,7 +65,8 @@ bool TIntercambioOdette::LeerDatosPropios(QVariantMap& Propios)
     QList<QVariantMap> filas;
     if (!Filas(QStringLiteral(
                    "SELECT CIF, RazonSocial, Direccion, CodigoPostal, Provincia, Poblacion, "
-                   "DatosRegistroMercantil FROM PARAGENE"),
+                   "DatosRegistroMercantil, CodigoProvincia, Telefono, FAX, PersonaContacto "
+                   "FROM PARAGENE"),
                {}, filas))
         return false;
     Propios = filas.isEmpty() ? QVariantMap() : filas.first();

@@ -32,6 +32,10 @@ public:
     QString GenerarAlbaranZoveNet(int NumeroAlbaran);
     // The purchase order as the document "Pedido" ("Ppr" + number), or "" as above.
     QString GenerarPedidoComprasZoveNet(int NumeroPedido);
+    // The sales delivery note as a UBL despatch advice ("AlbUBL" + number), made from our
+    // delivery-note exchange text by the installation's stylesheet
+    // "XmlAlbaranToUBLInvoice.xslt"; "" after a notice when nothing was written.
+    QString GenerarAlbaranUBLZoveNet(int NumeroAlbaran);
 
     // A received "Pedido" file as a new customer order, written whole or not at all: its number
     // (NumeroRegistro when given, else the next free one), or 0 with the reason added to
@@ -44,6 +48,18 @@ public:
     // first (a cancelled choice keeps the previous line's).
     int ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro,
                                QString& Mensajes);
+
+    // A receipt text (root "Entrada", what the installation's stylesheet
+    // "UBLInvoiceToXmlEntrada.xslt" makes of a supplier's UBL despatch advice) as a new goods
+    // receipt, whole or not at all: its number (NumeroRegistro when given, else the next free
+    // one), or 0 with the reason added to Mensajes.
+    int ImportarAlbaranUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro,
+                                  QString& Mensajes);
+
+    // The full path of an installation file: the program's "data" folder unless a folder was
+    // chosen (CarpetaInstalacion, for a test or an installation that moves it).
+    static QString ArchivoInstalacion(const QString& Nombre);
+    static QString& CarpetaInstalacion();
 
 private:
     TSqlConnection& Conexion() const;
@@ -73,6 +89,13 @@ private:
     bool LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, int Proveedor, int PedidoCabecera,
                           TLineaEntrada& l);
     void ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas);
+    // The delivery-note exchange text of a note; false, noticed, when it cannot be made.
+    bool EscribirAlbaranUBL(int NumeroAlbaran, TEscritorZoveNetXML& W);
+    void EscribirLineaAlbaranUBL(TEscritorZoveNetXML& W, const QVariantMap& Linea,
+                                 const QString& CodigoAlternativo);
+    // Line n of a receipt text (false past its last line).
+    bool LeerLineaEntradaUBL(const TDocumentoZoveNetXML& d, int n, int Proveedor,
+                             const QDateTime& Fecha, TLineaEntrada& l);
     // Stores the receipt and its lines in one transaction; raises with the reason when a step
     // fails.
     int GrabarEntradaImportada(TCabeceraEntrada& Cabecera, QList<TLineaEntrada>& Lineas);

@@ -1,4 +1,5 @@
 #include "platform/helperlib/TbcZNE.h"
+#include "platform/helperlib/DocumentoUBLOferta.h"
 #include "platform/helperlib/TbcUtilidades.h"
 
 #include <QCryptographicHash>
@@ -149,33 +150,36 @@ bool TbcZNE::TransformarDocumentoAUbl(const QString& PathDocumentoOriginal,
     return ok;
 }
 
-QString TbcZNE::GenerarDocumentoOfertaUBL(const QString&, const QString&, const QString&,
-                                          const QString&, const QString&)
+QString TbcZNE::GenerarDocumentoOfertaUBL(const QString& Path, const QString& DatosCabecera,
+                                          const QString& DatosLineas,
+                                          const QString& DtosCascadaVenta,
+                                          const QString& DocumentosAdjuntos)
 {
-    return MotivoNoDisponible();
+    return documentoubloferta::Escribir(documentoubloferta::TDocumento::Oferta, Path,
+                                        DatosCabecera, DatosLineas, DtosCascadaVenta,
+                                        DocumentosAdjuntos);
 }
 
-QString TbcZNE::ImportarDocumentoOfertaUBL(const QString&, QString& DatosCabecera,
+QString TbcZNE::ImportarDocumentoOfertaUBL(const QString& Path, QString& DatosCabecera,
                                            QString& DatosLineas, QString& DocumentosAdjuntos)
 {
-    DatosCabecera.clear();
-    DatosLineas.clear();
-    DocumentosAdjuntos.clear();
-    return MotivoNoDisponible();
+    return documentoubloferta::Leer(documentoubloferta::TDocumento::Oferta, Path, DatosCabecera,
+                                    DatosLineas, DocumentosAdjuntos);
 }
 
-QString TbcZNE::GenerarDocumentoSolicitudOfertaUBL(const QString&, const QString&, const QString&,
-                                                   const QString&)
+QString TbcZNE::GenerarDocumentoSolicitudOfertaUBL(const QString& Path,
+                                                   const QString& DatosCabecera,
+                                                   const QString& DatosLineas,
+                                                   const QString& DocumentosAdjuntos)
 {
-    return MotivoNoDisponible();
+    return documentoubloferta::Escribir(documentoubloferta::TDocumento::SolicitudOferta, Path,
+                                        DatosCabecera, DatosLineas, {}, DocumentosAdjuntos);
 }
 
-QString TbcZNE::ImportarDocumentoSolicitudOfertaUBL(const QString&, QString& DatosCabacera,
+QString TbcZNE::ImportarDocumentoSolicitudOfertaUBL(const QString& Path, QString& DatosCabacera,
                                                     QString& DatosLineas,
                                                     QString& DocumentosAdjuntos)
 {
-    DatosCabacera.clear();
-    DatosLineas.clear();
-    DocumentosAdjuntos.clear();
-    return MotivoNoDisponible();
+    return documentoubloferta::Leer(documentoubloferta::TDocumento::SolicitudOferta, Path,
+                                    DatosCabacera, DatosLineas, DocumentosAdjuntos);
 }

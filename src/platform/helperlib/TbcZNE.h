@@ -1,8 +1,9 @@
 #pragma once
 // Exchange with the Varo Zud Ididuzuv e-invoicing platform. The platform's service is not
-// reachable from this library: the exchange operations answer false (or a text beginning
-// "Error:") with the reason. The local operations work: GetUUID, GetMD5 and the XSLT
-// transformation to UBL.
+// reachable from this library: the exchange operations answer false with the reason. The local
+// operations work: GetUUID, GetMD5, the XSLT transformation to UBL and the UBL quotations and
+// requests for quotation written from and read into the program's Name=Value texts
+// (DocumentoUBLOferta.h; "" on success, else "Error: " and the reason).
 
 #include "platform/helperlib/TbcComponente.h"
 

@@ -123,6 +123,44 @@ TEST(ReglasZoveNetXML, Escapes)
     EXPECT_EQ(EscaparAtributoXML("a&\"<b"), "a&amp;&quot;&lt;b");
 }
 
+TEST(ReglasZoveNetXML, TextoEnCDATA)
+{
+    // Unescaped, and a "]]>" inside the text split over two sections; read back whole.
+    const struct {
+        const char* texto;
+        const char* escrito;
+    } casos[] = {{"a & <b>", "<Nota><![CDATA[a & <b>]]></Nota>"},
+                 {"x]]>y", "<Nota><![CDATA[x]]]]><![CDATA[>y]]></Nota>"},
+                 {"", "<Nota><![CDATA[]]></Nota>"}};
+    for (const auto& c : casos) {
+        TEscritorZoveNetXML w;
+        w.Abrir("Doc");
+        w.ElementoCDATA("Nota", QString::fromUtf8(c.texto));
+        EXPECT_EQ(w.Lineas().at(2).trimmed(), QString::fromUtf8(c.escrito));
+        TDocumentoZoveNetXML d;
+        QString error;
+        ASSERT_TRUE(d.CargarTexto(w.Contenido(), error)) << error.toStdString();
+        EXPECT_EQ(d.LeerValorXML("Doc.Nota", "Texto"), QString::fromUtf8(c.texto));
+    }
+}
+
+TEST(ReglasZoveNetXML, RegistrosRepetidos)
+{
+    TDocumentoZoveNetXML d;
+    QString error;
+    ASSERT_TRUE(d.CargarTexto("<E><D><R><T>TD</T><P>5</P></R><R><P>2</P></R></D><L>"
+                              "<Linea><D><R><T>VAT</T><P>21</P></R></D></Linea><Linea/>"
+                              "<Linea><D><R><T>RE</T></R></D></Linea></L></E>",
+                              error));
+    EXPECT_EQ(d.LeerRegistrosXML("E.D", "R", {"T", "P"}),
+              (QVector<QStringList>{{"TD", "5"}, {"", "2"}}));
+    EXPECT_EQ(d.LeerRegistrosXML("E.L", "Linea.D.R", {"T", "P"}, 1),
+              (QVector<QStringList>{{"VAT", "21"}}));
+    EXPECT_TRUE(d.LeerRegistrosXML("E.L", "Linea.D.R", {"T", "P"}, 2).isEmpty());
+    EXPECT_EQ(d.LeerRegistrosXML("E.L", "Linea.D.R", {"T"}, 3), (QVector<QStringList>{{"RE"}}));
+    EXPECT_TRUE(d.LeerRegistrosXML("E.L", "Linea.D.R", {"T"}, 4).isEmpty());
+}
+
 TEST(ReglasZoveNetXML, LineasSangradasYUnaSolaLineaGuardada)
 {
     TEscritorZoveNetXML w;

@@ -34,7 +34,9 @@ TEST(Intercambio, UnreachableServicesAnswerTheirFailureFormWithAReason)
     EXPECT_TRUE(lista.isEmpty());
     EXPECT_FALSE(zne.GetEstadoDocumentoZNE("u", "c", 1, estado, msg));
     EXPECT_TRUE(estado.isEmpty());
-    EXPECT_TRUE(zne.GenerarDocumentoOfertaUBL("p", "c", "l", "d", "a").startsWith("Error:"));
+    // The quotation writer works locally; a document it cannot write still answers an error.
+    EXPECT_TRUE(zne.GenerarDocumentoOfertaUBL("/nonexistent-folder/p", "c", "l", "d", "a")
+                    .startsWith("Error:"));
 }
 
 TEST(Intercambio, UuidAndMd5)
