@@ -9,7 +9,7 @@ PACKAGES=(
   libxml2-dev libxml2-utils xsltproc python3-xmlschema libssl-dev zlib1g-dev
   libgtest-dev libgmock-dev
   postgresql postgresql-contrib
-  python3 python3-stdnum python3-crcmod python3-xmlschema
+  python3 python3-stdnum python3-crcmod
   libzxing-dev libdmtx-dev zbar-tools qpdf poppler-utils fonts-liberation
   qt6-multimedia-dev xmlsec1 libxmlsec1-dev libxlsxwriter-dev libzip-dev libcurl4-openssl-dev
   libqpdf-dev libcups2-dev cups-daemon cups-client python3-aiosmtpd python3-openpyxl openssl gzip libreoffice-writer-nogui
