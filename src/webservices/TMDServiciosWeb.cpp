@@ -331,6 +331,8 @@ QString TMDServiciosWeb::EnviarExpedicionTransportista(int NumeroAlbaran, int Co
                           return GenerarExpedicionLOGISTICA(etiqueta, cfg, NumeroAlbaran);
                       if (p == QLatin1String("DACHSER"))
                           return GenerarExpedicionDACHSER(etiqueta, cfg, NumeroAlbaran);
+                      if (p == QLatin1String("DACHSER_SOAP"))
+                          return GenerarExpedicionDACHSER_SOAP(etiqueta, cfg, NumeroAlbaran);
                       if (p == QLatin1String("ARGITRANSRDA"))
                           return GenerarExpedicionARGITRANSRDA(etiqueta, cfg, NumeroAlbaran);
                       return NoDisponible(p);
@@ -372,6 +374,11 @@ QString TMDServiciosWeb::EliminarExpedicionTransportista(int NumeroAlbaran, int 
             return EliminarExpedicionDHLParcel(IdEnvio, cfg, NumeroAlbaran);
         if (p == QLatin1String("LOGISTICA"))
             return EliminarExpedicionLOGISTICA(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("DACHSER_SOAP")) {
+            // Cancelled there too, but the user still removes it from DACHSER's own program.
+            const QString r = EliminarExpedicionDACHSER_SOAP(IdEnvio, cfg, NumeroAlbaran);
+            return r.isEmpty() ? Advertencia(QStringLiteral("DACHSER")) : r;
+        }
         return NoDisponible(p);
     });
 }

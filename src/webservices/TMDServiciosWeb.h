@@ -379,6 +379,12 @@ public:
     // type unchanged. Throws for a Width that is no number or a value of the wrong kind.
     static QString FormatearCampoDACHSER(const QString& Valor, const QString& Tipo, const QString& Formato,
                                          const QString& Ancho);
+    // DACHSER's web service: the record file uploaded, the integration result and its label
+    // asked for after a second, the shipment cancelled there (its labels kept; empty on
+    // success, the dispatcher adds the warning that DACHSER's own program must remove it too).
+    QString GenerarExpedicionDACHSER_SOAP(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                          int NumeroAlbaran);
+    QString EliminarExpedicionDACHSER_SOAP(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
     // The record file's name: "<note>_<yyyymmddhhnnsszzz>" + Extension.
     static QString NombreArchivoRegistro(int NumeroAlbaran, const QDateTime& Momento, const QString& Extension);
 
@@ -499,9 +505,12 @@ private:
     QString LineaRegistro(const QString& CfgEtiquetaServicioWeb, int NumeroAlbaran, QChar Separador);
     // The values of ALBARAN columns ("A" or "A,B") for the note, joined by "|".
     QString ColumnasAlbaran(const QString& Fuente, int NumeroAlbaran);
-    // The record line written into Carpeta under a temporary name, then renamed; the note is
-    // marked sent (no id). Nothing is left behind when a step fails.
+    // The record line written into Carpeta under a temporary name, then renamed: its path.
+    QString EscribirRegistro(const QString& Carpeta, int NumeroAlbaran, const QString& Linea, const QString& Extension);
+    // The record file dropped and the note marked sent (no id); nothing is left when a step fails.
     void EntregarRegistro(const QString& Carpeta, int NumeroAlbaran, const QString& Linea, const QString& Extension);
+    // A DACHSER service client: its namespace slots from the carrier's settings.
+    std::shared_ptr<soap::TClienteSoap> ClienteDACHSER(const QString& CfgServicioWeb, const QString& Operacion);
     void Registrar(bool Respuesta, const QString& Texto);
     // The frame of the entry operations: number 0 does nothing, one operation at a time, the
     // carrier's memo (and the label settings when asked), no marker answers empty, and no

@@ -9,8 +9,11 @@
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/net/soap/ClienteSoap.h"
+#include "webservices/soap/SerDACHSER.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -162,8 +165,8 @@ QString TMDServiciosWeb::ObtenerDatosEnvioARGITRANSRDA(const QString& Etiqueta, 
     return LineaRegistro(Etiqueta, NumeroAlbaran, QLatin1Char('|'));
 }
 
-void TMDServiciosWeb::EntregarRegistro(const QString& Carpeta, int NumeroAlbaran, const QString& Linea,
-                                       const QString& Extension)
+QString TMDServiciosWeb::EscribirRegistro(const QString& Carpeta, int NumeroAlbaran, const QString& Linea,
+                                         const QString& Extension)
 {
     if (Carpeta.trimmed().isEmpty())
         registro::Fallar(QStringLiteral("No se ha configurado la carpeta de los ficheros de expediciones."));
@@ -179,6 +182,13 @@ void TMDServiciosWeb::EntregarRegistro(const QString& Carpeta, int NumeroAlbaran
     if (!archivo.open(QIODevice::WriteOnly) || archivo.write(bytes) != bytes.size() || !archivo.commit())
         registro::Fallar(QStringLiteral("No se puede escribir el archivo ") + ruta + QStringLiteral(": ") +
                          archivo.errorString());
+    return ruta;
+}
+
+void TMDServiciosWeb::EntregarRegistro(const QString& Carpeta, int NumeroAlbaran, const QString& Linea,
+                                       const QString& Extension)
+{
+    const QString ruta = EscribirRegistro(Carpeta, NumeroAlbaran, Linea, Extension);
     try {
         MarcarRegistrada(NumeroAlbaran, QString());
     } catch (...) {
@@ -200,4 +210,128 @@ QString TMDServiciosWeb::GenerarExpedicionARGITRANSRDA(const QString& Etiqueta, 
     EntregarRegistro(Valor(Cfg, QStringLiteral("URL")), NumeroAlbaran,
                      ObtenerDatosEnvioARGITRANSRDA(Etiqueta, NumeroAlbaran), QStringLiteral(".txt"));
     return {};
+}
+
+// ---- DACHSER's web service
+
+std::shared_ptr<soap::TClienteSoap> TMDServiciosWeb::ClienteDACHSER(const QString& Cfg, const QString& Operacion)
+{
+    auto cliente = ClienteSoapTransportista(Cfg, QStringLiteral("DACHSER"), Operacion);
+    for (const char* espacio : {"servicio", "general", "creacion", "excepciones", "resultados", "eliminacion"}) {
+        const QString slot = QStringLiteral("SerDACHSER.") + QLatin1String(espacio);
+        const QString ns = Valor(Cfg, slot);
+        if (!ns.isEmpty())
+            cliente->EspaciosNombres.insert(slot, ns);
+    }
+    return cliente;
+}
+
+namespace registro
+{
+// A refusal of one of DACHSER's services, or empty when it accepted (code 0).
+QString Rechazo(const std::optional<SerDACHSER::ResultadoOperacionVO>& R)
+{
+    const int codigo = R ? R->codigoResultado.value_or(-1) : -1;
+    if (codigo == 0)
+        return {};
+    return QStringLiteral("Error: ") + QString::number(codigo) + QLatin1Char(' ') +
+           (R ? R->descripcionResultado.value_or(QString()) : QStringLiteral("Sin resultado de la operación")) +
+           QStringLiteral("\r\n");
+}
+} // namespace registro
+
+QString TMDServiciosWeb::GenerarExpedicionDACHSER_SOAP(const QString& Etiqueta, const QString& Cfg, int NumeroAlbaran)
+{
+    auto v = [&](const char* clave) { return Valor(Cfg, QString::fromLatin1(clave)); };
+    const QString numero = QString::number(NumeroAlbaran);
+    const QString ruta =
+        EscribirRegistro(v("URLFichero"), NumeroAlbaran, ObtenerDatosEnvioDACHSER(Etiqueta, NumeroAlbaran), QStringLiteral(".csv"));
+    QString id;
+    try {
+        SerDACHSER::DatosCargarFicheroExpedicionesVO carga;
+        carga.usuario = v("Usuario");
+        carga.password = v("ClaveAcceso");
+        carga.clienteEtiqueta = v("ClienteEtiqueta");
+        // The file's own name: the workstation's folders are none of the carrier's business.
+        carga.nombreFichero = QFileInfo(ruta).fileName();
+        carga.fichero = ArchivoABase64(ruta);
+        SerDACHSER::ResultadoCargarFicheroExpedicionesVO subida;
+        {
+            auto cliente = ClienteDACHSER(Cfg, QStringLiteral("GenerarExpedidion_") + numero);
+            Intercambiar(QStringLiteral("Enviando la expedición a DACHSER..."), [&] {
+                subida = SerDACHSER::GetCargarFicheroExpedicionesWSPortType(false, v("URLExpedicion"), cliente)
+                             .cargarFicheroExpediciones({}, carga);
+            });
+            ReiniciarLogServicioWeb();
+        }
+        QString resultado = registro::Rechazo(subida.resultadoOperacion);
+        if (!resultado.isEmpty())
+            return resultado;
+
+        SerDACHSER::DatosObtencionIntegracionVO consulta;
+        consulta.usuario = carga.usuario;
+        consulta.password = carga.password;
+        consulta.clienteEtiqueta = carga.clienteEtiqueta;
+        consulta.idPeticion = subida.idPeticion.value_or(QString());
+        SerDACHSER::ResultadoObtencionIntegracionVO integracion;
+        {
+            auto cliente = ClienteDACHSER(Cfg, QStringLiteral("PedirEtiqueta_") + numero);
+            // DACHSER integrates the file before it can answer for it.
+            if (Enlaces.Esperar)
+                Enlaces.Esperar(1000);
+            Intercambiar(QStringLiteral("Obteniendo la etiqueta de DACHSER..."), [&] {
+                integracion = SerDACHSER::GetObtencionResultadosWSPortType(false, v("URLEtiqueta"), cliente)
+                                  .consultaIntegracion({}, consulta);
+            });
+            ReiniciarLogServicioWeb();
+        }
+        resultado = registro::Rechazo(integracion.resultadoOperacion);
+        if (!resultado.isEmpty())
+            return resultado;
+        const auto expediciones = integracion.expediciones.value_or(std::vector<SerDACHSER::ExpedicionWSVO>{});
+        if (expediciones.empty() || expediciones.front().numUnico.value_or(QString()).isEmpty())
+            return QStringLiteral("Error: La respuesta de DACHSER no trae \"expediciones\"");
+        id = expediciones.front().numUnico.value_or(QString());
+        const QString impresora = ImpresoraEtiquetasTransportista(Cfg, NumeroAlbaran);
+        // Integrated: recorded before the label is stored, so that no failure can lose it.
+        MarcarRegistrada(NumeroAlbaran, id, expediciones.front().numExpedicion.value_or(QString()));
+        const auto etiquetas = integracion.etiquetas.value_or(std::vector<QString>{});
+        if (etiquetas.empty() || etiquetas.front().isEmpty())
+            return ErrorTrasRegistro(QStringLiteral("Error: La respuesta de DACHSER no trae \"etiquetas\""), id);
+        const QString fallo = GuardarEImprimirEtiqueta(NumeroAlbaran, Cfg, QByteArray::fromBase64(etiquetas.front().toLatin1()),
+                                                       QStringLiteral("Etiqueta-") + id, QStringLiteral(".PDF"),
+                                                       QStringLiteral("PDF"), QStringLiteral("EtiquetaDACHSER"), impresora);
+        if (!fallo.isEmpty())
+            return ErrorTrasRegistro(QStringLiteral("Error: ") + fallo, id);
+        return {};
+    } catch (const std::exception& e) {
+        return ErrorDeAlta(e, id);
+    }
+}
+
+QString TMDServiciosWeb::EliminarExpedicionDACHSER_SOAP(const QString& IdEnvio, const QString& Cfg, int NumeroAlbaran)
+{
+    auto v = [&](const char* clave) { return Valor(Cfg, QString::fromLatin1(clave)); };
+    try {
+        SerDACHSER::DatosEliminarExpedicionDTO datos;
+        datos.usuario = v("Usuario");
+        datos.password = v("ClaveAcceso");
+        datos.clienteEtiqueta = v("ClienteEtiqueta");
+        datos.numUnico = IdEnvio;
+        SerDACHSER::ResultadoEliminarExpedicionDTO r;
+        auto cliente = ClienteDACHSER(Cfg, QStringLiteral("EliminarExpedicion_") + QString::number(NumeroAlbaran));
+        Intercambiar(QStringLiteral("Anulando la expedición en DACHSER..."), [&] {
+            r = SerDACHSER::GetEliminarExpedicionWSPortType(false, v("URLEliminarExpedicion"), cliente)
+                    .eliminarExpedicion({}, datos);
+        });
+        ReiniciarLogServicioWeb();
+        const QString rechazo = registro::Rechazo(r.resultadoOperacion);
+        if (!rechazo.isEmpty())
+            return rechazo;
+        // The labels stay with the note: DACHSER keeps the shipment's papers.
+        LimpiarExpedicion(NumeroAlbaran, IdEnvio, false);
+        return {};
+    } catch (const std::exception& e) {
+        return QStringLiteral("Error: ") + QString::fromUtf8(e.what());
+    }
 }

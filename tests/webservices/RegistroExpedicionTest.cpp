@@ -113,3 +113,96 @@ TEST_P(RegistroExpedicion, RechazosSinArchivo)
 }
 
 INSTANTIATE_FOR_ENGINES(RegistroExpedicion);
+
+namespace
+{
+const std::string kNsS = "http://servicio.dachser.test/", kNsG = "http://general.dachser.test",
+                  kNsC = "http://creacion.dachser.test", kNsR = "http://resultados.dachser.test",
+                  kNsE = "http://eliminacion.dachser.test";
+
+std::string Resultado(const std::string& Codigo, const std::string& Texto)
+{
+    return "<resultadoOperacion><g:codigoResultado xmlns:g=\"" + kNsG + "\">" + Codigo +
+           "</g:codigoResultado><g:descripcionResultado xmlns:g=\"" + kNsG + "\">" + Texto +
+           "</g:descripcionResultado></resultadoOperacion>";
+}
+
+std::string Respuesta(const std::string& Operacion, const std::string& Ns, const std::string& Contenido)
+{
+    return SobreRespuesta("<s:" + Operacion + "Response xmlns:s=\"" + kNsS + "\"><r:return xmlns:r=\"" + Ns +
+                          "\" xmlns=\"" + Ns + "\">" + Contenido + "</r:return></s:" + Operacion + "Response>");
+}
+} // namespace
+
+class DACHSERServicio : public RegistroExpedicion
+{
+protected:
+    void SetUp() override
+    {
+        RegistroExpedicion::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Transportista(QStringLiteral("ProveedorServicio=DACHSER_SOAP\r\nURLFichero=") + carpeta.Path() +
+                      "\r\nUsuario=cli\r\nClaveAcceso=Cl4ve\r\nClienteEtiqueta=CE7\r\nURLExpedicion=" +
+                      falso.Url("/carga") + "\r\nURLEtiqueta=" + falso.Url("/resultados") +
+                      "\r\nURLEliminarExpedicion=" + falso.Url("/eliminar") + "\r\nSerDACHSER.servicio=" +
+                      QString::fromStdString(kNsS) + "\r\nSerDACHSER.general=" + QString::fromStdString(kNsG) +
+                      "\r\nSerDACHSER.creacion=" + QString::fromStdString(kNsC) + "\r\nSerDACHSER.resultados=" +
+                      QString::fromStdString(kNsR) + "\r\nSerDACHSER.eliminacion=" + QString::fromStdString(kNsE) +
+                      "\r\nSerDACHSER.excepciones=http://excepciones.dachser.test\r\nImpresora=LASER");
+        falso.Respuestas["cargarFicheroExpediciones"] =
+            Respuesta("cargarFicheroExpediciones", kNsC, "<idPeticion>P-1</idPeticion>" + Resultado("0", "OK"));
+        falso.Respuestas["consultaIntegracion"] = Respuesta(
+            "consultaIntegracion", kNsR,
+            "<etiquetas><anyType>" + QByteArray("%PDF-dachser").toBase64().toStdString() +
+                "</anyType></etiquetas><expediciones><numExpedicion>EX5</numExpedicion><numUnico>U77</numUnico>"
+                "</expediciones>" + Resultado("0", "OK"));
+    }
+};
+
+TEST_P(DACHSERServicio, SubidaResultadoEtiquetaYAnulacion)
+{
+    EXPECT_EQ(Enviar("Ref=C|NumeroAlbaran|ftInteger|6|"), "");
+    EXPECT_EQ(Nota(), "U77,Correcta");
+    EXPECT_EQ(Texto("SELECT IdEtiquetasEnvio FROM ALBARAN WHERE NumeroAlbaran = 10"), "EX5");
+    EXPECT_EQ(Etiquetas(), "EtiquetaDACHSER,Etiqueta-U77,PDF");
+    EXPECT_EQ(impresos, QStringList({"PDF:LASER:%PDF-dachser"}));
+    EXPECT_EQ(esperas.value(0), 1000) << "the result is asked for after the wait";
+    // The file's own name and its bytes, the credentials of the account.
+    const QStringList a = Archivos();
+    ASSERT_EQ(a.size(), 1);
+    const QByteArray carga = falso.Sobres("cargarFicheroExpediciones").at(0);
+    EXPECT_EQ(Uno(carga, "arg1/nombreFichero"), a[0].section(':', 0, 0));
+    EXPECT_EQ(QByteArray::fromBase64(Uno(carga, "arg1/fichero").remove("\r\n").toLatin1()), "000010;\r\n");
+    EXPECT_EQ(Uno(carga, "arg1/usuario"), "cli");
+    EXPECT_EQ(Uno(carga, "arg1/clienteEtiqueta"), "CE7");
+    const QByteArray consulta = falso.Sobres("consultaIntegracion").at(0);
+    EXPECT_EQ(Uno(consulta, "arg1/idPeticion"), "P-1");
+    EXPECT_EQ(Uno(consulta, "arg1/password"), "Cl4ve");
+
+    // A refused cancellation changes nothing; an accepted one keeps the labels and warns.
+    falso.Respuestas["eliminarExpedicion"] = Respuesta("eliminarExpedicion", kNsE, Resultado("12", "No existe"));
+    EXPECT_EQ(modulo.EliminarExpedicionTransportista(10, 4, "U77"), "Error: 12 No existe\r\n");
+    EXPECT_EQ(Nota(), "U77,Correcta");
+    falso.Respuestas["eliminarExpedicion"] = Respuesta("eliminarExpedicion", kNsE, Resultado("0", "OK"));
+    EXPECT_TRUE(modulo.EliminarExpedicionTransportista(10, 4, "U77").startsWith("Advertencia:"));
+    EXPECT_EQ(Uno(falso.Sobres("eliminarExpedicion").back(), "arg1/numUnico"), "U77");
+    EXPECT_EQ(Nota(), ",");
+    EXPECT_EQ(Etiquetas(), "EtiquetaDACHSER,Etiqueta-U77,PDF");
+}
+
+TEST_P(DACHSERServicio, Rechazos)
+{
+    falso.Respuestas["cargarFicheroExpediciones"] =
+        Respuesta("cargarFicheroExpediciones", kNsC, "<idPeticion>P-1</idPeticion>" + Resultado("4", "Formato"));
+    EXPECT_EQ(Enviar("Ref=C|NumeroAlbaran|ftInteger|6|"), "Error: 4 Formato\r\n");
+    EXPECT_TRUE(falso.Sobres("consultaIntegracion").empty());
+    EXPECT_EQ(Nota(), "x,");
+    falso.Respuestas["cargarFicheroExpediciones"] =
+        Respuesta("cargarFicheroExpediciones", kNsC, "<idPeticion>P-1</idPeticion>" + Resultado("0", "OK"));
+    falso.Respuestas["consultaIntegracion"] = Respuesta("consultaIntegracion", kNsR, Resultado("0", "OK"));
+    EXPECT_EQ(Enviar("Ref=C|NumeroAlbaran|ftInteger|6|"), "Error: La respuesta de DACHSER no trae \"expediciones\"");
+    EXPECT_EQ(Nota(), "x,");
+}
+
+INSTANTIATE_FOR_ENGINES(DACHSERServicio);
