@@ -107,6 +107,12 @@ struct TMDServiciosWeb_RespuestaLOGISTICA
     QByteArray Todas;
 };
 
+// One field template of a record file: Name=Kind|Source|Type|Width|Format (a missing part empty).
+struct TMDServiciosWeb_PlantillaRegistro
+{
+    QString Clase, Fuente, Tipo, Ancho, Formato;
+};
+
 // What the MES made of one row: accepted (its answer "OK" in any case, or nothing), refused with
 // its answer, or the call failed (unreachable, refused connection, time-out, SOAP fault) with
 // the reason.
@@ -385,6 +391,11 @@ public:
     QString GenerarExpedicionDACHSER_SOAP(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
                                           int NumeroAlbaran);
     QString EliminarExpedicionDACHSER_SOAP(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    // The templates of a label-settings memo, in their order: every line with "=".
+    static std::vector<TMDServiciosWeb_PlantillaRegistro> PlantillasRegistro(const QString& CfgEtiquetaServicioWeb);
+    // A field appended to a record line: an empty one adds nothing, not even the separator;
+    // the separator inside it becomes ",".
+    static void AnadirCampoRegistro(QString& Linea, QString Campo, QChar Separador);
     // The record file's name: "<note>_<yyyymmddhhnnsszzz>" + Extension.
     static QString NombreArchivoRegistro(int NumeroAlbaran, const QDateTime& Momento, const QString& Extension);
 

@@ -8,7 +8,6 @@
 #include "platform/base/TextoArchivo.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
-#include "platform/db/dataset/Field.h"
 #include "platform/net/soap/ClienteSoap.h"
 #include "webservices/soap/SerDACHSER.h"
 
@@ -27,15 +26,6 @@ namespace registro
     throw std::runtime_error(Texto.toStdString());
 }
 
-int Ancho(const QString& Texto)
-{
-    bool ok = false;
-    const int n = Texto.trimmed().toInt(&ok);
-    if (!ok || n < 0)
-        Fallar(QStringLiteral("El ancho de la plantilla no es un número: ") + Texto);
-    return n;
-}
-
 // A value as the templates format it: numbers with "." and up to 15 digits, dates as ISO text.
 QString Texto(const QVariant& Valor)
 {
@@ -52,48 +42,7 @@ QString Texto(const QVariant& Valor)
     }
 }
 
-double Numero(const QString& Valor)
-{
-    // Either mark may be the decimal one ("4.5" from a figure, "4,5" typed in a template).
-    static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
-    const QString t = Valor.trimmed();
-    if (!numero.match(t).hasMatch())
-        Fallar(QStringLiteral("El valor no es un número: ") + Valor);
-    return QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-}
-
-QDateTime FechaHora(const QString& Valor)
-{
-    QDateTime f = QDateTime::fromString(Valor.trimmed(), Qt::ISODateWithMs);
-    if (!f.isValid())
-        f = QDateTime::fromString(Valor.trimmed(), Qt::ISODate);
-    if (!f.isValid() && !FieldText::TryStrToDateTime(Valor.trimmed(), f))
-        Fallar(QStringLiteral("El valor no es una fecha: ") + Valor);
-    return f;
-}
 } // namespace registro
-
-QString TMDServiciosWeb::FormatearCampoDACHSER(const QString& Valor, const QString& Tipo, const QString& Formato,
-                                               const QString& Ancho)
-{
-    if (Tipo == QLatin1String("ftString"))
-        return Valor.left(registro::Ancho(Ancho));
-    if (Tipo == QLatin1String("ftInteger"))
-        return Valor.rightJustified(registro::Ancho(Ancho), QLatin1Char('0'), true);
-    if (Valor.trimmed().isEmpty())
-        return Valor.trimmed();
-    if (Tipo == QLatin1String("ftFloat"))
-        return FieldText::FormatFloat(Formato, registro::Numero(Valor));
-    if (Tipo == QLatin1String("ftDateTime"))
-        return FormatearFechaHora(registro::FechaHora(Valor), Formato);
-    return Valor;
-}
-
-QString TMDServiciosWeb::NombreArchivoRegistro(int NumeroAlbaran, const QDateTime& Momento, const QString& Extension)
-{
-    return QString::number(NumeroAlbaran) + QLatin1Char('_') + FormatearFechaHora(Momento, QStringLiteral("yyyymmddhhnnsszzz")) +
-           Extension;
-}
 
 QString TMDServiciosWeb::ColumnasAlbaran(const QString& Fuente, int NumeroAlbaran)
 {
@@ -130,27 +79,18 @@ QString TMDServiciosWeb::LineaRegistro(const QString& Etiqueta, int NumeroAlbara
     TMDServiciosWeb_DatosExpedicion d;
     ObtenerDatosExpedicionAlbaran(NumeroAlbaran, d, {});
     QString linea;
-    for (QString plantilla : Etiqueta.split(QLatin1Char('\n'))) {
-        plantilla.remove(QLatin1Char('\r'));
-        const int igual = plantilla.indexOf(QLatin1Char('='));
-        if (igual < 0)
-            continue;
-        const QStringList partes = plantilla.mid(igual + 1).split(QLatin1Char('|'));
-        const QString clase = partes.value(0), fuente = partes.value(1), tipo = partes.value(2),
-                      ancho = partes.value(3), formato = partes.value(4);
+    for (const TMDServiciosWeb_PlantillaRegistro& p : PlantillasRegistro(Etiqueta)) {
         QString campo;
-        if (clase == QLatin1String("D"))
-            campo = fuente;
-        else if (clase == QLatin1String("C"))
-            campo = FormatearCampoDACHSER(fuente == QLatin1String("NumeroAlbaran")
+        if (p.Clase == QLatin1String("D"))
+            campo = p.Fuente;
+        else if (p.Clase == QLatin1String("C"))
+            campo = FormatearCampoDACHSER(p.Fuente == QLatin1String("NumeroAlbaran")
                                               ? QString::number(NumeroAlbaran)
-                                              : registro::Texto(ValorPropiedadExpedicion(d, fuente)),
-                                          tipo, formato, ancho);
-        else if (clase == QLatin1String("X"))
-            campo = FormatearCampoDACHSER(ColumnasAlbaran(fuente, NumeroAlbaran), tipo, formato, ancho);
-        if (campo.isEmpty())
-            continue;
-        linea += campo.replace(Separador, QLatin1Char(',')) + Separador;
+                                              : registro::Texto(ValorPropiedadExpedicion(d, p.Fuente)),
+                                          p.Tipo, p.Formato, p.Ancho);
+        else if (p.Clase == QLatin1String("X"))
+            campo = FormatearCampoDACHSER(ColumnasAlbaran(p.Fuente, NumeroAlbaran), p.Tipo, p.Formato, p.Ancho);
+        AnadirCampoRegistro(linea, campo, Separador);
     }
     return linea;
 }

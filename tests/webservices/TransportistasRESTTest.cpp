@@ -1,86 +1,18 @@
 // The REST carriers (SEUR REST, UPS, DHL Parcel, LOGISTICA) against a loopback fake that
 // answers each path as told and keeps every request: their tokens, the JSON bodies in member
 // order, the labels stored and printed, the cancellations and the refusals.
+#include "FalsoREST.h"
 #include "TransportistasSoapFixture.h"
 
 #include "core/data/module/TModuloDatos.h"
 #include "platform/base/TextoArchivo.h"
+#include "webservices/soap/RegistroTraficoServicioWeb.h"
+
+#include <QDir>
 
 #include <nlohmann/json.hpp>
 
 using json = nlohmann::ordered_json;
-
-class TFalsoREST
-{
-public:
-    struct TPeticion {
-        std::string Metodo, Destino, Autorizacion, TipoContenido, Cuerpo;
-        json Json() const { return json::parse(Cuerpo, nullptr, false); }
-    };
-    struct TRespuesta {
-        int Estado = 200;
-        std::string Cuerpo;
-    };
-    // The answer of each path (without the query); none: 404 with an empty body.
-    std::map<std::string, TRespuesta> Respuestas;
-
-    TFalsoREST()
-    {
-        auto atender = [this](const httplib::Request& req, httplib::Response& res) {
-            {
-                std::lock_guard b(m_cerrojo);
-                m_peticiones.push_back({req.method, req.target, req.get_header_value("Authorization"),
-                                        req.get_header_value("Content-Type"), req.body});
-            }
-            const auto r = Respuestas.find(req.path);
-            res.status = r == Respuestas.end() ? 404 : r->second.Estado;
-            if (r != Respuestas.end())
-                res.set_content(r->second.Cuerpo, "application/json");
-        };
-        m_servidor.Get(".*", atender);
-        m_servidor.Post(".*", atender);
-        m_servidor.Delete(".*", atender);
-        m_puerto = m_servidor.bind_to_any_port("127.0.0.1");
-        m_hilo = std::thread([this] { m_servidor.listen_after_bind(); });
-        while (!m_servidor.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~TFalsoREST()
-    {
-        m_servidor.stop();
-        m_hilo.join();
-    }
-    QString Url(const char* ruta) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_puerto).arg(QLatin1String(ruta));
-    }
-    std::vector<TPeticion> Peticiones()
-    {
-        std::lock_guard b(m_cerrojo);
-        return m_peticiones;
-    }
-    // The requests whose target begins with Ruta.
-    std::vector<TPeticion> A(const std::string& Ruta)
-    {
-        std::vector<TPeticion> r;
-        for (const auto& p : Peticiones())
-            if (p.Destino.rfind(Ruta, 0) == 0)
-                r.push_back(p);
-        return r;
-    }
-    void Olvidar()
-    {
-        std::lock_guard b(m_cerrojo);
-        m_peticiones.clear();
-    }
-
-private:
-    httplib::Server m_servidor;
-    std::thread m_hilo;
-    int m_puerto = 0;
-    std::mutex m_cerrojo;
-    std::vector<TPeticion> m_peticiones;
-};
 
 namespace
 {
@@ -245,6 +177,30 @@ TEST_P(SEURREST, RespuestasSinLoEsperadoSonErrores)
     EXPECT_TRUE(r.startsWith("Error: 500 - ")) << qPrintable(r);
     EXPECT_TRUE(r.endsWith("(expedición S9 registrada en el transportista)")) << qPrintable(r);
     EXPECT_EQ(Nota(), "S9,Correcta");
+}
+
+// The traffic log keeps the bodies, never a password, a client secret or a token, even when
+// the carrier's answer repeats them.
+TEST_P(SEURREST, ElRegistroNoGuardaSecretosNiTokens)
+{
+    TTempFolder carpeta;
+    FijarCarpetaRegistroTrafico(carpeta.File("logs"));
+    Ejecutar("UPDATE TRANSPRT SET CfgServicioWeb = REPLACE(CfgServicioWeb, 'Impresora=LASER', "
+             "'Impresora=LASER\r\nLogActivado=SI') WHERE Codigo = 4");
+    rest.Respuestas["/token"] = {200, R"({"access_token":"tk-9f8e7d"})"};
+    rest.Respuestas["/envios"] = {201, R"({"data":{"shipmentCode":"S1","ecbs":[],"eco":"tk-9f8e7d s3&= a&b=c ñ"}})"};
+    EXPECT_EQ(Enviar(), "");
+    const QStringList archivos = QDir(carpeta.File("logs")).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(archivos.size(), 2);
+    for (const QString& a : archivos) {
+        EXPECT_TRUE(a.startsWith("SEUR_")) << qPrintable(a);
+        QFile f(carpeta.File("logs/" + a));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString t = QString::fromUtf8(f.readAll());
+        for (const char* secreto : {"tk-9f8e7d", "s3&=", "a&b=c ñ", "tarvelo"})
+            EXPECT_FALSE(t.contains(QString::fromUtf8(secreto))) << qPrintable(a) << " " << secreto;
+    }
+    FijarCarpetaRegistroTrafico({});
 }
 
 INSTANTIATE_FOR_ENGINES(SEURREST);
