@@ -203,6 +203,43 @@ TEST_P(SEURREST, ElRegistroNoGuardaSecretosNiTokens)
     FijarCarpetaRegistroTrafico({});
 }
 
+// Token endpoints of oauthlib, which nobody here wrote: it accepts our password grant (SEUR
+// REST) and our client-credentials grant with Basic credentials (UPS), secrets holding "&", "="
+// and "ñ" included, and refuses a wrong secret with 401.
+TEST_P(SEURREST, TokensQueAceptaOauthlib)
+{
+    if (EjecutarHerramienta(kPython, {QStringLiteral("-c"), QStringLiteral("import oauthlib")}).Codigo != 0)
+        GTEST_SKIP() << "python3-oauthlib is not installed";
+    const int puerto = PuertoLibre();
+    TServidorPrueba oauth;
+    ASSERT_TRUE(oauth.Iniciar(kPython,
+                              {QStringLiteral(TARVELO_SOURCE_DIR "/tests/webservices/servidor_oauth.py"),
+                               QString::number(puerto), "cli", "s3&=", "tarvelo", QString::fromUtf8("a&b=c ñ")},
+                              "LISTO", puerto))
+        << oauth.Salida().constData();
+    const QString url = QStringLiteral("http://127.0.0.1:%1/oauth/token").arg(puerto);
+    Ejecutar("UPDATE TRANSPRT SET CfgServicioWeb = REPLACE(CfgServicioWeb, ?, ?) WHERE Codigo = 4",
+             {rest.Url("/token"), url});
+    EXPECT_EQ(Enviar(), "");
+    EXPECT_EQ(Nota(), "S/77,Correcta");
+    ASSERT_EQ(rest.A("/envios").size(), 1u);
+    EXPECT_EQ(rest.A("/envios")[0].Autorizacion.substr(0, 7), "Bearer ");
+
+    auto ups = [&](const char* secreto) {
+        Transportista("ProveedorServicio=UPS\r\nURLAutenticacion=" + url +
+                      "\r\ngrant_type=client_credentials\r\nClientId=cli\r\nClientSecret=" + QString::fromUtf8(secreto) +
+                      "\r\nURLEnvios=" + rest.Url("/ship") + "\r\nURLEtiquetas=" + rest.Url("/label"));
+        return Enviar("CuentaClienteUPS=A1\r\nTipoEtiqueta=ZPL");
+    };
+    rest.Respuestas["/ship"] = {200, R"({"ShipmentResponse":{"ShipmentResults":{"ShipmentIdentificationNumber":"1Z"}}})"};
+    rest.Respuestas["/label"] = {
+        200, "{\"LabelRecoveryResponse\":{\"LabelResults\":{\"LabelImage\":{\"GraphicImage\":\"" + B64("^XA") + "\"}}}}"};
+    EXPECT_EQ(ups("s3&="), "");
+    EXPECT_EQ(Nota(), "1Z,Correcta");
+    EXPECT_EQ(ups("otro"), "Error: 401 - {\"error\": \"invalid_client\"}");
+    EXPECT_TRUE(rest.A("/ship").empty());
+}
+
 INSTANTIATE_FOR_ENGINES(SEURREST);
 
 class UPS : public TransportistasREST
