@@ -1189,6 +1189,9 @@ QString TMDServiciosWeb::TokenDHLParcel(const QString& Cfg, QString& Fallo)
         return {};
     }
     m_secretosLog << token;
+    // The service wants the same pause before the request the token is for.
+    if (Enlaces.Esperar)
+        Enlaces.Esperar(5000);
     return token;
 }
 

@@ -511,6 +511,7 @@ private:
     // given); empty, with Fallo the reason, when it is refused. The token is masked in the logs.
     QString TokenOAuth(const QString& CfgServicioWeb, const QByteArray& Formulario, const QByteArray& Basico,
                        QString& Fallo);
+    // DHL Parcel's token, 5 s before it is asked for and 5 s more before the request it is for.
     QString TokenDHLParcel(const QString& CfgServicioWeb, QString& Fallo);
     // The line of the record files: every template's field followed by Separador.
     QString LineaRegistro(const QString& CfgEtiquetaServicioWeb, int NumeroAlbaran, QChar Separador);

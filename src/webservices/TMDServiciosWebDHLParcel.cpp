@@ -10,7 +10,6 @@
 namespace dhlparcel
 {
 const QString kError = QStringLiteral("Error: ");
-const int kEspera = 5000;
 } // namespace dhlparcel
 
 void TMDServiciosWeb::ObtenerDatosEnvioDHLParcel(const QString& Etiqueta, int NumeroAlbaran,
@@ -51,8 +50,6 @@ QString TMDServiciosWeb::GenerarExpedicionDHLParcel(const QString& Etiqueta, con
         const QString token = TokenDHLParcel(Cfg, resultado);
         if (token.isEmpty())
             return resultado;
-        if (Enlaces.Esperar)
-            Enlaces.Esperar(dhlparcel::kEspera);
         const auto alta = PeticionRESTPost(Valor(Cfg, QStringLiteral("URL")), token, {}, envio);
         QByteArray etiqueta;
         resultado = LeerAltaDHLParcel(alta, id, etiqueta);
@@ -86,8 +83,6 @@ QString TMDServiciosWeb::EliminarExpedicionDHLParcel(const QString& IdEnvio, con
         const QString token = TokenDHLParcel(Cfg, resultado);
         if (token.isEmpty())
             return resultado;
-        if (Enlaces.Esperar)
-            Enlaces.Esperar(dhlparcel::kEspera);
         const auto r = PeticionRESTGet(Valor(Cfg, QStringLiteral("URL")) + QStringLiteral("?Year=0&Tracking=") +
                                            transportistasrest::EnDireccion(IdEnvio) + QStringLiteral("&Action=DELETE"),
                                        token);

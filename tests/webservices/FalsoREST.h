@@ -13,7 +13,40 @@
 #include <thread>
 #include <vector>
 
-class TFalsoREST
+// An HTTP server on a free loopback port, its handlers set by the class that derives from it
+// (whose destructor calls Parar first: the handlers use its members).
+class TServidorHttpPrueba
+{
+public:
+    ~TServidorHttpPrueba() { Parar(); }
+    QString Url(const char* Ruta) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_puerto).arg(QLatin1String(Ruta));
+    }
+
+protected:
+    void Escuchar()
+    {
+        m_puerto = m_servidor.bind_to_any_port("127.0.0.1");
+        m_hilo = std::thread([this] { m_servidor.listen_after_bind(); });
+        while (!m_servidor.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void Parar()
+    {
+        if (!m_hilo.joinable())
+            return;
+        m_servidor.stop();
+        m_hilo.join();
+    }
+    httplib::Server m_servidor;
+
+private:
+    std::thread m_hilo;
+    int m_puerto = 0;
+};
+
+class TFalsoREST : public TServidorHttpPrueba
 {
 public:
     struct TPeticion {
@@ -43,20 +76,9 @@ public:
         m_servidor.Get(".*", atender);
         m_servidor.Post(".*", atender);
         m_servidor.Delete(".*", atender);
-        m_puerto = m_servidor.bind_to_any_port("127.0.0.1");
-        m_hilo = std::thread([this] { m_servidor.listen_after_bind(); });
-        while (!m_servidor.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Escuchar();
     }
-    ~TFalsoREST()
-    {
-        m_servidor.stop();
-        m_hilo.join();
-    }
-    QString Url(const char* ruta) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_puerto).arg(QLatin1String(ruta));
-    }
+    ~TFalsoREST() { Parar(); }
     std::vector<TPeticion> Peticiones()
     {
         std::lock_guard b(m_cerrojo);
@@ -78,9 +100,6 @@ public:
     }
 
 private:
-    httplib::Server m_servidor;
-    std::thread m_hilo;
-    int m_puerto = 0;
     std::mutex m_cerrojo;
     std::vector<TPeticion> m_peticiones;
 };

@@ -1,7 +1,6 @@
 // The REST carriers (SEUR REST, UPS, DHL Parcel, LOGISTICA) against a loopback fake that
 // answers each path as told and keeps every request: their tokens, the JSON bodies in member
 // order, the labels stored and printed, the cancellations and the refusals.
-#include "FalsoREST.h"
 #include "TransportistasSoapFixture.h"
 
 #include "core/data/module/TModuloDatos.h"

@@ -2,7 +2,6 @@
 // Parcel (LOGISTICA with its PDF labels), from the real shipment window with the program's services: each books,
 // prints its text label on the carrier's printer, prints it again and cancels at the carrier
 // against its loopback fake. DACHSER and ARGITRANS/RDA drop their record file and cancel here.
-#include "FalsoREST.h"
 #include "TransportistasSoapFixture.h"
 
 #include "sales/deliverynotes/TfFACTEXPT.h"
@@ -50,26 +49,44 @@ protected:
         Ejecutar("UPDATE ALBARAN SET CfgEtiquetaServicioWeb = '', IdEnvio = '', IdEtiquetasEnvio = '', "
                  "SituacionEnvio = '' WHERE NumeroAlbaran = 10");
     }
+    // The note booked from the window, its label printed there and printed again, then
+    // cancelled; Anulacion tells what the carrier's fake received last.
+    void ReservarImprimirYCancelar(const QString& IdEnvio, const QString& Etiqueta, const QString& Salida,
+                                   const QString& Impreso, const std::function<QString()>& Anulacion,
+                                   const QString& AnulacionEsperada)
+    {
+        TfFACTEXPT ventana(marco->Database, *facturacion);
+        ventana.NumeroAlbaran = 10;
+        ventana.InizializaDatos();
+        ventana.show();
+        ventana.pbEnviar->click();
+        EXPECT_FALSE(ventana.MensajesVisibles()) << qPrintable(ventana.MemoMensajes->toPlainText());
+        EXPECT_EQ(Nota(), IdEnvio + ",Correcta");
+        EXPECT_EQ(ventana.EditIdEnvio->text(), IdEnvio);
+        EXPECT_EQ(Etiquetas(), Etiqueta);
+        auto impreso = [&] {
+            QFile f(Salida);
+            return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        };
+        EXPECT_EQ(impreso(), Impreso);
+        ASSERT_TRUE(ventana.pbImprimir->isEnabled());
+        ventana.pbImprimir->click();
+        EXPECT_EQ(impreso(), Impreso + Impreso);
+
+        sink.Script({"SI"});
+        ASSERT_TRUE(ventana.pbEliminar->isEnabled());
+        ventana.pbEliminar->click();
+        EXPECT_EQ(Anulacion(), AnulacionEsperada);
+        EXPECT_TRUE(MensajeMostrado("Expedición eliminada correctamente."));
+        EXPECT_EQ(Nota(), ",");
+        EXPECT_EQ(Etiquetas(), "");
+    }
     std::optional<TEnlacesServiciosWeb> guardados;
 };
 
 TEST_P(TransportistasVentana, ReservanImprimenYCancelanDesdeLaVentana)
 {
-    RegistrarServiciosWeb();
-    ASSERT_TRUE(MDServiciosWeb);
-    const TEnlacesServiciosWeb guardados = MDServiciosWeb->Enlaces;
-    struct TRestaurar {
-        const TEnlacesServiciosWeb& e;
-        ~TRestaurar() { MDServiciosWeb->Enlaces = e; }
-    } restaurar{guardados};
-    MDServiciosWeb->Enlaces.Conexion = [this] { return &Empresa(); };
-    MDServiciosWeb->Enlaces.Facturacion = [this] { return facturacion.get(); };
-    MDServiciosWeb->Enlaces.Esperar = [](int) {};
-    MDServiciosWeb->Enlaces.ImprimirEtiquetaTexto = [](const QString& t, const QString& i) {
-        return ServiciosTransportistaPrograma()->ImprimirEtiquetaTexto(t, i);
-    };
-    Tabla("FPAGO");
-    Tabla("LPACKING");
+    ModuloDelPrograma();
     TTempFolder carpeta;
     const std::string nacex = "urn:soap/types";
     auto nx = [&](const std::string& op, const std::string& nombre, const std::vector<std::string>& t) {
@@ -148,41 +165,11 @@ TEST_P(TransportistasVentana, ReservanImprimenYCancelanDesdeLaVentana)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.IdEnvio.toStdString());
         const QString salida = carpeta.File(QString("etiquetas%1.prn").arg(++n));
-        QString memo;
-        ASSERT_TRUE(ReglasTransportista::ComponerMemo(c.Configuracion + "\r\nPermitirHttp=SI\r\nUsuario=u\r\n"
-                                                                        "ClaveAcceso=c\r\nImpresora=archivo:" + salida,
-                                                      c.Plantilla, memo));
-        Ejecutar("DELETE FROM TRANSPRT WHERE Codigo = 4");
-        Ejecutar("INSERT INTO TRANSPRT (Codigo, Nombre, CfgServicioWeb) VALUES (4, 'T', ?)", {memo});
-        Ejecutar("UPDATE ALBARAN SET CfgEtiquetaServicioWeb = '', IdEnvio = '', SituacionEnvio = '' "
-                 "WHERE NumeroAlbaran = 10");
+        Memo(c.Configuracion + "\r\nUsuario=u\r\nClaveAcceso=c\r\nImpresora=archivo:" + salida, c.Plantilla);
         falso.Respuestas = c.Respuestas;
-
-        TfFACTEXPT ventana(marco->Database, *facturacion);
-        ventana.NumeroAlbaran = 10;
-        ventana.InizializaDatos();
-        ventana.show();
-        ventana.pbEnviar->click();
-        EXPECT_FALSE(ventana.MensajesVisibles()) << qPrintable(ventana.MemoMensajes->toPlainText());
-        EXPECT_EQ(Nota(), c.IdEnvio + ",Correcta");
-        EXPECT_EQ(ventana.EditIdEnvio->text(), c.IdEnvio);
-        EXPECT_EQ(Etiquetas(), c.Etiqueta);
-        auto impreso = [&] {
-            QFile f(salida);
-            return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-        };
-        EXPECT_EQ(impreso(), c.Impreso);
-        ASSERT_TRUE(ventana.pbImprimir->isEnabled());
-        ventana.pbImprimir->click();
-        EXPECT_EQ(impreso(), c.Impreso + c.Impreso);
-
-        sink.Script({"SI"});
-        ASSERT_TRUE(ventana.pbEliminar->isEnabled());
-        ventana.pbEliminar->click();
-        EXPECT_EQ(QString::fromStdString(falso.Peticiones().back().Operacion), c.Anulacion);
-        EXPECT_TRUE(MensajeMostrado("Expedición eliminada correctamente."));
-        EXPECT_EQ(Nota(), ",");
-        EXPECT_EQ(Etiquetas(), "");
+        ReservarImprimirYCancelar(
+            c.IdEnvio, c.Etiqueta, salida, c.Impreso,
+            [&] { return QString::fromStdString(falso.Peticiones().back().Operacion); }, c.Anulacion);
     }
 }
 
@@ -228,33 +215,13 @@ TEST_P(TransportistasVentana, LosTransportistasRESTDesdeLaVentana)
         const QString salida = carpeta.File(QString("etiquetas%1.prn").arg(++n));
         Memo(c.Configuracion + "\r\nImpresora=archivo:" + salida, c.Plantilla);
         rest.Respuestas = c.Respuestas;
-
-        TfFACTEXPT ventana(marco->Database, *facturacion);
-        ventana.NumeroAlbaran = 10;
-        ventana.InizializaDatos();
-        ventana.show();
-        ventana.pbEnviar->click();
-        EXPECT_FALSE(ventana.MensajesVisibles()) << qPrintable(ventana.MemoMensajes->toPlainText());
-        EXPECT_EQ(Nota(), c.IdEnvio + ",Correcta");
-        EXPECT_EQ(ventana.EditIdEnvio->text(), c.IdEnvio);
-        EXPECT_EQ(Etiquetas(), c.Etiqueta);
-        auto impreso = [&] {
-            QFile f(salida);
-            return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-        };
-        EXPECT_EQ(impreso(), "^XA^FDREST^XZ");
-        ASSERT_TRUE(ventana.pbImprimir->isEnabled());
-        ventana.pbImprimir->click();
-        EXPECT_EQ(impreso(), "^XA^FDREST^XZ^XA^FDREST^XZ");
-
-        sink.Script({"SI"});
-        ASSERT_TRUE(ventana.pbEliminar->isEnabled());
-        ventana.pbEliminar->click();
-        const auto ultima = rest.Peticiones().back();
-        EXPECT_EQ(QString::fromStdString(ultima.Metodo + " " + ultima.Destino), c.Anulacion);
-        EXPECT_TRUE(MensajeMostrado("Expedición eliminada correctamente."));
-        EXPECT_EQ(Nota(), ",");
-        EXPECT_EQ(Etiquetas(), "");
+        ReservarImprimirYCancelar(
+            c.IdEnvio, c.Etiqueta, salida, "^XA^FDREST^XZ",
+            [&] {
+                const auto ultima = rest.Peticiones().back();
+                return QString::fromStdString(ultima.Metodo + " " + ultima.Destino);
+            },
+            c.Anulacion);
     }
 
     // LOGISTICA's PDF labels, two expeditions cancelled together.
