@@ -180,7 +180,7 @@ TEST_P(TransportistasVentana, LosTransportistasRESTDesdeLaVentana)
     TFalsoREST rest;
     const std::string zpl = QByteArray("^XA^FDREST^XZ").toBase64().toStdString();
     const QString token = "\r\nURLAutenticacion=" + rest.Url("/token") + "\r\nUsuario=u\r\nClaveAcceso=c\r\n"
-                                                                            "ClientId=i\r\nClientSecret=s";
+                                                                            "ClientId=i\r\nClientSecret=s3cr";
     struct Caso {
         QString Configuracion;
         QStringList Plantilla;
@@ -215,6 +215,8 @@ TEST_P(TransportistasVentana, LosTransportistasRESTDesdeLaVentana)
         const QString salida = carpeta.File(QString("etiquetas%1.prn").arg(++n));
         Memo(c.Configuracion + "\r\nImpresora=archivo:" + salida, c.Plantilla);
         rest.Respuestas = c.Respuestas;
+        // The client secret is kept protected with the carrier, like its password.
+        EXPECT_FALSE(Texto("SELECT CfgServicioWeb FROM TRANSPRT WHERE Codigo = 4").contains("s3cr"));
         ReservarImprimirYCancelar(
             c.IdEnvio, c.Etiqueta, salida, "^XA^FDREST^XZ",
             [&] {
@@ -223,6 +225,12 @@ TEST_P(TransportistasVentana, LosTransportistasRESTDesdeLaVentana)
             },
             c.Anulacion);
     }
+
+    // UPS got the secret in clear inside its Basic credentials.
+    bool basico = false;
+    for (const auto& p : rest.A("/token"))
+        basico = basico || p.Autorizacion == "Basic " + QByteArray("i:s3cr").toBase64().toStdString();
+    EXPECT_TRUE(basico);
 
     // LOGISTICA's PDF labels, two expeditions cancelled together.
     QStringList pdfs;
