@@ -64,6 +64,9 @@ TEST_P(RegistroExpedicion, LineaDeLasPlantillas)
                            TCaso{"x;y", "ftOtro", "", "", "x;y"}})
         EXPECT_EQ(TMDServiciosWeb::FormatearCampoDACHSER(c.Valor, c.Tipo, c.Formato, c.Ancho), c.Esperado) << c.Valor;
     EXPECT_THROW(TMDServiciosWeb::FormatearCampoDACHSER("a", "ftString", "", "seis"), std::runtime_error);
+    // A width typed with too many digits is refused, not padded until the memory runs out.
+    EXPECT_EQ(TMDServiciosWeb::FormatearCampoDACHSER("7", "ftInteger", "", "9999").size(), 9999);
+    EXPECT_THROW(TMDServiciosWeb::FormatearCampoDACHSER("7", "ftInteger", "", "2000000000"), std::runtime_error);
     EXPECT_THROW(TMDServiciosWeb::FormatearCampoDACHSER("a", "ftFloat", "0.00", ""), std::runtime_error);
     EXPECT_EQ(TMDServiciosWeb::NombreArchivoRegistro(123, QDateTime(QDate(2024, 3, 5), QTime(9, 8, 7, 6)), ".csv"),
               "123_20240305090807006.csv");
