@@ -321,6 +321,20 @@ QString TMDServiciosWeb::EnviarExpedicionTransportista(int NumeroAlbaran, int Co
                           return GenerarExpedicionXPO(etiqueta, cfg, NumeroAlbaran);
                       if (p == QLatin1String("MRW"))
                           return GenerarExpedicionMRW(etiqueta, cfg, NumeroAlbaran);
+                      if (p == QLatin1String("SEUR_REST"))
+                          return GenerarExpedicionSEUR_REST(etiqueta, cfg, NumeroAlbaran);
+                      if (p == QLatin1String("UPS"))
+                          return GenerarExpedicionUPS(etiqueta, cfg, NumeroAlbaran);
+                      if (p == QLatin1String("DHLParcel"))
+                          return GenerarExpedicionDHLParcel(etiqueta, cfg, NumeroAlbaran);
+                      if (p == QLatin1String("LOGISTICA"))
+                          return GenerarExpedicionLOGISTICA(etiqueta, cfg, NumeroAlbaran);
+                      if (p == QLatin1String("DACHSER"))
+                          return GenerarExpedicionDACHSER(etiqueta, cfg, NumeroAlbaran);
+                      if (p == QLatin1String("DACHSER_SOAP"))
+                          return GenerarExpedicionDACHSER_SOAP(etiqueta, cfg, NumeroAlbaran);
+                      if (p == QLatin1String("ARGITRANSRDA"))
+                          return GenerarExpedicionARGITRANSRDA(etiqueta, cfg, NumeroAlbaran);
                       return NoDisponible(p);
                   });
 }
@@ -352,6 +366,19 @@ QString TMDServiciosWeb::EliminarExpedicionTransportista(int NumeroAlbaran, int 
             return EliminarExpedicionLANGARRI(IdEnvio, cfg, NumeroAlbaran);
         if (p == QLatin1String("MRW"))
             return EliminarExpedicionMRW(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("SEUR_REST"))
+            return EliminarExpedicionSEUR_REST(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("UPS"))
+            return EliminarExpedicionUPS(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("DHLParcel"))
+            return EliminarExpedicionDHLParcel(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("LOGISTICA"))
+            return EliminarExpedicionLOGISTICA(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("DACHSER_SOAP")) {
+            // Cancelled there too, but the user still removes it from DACHSER's own program.
+            const QString r = EliminarExpedicionDACHSER_SOAP(IdEnvio, cfg, NumeroAlbaran);
+            return r.isEmpty() ? Advertencia(QStringLiteral("DACHSER")) : r;
+        }
         return NoDisponible(p);
     });
 }
@@ -1037,7 +1064,8 @@ void TMDServiciosWeb::PrepararLog(const QString& Cfg, const QString& Transportis
     OperacionLog = Operacion;
     LogActivo = true;
     for (const QString& clave :
-         {QStringLiteral("ClaveAcceso"), QStringLiteral("Usuario"), QStringLiteral("ClaveAnulacionRecogida")}) {
+         {QStringLiteral("ClaveAcceso"), QStringLiteral("Usuario"), QStringLiteral("ClaveAnulacionRecogida"),
+          QStringLiteral("ClientSecret")}) {
         const QString v = Valor(Cfg, clave);
         if (!v.isEmpty())
             m_secretosLog << v;
@@ -1076,10 +1104,11 @@ void TMDServiciosWeb::RegistrarRespuestaServicioWeb(const QString& Texto)
     Registrar(true, Texto);
 }
 
-TMDServiciosWeb_RespuestaServicioWeb TMDServiciosWeb::PeticionREST(const QString& URL, const QString& TokenBearer,
-                                                                   const QString& Metodo,
-                                                                   const nlohmann::ordered_json* Cuerpo,
-                                                                   const QString& Token)
+TMDServiciosWeb_RespuestaServicioWeb TMDServiciosWeb::PeticionHTTP(const QByteArray& Metodo, const QString& URL,
+                                                                   const QByteArray& TipoContenido,
+                                                                   const QByteArray& Cuerpo,
+                                                                   const QList<QPair<QByteArray, QByteArray>>& Cabeceras,
+                                                                   bool ComoJSON)
 {
     TMDServiciosWeb_RespuestaServicioWeb r;
     try {
@@ -1087,29 +1116,83 @@ TMDServiciosWeb_RespuestaServicioWeb TMDServiciosWeb::PeticionREST(const QString
         cliente.ConnectionTimeout = TiempoConexionREST;
         cliente.ResponseTimeout = TiempoRespuestaREST;
         cliente.Accept = "*/*";
-        cliente.ContentType = "application/json";
-        cliente.CustomHeaders << qMakePair(QByteArray("Cache-Control"), QByteArray("no-cache"));
-        if (!Token.isEmpty())
-            cliente.CustomHeaders << qMakePair(QByteArray("Token"), Token.toUtf8());
-        if (!TokenBearer.isEmpty())
-            cliente.CustomHeaders << qMakePair(QByteArray("Authorization"), "Bearer " + TokenBearer.toUtf8());
-        QByteArray metodo = "GET";
-        if (Metodo == QLatin1String("PUT") || Metodo == QLatin1String("POST"))
-            metodo = Metodo.toLatin1();
-        else if (Metodo == QLatin1String("DEL"))
-            metodo = "DELETE";
-        QByteArray cuerpo;
-        if (Metodo != QLatin1String("GET") && Cuerpo)
-            cuerpo = CuerpoREST(*Cuerpo);
+        cliente.ContentType = TipoContenido;
+        cliente.CustomHeaders << qMakePair(QByteArray("Cache-Control"), QByteArray("no-cache")) << Cabeceras;
         THTTPResponse respuesta;
         Intercambiar(QStringLiteral("Comunicando con el transportista..."),
-                     [&] { respuesta = cliente.Execute(metodo, URL, cuerpo); });
-        LeerRespuestaREST(respuesta.StatusCode, respuesta.Content, r);
+                     [&] { respuesta = cliente.Execute(Metodo, URL, Cuerpo); });
+        if (ComoJSON) {
+            LeerRespuestaREST(respuesta.StatusCode, respuesta.Content, r);
+        } else {
+            r.StatusCode = respuesta.StatusCode;
+            r.StringContent = QString::fromUtf8(respuesta.Content);
+        }
     } catch (const std::exception& e) {
         r.StatusCode = -1;
         r.MsgError = QString::fromUtf8(e.what());
     }
     return r;
+}
+
+TMDServiciosWeb_RespuestaServicioWeb TMDServiciosWeb::PeticionREST(const QString& URL, const QString& TokenBearer,
+                                                                   const QString& Metodo,
+                                                                   const nlohmann::ordered_json* Cuerpo,
+                                                                   const QString& Token)
+{
+    QList<QPair<QByteArray, QByteArray>> cabeceras;
+    if (!Token.isEmpty())
+        cabeceras << qMakePair(QByteArray("Token"), Token.toUtf8());
+    if (!TokenBearer.isEmpty())
+        cabeceras << qMakePair(QByteArray("Authorization"), "Bearer " + TokenBearer.toUtf8());
+    QByteArray metodo = "GET";
+    if (Metodo == QLatin1String("PUT") || Metodo == QLatin1String("POST"))
+        metodo = Metodo.toLatin1();
+    else if (Metodo == QLatin1String("DEL"))
+        metodo = "DELETE";
+    QByteArray cuerpo;
+    if (Metodo != QLatin1String("GET") && Cuerpo)
+        cuerpo = CuerpoREST(*Cuerpo);
+    return PeticionHTTP(metodo, URL, "application/json", cuerpo, cabeceras);
+}
+
+QString TMDServiciosWeb::TokenOAuth(const QString& Cfg, const QByteArray& Formulario, const QByteArray& Basico,
+                                    QString& Fallo)
+{
+    QList<QPair<QByteArray, QByteArray>> cabeceras;
+    if (!Basico.isEmpty())
+        cabeceras << qMakePair(QByteArray("Authorization"), "Basic " + Basico.toBase64());
+    const auto r = PeticionHTTP("POST", Valor(Cfg, QStringLiteral("URLAutenticacion")),
+                                "application/x-www-form-urlencoded", Formulario, cabeceras);
+    const QString token = r.StatusCode == 200 && r.JSONContent ? TextoJSON(*r.JSONContent, "access_token") : QString();
+    if (token.isEmpty()) {
+        Fallo = r.StatusCode == 200 && !r.StringContent.isEmpty() ? ErrorRespuestaREST(r, QStringLiteral("access_token"))
+                                                                  : ErrorRespuestaREST(r);
+        return {};
+    }
+    m_secretosLog << token;
+    return token;
+}
+
+QString TMDServiciosWeb::TokenDHLParcel(const QString& Cfg, QString& Fallo)
+{
+    nlohmann::ordered_json cuerpo;
+    cuerpo["Username"] = Valor(Cfg, QStringLiteral("Usuario")).toStdString();
+    cuerpo["Password"] = Valor(Cfg, QStringLiteral("ClaveAcceso")).toStdString();
+    if (Enlaces.Esperar)
+        Enlaces.Esperar(5000);
+    // The service answers the token as the whole body, in quotes.
+    const auto r = PeticionHTTP("POST", Valor(Cfg, QStringLiteral("URLAutenticacion")), "application/json",
+                                CuerpoREST(cuerpo), {}, false);
+    const QString token = r.StatusCode == 200 ? QString(r.StringContent).remove(QLatin1Char('"')).trimmed() : QString();
+    if (token.isEmpty()) {
+        Fallo = ErrorRespuestaREST(r);
+        return {};
+    }
+    m_secretosLog << token;
+    // The service wants the same pause before the request the token is for.
+    if (Enlaces.Esperar)
+        Enlaces.Esperar(5000);
+    return token;
 }
 
 TMDServiciosWeb_RespuestaServicioWeb TMDServiciosWeb::PeticionRESTGet(const QString& URL, const QString& TokenBearer)

@@ -4,7 +4,10 @@
 // with the note and prints them, cancels the shipment and lists the carrier's service types.
 // One instance for the program's life (MDServiciosWeb); it keeps no company connection and uses
 // the active one at each call. Every failure is an "Error: " text: nothing throws out of it.
+#include <QByteArray>
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -88,6 +91,26 @@ struct TMDServiciosWeb_RespuestaServicioWeb
     std::optional<nlohmann::ordered_json> JSONContent;
     std::optional<nlohmann::ordered_json> JSONContentArray;
     int StatusCode = -1;
+};
+
+// What a LOGISTICA answer gives: each expedition's id and label, and the document of all labels.
+struct TMDServiciosWeb_RespuestaLOGISTICA
+{
+    struct TExpedicion
+    {
+        QString Id;
+        bool ConEtiqueta = false;
+        QByteArray Etiqueta;
+    };
+    std::vector<TExpedicion> Expediciones;
+    bool ConTodas = false;
+    QByteArray Todas;
+};
+
+// One field template of a record file: Name=Kind|Source|Type|Width|Format (a missing part empty).
+struct TMDServiciosWeb_PlantillaRegistro
+{
+    QString Clase, Fuente, Tipo, Ancho, Formato;
 };
 
 // What the MES made of one row: accepted (its answer "OK" in any case, or nothing), refused with
@@ -287,6 +310,95 @@ public:
     // "0000.00": at least four integer digits, two decimals, "." as the mark.
     static QString PesoXPO(double Valor);
 
+    // SEUR over REST: a password-grant token asked for each operation, JSON bodies; the labels
+    // of an answer numbered from 0.
+    QString GenerarExpedicionSEUR_REST(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                       int NumeroAlbaran);
+    QString EliminarExpedicionSEUR_REST(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    void ObtenerDatosEnvioSEUR_REST(const QString& CfgEtiquetaServicioWeb, int NumeroAlbaran,
+                                    nlohmann::ordered_json& Documento);
+
+    // UPS: a client-credentials token for each operation; the label recovered after the
+    // shipment is recorded; void by DELETE.
+    QString GenerarExpedicionUPS(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                 int NumeroAlbaran);
+    QString EliminarExpedicionUPS(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    void ObtenerDatosEnvio_UPS_REST(const QString& CfgEtiquetaServicioWeb, int NumeroAlbaran,
+                                    nlohmann::ordered_json& Documento);
+    void ObtenerDatosEtiqueta_UPS_REST(const QString& CfgEtiquetaServicioWeb, int NumeroAlbaran,
+                                       nlohmann::ordered_json& Documento);
+    static QString DescripcionServicioUPS(const QString& Codigo);
+    static QString DescripcionEmbalajeUPS(const QString& Codigo);
+    // Up to three lines of an address: 1-35, 36-70 and 28 from 71; empty pieces left out.
+    static QStringList LineasDireccionUPS(const QString& Direccion);
+
+    // DHL Parcel: a token for user and password before each request, one create that answers
+    // the tracking and the label, cancellation by GET; 5 s before each request.
+    QString GenerarExpedicionDHLParcel(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                       int NumeroAlbaran);
+    QString EliminarExpedicionDHLParcel(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    void ObtenerDatosEnvioDHLParcel(const QString& CfgEtiquetaServicioWeb, int NumeroAlbaran,
+                                    nlohmann::ordered_json& Documento);
+
+    // LOGISTICA: requests signed by a SHA-1 checksum; several expeditions, each with its label,
+    // and one document of all labels. Every expedition's id is kept, one a line, to cancel them all.
+    QString GenerarExpedicionLOGISTICA(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                       int NumeroAlbaran);
+    QString EliminarExpedicionLOGISTICA(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    void ObtenerDatosEnvioLOGISTICA(const QString& CfgEtiquetaServicioWeb, const QString& ProviderCode,
+                                    int NumeroAlbaran, const QString& ClaveAcceso, nlohmann::ordered_json& Documento);
+
+    // The readers of the REST carriers' answers: empty with what the answer gives, else the
+    // "Error: " text; an answer without what is read is an error, never a silent success.
+    // "Error: " + status + " - " + the first 200 characters of the body (or the member missing).
+    static QString ErrorRespuestaREST(const TMDServiciosWeb_RespuestaServicioWeb& R, const QString& Falta = {});
+    // A member's text: a string as it is, true/false, a number as JSON writes it; else empty.
+    static QString TextoJSON(const nlohmann::ordered_json& Objeto, const char* Miembro);
+    static QString LeerAltaSEUR_REST(const TMDServiciosWeb_RespuestaServicioWeb& R, QString& Codigo, QString& Ecbs);
+    // The labels of a SEUR label answer ("pdf" or "label" of each element, decoded).
+    static QString LeerEtiquetasSEUR_REST(const TMDServiciosWeb_RespuestaServicioWeb& R, bool Pdf,
+                                          std::vector<QByteArray>& Etiquetas);
+    // A SEUR answer other than the expected Esperado: the last "errors" detail, else the body.
+    static QString ErrorSEUR_REST(const TMDServiciosWeb_RespuestaServicioWeb& R);
+    static QString LeerAltaUPS(const TMDServiciosWeb_RespuestaServicioWeb& R, QString& Tracking);
+    static QString LeerEtiquetaUPS(const TMDServiciosWeb_RespuestaServicioWeb& R, QByteArray& Imagen);
+    // A UPS answer other than 200: "code: C message: M" of the last error, else the body.
+    static QString ErrorUPS(const TMDServiciosWeb_RespuestaServicioWeb& R);
+    static QString LeerAltaDHLParcel(const TMDServiciosWeb_RespuestaServicioWeb& R, QString& Tracking,
+                                     QByteArray& Etiqueta);
+    // A DHL Parcel answer other than 200: its "Message", else the status and the reason.
+    static QString ErrorDHLParcel(const TMDServiciosWeb_RespuestaServicioWeb& R);
+    static QString LeerRespuestaLOGISTICA(const TMDServiciosWeb_RespuestaServicioWeb& R,
+                                          TMDServiciosWeb_RespuestaLOGISTICA& Respuesta);
+
+    // DACHSER and ARGITRANS/RDA: the shipment as one record line built from the note's field
+    // templates (Name=Kind|Source|Type|Width|Format), dropped as a file into the carrier's
+    // folder. Throws with the reason: a missing folder, a bad template.
+    QString GenerarExpedicionDACHSER(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                     int NumeroAlbaran);
+    QString GenerarExpedicionARGITRANSRDA(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                          int NumeroAlbaran);
+    QString ObtenerDatosEnvioDACHSER(const QString& CfgEtiquetaServicioWeb, int NumeroAlbaran);
+    QString ObtenerDatosEnvioARGITRANSRDA(const QString& CfgEtiquetaServicioWeb, int NumeroAlbaran);
+    // A field's text by its type: "ftString" cut, "ftInteger" zero-padded (or cut) to Width,
+    // "ftFloat" through the number pattern, "ftDateTime" through the date pattern; another
+    // type unchanged. Throws for a Width that is no number or a value of the wrong kind.
+    static QString FormatearCampoDACHSER(const QString& Valor, const QString& Tipo, const QString& Formato,
+                                         const QString& Ancho);
+    // DACHSER's web service: the record file uploaded, the integration result and its label
+    // asked for after a second, the shipment cancelled there (its labels kept; empty on
+    // success, the dispatcher adds the warning that DACHSER's own program must remove it too).
+    QString GenerarExpedicionDACHSER_SOAP(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                          int NumeroAlbaran);
+    QString EliminarExpedicionDACHSER_SOAP(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    // The templates of a label-settings memo, in their order: every line with "=".
+    static std::vector<TMDServiciosWeb_PlantillaRegistro> PlantillasRegistro(const QString& CfgEtiquetaServicioWeb);
+    // A field appended to a record line: an empty one adds nothing, not even the separator;
+    // the separator inside it becomes ",".
+    static void AnadirCampoRegistro(QString& Linea, QString Campo, QChar Separador);
+    // The record file's name: "<note>_<yyyymmddhhnnsszzz>" + Extension.
+    static QString NombreArchivoRegistro(int NumeroAlbaran, const QDateTime& Momento, const QString& Extension);
+
     // A number in general format (up to 15 significant digits) with the given decimal mark.
     static QString NumeroGeneral(double Valor, QChar Decimal);
     // A label downloaded from an http or https address (certificate and host verified, TLS 1.2
@@ -389,6 +501,28 @@ private:
     // A carrier client whose namespace slot takes the setting of the same name when given.
     std::shared_ptr<soap::TClienteSoap> ClienteConEspacio(const QString& CfgServicioWeb, const QString& Transportista,
                                                           const QString& Operacion, const QString& Espacio);
+    // An HTTP exchange of a REST carrier: the answer, status -1 with the reason when it failed.
+    // Without ComoJSON the body is only kept as text (an answer that is a bare JSON string).
+    TMDServiciosWeb_RespuestaServicioWeb PeticionHTTP(const QByteArray& Metodo, const QString& URL,
+                                                      const QByteArray& TipoContenido, const QByteArray& Cuerpo,
+                                                      const QList<QPair<QByteArray, QByteArray>>& Cabeceras,
+                                                      bool ComoJSON = true);
+    // An OAuth token asked at "URLAutenticacion" with a form body (and Basic credentials when
+    // given); empty, with Fallo the reason, when it is refused. The token is masked in the logs.
+    QString TokenOAuth(const QString& CfgServicioWeb, const QByteArray& Formulario, const QByteArray& Basico,
+                       QString& Fallo);
+    // DHL Parcel's token, 5 s before it is asked for and 5 s more before the request it is for.
+    QString TokenDHLParcel(const QString& CfgServicioWeb, QString& Fallo);
+    // The line of the record files: every template's field followed by Separador.
+    QString LineaRegistro(const QString& CfgEtiquetaServicioWeb, int NumeroAlbaran, QChar Separador);
+    // The values of ALBARAN columns ("A" or "A,B") for the note, joined by "|".
+    QString ColumnasAlbaran(const QString& Fuente, int NumeroAlbaran);
+    // The record line written into Carpeta under a temporary name, then renamed: its path.
+    QString EscribirRegistro(const QString& Carpeta, int NumeroAlbaran, const QString& Linea, const QString& Extension);
+    // The record file dropped and the note marked sent (no id); nothing is left when a step fails.
+    void EntregarRegistro(const QString& Carpeta, int NumeroAlbaran, const QString& Linea, const QString& Extension);
+    // A DACHSER service client: its namespace slots from the carrier's settings.
+    std::shared_ptr<soap::TClienteSoap> ClienteDACHSER(const QString& CfgServicioWeb, const QString& Operacion);
     void Registrar(bool Respuesta, const QString& Texto);
     // The frame of the entry operations: number 0 does nothing, one operation at a time, the
     // carrier's memo (and the label settings when asked), no marker answers empty, and no

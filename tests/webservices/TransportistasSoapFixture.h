@@ -4,6 +4,7 @@
 // body's element) as told and keeps every request, and the printing and waits recorded.
 #include "sales/deliverynotes/AlbaranesFixture.h"
 
+#include "FalsoREST.h"
 #include "webservices/TMDServiciosWeb.h"
 #include "webservices/soap/SoapPrueba.h"
 
@@ -27,7 +28,7 @@ inline QString Uno(const QByteArray& sobre, const QString& ruta)
     return r.isEmpty() ? QStringLiteral("<ninguno>") : r.front();
 }
 
-class TFalsoPorOperacion
+class TFalsoPorOperacion : public TServidorHttpPrueba
 {
 public:
     struct TPeticion {
@@ -51,20 +52,10 @@ public:
             const auto r = Respuestas.find(operacion);
             res.set_content(r == Respuestas.end() ? SobreRespuesta("") : r->second, "text/xml; charset=utf-8");
         });
-        m_puerto = m_servidor.bind_to_any_port("127.0.0.1");
-        m_hilo = std::thread([this] { m_servidor.listen_after_bind(); });
-        while (!m_servidor.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Escuchar();
     }
-    ~TFalsoPorOperacion()
-    {
-        m_servidor.stop();
-        m_hilo.join();
-    }
-    QString Url(const char* ruta = "/servicio") const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_puerto).arg(QLatin1String(ruta));
-    }
+    ~TFalsoPorOperacion() { Parar(); }
+    QString Url(const char* ruta = "/servicio") const { return TServidorHttpPrueba::Url(ruta); }
     std::vector<TPeticion> Peticiones()
     {
         std::lock_guard b(m_cerrojo);
@@ -81,9 +72,6 @@ public:
     }
 
 private:
-    httplib::Server m_servidor;
-    std::thread m_hilo;
-    int m_puerto = 0;
     std::mutex m_cerrojo;
     std::vector<TPeticion> m_peticiones;
 };

@@ -26,7 +26,7 @@ QString Clave(const QString& Linea)
 const QStringList& ClavesSecretas()
 {
     static const QStringList claves = {QStringLiteral("Usuario"), QStringLiteral("ClaveAcceso"),
-                                       QStringLiteral("ClaveAnulacionRecogida")};
+                                       QStringLiteral("ClaveAnulacionRecogida"), QStringLiteral("ClientSecret")};
     return claves;
 }
 

@@ -261,6 +261,351 @@ void LeerContenido(const soap::TNodo& n, ServiceException2& r)
     }
 }
 
+void EscribirContenido(soap::TEscritor& e, const ExpedicionWSVO& r)
+{
+    if (r.fechaExpedicion) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("fechaExpedicion"), TextoSoap(*r.fechaExpedicion));
+    }
+    if (r.numExpedicion) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("numExpedicion"), TextoSoap(*r.numExpedicion));
+    }
+    if (r.numUnico) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("numUnico"), TextoSoap(*r.numUnico));
+    }
+    if (r.referencia) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("referencia"), TextoSoap(*r.referencia));
+    }
+    if (r.referencia2) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("referencia2"), TextoSoap(*r.referencia2));
+    }
+}
+
+void LeerContenido(const soap::TNodo& n, ExpedicionWSVO& r)
+{
+    if (const soap::TNodo h = n.Hijo("fechaExpedicion"); h && !h.EsNil()) {
+        {
+            QString x{};
+            soap::LeerValorTexto(h.Texto(), x, "fechaExpedicion");
+            r.fechaExpedicion = x;
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("numExpedicion"); h && !h.EsNil()) {
+        {
+            QString x{};
+            soap::LeerValorTexto(h.Texto(), x, "numExpedicion");
+            r.numExpedicion = x;
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("numUnico"); h && !h.EsNil()) {
+        {
+            QString x{};
+            soap::LeerValorTexto(h.Texto(), x, "numUnico");
+            r.numUnico = x;
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("referencia"); h && !h.EsNil()) {
+        {
+            QString x{};
+            soap::LeerValorTexto(h.Texto(), x, "referencia");
+            r.referencia = x;
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("referencia2"); h && !h.EsNil()) {
+        {
+            QString x{};
+            soap::LeerValorTexto(h.Texto(), x, "referencia2");
+            r.referencia2 = x;
+        }
+    }
+}
+
+void EscribirContenido(soap::TEscritor& e, const LineasErroneasVO& r)
+{
+    if (r.error) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("error"), TextoSoap(*r.error));
+    }
+    if (r.linea) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("linea"), TextoSoap(*r.linea));
+    }
+}
+
+void LeerContenido(const soap::TNodo& n, LineasErroneasVO& r)
+{
+    if (const soap::TNodo h = n.Hijo("error"); h && !h.EsNil()) {
+        {
+            QString x{};
+            soap::LeerValorTexto(h.Texto(), x, "error");
+            r.error = x;
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("linea"); h && !h.EsNil()) {
+        {
+            QString x{};
+            soap::LeerValorTexto(h.Texto(), x, "linea");
+            r.linea = x;
+        }
+    }
+}
+
+void EscribirContenido(soap::TEscritor& e, const DatosObtencionIntegracionVO& r)
+{
+    if (r.clienteEtiqueta) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("clienteEtiqueta"), TextoSoap(*r.clienteEtiqueta));
+    }
+    if (r.idPeticion) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("idPeticion"), TextoSoap(*r.idPeticion));
+    }
+    if (r.password) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("password"), TextoSoap(*r.password), true);
+    }
+    if (r.usuario) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("usuario"), TextoSoap(*r.usuario));
+    }
+}
+
+void LeerContenido(const soap::TNodo& n, DatosObtencionIntegracionVO& r)
+{
+    if (const soap::TNodo h = n.Hijo("clienteEtiqueta"); h && !h.EsNil()) {
+        {
+            QString x{};
+            soap::LeerValorTexto(h.Texto(), x, "clienteEtiqueta");
+            r.clienteEtiqueta = x;
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("idPeticion"); h && !h.EsNil()) {
+        {
+            QString x{};
+            soap::LeerValorTexto(h.Texto(), x, "idPeticion");
+            r.idPeticion = x;
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("password"); h && !h.EsNil()) {
+        {
+            QString x{};
+            soap::LeerValorTexto(h.Texto(), x, "password");
+            r.password = x;
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("usuario"); h && !h.EsNil()) {
+        {
+            QString x{};
+            soap::LeerValorTexto(h.Texto(), x, "usuario");
+            r.usuario = x;
+        }
+    }
+}
+
+void EscribirContenido(soap::TEscritor& e, const ResultadoObtencionIntegracionVO& r)
+{
+    if (r.etiquetas) {
+        e.Abrir(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("etiquetas"));
+        for (const auto& i : *r.etiquetas) {
+            e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("anyType"), TextoSoap(i));
+        }
+        e.Cerrar();
+    }
+    if (r.expediciones) {
+        for (const auto& i : *r.expediciones) {
+            e.Abrir(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("expediciones"));
+            EscribirContenido(e, i);
+            e.Cerrar();
+        }
+    }
+    if (r.lineasErroneas) {
+        for (const auto& i : *r.lineasErroneas) {
+            e.Abrir(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("lineasErroneas"));
+            EscribirContenido(e, i);
+            e.Cerrar();
+        }
+    }
+    if (r.resultadoOperacion) {
+        e.Abrir(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("resultadoOperacion"));
+        EscribirContenido(e, *r.resultadoOperacion);
+        e.Cerrar();
+    }
+    if (r.totaLineasProcesadas) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("totaLineasProcesadas"), TextoSoap(*r.totaLineasProcesadas));
+    }
+    if (r.totalBultosIntegrados) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("totalBultosIntegrados"), TextoSoap(*r.totalBultosIntegrados));
+    }
+    if (r.totalExpedicionesCorrectas) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("totalExpedicionesCorrectas"), TextoSoap(*r.totalExpedicionesCorrectas));
+    }
+    if (r.totalExpedicionesIntegradas) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("totalExpedicionesIntegradas"), TextoSoap(*r.totalExpedicionesIntegradas));
+    }
+    if (r.totalExpedicionesRechazadas) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("totalExpedicionesRechazadas"), TextoSoap(*r.totalExpedicionesRechazadas));
+    }
+    if (r.totalLineasErroneas) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("totalLineasErroneas"), TextoSoap(*r.totalLineasErroneas));
+    }
+}
+
+void LeerContenido(const soap::TNodo& n, ResultadoObtencionIntegracionVO& r)
+{
+    if (const soap::TNodo h = n.Hijo("etiquetas"); h && !h.EsNil()) {
+        std::vector<QString> v;
+        for (const soap::TNodo& i : h.Hijos("anyType")) {
+            v.emplace_back();
+            if (!i.EsNil()) {
+                {
+                    QString x{};
+                    soap::LeerValorTexto(i.Texto(), x, "etiquetas");
+                    v.back() = x;
+                }
+            }
+        }
+        r.etiquetas = std::move(v);
+    }
+    if (const auto hs = n.Hijos("expediciones"); !hs.empty()) {
+        std::vector<::SerDACHSER::ExpedicionWSVO> v;
+        for (const soap::TNodo& i : hs) {
+            v.emplace_back();
+            if (!i.EsNil()) {
+                {
+                    ::SerDACHSER::ExpedicionWSVO x;
+                    LeerContenido(i, x);
+                    v.back() = std::move(x);
+                }
+            }
+        }
+        r.expediciones = std::move(v);
+    }
+    if (const auto hs = n.Hijos("lineasErroneas"); !hs.empty()) {
+        std::vector<::SerDACHSER::LineasErroneasVO> v;
+        for (const soap::TNodo& i : hs) {
+            v.emplace_back();
+            if (!i.EsNil()) {
+                {
+                    ::SerDACHSER::LineasErroneasVO x;
+                    LeerContenido(i, x);
+                    v.back() = std::move(x);
+                }
+            }
+        }
+        r.lineasErroneas = std::move(v);
+    }
+    if (const soap::TNodo h = n.Hijo("resultadoOperacion"); h && !h.EsNil()) {
+        {
+            ::SerDACHSER::ResultadoOperacionVO x;
+            LeerContenido(h, x);
+            r.resultadoOperacion = std::move(x);
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("totaLineasProcesadas"); h && !h.EsNil()) {
+        {
+            qint32 x{};
+            soap::LeerValorTexto(h.Texto(), x, "totaLineasProcesadas");
+            r.totaLineasProcesadas = x;
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("totalBultosIntegrados"); h && !h.EsNil()) {
+        {
+            qint32 x{};
+            soap::LeerValorTexto(h.Texto(), x, "totalBultosIntegrados");
+            r.totalBultosIntegrados = x;
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("totalExpedicionesCorrectas"); h && !h.EsNil()) {
+        {
+            qint32 x{};
+            soap::LeerValorTexto(h.Texto(), x, "totalExpedicionesCorrectas");
+            r.totalExpedicionesCorrectas = x;
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("totalExpedicionesIntegradas"); h && !h.EsNil()) {
+        {
+            qint32 x{};
+            soap::LeerValorTexto(h.Texto(), x, "totalExpedicionesIntegradas");
+            r.totalExpedicionesIntegradas = x;
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("totalExpedicionesRechazadas"); h && !h.EsNil()) {
+        {
+            qint32 x{};
+            soap::LeerValorTexto(h.Texto(), x, "totalExpedicionesRechazadas");
+            r.totalExpedicionesRechazadas = x;
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("totalLineasErroneas"); h && !h.EsNil()) {
+        {
+            qint32 x{};
+            soap::LeerValorTexto(h.Texto(), x, "totalLineasErroneas");
+            r.totalLineasErroneas = x;
+        }
+    }
+}
+
+void EscribirContenido(soap::TEscritor& e, const DatosEliminarExpedicionDTO& r)
+{
+    if (r.clienteEtiqueta) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.eliminacion")), QStringLiteral("clienteEtiqueta"), TextoSoap(*r.clienteEtiqueta));
+    }
+    if (r.numUnico) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.eliminacion")), QStringLiteral("numUnico"), TextoSoap(*r.numUnico));
+    }
+    if (r.password) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.eliminacion")), QStringLiteral("password"), TextoSoap(*r.password), true);
+    }
+    if (r.usuario) {
+        e.ElementoTexto(e.Espacio(QStringLiteral("SerDACHSER.eliminacion")), QStringLiteral("usuario"), TextoSoap(*r.usuario));
+    }
+}
+
+void LeerContenido(const soap::TNodo& n, DatosEliminarExpedicionDTO& r)
+{
+    if (const soap::TNodo h = n.Hijo("clienteEtiqueta"); h && !h.EsNil()) {
+        {
+            QString x{};
+            soap::LeerValorTexto(h.Texto(), x, "clienteEtiqueta");
+            r.clienteEtiqueta = x;
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("numUnico"); h && !h.EsNil()) {
+        {
+            QString x{};
+            soap::LeerValorTexto(h.Texto(), x, "numUnico");
+            r.numUnico = x;
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("password"); h && !h.EsNil()) {
+        {
+            QString x{};
+            soap::LeerValorTexto(h.Texto(), x, "password");
+            r.password = x;
+        }
+    }
+    if (const soap::TNodo h = n.Hijo("usuario"); h && !h.EsNil()) {
+        {
+            QString x{};
+            soap::LeerValorTexto(h.Texto(), x, "usuario");
+            r.usuario = x;
+        }
+    }
+}
+
+void EscribirContenido(soap::TEscritor& e, const ResultadoEliminarExpedicionDTO& r)
+{
+    if (r.resultadoOperacion) {
+        e.Abrir(e.Espacio(QStringLiteral("SerDACHSER.eliminacion")), QStringLiteral("resultadoOperacion"));
+        EscribirContenido(e, *r.resultadoOperacion);
+        e.Cerrar();
+    }
+}
+
+void LeerContenido(const soap::TNodo& n, ResultadoEliminarExpedicionDTO& r)
+{
+    if (const soap::TNodo h = n.Hijo("resultadoOperacion"); h && !h.EsNil()) {
+        {
+            ::SerDACHSER::ResultadoOperacionVO x;
+            LeerContenido(h, x);
+            r.resultadoOperacion = std::move(x);
+        }
+    }
+}
+
 CargarFicheroExpedicionesWSPortType::CargarFicheroExpedicionesWSPortType(std::shared_ptr<soap::TClienteSoap> cliente)
     : m_cliente(std::move(cliente))
 {
@@ -317,6 +662,118 @@ CargarFicheroExpedicionesWSPortType GetCargarFicheroExpedicionesWSPortType(bool 
     return CargarFicheroExpedicionesWSPortType(std::move(RIO));
 }
 
+ObtencionResultadosWSPortType::ObtencionResultadosWSPortType(std::shared_ptr<soap::TClienteSoap> cliente)
+    : m_cliente(std::move(cliente))
+{
+}
+
+::SerDACHSER::ResultadoObtencionIntegracionVO ObtencionResultadosWSPortType::consultaIntegracion(const ::SerDACHSER::DatosOperacionVO& arg0, const ::SerDACHSER::DatosObtencionIntegracionVO& arg1)
+{
+    ::SerDACHSER::ResultadoObtencionIntegracionVO resultado{};
+    soap::TClienteSoap::TLlamada llamada;
+    llamada.Interfaz = QStringLiteral("SerDACHSER.ObtencionResultadosWSPortType");
+    llamada.Operacion = 0;
+    llamada.Cuerpo = [&](soap::TEscritor& e) {
+        e.Abrir(e.Espacio(QStringLiteral("SerDACHSER.servicio")), QStringLiteral("consultaIntegracion"));
+        e.Abrir(e.Espacio(QStringLiteral("SerDACHSER.general")), QStringLiteral("arg0"));
+        EscribirContenido(e, arg0);
+        e.Cerrar();
+        e.Abrir(e.Espacio(QStringLiteral("SerDACHSER.resultados")), QStringLiteral("arg1"));
+        EscribirContenido(e, arg1);
+        e.Cerrar();
+        e.Cerrar();
+    };
+    llamada.Respuesta = [&](const soap::TNodo& n) {
+        if (const soap::TNodo h = n.Hijo("return"); h && !h.EsNil()) {
+            {
+                ::SerDACHSER::ResultadoObtencionIntegracionVO x;
+                LeerContenido(h, x);
+                resultado = std::move(x);
+            }
+        }
+    };
+    llamada.Fallo = [](const soap::TNodo& n) -> std::any {
+        if (n.Nombre() != QLatin1String("ServiceException"))
+            return {};
+        ::SerDACHSER::ServiceException detalle;
+        LeerContenido(n, detalle);
+        return detalle;
+    };
+    m_cliente->Invocar(llamada);
+    return resultado;
+}
+
+ObtencionResultadosWSPortType GetObtencionResultadosWSPortType(bool UseWSDL, const QString& Addr, std::shared_ptr<soap::TClienteSoap> RIO)
+{
+    if (UseWSDL)
+        throw soap::ESoapSerializacion(QStringLiteral("El servicio %1 se llama por su dirección, no por su descripción WSDL").arg(QStringLiteral("ObtencionResultadosWS")));
+    if (!RIO)
+        RIO = std::make_shared<soap::TClienteSoap>();
+    QString direccion = Addr;
+    if (direccion.isEmpty() && !RIO->HostPorDefecto.isEmpty())
+        direccion = RIO->HostPorDefecto + QStringLiteral("/AidaWebServicios/services/ObtencionResultadosWS");
+    RIO->URL = direccion;
+    RIO->Servicio = QStringLiteral("ObtencionResultadosWS");
+    RIO->Codificacion = QStringLiteral("UTF-8");
+    return ObtencionResultadosWSPortType(std::move(RIO));
+}
+
+EliminarExpedicionWSPortType::EliminarExpedicionWSPortType(std::shared_ptr<soap::TClienteSoap> cliente)
+    : m_cliente(std::move(cliente))
+{
+}
+
+::SerDACHSER::ResultadoEliminarExpedicionDTO EliminarExpedicionWSPortType::eliminarExpedicion(const ::SerDACHSER::DatosOperacionVO& arg0, const ::SerDACHSER::DatosEliminarExpedicionDTO& arg1)
+{
+    ::SerDACHSER::ResultadoEliminarExpedicionDTO resultado{};
+    soap::TClienteSoap::TLlamada llamada;
+    llamada.Interfaz = QStringLiteral("SerDACHSER.EliminarExpedicionWSPortType");
+    llamada.Operacion = 0;
+    llamada.Cuerpo = [&](soap::TEscritor& e) {
+        e.Abrir(e.Espacio(QStringLiteral("SerDACHSER.servicio")), QStringLiteral("eliminarExpedicion"));
+        e.Abrir(e.Espacio(QStringLiteral("SerDACHSER.general")), QStringLiteral("arg0"));
+        EscribirContenido(e, arg0);
+        e.Cerrar();
+        e.Abrir(e.Espacio(QStringLiteral("SerDACHSER.eliminacion")), QStringLiteral("arg1"));
+        EscribirContenido(e, arg1);
+        e.Cerrar();
+        e.Cerrar();
+    };
+    llamada.Respuesta = [&](const soap::TNodo& n) {
+        if (const soap::TNodo h = n.Hijo("return"); h && !h.EsNil()) {
+            {
+                ::SerDACHSER::ResultadoEliminarExpedicionDTO x;
+                LeerContenido(h, x);
+                resultado = std::move(x);
+            }
+        }
+    };
+    llamada.Fallo = [](const soap::TNodo& n) -> std::any {
+        if (n.Nombre() != QLatin1String("ServiceException"))
+            return {};
+        ::SerDACHSER::ServiceException detalle;
+        LeerContenido(n, detalle);
+        return detalle;
+    };
+    m_cliente->Invocar(llamada);
+    return resultado;
+}
+
+EliminarExpedicionWSPortType GetEliminarExpedicionWSPortType(bool UseWSDL, const QString& Addr, std::shared_ptr<soap::TClienteSoap> RIO)
+{
+    if (UseWSDL)
+        throw soap::ESoapSerializacion(QStringLiteral("El servicio %1 se llama por su dirección, no por su descripción WSDL").arg(QStringLiteral("EliminarExpedicionWS")));
+    if (!RIO)
+        RIO = std::make_shared<soap::TClienteSoap>();
+    QString direccion = Addr;
+    if (direccion.isEmpty() && !RIO->HostPorDefecto.isEmpty())
+        direccion = RIO->HostPorDefecto + QStringLiteral("/AidaWebServicios/services/EliminarExpedicionWS");
+    RIO->URL = direccion;
+    RIO->Servicio = QStringLiteral("EliminarExpedicionWS");
+    RIO->Codificacion = QStringLiteral("UTF-8");
+    return EliminarExpedicionWSPortType(std::move(RIO));
+}
+
 void RegistrarSerDACHSER()
 {
     static std::atomic<int> veces{0};
@@ -327,6 +784,8 @@ void RegistrarSerDACHSER()
     registro.RegistrarEspacio(QStringLiteral("SerDACHSER.general"), QString());
     registro.RegistrarEspacio(QStringLiteral("SerDACHSER.creacion"), QString());
     registro.RegistrarEspacio(QStringLiteral("SerDACHSER.excepciones"), QString());
+    registro.RegistrarEspacio(QStringLiteral("SerDACHSER.resultados"), QString());
+    registro.RegistrarEspacio(QStringLiteral("SerDACHSER.eliminacion"), QString());
     {
         soap::TInterfazSoap i;
         i.Nombre = QStringLiteral("SerDACHSER.CargarFicheroExpedicionesWSPortType");
@@ -335,6 +794,26 @@ void RegistrarSerDACHSER()
         i.Estilo = soap::TEstiloSoap::Envuelto;
         i.FormaAccion = soap::TFormaAccion::Ninguna;
         i.Operaciones << QStringLiteral("cargarFicheroExpediciones");
+        registro.RegistrarInterfaz(i);
+    }
+    {
+        soap::TInterfazSoap i;
+        i.Nombre = QStringLiteral("SerDACHSER.ObtencionResultadosWSPortType");
+        i.Espacio = QStringLiteral("SerDACHSER.servicio");
+        i.Codificacion = QStringLiteral("UTF-8");
+        i.Estilo = soap::TEstiloSoap::Envuelto;
+        i.FormaAccion = soap::TFormaAccion::Ninguna;
+        i.Operaciones << QStringLiteral("consultaIntegracion");
+        registro.RegistrarInterfaz(i);
+    }
+    {
+        soap::TInterfazSoap i;
+        i.Nombre = QStringLiteral("SerDACHSER.EliminarExpedicionWSPortType");
+        i.Espacio = QStringLiteral("SerDACHSER.servicio");
+        i.Codificacion = QStringLiteral("UTF-8");
+        i.Estilo = soap::TEstiloSoap::Envuelto;
+        i.FormaAccion = soap::TFormaAccion::Ninguna;
+        i.Operaciones << QStringLiteral("eliminarExpedicion");
         registro.RegistrarInterfaz(i);
     }
 }

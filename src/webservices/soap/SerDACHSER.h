@@ -18,7 +18,16 @@ struct ResultadoOperacionVO;
 struct ResultadoCargarFicheroExpedicionesVO;
 struct ServiceException;
 struct ServiceException2;
+struct ExpedicionWSVO;
+struct LineasErroneasVO;
+struct DatosObtencionIntegracionVO;
+struct ResultadoObtencionIntegracionVO;
+struct DatosEliminarExpedicionDTO;
+struct ResultadoEliminarExpedicionDTO;
 using ArrayOfString = std::vector<QString>;
+using ArrayOfAnyType = std::vector<QString>;
+using ArrayOfExpedicionWSVO = std::vector<::SerDACHSER::ExpedicionWSVO>;
+using ArrayOfLineasErroneasVO = std::vector<::SerDACHSER::LineasErroneasVO>;
 
 struct DatosOperacionVO {
     // The schema's name of the type and the namespace slot it is registered in.
@@ -86,6 +95,80 @@ struct ServiceException2 {
 void EscribirContenido(soap::TEscritor& e, const ServiceException2& r);
 void LeerContenido(const soap::TNodo& n, ServiceException2& r);
 
+struct ExpedicionWSVO {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ExpedicionWSVO";
+    static constexpr char kEspacio[] = "SerDACHSER.resultados";
+    std::optional<QString> fechaExpedicion{};
+    std::optional<QString> numExpedicion{};
+    std::optional<QString> numUnico{};
+    std::optional<QString> referencia{};
+    std::optional<QString> referencia2{};
+};
+void EscribirContenido(soap::TEscritor& e, const ExpedicionWSVO& r);
+void LeerContenido(const soap::TNodo& n, ExpedicionWSVO& r);
+
+struct LineasErroneasVO {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "LineasErroneasVO";
+    static constexpr char kEspacio[] = "SerDACHSER.resultados";
+    std::optional<QString> error{};
+    std::optional<QString> linea{};
+};
+void EscribirContenido(soap::TEscritor& e, const LineasErroneasVO& r);
+void LeerContenido(const soap::TNodo& n, LineasErroneasVO& r);
+
+struct DatosObtencionIntegracionVO {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "DatosObtencionIntegracionVO";
+    static constexpr char kEspacio[] = "SerDACHSER.resultados";
+    std::optional<QString> clienteEtiqueta{};
+    std::optional<QString> idPeticion{};
+    std::optional<QString> password{};
+    std::optional<QString> usuario{};
+};
+void EscribirContenido(soap::TEscritor& e, const DatosObtencionIntegracionVO& r);
+void LeerContenido(const soap::TNodo& n, DatosObtencionIntegracionVO& r);
+
+struct ResultadoObtencionIntegracionVO {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ResultadoObtencionIntegracionVO";
+    static constexpr char kEspacio[] = "SerDACHSER.resultados";
+    std::optional<std::vector<QString>> etiquetas{};
+    std::optional<std::vector<::SerDACHSER::ExpedicionWSVO>> expediciones{};
+    std::optional<std::vector<::SerDACHSER::LineasErroneasVO>> lineasErroneas{};
+    std::optional<::SerDACHSER::ResultadoOperacionVO> resultadoOperacion{};
+    std::optional<qint32> totaLineasProcesadas{};
+    std::optional<qint32> totalBultosIntegrados{};
+    std::optional<qint32> totalExpedicionesCorrectas{};
+    std::optional<qint32> totalExpedicionesIntegradas{};
+    std::optional<qint32> totalExpedicionesRechazadas{};
+    std::optional<qint32> totalLineasErroneas{};
+};
+void EscribirContenido(soap::TEscritor& e, const ResultadoObtencionIntegracionVO& r);
+void LeerContenido(const soap::TNodo& n, ResultadoObtencionIntegracionVO& r);
+
+struct DatosEliminarExpedicionDTO {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "DatosEliminarExpedicionDTO";
+    static constexpr char kEspacio[] = "SerDACHSER.eliminacion";
+    std::optional<QString> clienteEtiqueta{};
+    std::optional<QString> numUnico{};
+    std::optional<QString> password{};
+    std::optional<QString> usuario{};
+};
+void EscribirContenido(soap::TEscritor& e, const DatosEliminarExpedicionDTO& r);
+void LeerContenido(const soap::TNodo& n, DatosEliminarExpedicionDTO& r);
+
+struct ResultadoEliminarExpedicionDTO {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ResultadoEliminarExpedicionDTO";
+    static constexpr char kEspacio[] = "SerDACHSER.eliminacion";
+    std::optional<::SerDACHSER::ResultadoOperacionVO> resultadoOperacion{};
+};
+void EscribirContenido(soap::TEscritor& e, const ResultadoEliminarExpedicionDTO& r);
+void LeerContenido(const soap::TNodo& n, ResultadoEliminarExpedicionDTO& r);
+
 class CargarFicheroExpedicionesWSPortType
 {
 public:
@@ -97,6 +180,32 @@ private:
     std::shared_ptr<soap::TClienteSoap> m_cliente;
 };
 CargarFicheroExpedicionesWSPortType GetCargarFicheroExpedicionesWSPortType(bool UseWSDL, const QString& Addr,
+    std::shared_ptr<soap::TClienteSoap> RIO = {});
+
+class ObtencionResultadosWSPortType
+{
+public:
+    explicit ObtencionResultadosWSPortType(std::shared_ptr<soap::TClienteSoap> cliente);
+    const std::shared_ptr<soap::TClienteSoap>& Cliente() const { return m_cliente; }
+    ::SerDACHSER::ResultadoObtencionIntegracionVO consultaIntegracion(const ::SerDACHSER::DatosOperacionVO& arg0, const ::SerDACHSER::DatosObtencionIntegracionVO& arg1);
+
+private:
+    std::shared_ptr<soap::TClienteSoap> m_cliente;
+};
+ObtencionResultadosWSPortType GetObtencionResultadosWSPortType(bool UseWSDL, const QString& Addr,
+    std::shared_ptr<soap::TClienteSoap> RIO = {});
+
+class EliminarExpedicionWSPortType
+{
+public:
+    explicit EliminarExpedicionWSPortType(std::shared_ptr<soap::TClienteSoap> cliente);
+    const std::shared_ptr<soap::TClienteSoap>& Cliente() const { return m_cliente; }
+    ::SerDACHSER::ResultadoEliminarExpedicionDTO eliminarExpedicion(const ::SerDACHSER::DatosOperacionVO& arg0, const ::SerDACHSER::DatosEliminarExpedicionDTO& arg1);
+
+private:
+    std::shared_ptr<soap::TClienteSoap> m_cliente;
+};
+EliminarExpedicionWSPortType GetEliminarExpedicionWSPortType(bool UseWSDL, const QString& Addr,
     std::shared_ptr<soap::TClienteSoap> RIO = {});
 
 // The binding's namespaces and interfaces into the registry, once (a second call does nothing).

@@ -15,6 +15,12 @@ void Rellenar(::SerDACHSER::ResultadoOperacionVO& r);
 void Rellenar(::SerDACHSER::ResultadoCargarFicheroExpedicionesVO& r);
 void Rellenar(::SerDACHSER::ServiceException& r);
 void Rellenar(::SerDACHSER::ServiceException2& r);
+void Rellenar(::SerDACHSER::ExpedicionWSVO& r);
+void Rellenar(::SerDACHSER::LineasErroneasVO& r);
+void Rellenar(::SerDACHSER::DatosObtencionIntegracionVO& r);
+void Rellenar(::SerDACHSER::ResultadoObtencionIntegracionVO& r);
+void Rellenar(::SerDACHSER::DatosEliminarExpedicionDTO& r);
+void Rellenar(::SerDACHSER::ResultadoEliminarExpedicionDTO& r);
 
 void Rellenar(::SerDACHSER::DatosOperacionVO& r)
 {
@@ -61,16 +67,78 @@ void Rellenar(::SerDACHSER::ServiceException2& r)
 {
     r.timestamp = soap::TFechaHora::DeTexto(QStringLiteral("2026-12-29T10:11:12.345+01:00"));
 }
+
+void Rellenar(::SerDACHSER::ExpedicionWSVO& r)
+{
+    r.fechaExpedicion = QStringLiteral("fechaExpedicion");
+    r.numExpedicion = QStringLiteral("numExpedicion");
+    r.numUnico = QStringLiteral("numUnico");
+    r.referencia = QStringLiteral("referencia");
+    r.referencia2 = QStringLiteral("referencia2");
+}
+
+void Rellenar(::SerDACHSER::LineasErroneasVO& r)
+{
+    r.error = QStringLiteral("error");
+    r.linea = QStringLiteral("linea");
+}
+
+void Rellenar(::SerDACHSER::DatosObtencionIntegracionVO& r)
+{
+    r.clienteEtiqueta = QStringLiteral("clienteEtiqueta");
+    r.idPeticion = QStringLiteral("idPeticion");
+    r.password = QStringLiteral("password");
+    r.usuario = QStringLiteral("usuario");
+}
+
+void Rellenar(::SerDACHSER::ResultadoObtencionIntegracionVO& r)
+{
+    r.etiquetas = std::vector<QString>(2);
+    for (auto& i : (*r.etiquetas))
+        i = QStringLiteral("etiquetas");
+    r.expediciones = std::vector<::SerDACHSER::ExpedicionWSVO>(2);
+    for (auto& i : (*r.expediciones))
+        Rellenar(i);
+    r.lineasErroneas = std::vector<::SerDACHSER::LineasErroneasVO>(2);
+    for (auto& i : (*r.lineasErroneas))
+        Rellenar(i);
+    Rellenar(r.resultadoOperacion.emplace());
+    r.totaLineasProcesadas = 7;
+    r.totalBultosIntegrados = 7;
+    r.totalExpedicionesCorrectas = 7;
+    r.totalExpedicionesIntegradas = 7;
+    r.totalExpedicionesRechazadas = 7;
+    r.totalLineasErroneas = 7;
+}
+
+void Rellenar(::SerDACHSER::DatosEliminarExpedicionDTO& r)
+{
+    r.clienteEtiqueta = QStringLiteral("clienteEtiqueta");
+    r.numUnico = QStringLiteral("numUnico");
+    r.password = QStringLiteral("password");
+    r.usuario = QStringLiteral("usuario");
+}
+
+void Rellenar(::SerDACHSER::ResultadoEliminarExpedicionDTO& r)
+{
+    Rellenar(r.resultadoOperacion.emplace());
+}
 } // namespace IdaVueltaSerDACHSER
 
 TEST(IdaVueltaSerDACHSER, CadaRegistroSeLeeComoSeEscribio)
 {
     ::SerDACHSER::RegistrarSerDACHSER();
-    const auto cliente = ClienteIdaVuelta("SerDACHSER", {"servicio", "general", "creacion", "excepciones"});
+    const auto cliente = ClienteIdaVuelta("SerDACHSER", {"servicio", "general", "creacion", "excepciones", "resultados", "eliminacion"});
     ComprobarIdaVuelta<::SerDACHSER::DatosOperacionVO>(IdaVueltaSerDACHSER::Rellenar, *cliente);
     ComprobarIdaVuelta<::SerDACHSER::DatosCargarFicheroExpedicionesVO>(IdaVueltaSerDACHSER::Rellenar, *cliente);
     ComprobarIdaVuelta<::SerDACHSER::ResultadoOperacionVO>(IdaVueltaSerDACHSER::Rellenar, *cliente);
     ComprobarIdaVuelta<::SerDACHSER::ResultadoCargarFicheroExpedicionesVO>(IdaVueltaSerDACHSER::Rellenar, *cliente);
     ComprobarIdaVuelta<::SerDACHSER::ServiceException>(IdaVueltaSerDACHSER::Rellenar, *cliente);
     ComprobarIdaVuelta<::SerDACHSER::ServiceException2>(IdaVueltaSerDACHSER::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerDACHSER::ExpedicionWSVO>(IdaVueltaSerDACHSER::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerDACHSER::LineasErroneasVO>(IdaVueltaSerDACHSER::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerDACHSER::DatosObtencionIntegracionVO>(IdaVueltaSerDACHSER::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerDACHSER::ResultadoObtencionIntegracionVO>(IdaVueltaSerDACHSER::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerDACHSER::DatosEliminarExpedicionDTO>(IdaVueltaSerDACHSER::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerDACHSER::ResultadoEliminarExpedicionDTO>(IdaVueltaSerDACHSER::Rellenar, *cliente);
 }

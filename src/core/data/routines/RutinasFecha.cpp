@@ -106,6 +106,8 @@ QString FormatearFechaHora(const QDateTime& FechaHora, const QString& Formato)
              return QStringLiteral("%1").arg(f.date().year(), 4, 10, QLatin1Char('0'));
          }},
         {"yy", [dos](const QDateTime& f) { return dos(f.date().year() % 100); }},
+        // "zzz": the milliseconds, as the record files name themselves.
+        {"zzz", [](const QDateTime& f) { return QStringLiteral("%1").arg(f.time().msec(), 3, 10, QLatin1Char('0')); }},
         {"mm", [dos](const QDateTime& f) { return dos(f.date().month()); }},
         {"m", [](const QDateTime& f) { return QString::number(f.date().month()); }},
         {"dd", [dos](const QDateTime& f) { return dos(f.date().day()); }},
