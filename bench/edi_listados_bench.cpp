@@ -111,6 +111,7 @@ double Sentencias(TSqlConnection& c)
         const TSqlResult pendientes = c.Execute(
             QStringLiteral("SELECT P.CodigoCliente, L.CodigoArticulo, P.CodigoDireccionEnvio, L.FechaEntregaJIT, "
                            "COUNT(*), SUM(%1) FROM LPEDIDO L JOIN PEDIDO P ON P.NumeroRegistro = L.NumeroRegistro "
+                           "LEFT JOIN ARTICULO AR ON AR.Codigo = L.CodigoArticulo "
                            "WHERE L.Estado = 'Pendiente' GROUP BY P.CodigoCliente, L.CodigoArticulo, "
                            "P.CodigoDireccionEnvio, L.FechaEntregaJIT")
                 .arg(SqlColumnaPteEnviar(TablaSinPrefijo)));
@@ -171,7 +172,9 @@ void MedirListado(const TSqlConnectionParams& base, const char* motor)
                                     BenchCheckCount(g_filas, g_filasPrograma, "filas del listado");
                                     return ms;
                                 },
-                                Comprobar};
+                                Comprobar,
+                                {},
+                                {}};
         caminos.Rondas = 3;
         const bench::TMedidaCaminos m = bench::MedirCaminos(base, caminos);
         std::printf("%s: comparativo de %d mensajes de %d líneas entre %d líneas de pedido: listado %.1f ms (%lld "

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace
@@ -94,6 +95,7 @@ QString ClavePendiente(int Cliente, const QString& Articulo, const QString& Dire
 struct TListadosMensajesEDI::TPendiente {
     int NumeroRegistro = 0, Linea = 0, Cliente = 0;
     QString Articulo, Direccion, SuPedido, Descripcion;
+    QString ClaveArticulo; // the article as the key compares it, folded once
     QDateTime FechaEntrega, FechaEntregaJIT;
     double Pendiente = 0;
     // The day it is due: the customer's date when it has one, else the shipping date.
@@ -187,26 +189,32 @@ bool TListadosMensajesEDI::Pendientes(const QList<int>& Clientes, const QStringL
                 sql += QStringLiteral(" AND L.CodigoArticulo") + listaArticulos.Condicion;
                 valores += listaArticulos.Valores;
             }
-            for (const QVariantMap& f : TodasFilasDocumentoVenta(m_c, sql, valores)) {
+            // Read from the result as it comes: these are all the customers' pending lines.
+            const TSqlResult r = m_c.Execute(sql, valores);
+            if (!r.ok)
+                throw std::runtime_error(r.error.toStdString());
+            const auto texto = [](const QVariant& v) { return v.toString().trimmed(); };
+            Filas.reserve(Filas.size() + r.rows.size());
+            for (const auto& f : r.rows) {
                 TPendiente p;
-                p.NumeroRegistro = int(NumeroDocumentoVenta(f, "NumeroRegistro"));
-                p.Linea = int(NumeroDocumentoVenta(f, "Linea"));
-                p.Cliente = int(NumeroDocumentoVenta(f, "CodigoCliente"));
-                p.Articulo = TextoListado(f, "CodigoArticulo");
-                p.Direccion = TextoListado(f, "CodigoDireccionEnvio");
-                p.SuPedido = TextoListado(f, "SuPedido");
-                p.Descripcion = TextoListado(f, "Descripcion");
-                p.FechaEntrega = FechaListado(f, "FechaEntrega");
-                p.FechaEntregaJIT = FechaListado(f, "FechaEntregaJIT");
-                p.Pendiente = NumeroDocumentoVenta(f, "Pendiente");
+                p.NumeroRegistro = f[0].toInt();
+                p.Linea = f[1].toInt();
+                p.Articulo = texto(f[2]);
+                p.ClaveArticulo = ClaveListado(p.Articulo);
+                p.FechaEntrega = f[3].toDateTime();
+                p.FechaEntregaJIT = f[4].toDateTime();
+                p.Cliente = f[5].toInt();
+                p.Direccion = texto(f[6]);
+                p.SuPedido = texto(f[7]);
+                p.Descripcion = texto(f[8]);
+                p.Pendiente = f[9].toDouble();
                 Filas << p;
             }
         }
     }
     std::stable_sort(Filas.begin(), Filas.end(), [](const TPendiente& a, const TPendiente& b) {
-        const QString ka = ClaveListado(a.Articulo), kb = ClaveListado(b.Articulo);
-        if (ka != kb)
-            return ka < kb;
+        if (a.ClaveArticulo != b.ClaveArticulo)
+            return a.ClaveArticulo < b.ClaveArticulo;
         // A line without the customer's date comes first, as the empty date sorts.
         const QDateTime da = a.FechaEntregaJIT, db = b.FechaEntregaJIT;
         if (da.isValid() != db.isValid())
@@ -346,22 +354,34 @@ bool TListadosMensajesEDI::Comparativo(const QString& Desde, const QString& Hast
                 // and before this one; those due on its day are what it already has in orders.
                 const QDateTime inferior = primera || ClaveListado(alternativo) != ClaveListado(alternativoAnterior) ? inicio : entregaAnterior;
                 double delDia = 0;
+                // The line's group starts with its first row, an order line's or its own.
+                bool inicia = grupos.Inicia(alternativo, direccion);
+                // What every order line's row of this line holds but its number, quantity and day.
+                const auto enPedido = [&](bool Grupo) {
+                    QVariantMap f = FilaLineaListado(numero, 0, l, Grupo);
+                    f.insert(QStringLiteral("Cantidad"), 0.0);
+                    f.insert(QStringLiteral("TipoEntrega"), QString());
+                    f.insert(QStringLiteral("SituacionPrograma"), QStringLiteral("En Pedido"));
+                    return f;
+                };
+                std::optional<QVariantMap> siguientes;
                 for (const TPendiente* p : porDireccion.value(ClavePendiente(cliente, articulo, direccion))) {
                     if (!p->FechaEntregaJIT.isValid())
                         continue;
                     if (p->FechaEntregaJIT == entrega) {
                         delDia += p->Pendiente;
                     } else if (p->FechaEntregaJIT > inferior && p->FechaEntregaJIT < entrega) {
-                        QVariantMap f = FilaLineaListado(numero, int(m.Lineas.size()) + 1, l, grupos.Inicia(alternativo, direccion));
+                        if (!inicia && !siguientes)
+                            siguientes = enPedido(false);
+                        QVariantMap f = inicia ? enPedido(true) : *siguientes;
+                        inicia = false;
+                        f.insert(QStringLiteral("Linea"), int(m.Lineas.size()) + 1);
                         f.insert(QStringLiteral("CantidadPedido"), p->Pendiente);
-                        f.insert(QStringLiteral("Cantidad"), 0.0);
                         f.insert(QStringLiteral("FechaEntrega"), p->Dia());
-                        f.insert(QStringLiteral("TipoEntrega"), QString());
-                        f.insert(QStringLiteral("SituacionPrograma"), QStringLiteral("En Pedido"));
                         m.Lineas << f;
                     }
                 }
-                QVariantMap f = FilaLineaListado(numero, int(m.Lineas.size()) + 1, l, grupos.Inicia(alternativo, direccion));
+                QVariantMap f = FilaLineaListado(numero, int(m.Lineas.size()) + 1, l, inicia);
                 f.insert(QStringLiteral("CantidadPedido"), delDia);
                 m.Lineas << f;
                 alternativoAnterior = alternativo;
