@@ -6,6 +6,7 @@
 #include "sales/orders/PedidosFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/RegistroModulos.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -97,17 +98,6 @@ protected:
         odette.reset();
         PedidosTest::TearDown();
     }
-    void Ejecutar(const QString& sql, const QVariantList& p = {})
-    {
-        const TSqlResult r = Empresa().Execute(sql, p);
-        ASSERT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
-    }
-    QVariant Leer(const QString& sql, const QVariantList& p = {})
-    {
-        const TSqlResult r = Empresa().Execute(sql, p);
-        EXPECT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
-        return r.rows.isEmpty() ? QVariant() : r.rows[0][0];
-    }
     QString Campo(TXOQTable* Tabla, const char* Nombre) { return Tabla->FieldByName(Nombre)->AsString().trimmed(); }
     void Columna(const char* Nombre)
     {
@@ -187,6 +177,11 @@ TEST_P(VentanaMensajesEDI, NewHeaderDefaultsAndKeyChecks)
 TEST_P(VentanaMensajesEDI, LineArticleCodesAndNextFreeLine)
 {
     IrA("M1");
+    // A line started and left untouched is dropped, never stored empty.
+    ventana->Table2->Append();
+    EXPECT_FALSE(ventana->GrabarLinea());
+    EXPECT_FALSE(ventana->EditandoLinea());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LDELINS WHERE NumeroMensaje = 'M1'").toInt(), 2);
     ventana->Table2->Append();
     EXPECT_EQ(ventana->Table2->FieldByName("Linea")->AsInteger(), 3);
     ventana->Table2->FieldByName("CodigoAlternativo")->SetValue("SU-A");
@@ -214,6 +209,29 @@ TEST_P(VentanaMensajesEDI, LineArticleCodesAndNextFreeLine)
     EXPECT_EQ(Leer("SELECT Observaciones FROM LDELINS WHERE NumeroMensaje = 'M1' AND Linea = 3").toString().trimmed(),
               "Muelle 2");
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LDELINS WHERE NumeroMensaje = 'M1'").toInt(), 3);
+}
+
+// A double click on the article or unloading-point column searches it (the customer's
+// addresses only) and writes the chosen key into the line.
+TEST_P(VentanaMensajesEDI, LineSearchesWriteTheChosenKey)
+{
+    IrA("M1");
+    QStringList pedidas;
+    const auto buscarAntes = InteraccionDatos().BuscarRegistro;
+    InteraccionDatos().BuscarRegistro = [&](const QString& Tabla, const QString& Filtro) -> QVariant {
+        pedidas << Tabla + ":" + Filtro;
+        return Tabla == "ARTICULO" ? QVariantList{"B'1"} : QVariantList{7, "Envio", "D2"};
+    };
+    Columna("CodigoArticulo");
+    ventana->DBGrid1DblClick();
+    EXPECT_EQ(Campo(ventana->Table2, "CodigoArticulo"), "B'1");
+    Columna("CodigoDireccionEnvio");
+    ventana->DBGrid1DblClick();
+    EXPECT_EQ(Campo(ventana->Table2, "CodigoDireccionEnvio"), "D2");
+    InteraccionDatos().BuscarRegistro = buscarAntes;
+    EXPECT_EQ(pedidas, (QStringList{"ARTICULO:", "DIRCCION:CodigoCliente=7"}));
+    EXPECT_TRUE(ventana->EditandoLinea());
+    ventana->pbCancelarClick();
 }
 
 // A pick-list column accepts only its values: leaving it, or saving while it is selected.

@@ -343,6 +343,7 @@ void TfODETDELI::NuevaLinea(TDataSet* DataSet)
         DataSet->FieldByName(it.key())->SetValue(it.value());
     // What the window shows; the write numbers it again should another line have taken it.
     DataSet->FieldByName(QStringLiteral("Linea"))->SetValue(Servicio().SiguienteLinea(MensajeActual()));
+    m_lineaNueva = ValoresRegistro(DataSet);
 }
 
 bool TfODETDELI::ComprobarCelda(const QString& Campo)
@@ -391,6 +392,13 @@ bool TfODETDELI::GrabarLinea()
     if (!ComprobarLinea(QString()))
         return false;
     const bool nueva = Table2->State() == dsInsert;
+    // A line started (continuous entry, entering the grid) and left untouched is no line: it
+    // is dropped, never stored empty.
+    if (nueva && m_lineaDuplicada.isEmpty() && ValoresRegistro(Table2->DataSet()) == m_lineaNueva) {
+        CancelarLinea();
+        EstadoLineas();
+        return false;
+    }
     // Continuous entry: a line typed in the grid or saved by Conforme starts the next one.
     QWidget* foco = QApplication::focusWidget();
     const bool seguir = nueva && (foco == pbConforme || foco == DBGrid1 || (foco && DBGrid1->isAncestorOf(foco)));

@@ -91,6 +91,7 @@ private:
     TMDOdette* m_odettePropio = nullptr;
     std::unique_ptr<TMaestroMensajesEDI> m_servicio;
     QVariantMap m_lineaDuplicada; // the line current before a line insert, for add with duplication
+    QVariantMap m_lineaNueva;     // a new line as it started, before the user typed
     bool m_claveCambiada = false; // the key typed while the header was edited
     // The names shown, read once for all the rows (the descriptions for one message's lines).
     std::optional<QHash<int, QString>> m_nombresClientes;
