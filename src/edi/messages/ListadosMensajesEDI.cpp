@@ -7,9 +7,11 @@
 #include "sales/orders/FilasDocumentoVenta.h"
 #include "stock/ReglasPendientes.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace
@@ -81,12 +83,19 @@ QVariantMap FilaLineaListado(const QString& NumeroMensaje, int Linea, const QVar
         f.insert(QLatin1String(c), CampoDocumentoVenta(Mensaje, QLatin1String(c)));
     return f;
 }
+// What groups the pending lines a message line looks at: its customer, article and (for the
+// comparison) address, compared as the key columns compare them.
+QString ClavePendiente(int Cliente, const QString& Articulo, const QString& Direccion = {})
+{
+    return QString::number(Cliente) + QChar(0x1f) + ClaveListado(Articulo) + QChar(0x1f) + ClaveListado(Direccion);
+}
 } // namespace
 
 // A pending order line of a customer as the comparison and the backlog read it.
 struct TListadosMensajesEDI::TPendiente {
     int NumeroRegistro = 0, Linea = 0, Cliente = 0;
     QString Articulo, Direccion, SuPedido, Descripcion;
+    QString ClaveArticulo; // the article as the key compares it, folded once
     QDateTime FechaEntrega, FechaEntregaJIT;
     double Pendiente = 0;
     // The day it is due: the customer's date when it has one, else the shipping date.
@@ -180,26 +189,32 @@ bool TListadosMensajesEDI::Pendientes(const QList<int>& Clientes, const QStringL
                 sql += QStringLiteral(" AND L.CodigoArticulo") + listaArticulos.Condicion;
                 valores += listaArticulos.Valores;
             }
-            for (const QVariantMap& f : TodasFilasDocumentoVenta(m_c, sql, valores)) {
+            // Read from the result as it comes: these are all the customers' pending lines.
+            const TSqlResult r = m_c.Execute(sql, valores);
+            if (!r.ok)
+                throw std::runtime_error(r.error.toStdString());
+            const auto texto = [](const QVariant& v) { return v.toString().trimmed(); };
+            Filas.reserve(Filas.size() + r.rows.size());
+            for (const auto& f : r.rows) {
                 TPendiente p;
-                p.NumeroRegistro = int(NumeroDocumentoVenta(f, "NumeroRegistro"));
-                p.Linea = int(NumeroDocumentoVenta(f, "Linea"));
-                p.Cliente = int(NumeroDocumentoVenta(f, "CodigoCliente"));
-                p.Articulo = TextoListado(f, "CodigoArticulo");
-                p.Direccion = TextoListado(f, "CodigoDireccionEnvio");
-                p.SuPedido = TextoListado(f, "SuPedido");
-                p.Descripcion = TextoListado(f, "Descripcion");
-                p.FechaEntrega = FechaListado(f, "FechaEntrega");
-                p.FechaEntregaJIT = FechaListado(f, "FechaEntregaJIT");
-                p.Pendiente = NumeroDocumentoVenta(f, "Pendiente");
+                p.NumeroRegistro = f[0].toInt();
+                p.Linea = f[1].toInt();
+                p.Articulo = texto(f[2]);
+                p.ClaveArticulo = ClaveListado(p.Articulo);
+                p.FechaEntrega = f[3].toDateTime();
+                p.FechaEntregaJIT = f[4].toDateTime();
+                p.Cliente = f[5].toInt();
+                p.Direccion = texto(f[6]);
+                p.SuPedido = texto(f[7]);
+                p.Descripcion = texto(f[8]);
+                p.Pendiente = f[9].toDouble();
                 Filas << p;
             }
         }
     }
     std::stable_sort(Filas.begin(), Filas.end(), [](const TPendiente& a, const TPendiente& b) {
-        const QString ka = ClaveListado(a.Articulo), kb = ClaveListado(b.Articulo);
-        if (ka != kb)
-            return ka < kb;
+        if (a.ClaveArticulo != b.ClaveArticulo)
+            return a.ClaveArticulo < b.ClaveArticulo;
         // A line without the customer's date comes first, as the empty date sorts.
         const QDateTime da = a.FechaEntregaJIT, db = b.FechaEntregaJIT;
         if (da.isValid() != db.isValid())
@@ -265,6 +280,10 @@ bool TListadosMensajesEDI::Documento(const QString& Desde, const QString& Hasta,
         QList<TPendiente> pendientes;
         if (!articulos.isEmpty())
             Pendientes(clientes, articulos, pendientes);
+        // Each line looks only at its customer's lines of its article.
+        QHash<QString, QList<const TPendiente*>> porArticulo;
+        for (const TPendiente& p : std::as_const(pendientes))
+            porArticulo[ClavePendiente(p.Cliente, p.Articulo)] << &p;
         for (TMensajeListadoEDI& m : Mensajes) {
             const QString numero = m.Cabecera.value("NumeroMensaje").toString();
             const int cliente = m.Cabecera.value("CodigoCliente").toInt();
@@ -282,10 +301,9 @@ bool TListadosMensajesEDI::Documento(const QString& Desde, const QString& Hasta,
                 if (tipo == kAtrasadoListado) {
                     // What the customer still awaits of the article, due by the message's date.
                     double atraso = 0;
-                    for (const TPendiente& p : std::as_const(pendientes))
-                        if (p.Cliente == cliente && ClaveListado(p.Articulo) == ClaveListado(TextoListado(l, "CodigoArticulo")) &&
-                            p.FechaEntrega.isValid() && p.FechaEntrega <= fechaMensaje)
-                            atraso += p.Pendiente;
+                    for (const TPendiente* p : porArticulo.value(ClavePendiente(cliente, TextoListado(l, "CodigoArticulo"))))
+                        if (p->FechaEntrega.isValid() && p->FechaEntrega <= fechaMensaje)
+                            atraso += p->Pendiente;
                     f.insert(QStringLiteral("CantidadAtraso"), atraso);
                     f.insert(QStringLiteral("SituacionPrograma"), TextoCantidadListado(atraso));
                 }
@@ -308,6 +326,13 @@ bool TListadosMensajesEDI::Comparativo(const QString& Desde, const QString& Hast
         QList<TPendiente> pendientes;
         if (ArticulosQueNoVienen || !articulos.isEmpty())
             Pendientes(clientes, ArticulosQueNoVienen ? QStringList() : articulos, pendientes);
+        // Each line looks only at its customer's lines of its article and address.
+        QHash<QString, QList<const TPendiente*>> porDireccion;
+        QHash<int, QList<const TPendiente*>> porCliente;
+        for (const TPendiente& p : std::as_const(pendientes)) {
+            porDireccion[ClavePendiente(p.Cliente, p.Articulo, p.Direccion)] << &p;
+            porCliente[p.Cliente] << &p;
+        }
         const QDateTime desde(DesdeEntrega, QTime(0, 0)), hasta(HastaEntrega, QTime(0, 0));
         const QDateTime inicio(QDate(1900, 1, 1), QTime(0, 0));
         for (TMensajeListadoEDI& m : Mensajes) {
@@ -329,23 +354,34 @@ bool TListadosMensajesEDI::Comparativo(const QString& Desde, const QString& Hast
                 // and before this one; those due on its day are what it already has in orders.
                 const QDateTime inferior = primera || ClaveListado(alternativo) != ClaveListado(alternativoAnterior) ? inicio : entregaAnterior;
                 double delDia = 0;
-                for (const TPendiente& p : std::as_const(pendientes)) {
-                    if (p.Cliente != cliente || ClaveListado(p.Articulo) != ClaveListado(articulo) || ClaveListado(p.Direccion) != ClaveListado(direccion) ||
-                        !p.FechaEntregaJIT.isValid())
+                // The line's group starts with its first row, an order line's or its own.
+                bool inicia = grupos.Inicia(alternativo, direccion);
+                // What every order line's row of this line holds but its number, quantity and day.
+                const auto enPedido = [&](bool Grupo) {
+                    QVariantMap f = FilaLineaListado(numero, 0, l, Grupo);
+                    f.insert(QStringLiteral("Cantidad"), 0.0);
+                    f.insert(QStringLiteral("TipoEntrega"), QString());
+                    f.insert(QStringLiteral("SituacionPrograma"), QStringLiteral("En Pedido"));
+                    return f;
+                };
+                std::optional<QVariantMap> siguientes;
+                for (const TPendiente* p : porDireccion.value(ClavePendiente(cliente, articulo, direccion))) {
+                    if (!p->FechaEntregaJIT.isValid())
                         continue;
-                    if (p.FechaEntregaJIT == entrega) {
-                        delDia += p.Pendiente;
-                    } else if (p.FechaEntregaJIT > inferior && p.FechaEntregaJIT < entrega) {
-                        QVariantMap f = FilaLineaListado(numero, int(m.Lineas.size()) + 1, l, grupos.Inicia(alternativo, direccion));
-                        f.insert(QStringLiteral("CantidadPedido"), p.Pendiente);
-                        f.insert(QStringLiteral("Cantidad"), 0.0);
-                        f.insert(QStringLiteral("FechaEntrega"), p.Dia());
-                        f.insert(QStringLiteral("TipoEntrega"), QString());
-                        f.insert(QStringLiteral("SituacionPrograma"), QStringLiteral("En Pedido"));
+                    if (p->FechaEntregaJIT == entrega) {
+                        delDia += p->Pendiente;
+                    } else if (p->FechaEntregaJIT > inferior && p->FechaEntregaJIT < entrega) {
+                        if (!inicia && !siguientes)
+                            siguientes = enPedido(false);
+                        QVariantMap f = inicia ? enPedido(true) : *siguientes;
+                        inicia = false;
+                        f.insert(QStringLiteral("Linea"), int(m.Lineas.size()) + 1);
+                        f.insert(QStringLiteral("CantidadPedido"), p->Pendiente);
+                        f.insert(QStringLiteral("FechaEntrega"), p->Dia());
                         m.Lineas << f;
                     }
                 }
-                QVariantMap f = FilaLineaListado(numero, int(m.Lineas.size()) + 1, l, grupos.Inicia(alternativo, direccion));
+                QVariantMap f = FilaLineaListado(numero, int(m.Lineas.size()) + 1, l, inicia);
                 f.insert(QStringLiteral("CantidadPedido"), delDia);
                 m.Lineas << f;
                 alternativoAnterior = alternativo;
@@ -353,45 +389,45 @@ bool TListadosMensajesEDI::Comparativo(const QString& Desde, const QString& Hast
                 primera = false;
             }
             if (ArticulosQueNoVienen)
-                PedidosSinMensaje(numero, cliente, delMensaje, pendientes, m);
+                PedidosSinMensaje(numero, delMensaje, porCliente.value(cliente), m);
         }
     });
 }
 
 // After a message's lines: the customer's pending order lines of the articles it has no line of,
 // by article, day and line; article, address and order on the first row of each article and address.
-void TListadosMensajesEDI::PedidosSinMensaje(const QString& NumeroMensaje, int Cliente,
+void TListadosMensajesEDI::PedidosSinMensaje(const QString& NumeroMensaje,
                                              const QList<QVariantMap>& LineasMensaje,
-                                             const QList<TPendiente>& Pendientes, TMensajeListadoEDI& Mensaje)
+                                             const QList<const TPendiente*>& Pendientes, TMensajeListadoEDI& Mensaje)
 {
     QSet<QString> enMensaje;
     for (const QVariantMap& l : LineasMensaje)
         enMensaje.insert(ClaveListado(TextoListado(l, "CodigoArticulo")));
     QString articuloAnterior, direccionAnterior;
     bool primera = true;
-    for (const TPendiente& p : Pendientes) {
-        if (p.Cliente != Cliente || enMensaje.contains(ClaveListado(p.Articulo)))
+    for (const TPendiente* p : Pendientes) {
+        if (enMensaje.contains(ClaveListado(p->Articulo)))
             continue;
-        Informar(p.Articulo);
+        Informar(p->Articulo);
         QVariantMap f{{QStringLiteral("NumeroMensaje"), NumeroMensaje}, {QStringLiteral("Linea"), int(Mensaje.Lineas.size()) + 1}};
-        if (primera || ClaveListado(p.Articulo) != articuloAnterior || ClaveListado(p.Direccion) != direccionAnterior) {
-            f.insert(QStringLiteral("CodigoDireccionEnvio"), p.Direccion);
-            f.insert(QStringLiteral("SuPedido"), p.SuPedido);
-            f.insert(QStringLiteral("CodigoArticulo"), p.Articulo);
+        if (primera || ClaveListado(p->Articulo) != articuloAnterior || ClaveListado(p->Direccion) != direccionAnterior) {
+            f.insert(QStringLiteral("CodigoDireccionEnvio"), p->Direccion);
+            f.insert(QStringLiteral("SuPedido"), p->SuPedido);
+            f.insert(QStringLiteral("CodigoArticulo"), p->Articulo);
             f.insert(QStringLiteral("CodigoAlternativo"), QString());
-            f.insert(QStringLiteral("Descripcion"), p.Descripcion);
+            f.insert(QStringLiteral("Descripcion"), p->Descripcion);
             f.insert(QStringLiteral("UltimoAlbaran"), 0);
             f.insert(QStringLiteral("FechaUltimoAlbaran"), QVariant());
             f.insert(QStringLiteral("CantidadUltimoAlbaran"), 0.0);
         }
         f.insert(QStringLiteral("Cantidad"), 0.0);
-        f.insert(QStringLiteral("CantidadPedido"), p.Pendiente);
-        f.insert(QStringLiteral("FechaEntrega"), p.Dia());
+        f.insert(QStringLiteral("CantidadPedido"), p->Pendiente);
+        f.insert(QStringLiteral("FechaEntrega"), p->Dia());
         f.insert(QStringLiteral("TipoEntrega"), QString());
         f.insert(QStringLiteral("SituacionPrograma"), QStringLiteral("Pedido sin mensaje"));
         Mensaje.Lineas << f;
-        articuloAnterior = ClaveListado(p.Articulo);
-        direccionAnterior = ClaveListado(p.Direccion);
+        articuloAnterior = ClaveListado(p->Articulo);
+        direccionAnterior = ClaveListado(p->Direccion);
         primera = false;
     }
 }

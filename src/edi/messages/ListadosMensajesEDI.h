@@ -63,8 +63,8 @@ private:
     bool Cabeceras(const QString& Desde, const QString& Hasta, QList<TMensajeListadoEDI>& Mensajes);
     bool LineasMensajes(const QString& Desde, const QString& Hasta, TLineasPorMensaje& Lineas);
     bool Pendientes(const QList<int>& Clientes, const QStringList& Articulos, QList<TPendiente>& Filas);
-    void PedidosSinMensaje(const QString& NumeroMensaje, int Cliente, const QList<QVariantMap>& LineasMensaje,
-                           const QList<TPendiente>& Pendientes, TMensajeListadoEDI& Mensaje);
+    void PedidosSinMensaje(const QString& NumeroMensaje, const QList<QVariantMap>& LineasMensaje,
+                           const QList<const TPendiente*>& Pendientes, TMensajeListadoEDI& Mensaje);
     void Informar(const QString& Articulo) const;
 
     TSqlConnection& m_c;

@@ -586,6 +586,8 @@ public:
     // Whether Campo's text is one of the pick-list entries of the data grid's column of Campo
     // or of the data combo box's items; a warning and false otherwise. Any other Sender: true.
     static bool ValidacionPickList(QObject* Sender, TField* Campo);
+    // The same check of a grid column being left, whichever column the grid has selected now.
+    static bool ValidacionPickListColumna(QObject* Sender, TField* Campo);
     // [ventanas] (TModuloDatosGruposAnalisisRejilla.cpp, TModuloDatosFotos.cpp for the pictures)
     // Copies (or removes) the analysis groups selected in ElGrid (fields GrupoAnalisis and
     // CategoriaGA) on every row of Tabla, after the user's confirmation; all or nothing.

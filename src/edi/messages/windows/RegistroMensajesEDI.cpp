@@ -1,6 +1,7 @@
 #include "edi/messages/windows/RegistroMensajesEDI.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "edi/messages/windows/TfODETDELI.h"
 #include "edi/messages/windows/TfODETIDEL.h"
 #include "edi/messages/windows/TfODETIMDE.h"
 #include "edi/messages/windows/TfODETIMDX.h"
@@ -22,6 +23,8 @@ void RegistrarMensajesEDI()
     RegistrarClaseVentana<TfODETIMDE>(QStringLiteral("TfODETIMDE"));
     RegistrarClaseVentana<TfODETIMDX>(QStringLiteral("TfODETIMDX"));
     RegistrarClaseVentana<TfODETIVDA>(QStringLiteral("TfODETIVDA"));
+    // "Maestro de Mensajes EDI de Pedidos de Cliente", from the tables menu and the EDI mailbox.
+    RegistrarClaseVentana<TfODETDELI>(QStringLiteral("TfODETDELI"));
     // The message document and its comparison with the orders, from the reports menu and the
     // message windows' print buttons.
     RegistrarClaseVentana<TfODETLDEL>(QStringLiteral("TfODETLDEL"));

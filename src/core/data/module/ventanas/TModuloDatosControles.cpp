@@ -30,10 +30,8 @@ void InicializaColumnaLookup(TDBGrid* Grid)
     }
 }
 
-bool EnPickListColumna(TDBGrid* Grid, TField* Campo)
+bool EnPickListDeColumna(TDBGrid* Grid, TField* Campo)
 {
-    if (Grid->SelectedField() != Campo)
-        return true;
     const QString texto = Campo->AsString();
     QString titulo;
     for (int i = 0; i < Grid->Columns.Count(); ++i) {
@@ -49,6 +47,11 @@ bool EnPickListColumna(TDBGrid* Grid, TField* Campo)
                  QStringLiteral(" de la columna ") + kComillas + titulo + kComillas +
                  QStringLiteral(" no es correcto !"));
     return false;
+}
+
+bool EnPickListColumna(TDBGrid* Grid, TField* Campo)
+{
+    return Grid->SelectedField() != Campo || EnPickListDeColumna(Grid, Campo);
 }
 
 bool EnElementosCombo(TDBComboBox* Combo, TField* Campo)
@@ -112,6 +115,12 @@ bool TModuloDatos::ValidacionPickList(QObject* Sender, TField* Campo)
     if (auto* combo = qobject_cast<TDBComboBox*>(Sender))
         return EnElementosCombo(combo, Campo);
     return true;
+}
+
+bool TModuloDatos::ValidacionPickListColumna(QObject* Sender, TField* Campo)
+{
+    auto* grid = qobject_cast<TDBGrid*>(Sender);
+    return grid == nullptr || Campo == nullptr || EnPickListDeColumna(grid, Campo);
 }
 
 void TModuloDatos::CambiarEstadoDBEdit(QObject* Sender, const QString& NuevoEstado)
