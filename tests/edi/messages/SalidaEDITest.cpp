@@ -338,6 +338,54 @@ TEST_P(SalidaEDI, AFaultAtAnySaveStepLeavesNeitherFileNorRow)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
 }
 
+// An invoice message nobody here wrote (reference/SOURCES.md), rebuilt from an invoice of ours
+// by a template in its layout (literals where our columns cannot hold its values): the same
+// segments, the message count of UNT from the counter.
+TEST_P(SalidaEDI, ReferenceInvoiceIsWrittenSegmentForSegment)
+{
+    odette->RelojEDI = [] { return QDateTime(QDate(1999, 10, 6), QTime(19, 2)); };
+    Ejecutar("DELETE FROM PARAODET");
+    Ejecutar("INSERT INTO PARAODET (IdRegistro, NumeroBuzonPVA) VALUES (1, '01010000253001')");
+    odette->RefrescarParametros();
+    Ejecutar("UPDATE PARAGENE SET CIF = '123844750'");
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, RazonSocial, CIF, CodigoProveedor, CadenaConexionEDI) VALUES "
+             "(500, 'Vauxhall', 'VAUXHALL MOTORS LTD', '382324067', '2002993', 'NumeroBuzonPVA=O0013000093SCHA-Z59')");
+    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, CodigoAlternativo) VALUES (500, 'B', '090346642')");
+    Ejecutar("INSERT INTO DIRCCION (CodigoCliente, Tipo, CodigoDireccion, PuntoOperacional) VALUES "
+             "(500, 'Envio', 'ST', '023')");
+    Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente, CodigoMoneda, BaseImponible1) "
+             "VALUES (26, ?, 500, 1, 1960.29)",
+             {QDateTime(QDate(1999, 10, 6), QTime(0, 0))});
+    Ejecutar("INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, FechaVencimiento) VALUES (1999, 26, 1, ?)",
+             {QDateTime(QDate(1999, 10, 31), QTime(0, 0))});
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, SuPedido, CodigoMoneda) "
+             "VALUES (77, ?, 500, 'X18V00003', 1)",
+             {QDateTime(QDate(1999, 9, 1), QTime(0, 0))});
+    Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente, CodigoDireccionEnvio) VALUES (165480, ?, 500, 'ST')",
+             {QDateTime(QDate(1999, 9, 28), QTime(0, 0))});
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, Precio, Importe, NumeroRegistro, "
+             "NumeroFactura) VALUES (165480, 1, 'B', 54, 3630.1724, 1960.29, 77, 26)");
+    const QString plantilla =
+        "// INVOIC D97A\r\n[CABECERA]\r\n"
+        "UNB+UNOA:1+{BuzonEmisor}+{BuzonReceptor}+{FechaMensaje;yymmdd}:{HoraMensaje;hhnn}+PAYO0012101221'\r\n"
+        "UNH+1+INVOIC:D:97A:UN'\r\nBGM+381+1060113800026+9'\r\nDTM+137:{FechaFactura;yyyymmddhhnn}:102'\r\n"
+        "NAD+BT+{RazonSocialCliente}::91'\r\nRFF+VA:{CIFCliente}'\r\nNAD+SU+{CodigoProveedor}::92'\r\n"
+        "RFF+VA:{CIFProveedor}'\r\nCUX+2:{AbreviaturaMoneda}'\r\nPAT+1'\r\nDTM+140:{FechaVencimiento;yyyymmdd}:102'\r\n"
+        "[LINEAS]\r\nLIN+++{CodigoAlternativo}:IN'\r\nQTY+12:{CantidadLinea;0}:{UnidadMedida}'\r\n"
+        "MOA+203:{ImporteLinea;0.00}'\r\nPRI+AAA:{PrecioLinea;0.0000}::NTP:100:C62'\r\nRFF+SI:{NumeroAlbaran}'\r\n"
+        "DTM+11:{FechaAlbaran;yyyymmddhhnn}:102'\r\nRFF+ON:{SuPedido}'\r\nRFF+TN:AB1'\r\nTAX+7+VAT+++:::0'\r\n"
+        "NAD+ST+{BuzonEnvio}::92'\r\n[PIE]\r\nUNS+S'\r\nMOA+77:{BaseImponible;0.00}'\r\nTAX+7+VAT'\r\n"
+        "UNT+{NumeroSegmentos}+1'\r\nUNZ+1+PAYO0012101221'";
+    Ejecutar("INSERT INTO CFGEDI (Codigo, Instrucciones) VALUES ('PY', ?)", {plantilla});
+    ASSERT_EQ(odette->GenerarFacturaEDI(26, Ruta("INVOIC_26.EDI"), "PY", "INVOIC", true), "");
+    QFile referencia(QStringLiteral(TARVELO_SOURCE_DIR "/tests/edi/messages/reference/pydifact_invoic_d97a.edi"));
+    ASSERT_TRUE(referencia.open(QIODevice::ReadOnly));
+    QStringList esperadas = QString::fromLatin1(referencia.readAll()).split('\n');
+    esperadas.removeAll(QString());
+    EXPECT_EQ(esperadas.size(), 26);
+    EXPECT_EQ(Lineas("INVOIC_26.EDI"), esperadas);
+}
+
 class DespachoSalidaEDI : public SalidaEDI
 {
 protected:
