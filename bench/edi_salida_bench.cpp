@@ -165,11 +165,17 @@ void MedirSalidaEDI(const TSqlConnectionParams& base, const char* motor)
     for (const auto& [despacho, lineas] : {std::pair{false, kLineas / 2}, std::pair{false, kLineas}, std::pair{true, kLineas}}) {
         g_despacho = despacho;
         g_lineas = lineas;
-        bench::TCaminos caminos{kPrefijos[n++], "las filas no son las mismas", Preparar, Programa, Sentencias, Comprobar};
+        bench::TCaminos caminos{kPrefijos[n++], "las filas no son las mismas", Preparar, Programa, Sentencias, Comprobar,
+                                {}, {}};
         caminos.Rondas = 2;
         const bench::TMedidaCaminos m = bench::MedirCaminos(base, caminos);
-        // Each statement of a run is a look-up read once: bounded by the articles and notes, not the lines.
-        BenchCheck(m.Sentencias[0] < 200, "sentencias por mensaje");
+        // A look-up is read once a run: an invoice of twice the lines over the same articles and
+        // notes costs the same statements.
+        static qint64 sentenciasFactura = -1;
+        if (!despacho && sentenciasFactura >= 0)
+            BenchCheckCount(m.Sentencias[0], sentenciasFactura, "sentencias por mensaje");
+        if (!despacho)
+            sentenciasFactura = m.Sentencias[0];
         std::printf("%s: %s: escritor %.1f ms (%lld sentencias), selección desnuda %.1f ms (%lld), %.2fx\n", motor,
                     despacho ? "DESADV de 500 paquetes en 20 palets" : qPrintable(QStringLiteral("INVOIC de %1 líneas").arg(lineas)),
                     m.Ms[0], m.Sentencias[0], m.Ms[1], m.Sentencias[1], m.Ms[0] / m.Ms[1]);

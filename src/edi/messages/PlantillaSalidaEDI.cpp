@@ -92,31 +92,43 @@ void TPlantillaSalidaEDI::ProcesarLineaPlantilla(const QString& Linea)
     m_salida.append(ExpandirLineaPlantilla(Linea));
 }
 
-QString TPlantillaSalidaEDI::ExpandirLineaPlantilla(const QString& Linea) const
+const QVector<TPlantillaSalidaEDI::TPiezaLinea>& TPlantillaSalidaEDI::Piezas(const QString& Linea) const
 {
+    const auto hallada = m_piezas.constFind(Linea);
+    if (hallada != m_piezas.constEnd())
+        return *hallada;
     QString texto = Linea;
     texto.replace(QLatin1String("<C>"), QLatin1String("{"))
         .replace(QLatin1String("<c>"), QLatin1String("{"))
         .replace(QLatin1String("</C>"), QLatin1String("}"))
         .replace(QLatin1String("</c>"), QLatin1String("}"));
-    QString r;
+    QVector<TPiezaLinea> piezas;
     for (const QString& elemento : texto.split(QLatin1Char('}'))) {
         if (elemento.isEmpty())
             break;
+        TPiezaLinea pieza;
         const int llave = elemento.indexOf(QLatin1Char('{'));
-        r += llave < 0 ? elemento : elemento.left(llave);
-        QString cuerpo;
+        pieza.Literal = llave < 0 ? elemento : elemento.left(llave);
         if (llave >= 0) {
             const int otra = elemento.indexOf(QLatin1Char('{'), llave + 1);
-            cuerpo = elemento.mid(llave + 1, otra < 0 ? -1 : otra - llave - 1);
+            const QStringList partes = elemento.mid(llave + 1, otra < 0 ? -1 : otra - llave - 1).split(QLatin1Char(';'));
+            pieza.NombreCampo = partes.value(0);
+            pieza.Plantilla = partes.value(1);
+            if (m_opciones.BarraEsPuntoYComa)
+                pieza.Plantilla.replace(QLatin1Char('|'), QLatin1Char(';'));
         }
-        const QStringList partes = cuerpo.split(QLatin1Char(';'));
-        const QString nombre = partes.value(0);
-        QString plantilla = partes.value(1);
-        if (m_opciones.BarraEsPuntoYComa)
-            plantilla.replace(QLatin1Char('|'), QLatin1Char(';'));
-        if (!nombre.isEmpty() || m_opciones.NombreVacioAlVocabulario)
-            r += m_vocabulario(nombre, plantilla);
+        piezas.append(pieza);
+    }
+    return *m_piezas.insert(Linea, piezas);
+}
+
+QString TPlantillaSalidaEDI::ExpandirLineaPlantilla(const QString& Linea) const
+{
+    QString r;
+    for (const TPiezaLinea& p : Piezas(Linea)) {
+        r += p.Literal;
+        if (!p.NombreCampo.isEmpty() || m_opciones.NombreVacioAlVocabulario)
+            r += m_vocabulario(p.NombreCampo, p.Plantilla);
     }
     return r;
 }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 #include <stdexcept>
@@ -71,8 +72,15 @@ public:
     int NumeroSegmentos = 0;
 
 private:
+    // A pattern line read once: each literal text and the placeholder after it.
+    struct TPiezaLinea {
+        QString Literal, NombreCampo, Plantilla;
+    };
+    const QVector<TPiezaLinea>& Piezas(const QString& Linea) const;
+
     TOpcionesPlantillaEDI m_opciones;
     TVocabularioEDI m_vocabulario;
+    mutable QHash<QString, QVector<TPiezaLinea>> m_piezas;
     QHash<QString, QStringList> m_secciones;
     QStringList m_salida;
 };

@@ -150,8 +150,12 @@ void TMDOdette::ReunirListaEmpaque(TDespachoEDI& d)
                 d.Datos, QStringLiteral("SELECT Descripcion, TipoEnvase FROM ENVASE WHERE Codigo = ?"), {a.CodigoEnvase});
             a.DescripcionEnvase = TextoSalidaEDI(envase, QStringLiteral("Descripcion"));
             a.TipoEnvase = TextoSalidaEDI(envase, QStringLiteral("TipoEnvase"));
+            // The customer's specification of the article is the same for each of its packages.
             const QVariantList especificacion =
-                Almacen().MirarEspecificacionCliente(cliente, articulo, QStringLiteral("CodigoAlternativo;CantidadPorEnvase")).toList();
+                nuevo ? Almacen()
+                            .MirarEspecificacionCliente(cliente, articulo, QStringLiteral("CodigoAlternativo;CantidadPorEnvase"))
+                            .toList()
+                      : QVariantList();
             if (!especificacion.isEmpty()) {
                 a.CodigoAlternativo = especificacion.value(0).toString().trimmed();
                 a.CantidadPorEnvase = especificacion.value(1).toDouble();
@@ -261,6 +265,7 @@ void TMDOdette::ReunirLineasAlbaran(TDespachoEDI& d)
         const QString articulo = TextoSalidaEDI(linea, QStringLiteral("CodigoArticulo"));
         if (articulo.isEmpty())
             continue; // a text line ships nothing
+        const bool nuevo = !d.T->Temporal.contains(articulo);
         TArticuloDespachoEDI& a = d.T->Temporal[articulo];
         a.CodigoArticulo = articulo;
         a.DescripcionArticulo = TextoSalidaEDI(linea, QStringLiteral("Descripcion"));
@@ -268,7 +273,8 @@ void TMDOdette::ReunirLineasAlbaran(TDespachoEDI& d)
         a.NumeroEnvases += qint64(std::trunc(NumeroSalidaEDI(linea, QStringLiteral("NumeroBultos"))));
         a.CantidadTotal += NumeroSalidaEDI(linea, QStringLiteral("Cantidad"));
         const QVariantList especificacion =
-            Almacen().MirarEspecificacionCliente(cliente, articulo, QStringLiteral("CodigoAlternativo")).toList();
+            nuevo ? Almacen().MirarEspecificacionCliente(cliente, articulo, QStringLiteral("CodigoAlternativo")).toList()
+                  : QVariantList();
         if (!especificacion.isEmpty())
             a.CodigoAlternativo = especificacion.value(0).toString().trimmed();
         const QVariantMap fila = FilaSalida(
