@@ -4,6 +4,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/routines/TextoImportado.h"
 #include "platform/base/TextoArchivo.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
@@ -89,19 +90,9 @@ void TfODETCFGM::pbImportarClick(QObject*)
         ModuloDatos->ElegirArchivo(QStringLiteral("Importar desde un Archivo de Texto"), kFiltroTexto, {}, false);
     if (archivo.isEmpty())
         return;
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        MensajeAviso(QStringLiteral("¡ No se puede leer el archivo ") + archivo + " !");
-        return;
-    }
-    const QByteArray bytes = f.readAll();
-    const TLugarNoUtf8 noUtf8 = bytes.startsWith("\xFF\xFE") ? TLugarNoUtf8{} : LugarNoUtf8(bytes);
-    if (noUtf8.Linea != 0 && !ConfirmarWindows1252(noUtf8)) {
-        MensajeAviso(QStringLiteral("¡ El archivo no está en UTF-8: no se ha importado !"));
-        return;
-    }
-    Table1->FieldByName(QStringLiteral("Instrucciones"))
-        ->SetAsString(noUtf8.Linea != 0 ? DecodificarWindows1252(bytes) : DecodificarTextoArchivo(bytes));
+    QString texto;
+    if (LeerTextoImportado(archivo, texto))
+        Table1->FieldByName(QStringLiteral("Instrucciones"))->SetAsString(texto);
 }
 
 void TfODETCFGM::pbExportarClick(QObject*)
