@@ -5,6 +5,7 @@
 // readers and writers are operations of this module as well; it works on the company database
 // it is given and asks the user only through the data layer's hooks, so it runs without windows.
 
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
@@ -93,6 +94,28 @@ struct TTemporalesDespachoEDI {
     QMap<QString, TContenedorDespachoEDI> TemporalContenedores;
 };
 struct TDespachoEDI;
+
+// One document of an export run: its number, the file written for it and the writer's answer
+// ("" when written), or why it was left out.
+struct TDocumentoExportadoEDI {
+    int Numero = 0;
+    QString Fichero;
+    QString Resultado;
+    bool YaGenerado = false;
+};
+
+// What an order-response export asks: the customer, the order numbers and dates (both
+// included), the template and the file. Without a typed name each order's file is the proposed
+// one with its own number; a typed name serves one order as it is and several with "_" and each
+// number before its extension.
+struct TSeleccionRespuestasEDI {
+    int CodigoCliente = 0;
+    int DesdeRegistro = 0;
+    int HastaRegistro = 999999999;
+    QDate DesdeFecha, HastaFecha;
+    QString CodigoCfgEDI;
+    QString NombreFichero; // "" for the proposed names
+};
 
 // The program creates one at each company start (registered as "TMDOdette"); callers reach it
 // with MDOdette().
@@ -314,6 +337,19 @@ public:
     QString ValorCampoAlbaranEDI(const QString& NombreCampo, const QString& Plantilla, TDespachoEDI& Despacho);
     // The last "[SISTEMA]" line of the last despatch advice written.
     QString Metodo;
+    // ---- Export runs ----
+    // The name proposed for a message: the folder (either separator, with or without a final
+    // one), "<Norma>_<Numero>_", the CIF and "_" when given, the date and time as
+    // yyyymmddhhnn and ".EDI".
+    static QString NombreFicheroEDIPropuesto(const QString& Carpeta, const QString& Norma, const QString& Numero,
+                                            const QString& CIF, const QDateTime& Ahora);
+    // The file of one document of a run over several: a typed name takes "_" and the number
+    // before its extension.
+    static QString FicheroDeDocumentoEDI(const QString& Nombre, int Numero, bool Varios);
+    // Writes the order response of each selected order (the customer's, by date), one file each,
+    // the orders whose response lies in the ORDRSP folder left out (the folder walked once).
+    QList<TDocumentoExportadoEDI> ExportarRespuestasPedidoEDI(const TSeleccionRespuestasEDI& Seleccion);
+
     // The template text of a CFGEDI row; raises std::runtime_error
     // ("No existe la configuración EDI <code>") when there is none.
     QString InstruccionesCfgEDI(const QString& CodigoCfgEDI) const;

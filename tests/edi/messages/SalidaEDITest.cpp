@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -336,6 +337,61 @@ TEST_P(SalidaEDI, AFaultAtAnySaveStepLeavesNeitherFileNorRow)
     EXPECT_EQ(odette->GenerarRespuestaPedidoEDI(1234, f, "RP", "ORDRSP", true), kErrorGrabarMensajeEDI);
     EXPECT_FALSE(QFile::exists(f));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+TEST(ExportacionEDI, ProposedNamesAndOneFilePerDocument)
+{
+    const QDateTime ahora(QDate(2025, 1, 31), QTime(9, 14, 5));
+    EXPECT_EQ(TMDOdette::NombreFicheroEDIPropuesto("C:\\EDI\\ORDRSP", "ORDRSP", "1234", "A48000001", ahora),
+              "C:/EDI/ORDRSP/ORDRSP_1234_A48000001_202501310914.EDI");
+    EXPECT_EQ(TMDOdette::NombreFicheroEDIPropuesto("C:\\EDI\\ORDRSP\\", "ORDRSP", "1234", "A48000001", ahora),
+              "C:/EDI/ORDRSP/ORDRSP_1234_A48000001_202501310914.EDI");
+    EXPECT_EQ(TMDOdette::NombreFicheroEDIPropuesto("/srv/edi/", "ORDRSP", "57", "", ahora),
+              "/srv/edi/ORDRSP_57_202501310914.EDI");
+    EXPECT_EQ(TMDOdette::FicheroDeDocumentoEDI("/srv/edi/MIO.EDI", 5, true), "/srv/edi/MIO_5.EDI");
+    EXPECT_EQ(TMDOdette::FicheroDeDocumentoEDI("/srv/edi/MIO.EDI", 5, false), "/srv/edi/MIO.EDI");
+    EXPECT_EQ(TMDOdette::FicheroDeDocumentoEDI("/srv/edi/MIO", 5, true), "/srv/edi/MIO_5");
+}
+
+// Each order of the selection gets its own file and LOGEDI row; a second run finds them in the
+// folder and writes nothing.
+TEST_P(SalidaEDI, OrderResponseExportWritesOneFilePerOrderAndSkipsTheGenerated)
+{
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, SuPedido, CodigoMoneda) "
+             "VALUES (1236, ?, 430, 'PO-79', 1), (1237, ?, 430, 'PO-80', 1)",
+             {QDateTime(QDate(2025, 1, 31), QTime(0, 0)), QDateTime(QDate(2026, 1, 2), QTime(0, 0))});
+    Ejecutar("DELETE FROM PARAODET");
+    Ejecutar("INSERT INTO PARAODET (IdRegistro, UbicacionORDRSP) VALUES (1, ?)", {dir.path()});
+    odette->RefrescarParametros();
+    TSeleccionRespuestasEDI s;
+    s.CodigoCliente = 430;
+    s.DesdeFecha = QDate(2025, 1, 1);
+    s.HastaFecha = QDate(2025, 12, 31);
+    s.CodigoCfgEDI = "RP";
+    const auto hechos = odette->ExportarRespuestasPedidoEDI(s);
+    ASSERT_EQ(hechos.size(), 2);
+    EXPECT_EQ(hechos[0].Numero, 1234);
+    EXPECT_EQ(hechos[1].Numero, 1236);
+    for (const auto& h : hechos) {
+        EXPECT_EQ(h.Resultado, "");
+        EXPECT_EQ(QFileInfo(h.Fichero).fileName(), QString("ORDRSP_%1_A48000001_202501310914.EDI").arg(h.Numero));
+    }
+    EXPECT_TRUE(Contenido(QFileInfo(hechos[1].Fichero).fileName()).contains("BGM+231+00001236+PO-79'"));
+    EXPECT_EQ(Registros(), 2);
+    const auto otra = odette->ExportarRespuestasPedidoEDI(s);
+    ASSERT_EQ(otra.size(), 2);
+    EXPECT_TRUE(otra[0].YaGenerado && otra[1].YaGenerado);
+    EXPECT_EQ(Registros(), 2);
+    // A typed name over one order is kept as it is.
+    s.DesdeRegistro = s.HastaRegistro = 1236;
+    s.NombreFichero = Ruta("sub/ELEGIDO.EDI");
+    QDir(dir.path()).mkpath("sub");
+    Ejecutar("DELETE FROM PARAODET");
+    odette->RefrescarParametros();
+    const auto una = odette->ExportarRespuestasPedidoEDI(s);
+    ASSERT_EQ(una.size(), 1);
+    EXPECT_EQ(una[0].Fichero, Ruta("sub/ELEGIDO.EDI"));
+    EXPECT_TRUE(QFile::exists(Ruta("sub/ELEGIDO.EDI")));
 }
 
 // An invoice message nobody here wrote (reference/SOURCES.md), rebuilt from an invoice of ours
