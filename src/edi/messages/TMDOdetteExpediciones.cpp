@@ -65,7 +65,14 @@ QString LimpiarTextoEDI(const QString& Texto)
 void NivelX12(TDespachoEDI& d, const QString& Linea)
 {
     ++d.NivelJerarquico;
-    const QString codigo = Linea.split(QLatin1Char('*')).value(3).trimmed();
+    // The level code ends where the element does, before a segment terminator written on the
+    // same line ("HL*3*2*I~").
+    QString codigo = Linea.split(QLatin1Char('*')).value(3).trimmed();
+    for (int i = 0; i < codigo.size(); ++i)
+        if (!codigo[i].isLetterOrNumber()) {
+            codigo.truncate(i);
+            break;
+        }
     if (codigo == QLatin1String("S")) {
         d.UltimoS = d.NivelJerarquico;
         d.NivelJerarquicoPadre = 0;

@@ -538,5 +538,39 @@ TEST_P(DespachoSalidaEDI, DeliveryNoteLinesVdaAndX12)
     EXPECT_FALSE(QFile::exists(Ruta("X.EDI")));
 }
 
+// A ship notice nobody here wrote (reference/SOURCES.md), rebuilt from a delivery note of two
+// articles by a template in its layout: the items hang from their order (HL*3*2*I, HL*4*2*I)
+// and SE counts ST to SE.
+TEST_P(DespachoSalidaEDI, ReferenceShipNoticeIsWrittenSegmentForSegment)
+{
+    Ejecutar("UPDATE ARTICULO SET CodigoEAN = '999999310145' WHERE Codigo = 'A'");
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, CodigoEAN) VALUES ('87787D', 'Blue widget', '999999310145'), "
+             "('99887D', 'Red widget', '999999311746')");
+    Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente) VALUES (829716, ?, 430)",
+             {QDateTime(QDate(2011, 12, 6), QTime(0, 0))});
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Descripcion, Cantidad) VALUES "
+             "(829716, 1, '99887D', 'Red widget', 6), (829716, 2, '87787D', 'Blue widget', 24)");
+    const QString plantilla =
+        "[CABECERA]\r\n"
+        "ISA*01*0000000000*01*ABCCO     *12*4405197800     *01*999999999      *111206*1719*-*00406*000000049*0*P*>~\r\n"
+        "GS*SH*4405197800*999999999*20111206*1045*49*X*004060~\r\nST*856*0008~\r\n"
+        "BSN*14*{NumeroAlbaran}*{FechaAlbaran;yyyymmdd}*142428*0002~\r\nHL*{NivelJerarquico}**S~\r\n"
+        "TD1*PCS*2****A3*60.310*LB~\r\nTD5**2*XXXX**XXXX~\r\nREF*BM*999999-001~\r\nREF*CN*5787970539~\r\n"
+        "DTM*011*{FechaAlbaran;yyyymmdd}~\r\nN1*SH*1 EDI SOURCE~\r\nN3*31875 SOLON RD~\r\nN4*SOLON*OH*44139~\r\n"
+        "N1*OB*XYZ RETAIL~\r\nN3*P O BOX 9999999~\r\nN4*ATLANTA*GA*31139-0020**SN*9999~\r\nN1*SF*1 EDI SOURCE~\r\n"
+        "N3*31875 SOLON ROAD~\r\nN4*SOLON*OH*44139~\r\nHL*{NivelJerarquico}*{NivelJerarquicoPadre}*O~\r\n"
+        "PRF*99999817***20111205~\r\n[LINEAS_CABECERA]\r\nHL*{NivelJerarquico}*{NivelJerarquicoPadre}*I~\r\n"
+        "LIN*{NumeroPosicion}*VP*{CodigoArticulo}*UP*{CodigoEAN}~\r\nSN1*{NumeroPosicion}*{Cantidad;0}*EA~\r\n"
+        "PO4*1*{Cantidad;0}*EA~\r\nPID*F****{DescripcionArticulo}~\r\n[PIE]\r\nCTT*{NivelJerarquico}*30~\r\n"
+        "SE*{NumeroSegmentos}*0008~\r\nGE*1*49~\r\nIEA*1*000000049~";
+    TTemporalesDespachoEDI t;
+    const QStringList lineas = Despacho(plantilla, "X12 856", false, 829716, &t);
+    QFile referencia(QStringLiteral(TARVELO_SOURCE_DIR "/tests/edi/messages/reference/nodex12_856_4060.edi"));
+    ASSERT_TRUE(referencia.open(QIODevice::ReadOnly));
+    const QString esperado = QString::fromLatin1(referencia.readAll()).remove('\r').remove('\n');
+    EXPECT_EQ(lineas.join(QString()), esperado);
+    EXPECT_EQ(lineas.size(), 35);
+}
+
 INSTANTIATE_FOR_ENGINES(SalidaEDI);
 INSTANTIATE_FOR_ENGINES(DespachoSalidaEDI);
