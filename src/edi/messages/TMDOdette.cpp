@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "edi/messages/TMDOdetteExt.h"
 #include "platform/db/SqlConnection.h"
+#include "tax/services/TMDTicketBAI.h"
 
 TMDOdette* MDOdette()
 {
@@ -21,6 +22,12 @@ TEstadoDocumentoZNE& ClienteEstadoDocumentoZNE()
 TMDOdette::TMDOdette(TXOQDatabase* Database, QObject* Owner) : QObject(Owner), m_db(Database)
 {
     setObjectName(QStringLiteral("MDOdette"));
+    IdTicketBAI = [](int NumeroFactura) {
+        QString id, qr;
+        if (auto* m = qobject_cast<TMDTicketBAI*>(TRegistroModulos::Instance().InstanciaDe(QStringLiteral("TMDTicketBAI"))))
+            m->SetTicketBAIValues(NumeroFactura, id, qr);
+        return id;
+    };
 }
 
 TSqlConnection& TMDOdette::Conexion() const

@@ -5,8 +5,10 @@
 // readers and writers are operations of this module as well; it works on the company database
 // it is given and asks the user only through the data layer's hooks, so it runs without windows.
 
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QVariantMap>
@@ -28,6 +30,7 @@ struct TDocumentoXMLEDI;
 class TMDOdetteExt;
 class TSqlConnection;
 class TXOQDatabase;
+class TPlantillaSalidaEDI;
 
 // Zove Net's document-state call, as the platform's client answers it: true with the state
 // text, or false with the platform's error text. Unset in this system until a client is
@@ -53,6 +56,66 @@ struct TLectorMensajesEDI {
         Mostrar;
 };
 QHash<QString, TLectorMensajesEDI>& LectoresMensajesEDI();
+
+// The rows and counters one outgoing message is written from, and the look-ups of its run
+// (each statement with its values read once; a failing one ends the run with its reason).
+struct TDatosSalidaEDI {
+    QVariantMap Documento, Cliente, Albaran, Linea, Empresa;
+    bool LineasAbiertas = false; // the line fields are known once the lines are being read
+    int NumeroLineas = 0;
+    int NumeroSegmentos = 0;
+    QDateTime Ahora;
+    QHash<QString, QVariantMap> Consultas;
+};
+
+// One article of a despatch advice as its writer gathers it, and one container type; the
+// caller keeps both keyed tables (by article, by container type, in key order) for as long
+// as it wants: the writer adds to them and never empties them.
+struct TArticuloDespachoEDI {
+    QString CodigoArticulo, CodigoEnvase, TipoEnvase, UnidadMedida, CodigoAlternativo, SuPedido, NumeroMensaje,
+        DescripcionEnvase, Version, CodigoEAN, DescripcionArticulo;
+    qint64 Cantidad = 0;
+    qint64 NumeroEnvases = 0;
+    double CantidadTotal = 0;
+    double CantidadPorEnvase = 0;
+    double PesoNetoArticulo = 0;
+    int NumeroAlbaran = 0;
+    int LineaAlbaran = 0;
+    int RegistroPedido = 0;
+    int LineaRegistroPedido = 0;
+    QDateTime FechaMensajePedido, FechaRegistroPedido;
+};
+struct TContenedorDespachoEDI {
+    QString CodigoContenedor, TipoContenedor, DescripcionContenedor;
+    int NumeroContenedores = 0;
+};
+struct TTemporalesDespachoEDI {
+    QMap<QString, TArticuloDespachoEDI> Temporal;
+    QMap<QString, TContenedorDespachoEDI> TemporalContenedores;
+};
+struct TDespachoEDI;
+
+// One document of an export run: its number, the file written for it and the writer's answer
+// ("" when written), or why it was left out.
+struct TDocumentoExportadoEDI {
+    int Numero = 0;
+    QString Fichero;
+    QString Resultado;
+    bool YaGenerado = false;
+};
+
+// What an order-response export asks: the customer, the order numbers and dates (both
+// included), the template and the file. Without a typed name each order's file is the proposed
+// one with its own number; a typed name serves one order as it is and several with "_" and each
+// number before its extension.
+struct TSeleccionRespuestasEDI {
+    int CodigoCliente = 0;
+    int DesdeRegistro = 0;
+    int HastaRegistro = 999999999;
+    QDate DesdeFecha, HastaFecha;
+    QString CodigoCfgEDI;
+    QString NombreFichero; // "" for the proposed names
+};
 
 // The program creates one at each company start (registered as "TMDOdette"); callers reach it
 // with MDOdette().
@@ -249,6 +312,52 @@ public:
     void MarcarUltimoAlbaranEnvioAceptado(const QString& CodigoArticulo, int CodigoCliente,
                                           const QString& CodigoDireccionEnvio, int NumeroAlbaran);
 
+    // ---- Outgoing messages from the CFGEDI templates ----
+    // Each writes one document's message with the template CodigoCfgEDI to PathArchivo and
+    // logs it in LOGEDI (IncluirCRLF false: the message as one line), all or nothing: "" on
+    // success, else "Error: " and the reason (no such document or template, a look-up that
+    // failed, a format that does not fit its value, or the file or row not saved), with no file
+    // and no row. TipoMensaje is the caller's ("ORDRSP") and changes nothing.
+    QString GenerarRespuestaPedidoEDI(int NumeroRegistro, const QString& PathArchivo, const QString& CodigoCfgEDI,
+                                      const QString& TipoMensaje, bool IncluirCRLF);
+    QString GenerarFacturaEDI(int NumeroFactura, const QString& PathArchivo, const QString& CodigoCfgEDI,
+                              const QString& TipoMensaje, bool IncluirCRLF);
+    // The field vocabularies of the two writers: the value of a placeholder; a name they do not
+    // know is answered as itself. Raise std::runtime_error when the value cannot be given.
+    QString ValorCampoRespuestaPedidoEDI(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos);
+    QString ValorCampoFacturaEDI(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos);
+    // The despatch advice of a delivery note ("AVIEXP", "DESADV", "VDA" or "X12 ..." by
+    // TipoMensaje): its articles and containers gathered into Temporales from the packing list
+    // (ConListaEmpaque) or the delivery-note lines, then the template run over them, flat or
+    // (the template's "[SISTEMA]" saying "Jerarquico") by container. As the writers above.
+    QString GenerarAlbaranEDI(int NumeroAlbaran, const QString& PathArchivo, const QString& CodigoCfgEDI,
+                              const QString& TipoMensaje, const QString& Matricula, const QString& HoraLlegada,
+                              const QString& FechaLlegada, bool ConListaEmpaque, bool IncluirCRLF,
+                              TTemporalesDespachoEDI& Temporales);
+    QString ValorCampoAlbaranEDI(const QString& NombreCampo, const QString& Plantilla, TDespachoEDI& Despacho);
+    // The last "[SISTEMA]" line of the last despatch advice written.
+    QString Metodo;
+    // ---- Export runs ----
+    // The name proposed for a message: the folder (either separator, with or without a final
+    // one), "<Norma>_<Numero>_", the CIF and "_" when given, the date and time as
+    // yyyymmddhhnn and ".EDI".
+    static QString NombreFicheroEDIPropuesto(const QString& Carpeta, const QString& Norma, const QString& Numero,
+                                            const QString& CIF, const QDateTime& Ahora);
+    // The file of one document of a run over several: a typed name takes "_" and the number
+    // before its extension.
+    static QString FicheroDeDocumentoEDI(const QString& Nombre, int Numero, bool Varios);
+    // Writes the order response of each selected order (the customer's, by date), one file each,
+    // the orders whose response lies in the ORDRSP folder left out (the folder walked once).
+    QList<TDocumentoExportadoEDI> ExportarRespuestasPedidoEDI(const TSeleccionRespuestasEDI& Seleccion);
+
+    // The template text of a CFGEDI row; raises std::runtime_error
+    // ("No existe la configuración EDI <code>") when there is none.
+    QString InstruccionesCfgEDI(const QString& CodigoCfgEDI) const;
+    // The clock of the messages' dates and of the LOGEDI rows (tests pin it).
+    std::function<QDateTime()> RelojEDI = [] { return QDateTime::currentDateTime(); };
+    // The TicketBAI identifier of an invoice (the tax module's, when the program has one).
+    std::function<QString(int NumeroFactura)> IdTicketBAI;
+
     // ---- Zove Net ----
     // The state of a document on Zove Net, or "Error: " followed by the platform's text.
     QString GetEstadoDocumentoZoveNet(int IdDocumentoZoveNet) const;
@@ -275,6 +384,22 @@ private:
     QString NumeroLeido(const TLecturaEDI& Lectura, const QString& Numero);
     void MostrarLectura(const TLecturaEDI& Lectura, TCabeceraMensajeEDI& Cabecera) const;
     QString CodigoAlternativoDeArticulo(const QString& CodigoCliente, const QString& CodigoArticulo) const;
+
+    QString EscribirMensajeSalida(TPlantillaSalidaEDI& Plantilla, TDatosSalidaEDI& Datos,
+                                  const std::function<void()>& Secciones, const QString& PathArchivo,
+                                  bool IncluirCRLF, const QString& TipoDocumento, int NumeroDocumento);
+    QVariantMap FilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const;
+    QString TextoSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const;
+    bool ValorComunSalida(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos,
+                          QString& Valor);
+    QString UnidadSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo, bool Alternativa);
+    void ReunirListaEmpaque(TDespachoEDI& d);
+    void ReunirLineasAlbaran(TDespachoEDI& d);
+    void DatosPedidoDespacho(TDespachoEDI& d, TArticuloDespachoEDI& a, const QVariantMap& Linea);
+    void EscribirJerarquico(TDespachoEDI& d);
+    void EscribirPlano(TDespachoEDI& d);
+    QString BuzonDireccionSalida(TDatosSalidaEDI& Datos, const QString& Columna, const QVariantMap& Fila,
+                                 bool Reintentar);
 
     TMDPedidos& Pedidos();
     void TratarLineaPedido(const QString& TipoPedido, const QVariantMap& Fila);

@@ -1,4 +1,5 @@
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/routines/TextoImportado.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/Proceso.h"
 #include "platform/base/Registro.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHostAddress>
@@ -83,6 +85,25 @@ bool ConfirmarWindows1252(const TLugarNoUtf8& Lugar)
                                    .arg(Lugar.Byte)
                                    .arg(QString::number(Lugar.Valor, 16).toUpper().rightJustified(2, QLatin1Char('0'))),
                                QStringLiteral("NO"), respuesta) == QLatin1String("SI");
+}
+
+bool LeerTextoImportado(const QString& Archivo, QString& Texto)
+{
+    QFile f(Archivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        MensajeAviso(QStringLiteral("¡ No se puede leer el archivo ") + Archivo + " !");
+        return false;
+    }
+    // Files kept by older Windows programs come in the ANSI code page, as the user says; ours
+    // in UTF-8.
+    const QByteArray bytes = f.readAll();
+    const TLugarNoUtf8 noUtf8 = bytes.startsWith("\xFF\xFE") ? TLugarNoUtf8{} : LugarNoUtf8(bytes);
+    if (noUtf8.Linea != 0 && !ConfirmarWindows1252(noUtf8)) {
+        MensajeAviso(QStringLiteral("¡ El archivo no está en UTF-8: no se ha importado !"));
+        return false;
+    }
+    Texto = noUtf8.Linea != 0 ? DecodificarWindows1252(bytes) : DecodificarTextoArchivo(bytes);
+    return true;
 }
 
 // Copies through a temporary file beside the destination, so a failed copy never leaves the

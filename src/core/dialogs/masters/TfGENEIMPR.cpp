@@ -7,6 +7,7 @@
 #include "core/data/module/DefinicionTablas.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/routines/TextoImportado.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/TextoArchivo.h"
@@ -280,20 +281,9 @@ void TfGENEIMPR::pbImportarClick(QObject*)
         QStringLiteral("Archivos de texto (*.txt);;Todos (*)"), {}, false);
     if (archivo.isEmpty())
         return;
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        MensajeAviso(QStringLiteral("¡ No se puede leer el archivo ") + archivo + " !");
+    QString texto;
+    if (!LeerTextoImportado(archivo, texto))
         return;
-    }
-    // Formats kept by older Windows programs come in the ANSI code page, as the user says;
-    // ours in UTF-8.
-    const QByteArray bytes = f.readAll();
-    const TLugarNoUtf8 noUtf8 = bytes.startsWith("\xFF\xFE") ? TLugarNoUtf8{} : LugarNoUtf8(bytes);
-    if (noUtf8.Linea != 0 && !ConfirmarWindows1252(noUtf8)) {
-        MensajeAviso(QStringLiteral("¡ El archivo no está en UTF-8: no se ha importado !"));
-        return;
-    }
-    const QString texto = noUtf8.Linea != 0 ? DecodificarWindows1252(bytes) : DecodificarTextoArchivo(bytes);
     if (Table1->State() == dsBrowse)
         Table1->Edit();
     Table1->FieldByName(QStringLiteral("Instrucciones"))->SetAsString(texto);

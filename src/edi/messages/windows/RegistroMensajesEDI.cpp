@@ -1,6 +1,7 @@
 #include "edi/messages/windows/RegistroMensajesEDI.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "edi/messages/windows/TfODETCFGM.h"
 #include "edi/messages/windows/TfODETDELI.h"
 #include "edi/messages/windows/TfODETIDEL.h"
 #include "edi/messages/windows/TfODETIMDE.h"
@@ -29,4 +30,6 @@ void RegistrarMensajesEDI()
     // message windows' print buttons.
     RegistrarClaseVentana<TfODETLDEL>(QStringLiteral("TfODETLDEL"));
     RegistrarClaseVentana<TfODETLDCP>(QStringLiteral("TfODETLDCP"));
+    // "Maestro de Configuración de Mensajes EDI", from the EDI menu.
+    RegistrarClaseVentana<TfODETCFGM>(QStringLiteral("TfODETCFGM"));
 }

@@ -1,0 +1,146 @@
+#include "edi/messages/PlantillaSalidaEDI.h"
+
+#include "platform/base/SaltoLinea.h"
+#include "platform/base/TextoArchivo.h"
+
+namespace
+{
+bool EmpiezaPorAlguna(const QString& Linea, const QStringList& Inicios)
+{
+    for (const QString& i : Inicios)
+        if (Linea.startsWith(i))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TOpcionesPlantillaEDI TOpcionesPlantillaEDI::RespuestaPedido()
+{
+    TOpcionesPlantillaEDI o;
+    o.Secciones = {QStringLiteral("[SISTEMA]"), QStringLiteral("[CABECERA]"), QStringLiteral("[LINEA]"),
+                   QStringLiteral("[PIE]")};
+    o.Alias.insert(QStringLiteral("[LINEAS]"), QStringLiteral("[LINEA]"));
+    o.BarraEsPuntoYComa = true;
+    o.NoContadas = {QStringLiteral("UNA"), QStringLiteral("UNT"), QStringLiteral("UNZ")};
+    return o;
+}
+
+TOpcionesPlantillaEDI TOpcionesPlantillaEDI::Factura()
+{
+    TOpcionesPlantillaEDI o = RespuestaPedido();
+    o.NoContadas << QStringLiteral("ISA*") << QStringLiteral("GS*") << QStringLiteral("GE*") << QStringLiteral("IEA*");
+    return o;
+}
+
+TOpcionesPlantillaEDI TOpcionesPlantillaEDI::Despacho(const QString& TipoMensaje)
+{
+    TOpcionesPlantillaEDI o;
+    o.Secciones = {QStringLiteral("[SISTEMA]"),         QStringLiteral("[CABECERA]"),
+                   QStringLiteral("[LINEAS_CABECERA]"), QStringLiteral("[LINEAS_LINEAS]"),
+                   QStringLiteral("[LINEAS_PIE]"),      QStringLiteral("[LINEAS_CONTENEDOR]"),
+                   QStringLiteral("[PIE]")};
+    o.NombreVacioAlVocabulario = true;
+    if (TipoMensaje.startsWith(QLatin1String("X12")))
+        o.NoContadas = {QStringLiteral("ISA*"), QStringLiteral("GS*"), QStringLiteral("GE*"), QStringLiteral("IEA*")};
+    else if (TipoMensaje.startsWith(QLatin1String("VDA")))
+        o.ContarSegmentos = false;
+    else
+        o.NoContadas = {QStringLiteral("UNA"), QStringLiteral("UNB"), QStringLiteral("UNT"), QStringLiteral("UNZ")};
+    return o;
+}
+
+TPlantillaSalidaEDI::TPlantillaSalidaEDI(TOpcionesPlantillaEDI Opciones, TVocabularioEDI Vocabulario)
+    : m_opciones(std::move(Opciones))
+    , m_vocabulario(std::move(Vocabulario))
+{
+}
+
+void TPlantillaSalidaEDI::SepararSeccionesPlantilla(const QString& Texto)
+{
+    m_secciones.clear();
+    QString actual;
+    for (const QString& linea : DividirLineas(Texto)) {
+        if (linea.startsWith(QLatin1String("//")))
+            continue;
+        if (linea.startsWith(QLatin1Char('['))) {
+            if (m_opciones.Secciones.contains(linea))
+                actual = linea;
+            else if (m_opciones.Alias.contains(linea))
+                actual = m_opciones.Alias.value(linea);
+            continue;
+        }
+        if (!actual.isEmpty())
+            m_secciones[actual].append(linea);
+    }
+}
+
+void TPlantillaSalidaEDI::ProcesarSeccionPlantilla(const QString& Nombre)
+{
+    for (const QString& linea : m_secciones.value(Nombre))
+        ProcesarLineaPlantilla(linea);
+}
+
+void TPlantillaSalidaEDI::ProcesarLineaPlantilla(const QString& Linea)
+{
+    if (Linea.startsWith(QLatin1String("//")))
+        return;
+    if (m_opciones.ContarSegmentos && !EmpiezaPorAlguna(Linea, m_opciones.NoContadas))
+        ++NumeroSegmentos;
+    if (m_opciones.ReglaLinea)
+        m_opciones.ReglaLinea(Linea);
+    m_salida.append(ExpandirLineaPlantilla(Linea));
+}
+
+const QVector<TPlantillaSalidaEDI::TPiezaLinea>& TPlantillaSalidaEDI::Piezas(const QString& Linea) const
+{
+    const auto hallada = m_piezas.constFind(Linea);
+    if (hallada != m_piezas.constEnd())
+        return *hallada;
+    QString texto = Linea;
+    texto.replace(QLatin1String("<C>"), QLatin1String("{"))
+        .replace(QLatin1String("<c>"), QLatin1String("{"))
+        .replace(QLatin1String("</C>"), QLatin1String("}"))
+        .replace(QLatin1String("</c>"), QLatin1String("}"));
+    QVector<TPiezaLinea> piezas;
+    for (const QString& elemento : texto.split(QLatin1Char('}'))) {
+        if (elemento.isEmpty())
+            break;
+        TPiezaLinea pieza;
+        const int llave = elemento.indexOf(QLatin1Char('{'));
+        pieza.Literal = llave < 0 ? elemento : elemento.left(llave);
+        if (llave >= 0) {
+            const int otra = elemento.indexOf(QLatin1Char('{'), llave + 1);
+            const QStringList partes = elemento.mid(llave + 1, otra < 0 ? -1 : otra - llave - 1).split(QLatin1Char(';'));
+            pieza.NombreCampo = partes.value(0);
+            pieza.Plantilla = partes.value(1);
+            if (m_opciones.BarraEsPuntoYComa)
+                pieza.Plantilla.replace(QLatin1Char('|'), QLatin1Char(';'));
+        }
+        piezas.append(pieza);
+    }
+    return *m_piezas.insert(Linea, piezas);
+}
+
+QString TPlantillaSalidaEDI::ExpandirLineaPlantilla(const QString& Linea) const
+{
+    QString r;
+    for (const TPiezaLinea& p : Piezas(Linea)) {
+        r += p.Literal;
+        if (!p.NombreCampo.isEmpty() || m_opciones.NombreVacioAlVocabulario)
+            r += m_vocabulario(p.NombreCampo, p.Plantilla);
+    }
+    return r;
+}
+
+QByteArray BytesMensajeEDI(const QStringList& Lineas, bool IncluirCRLF)
+{
+    QString texto;
+    if (IncluirCRLF) {
+        for (const QString& l : Lineas)
+            texto += l + kCRLF;
+    } else {
+        texto = Lineas.join(QString()).remove(kCRLF) + kCRLF;
+    }
+    return CodificarWindows1252(texto);
+}

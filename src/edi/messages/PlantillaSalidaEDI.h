@@ -1,0 +1,107 @@
+#pragma once
+// The interpreter of the templates outgoing EDI messages are written from (CFGEDI rows):
+// the template is split into the writer's sections, each section's lines are expanded with
+// the writer's field vocabulary and counted by its rule, and the lines are saved as the file
+// with its LOGEDI row. One interpreter serves every writer; what differs between them is told
+// by its options, never by a copy.
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <stdexcept>
+
+class TXOQDatabase;
+
+// What a writer asks of the interpreter.
+struct TOpcionesPlantillaEDI {
+    // The headers that select a section, written exactly ("[CABECERA]"); Alias gives another
+    // header of one of them ("[LINEAS]" for "[LINEA]").
+    QStringList Secciones;
+    QHash<QString, QString> Alias;
+    // Whether "|" in a format stands for ";" (so that number pictures with sections can be
+    // written inside a placeholder's ";").
+    bool BarraEsPuntoYComa = false;
+    // Whether the empty field name still asks the vocabulary (which then applies the format to
+    // an empty text) instead of writing nothing.
+    bool NombreVacioAlVocabulario = false;
+    // Whether a line adds to NumeroSegmentos, unless it begins with one of NoContadas.
+    bool ContarSegmentos = true;
+    QStringList NoContadas;
+    // What else a line does to the writer's counters, before it is expanded.
+    std::function<void(const QString& Linea)> ReglaLinea;
+    // Whether a saved file gets its LOGEDI row.
+    bool RegistrarLOGEDI = true;
+
+    // The order response's and the invoice's: UNB counted, "|" for ";".
+    static TOpcionesPlantillaEDI RespuestaPedido();
+    static TOpcionesPlantillaEDI Factura();
+    // The despatch advice's, by its message kind ("AVIEXP", "DESADV", "VDA", "X12 ...").
+    static TOpcionesPlantillaEDI Despacho(const QString& TipoMensaje);
+};
+
+// The value of one placeholder: (field name, format). A value that cannot be given (a format
+// that does not fit, a look-up that failed) raises std::runtime_error with the reason, which
+// ends the run with nothing saved.
+using TVocabularioEDI = std::function<QString(const QString& NombreCampo, const QString& Plantilla)>;
+
+class TPlantillaSalidaEDI
+{
+public:
+    TPlantillaSalidaEDI(TOpcionesPlantillaEDI Opciones, TVocabularioEDI Vocabulario);
+
+    // Splits the template (lines ending in CR LF, LF or CR) into the section lists: "//" lines
+    // left out, a header selects a section only when it equals one of the names, any other
+    // header line leaves the section as it was; lines before the first section are dropped.
+    void SepararSeccionesPlantilla(const QString& Texto);
+    // The lines of a section (by its main name), in the order of the text.
+    QStringList Seccion(const QString& Nombre) const { return m_secciones.value(Nombre); }
+    // Runs each line of the section through ProcesarLineaPlantilla.
+    void ProcesarSeccionPlantilla(const QString& Nombre);
+    // A comment does nothing; another line is counted, expanded and added to the output.
+    void ProcesarLineaPlantilla(const QString& Linea);
+    // The line with its placeholders replaced: "<C>"/"</C>" as "{"/"}", the text split at
+    // every "}", stopping at the first empty piece.
+    QString ExpandirLineaPlantilla(const QString& Linea) const;
+
+    const TOpcionesPlantillaEDI& Opciones() const { return m_opciones; }
+    const QStringList& Salida() const { return m_salida; }
+    int NumeroSegmentos = 0;
+
+private:
+    // A pattern line read once: each literal text and the placeholder after it.
+    struct TPiezaLinea {
+        QString Literal, NombreCampo, Plantilla;
+    };
+    const QVector<TPiezaLinea>& Piezas(const QString& Linea) const;
+
+    TOpcionesPlantillaEDI m_opciones;
+    TVocabularioEDI m_vocabulario;
+    mutable QHash<QString, QVector<TPiezaLinea>> m_piezas;
+    QHash<QString, QStringList> m_secciones;
+    QStringList m_salida;
+};
+
+// The lines as the file's bytes: each ending in CR LF, or with IncluirCRLF false all of them
+// as one line (every CR LF inside removed) ending in one CR LF; Windows-1252 (a character it
+// cannot hold as "?"), no byte-order mark.
+QByteArray BytesMensajeEDI(const QStringList& Lineas, bool IncluirCRLF);
+
+// Saves the message and, when the options ask, its LOGEDI row ("Generado", with the document's
+// kind and number) as one step: the file is written under a temporary name in its folder, the
+// row inserted, the file put in place (replacing one of that name), then the transaction
+// committed (or left to the caller's). Any failure leaves neither: "" or
+// "Error: ¡No ha sido posible grabar el fichero!".
+QString GuardarMensajeEDI(TXOQDatabase* Database, const QStringList& Lineas, const QString& PathArchivo,
+                          bool IncluirCRLF, bool RegistrarLOGEDI, const QString& TipoDocumento,
+                          qint64 NumeroDocumento, const QDateTime& Ahora);
+
+// Called at each step of GuardarMensajeEDI ("archivo", "registro", "renombrado"); a test makes
+// a step fail by raising from it. Empty in the program.
+std::function<void(const char* Paso)>& PasoGuardadoEDI();
+
+// The error text every writer answers when the message cannot be saved.
+inline const QString kErrorGrabarMensajeEDI = QStringLiteral("Error: ¡No ha sido posible grabar el fichero!");

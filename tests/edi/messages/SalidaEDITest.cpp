@@ -1,0 +1,576 @@
+// Outgoing EDI messages from the CFGEDI templates: the interpreter's splitting, expansion and
+// counting as tables of cases, the date-time and printf-like pictures, the file's bytes, and
+// the order-response and invoice writers over both engines with their file and LOGEDI row
+// saved together or not at all.
+#include "edi/messages/OdetteFixture.h"
+
+#include "core/data/routines/MascarasFormato.h"
+#include "edi/messages/PlantillaSalidaEDI.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A vocabulary that shows what it was asked: the name, and the format after a "=".
+QString Eco(const QString& Nombre, const QString& Plantilla)
+{
+    return Plantilla.isEmpty() ? Nombre : Nombre + "=" + Plantilla;
+}
+
+QStringList Ejecutar(const TOpcionesPlantillaEDI& Opciones, const QString& Plantilla, const QStringList& Secciones,
+                     const TVocabularioEDI& Vocabulario = Eco, int* Segmentos = nullptr)
+{
+    TPlantillaSalidaEDI p(Opciones, Vocabulario);
+    p.SepararSeccionesPlantilla(Plantilla);
+    for (const QString& s : Secciones)
+        p.ProcesarSeccionPlantilla(s);
+    if (Segmentos)
+        *Segmentos = p.NumeroSegmentos;
+    return p.Salida();
+}
+
+} // namespace
+
+TEST(PlantillaSalidaEDI, SectionsFollowTheWritersNames)
+{
+    const QString texto = "antes\r\n[CABECERA]\r\nC1\r\n// nota\r\n[LINEAS]\r\nL1\r\n[LINEA]\r\nL2\r\n[PIE] \r\nP0\r\n"
+                          "[PIE]\r\nP1\r\n[CABECERA]\r\nC2";
+    const auto rp = TOpcionesPlantillaEDI::RespuestaPedido();
+    EXPECT_EQ(Ejecutar(rp, texto, {"[CABECERA]"}), QStringList({"C1", "C2"}));
+    // "[LINEAS]" and "[LINEA]" are one section; "[PIE] " with its blank is no header.
+    EXPECT_EQ(Ejecutar(rp, texto, {"[LINEA]"}), QStringList({"L1", "L2", "P0"}));
+    EXPECT_EQ(Ejecutar(rp, texto, {"[PIE]"}), QStringList({"P1"}));
+    // In a despatch advice neither is a section: their lines stay in the one before.
+    const auto des = TOpcionesPlantillaEDI::Despacho("DESADV");
+    EXPECT_EQ(Ejecutar(des, texto, {"[CABECERA]"}), QStringList({"C1", "L1", "L2", "P0", "C2"}));
+    EXPECT_TRUE(Ejecutar(des, texto, {"[LINEA]"}).isEmpty());
+}
+
+TEST(PlantillaSalidaEDI, PlaceholdersExpandAsTheTableSays)
+{
+    struct Caso {
+        const char* Linea;
+        const char* Respuesta;
+        const char* Despacho;
+    };
+    const Caso casos[] = {
+        {"DTM+137:{FechaMensaje;yyyymmdd}:102'", "DTM+137:FechaMensaje=yyyymmdd:102'",
+         "DTM+137:FechaMensaje=yyyymmdd:102'="},
+        {"DTM+137:<C>FechaMensaje;yyyymmdd</C>:102'", "DTM+137:FechaMensaje=yyyymmdd:102'",
+         "DTM+137:FechaMensaje=yyyymmdd:102'="},
+        {"DTM+137:<c>FechaMensaje;yyyymmdd</c>:102'", "DTM+137:FechaMensaje=yyyymmdd:102'",
+         "DTM+137:FechaMensaje=yyyymmdd:102'="},
+        {"PRI+{PrecioLinea;0.00|-0.00}", "PRI+PrecioLinea=0.00;-0.00", "PRI+PrecioLinea=0.00|-0.00"},
+        {"ABC}}DEF", "ABC", "ABC="},
+        {"{Foo}", "Foo", "Foo="},
+        {"UNA:+.? '", "UNA:+.? '", "UNA:+.? '="},
+        {"", "", ""},
+        {"A{B;x;y}C{D", "AB=xCD", "AB=xCD="},
+    };
+    // The despatch vocabulary is asked for the empty name too (here it shows "=").
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Ejecutar(TOpcionesPlantillaEDI::RespuestaPedido(), QString("[CABECERA]\r\n") + c.Linea, {"[CABECERA]"})
+                      .value(0),
+                  c.Respuesta)
+            << c.Linea;
+        EXPECT_EQ(Ejecutar(TOpcionesPlantillaEDI::Despacho("DESADV"), QString("[CABECERA]\r\n") + c.Linea,
+                           {"[CABECERA]"}, [](const QString& n, const QString& p) { return n + "=" + p; })
+                      .value(0),
+                  c.Despacho)
+            << c.Linea;
+    }
+    // {;%10s}: ten blanks in a despatch advice, nothing in an order response.
+    const auto printf = [](const QString& n, const QString& p) {
+        return n.isEmpty() ? FormatearPatronPrintf(p, QString()) : n;
+    };
+    EXPECT_EQ(Ejecutar(TOpcionesPlantillaEDI::Despacho("VDA"), "[CABECERA]\r\n{;%10s}|", {"[CABECERA]"}, printf),
+              QStringList({QString(10, ' ') + "|"}));
+    EXPECT_EQ(Ejecutar(TOpcionesPlantillaEDI::RespuestaPedido(), "[CABECERA]\r\n{;%10s}|", {"[CABECERA]"}, printf),
+              QStringList({"|"}));
+}
+
+TEST(PlantillaSalidaEDI, SegmentCountingRuleOfEachWriter)
+{
+    const QString texto = "[CABECERA]\r\nUNA:+.? '\r\nUNB+UNOA'\r\nUNH+1'\r\nBGM+1'\r\n// x\r\nUNT+{NumeroSegmentos}'\r\n"
+                          "UNZ+1'\r\nISA*00\r\nGS*IN\r\nST*810\r\nGE*1\r\nIEA*1";
+    struct Caso {
+        TOpcionesPlantillaEDI Opciones;
+        int Segmentos;
+        const char* Unt;
+    };
+    const Caso casos[] = {{TOpcionesPlantillaEDI::RespuestaPedido(), 8, "UNT+3'"},
+                          {TOpcionesPlantillaEDI::Factura(), 4, "UNT+3'"},
+                          {TOpcionesPlantillaEDI::Despacho("DESADV"), 7, "UNT+2'"},
+                          {TOpcionesPlantillaEDI::Despacho("X12 856"), 7, "UNT+5'"},
+                          {TOpcionesPlantillaEDI::Despacho("VDA"), 0, "UNT+0'"}};
+    for (const Caso& c : casos) {
+        TPlantillaSalidaEDI* p = nullptr;
+        TPlantillaSalidaEDI plantilla(c.Opciones, [&](const QString& n, const QString&) {
+            return n == "NumeroSegmentos" ? QString::number(p->NumeroSegmentos) : QString();
+        });
+        p = &plantilla;
+        plantilla.SepararSeccionesPlantilla(texto);
+        plantilla.ProcesarSeccionPlantilla("[CABECERA]");
+        EXPECT_EQ(plantilla.NumeroSegmentos, c.Segmentos);
+        EXPECT_EQ(plantilla.Salida().value(4), c.Unt);
+        EXPECT_EQ(plantilla.Salida().size(), 11); // the comment writes nothing
+    }
+}
+
+TEST(PlantillaSalidaEDI, DateTimeAndPrintfPictures)
+{
+    const QDateTime t(QDate(2025, 1, 5), QTime(9, 7, 3, 45));
+    const std::pair<const char*, const char*> fechas[] = {
+        {"yyyymmdd", "20250105"},      {"yymmdd", "250105"},         {"d/m/yy", "5/1/25"},
+        {"hhnn", "0907"},              {"hh:mm:ss", "09:07:03"},     {"h:m", "9:7"},
+        {"dd mmm yyyy", "05 ene 2025"}, {"dddd, d 'de' mmmm", "domingo, 5 de enero"},
+        {"ddd", "dom"},                {"hh:nn am/pm", "09:07 am"},   {"zzz", "045"},
+        {"\"T\"hhnnss", "T090703"},     {"", "05/01/2025 09:07:03"}};
+    for (const auto& [m, r] : fechas)
+        EXPECT_EQ(FormatearMascaraFechaHora(m, t), r) << m;
+    EXPECT_EQ(FormatearMascaraFechaHora("", QDateTime(QDate(2025, 1, 5), QTime(0, 0))), "05/01/2025");
+    EXPECT_EQ(FormatearMascaraFechaHora("h:nn AM/PM", QDateTime(QDate(2025, 1, 5), QTime(15, 4))), "3:04 PM");
+
+    const std::tuple<const char*, QVariant, const char*> patrones[] = {
+        {"%s", QString("abc"), "abc"},           {"%5s", QString("ab"), "   ab"},
+        {"%-5s|", QString("ab"), "ab   |"},     {"%-3.3s", QString("abcdef"), "abc"},
+        {"%.8d", QVariant(qint64(123)), "00000123"}, {"%5d", QVariant(qint64(-12)), "  -12"},
+        {"N%d%%", QVariant(qint64(7)), "N7%"},   {"", QString("x"), ""}};
+    for (const auto& [p, v, r] : patrones)
+        EXPECT_EQ(FormatearPatronPrintf(p, v), r) << p;
+    for (const auto& [p, v] : {std::pair<const char*, QVariant>{"%d", QString("12")}, {"%s", QVariant(qint64(1))},
+                               {"%s %s", QString("a")}, {"%x", QVariant(qint64(1))}, {"%", QString("a")}})
+        EXPECT_THROW(FormatearPatronPrintf(p, v), EErrorMascara) << p;
+}
+
+TEST(PlantillaSalidaEDI, FileBytesAreWindows1252WithCrLf)
+{
+    EXPECT_EQ(BytesMensajeEDI({"NAD+Año", "MOA+5€"}, true), QByteArray("NAD+A\xF1o\r\nMOA+5\x80\r\n"));
+    EXPECT_EQ(BytesMensajeEDI({"UNH'", "BGM\r\n'", "UNT'"}, false), QByteArray("UNH'BGM'UNT'\r\n"));
+    EXPECT_EQ(BytesMensajeEDI({"\u4e2d"}, true), QByteArray("?\r\n"));
+}
+
+class SalidaEDI : public OdetteTest
+{
+protected:
+    void SetUp() override
+    {
+        OdetteTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"LOGEDI", "PARAGENE", "PEDIDO", "LPEDIDO", "MONEDA", "FACTURA", "ALBARAN", "LALBARAN",
+                              "COBRO"})
+            Tabla(QString::fromLatin1(t));
+        ASSERT_TRUE(dir.isValid());
+        odette->RelojEDI = [] { return QDateTime(QDate(2025, 1, 31), QTime(9, 14, 5)); };
+        Ejecutar("DELETE FROM PARAGENE");
+        Ejecutar("INSERT INTO PARAGENE (IdRegistro, RazonSocial, CIF, CantidadUdAltVenta) "
+                 "VALUES (1, 'Tarvelo Piezas, S.L.', 'B01000001', 'NO')");
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, RazonSocial, CIF, CodigoProveedor, CadenaConexionEDI) VALUES "
+                 "(430, 'Cañas Norte', '', 'A48000001', '4711', 'NumeroBuzonPVA=BUZ430'), "
+                 "(431, 'Otro', 'Otro SA', 'A48000002', 'PRV-X', '')");
+        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, UnidadMedida, CodigoEAN, MasaNeta) VALUES "
+                 "('A', 'Tubo', 'kg', '8410001', 2.5), ('B', 'Codo', 'UD', '8410002', 0), "
+                 "('C', 'Brida', 'Kil', '', 0)");
+        Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, CodigoAlternativo) VALUES (430, 'A', 'SU-A')");
+        Ejecutar("INSERT INTO MONEDA (Codigo, Abreviatura, AbreviaturaInternacional) VALUES (1, 'EUR', 'EUR')");
+        Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, SuPedido, CodigoMoneda, Nombre) "
+                 "VALUES (1234, ?, 430, 'PO-77', 1, 'Entrega Sur')",
+                 {QDateTime(QDate(2025, 1, 30), QTime(0, 0))});
+        Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, SuPedido, CodigoMoneda) "
+                 "VALUES (1235, ?, 431, 'PO-78', 1)",
+                 {QDateTime(QDate(2025, 1, 30), QTime(0, 0))});
+        // Lines written out of order, a text line among them.
+        Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Descripcion, Cantidad, Precio, Importe, "
+                 "Dto1) VALUES (1234, 4, 'C', 'Brida', 2, 1.5, 3, 0), (1234, 1, 'A', 'Tubo', 4, 12.5, 45, 10), "
+                 "(1234, 2, '', 'Texto', 0, 0, 0, 0), (1234, 3, 'B', 'Codo', 0, 3.25, 0, 0)");
+        Ejecutar("INSERT INTO CFGEDI (Codigo, Descripcion, TipoMensaje, FormatoMensaje, Instrucciones) VALUES "
+                 "('RP', 'Respuesta', 'ORDRSP', 'EDIFACT', ?), ('FA', 'Factura', 'INVOIC', 'EDIFACT', ?)",
+                 {kRespuesta, kFactura});
+    }
+    QString Ruta(const QString& nombre) const { return dir.filePath(nombre); }
+    QByteArray Contenido(const QString& nombre) const
+    {
+        QFile f(Ruta(nombre));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList Lineas(const QString& nombre) const
+    {
+        QString t = QString::fromLatin1(Contenido(nombre));
+        t.chop(2);
+        return t.split("\r\n");
+    }
+    int Registros() { return Leer("SELECT COUNT(*) FROM LOGEDI").toInt(); }
+    void Factura900()
+    {
+        Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente, BaseImponible1, BaseImponible2, "
+                 "BaseImponible3, PorcentajeIVA1, PorcentajeIVA2) VALUES (900, ?, 430, 100, 50.5, 0, 21, 10)",
+                 {QDateTime(QDate(2025, 2, 10), QTime(0, 0))});
+        Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente, SuPedido) VALUES (50, ?, 430, 'S50'), "
+                 "(51, ?, 430, 'S51')",
+                 {QDateTime(QDate(2025, 2, 1), QTime(0, 0)), QDateTime(QDate(2025, 2, 3), QTime(0, 0))});
+        Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, NumeroFactura) VALUES "
+                 "(51, 1, 'B', 3, 900), (50, 1, 'A', 2, 900), (51, 2, '', 0, 900)");
+    }
+
+    static inline const QString kRespuesta =
+        "// respuesta de pedido\r\n[SISTEMA]\r\nno se escribe\r\n[CABECERA]\r\n"
+        "UNB+UNOA:2+{BuzonEmisor}+{BuzonReceptor}+{FechaMensaje;yymmdd}:{HoraMensaje;hhnn}'\r\n"
+        "UNH+1+ORDRSP:D:96A:UN'\r\nBGM+231+{NumeroRegistro;%.8d}+{SuPedido}'\r\n"
+        "DTM+137:<C>FechaPedido;yyyymmdd</C>:102'\r\nNAD+SU+{CodigoProveedor}+{CodigoProveedor;%d}+{NombreCliente}'\r\n"
+        "CAB {NumeroLineas} {NumeroLinea} {CodigoMonedaISO} {Foo}\r\n[LINEAS]\r\n"
+        "LIN+{NumeroLinea}++{CodigoArticulo}:{UnidadMedida}+{CodigoAlternativo}'\r\n"
+        "PRI+AAA:{PrecioLinea;0.00}:{PrecioNetoLinea;0.0000}:{CantidadLinea;0.###|-0.###}'\r\n"
+        "[PIE]\r\nCNT+2:{NumeroLineas}'\r\nUNT+{NumeroSegmentos}+1'\r\nUNZ+1+1'";
+    static inline const QString kFactura =
+        "[CABECERA]\r\nUNH+1+INVOIC'\r\nBGM+380+{NumeroFactura}'\r\nDTM+13:{FechaVencimiento;yyyymmdd}'\r\n"
+        "RFF+DQ:{NumeroAlbaran}:{FechaAlbaran;yyyymmdd}'\r\n[LINEA]\r\n"
+        "LIN+{NumeroLinea}+{NumeroAlbaran}+{CodigoArticulo}:{UnidadMedida}'\r\n"
+        "[PIE]\r\nMOA+{BaseImponible;0.00}+{PorcentajeIVA}'\r\nUNT+{NumeroSegmentos}+1'";
+
+    QTemporaryDir dir;
+};
+
+TEST_P(SalidaEDI, OrderResponseWritesItsLinesInOrderAndLogsTheFile)
+{
+    ASSERT_EQ(odette->GenerarRespuestaPedidoEDI(1234, Ruta("ORDRSP_1234.EDI"), "RP", "ORDRSP", true), "");
+    EXPECT_EQ(Lineas("ORDRSP_1234.EDI"),
+              QStringList({"UNB+UNOA:2++BUZ430+250131:0914'", "UNH+1+ORDRSP:D:96A:UN'", "BGM+231+00001234+PO-77'",
+                           "DTM+137:20250130:102'", "NAD+SU++4711+Cañas Norte'", "CAB 0 NumeroLinea EUR Foo",
+                           "LIN+1++A:KGM+SU-A'", "PRI+AAA:12.50:11.2500:4'", "LIN+2++B:PCE+'",
+                           "PRI+AAA:3.25:3.2500:0'", "LIN+3++C:KGM+'", "PRI+AAA:1.50:1.5000:2'", "CNT+2:3'",
+                           "UNT+13+1'", "UNZ+1+1'"}));
+    EXPECT_TRUE(Contenido("ORDRSP_1234.EDI").contains("Ca\xF1" "as"));
+    EXPECT_EQ(Registros(), 1);
+    EXPECT_EQ(Leer("SELECT TipoDocumento FROM LOGEDI WHERE Id = 1").toString().trimmed(), "Respuesta Pedido");
+    EXPECT_EQ(Leer("SELECT NumeroDocumento FROM LOGEDI WHERE Id = 1").toInt(), 1234);
+    EXPECT_EQ(Leer("SELECT Situacion FROM LOGEDI WHERE Id = 1").toString().trimmed(), "Generado");
+
+    // A customer code that is no number is written as stored, with or without a pattern.
+    ASSERT_EQ(odette->GenerarRespuestaPedidoEDI(1235, Ruta("ORDRSP_1235.EDI"), "RP", "ORDRSP", false), "");
+    const QByteArray una = Contenido("ORDRSP_1235.EDI");
+    EXPECT_TRUE(una.contains("NAD+SU+PRV-X+PRV-X+Otro'"));
+    EXPECT_EQ(una.count("\r\n"), 1);
+    EXPECT_TRUE(una.endsWith("UNZ+1+1'\r\n"));
+    EXPECT_EQ(Leer("SELECT MAX(Id) FROM LOGEDI").toInt(), 2);
+}
+
+TEST_P(SalidaEDI, InvoiceOverTwoDeliveryNotes)
+{
+    Factura900();
+    ASSERT_EQ(odette->GenerarFacturaEDI(900, Ruta("INVOIC_900.EDI"), "FA", "INVOIC", true), "");
+    EXPECT_EQ(Lineas("INVOIC_900.EDI"),
+              QStringList({"UNH+1+INVOIC'", "BGM+380+900'", "DTM+13:20250210'", "RFF+DQ:50:20250201'",
+                           "LIN+1+50+A:KGM'", "LIN+2+51+B:PCE'", "MOA+150.50+21'", "UNT+7+1'"}));
+    EXPECT_EQ(Leer("SELECT TipoDocumento FROM LOGEDI").toString().trimmed(), "Factura");
+
+    // The first due date of its receivables when it has some; a deleted first delivery note
+    // leaves the message without its header, and its lines out.
+    Ejecutar("INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, FechaVencimiento) VALUES (2025, 900, 1, ?), "
+             "(2025, 900, 2, ?)",
+             {QDateTime(QDate(2025, 4, 10), QTime(0, 0)), QDateTime(QDate(2025, 3, 10), QTime(0, 0))});
+    Ejecutar("DELETE FROM ALBARAN WHERE NumeroAlbaran = 50");
+    ASSERT_EQ(odette->GenerarFacturaEDI(900, Ruta("INVOIC_900b.EDI"), "FA", "INVOIC", true), "");
+    EXPECT_EQ(Lineas("INVOIC_900b.EDI"), QStringList({"LIN+1+51+B:PCE'", "MOA+150.50+21'", "UNT+2+1'"}));
+    Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente) VALUES (50, ?, 430)",
+             {QDateTime(QDate(2025, 2, 1), QTime(0, 0))});
+    ASSERT_EQ(odette->GenerarFacturaEDI(900, Ruta("INVOIC_900c.EDI"), "FA", "INVOIC", true), "");
+    EXPECT_EQ(Lineas("INVOIC_900c.EDI").value(2), "DTM+13:20250310'");
+}
+
+TEST_P(SalidaEDI, AFailedRunLeavesNoFileAndNoRow)
+{
+    Factura900();
+    Ejecutar("INSERT INTO CFGEDI (Codigo, Instrucciones) VALUES ('MAL', ?), ('TR', ?), ('PV', ?)",
+             {"[CABECERA]\r\nBGM+{NumeroRegistro;%s}'", "[CABECERA]\r\nTDT+{NombreTransportista}'",
+              "[CABECERA]\r\nNAD+{CodigoProveedor;%d}'"});
+    Ejecutar("UPDATE FACTURA SET CodigoCliente = 431");
+    struct Caso {
+        std::function<QString()> Escribir;
+        QString Error;
+    };
+    const QString f = Ruta("X.EDI");
+    const Caso casos[] = {
+        {[&] { return odette->GenerarRespuestaPedidoEDI(999, f, "RP", "ORDRSP", true); },
+         "Error: No se ha encontrado el pedido"},
+        {[&] { return odette->GenerarFacturaEDI(999, f, "FA", "INVOIC", true); }, "Error: No se ha encontrado la factura"},
+        {[&] { return odette->GenerarRespuestaPedidoEDI(1234, f, "NOPE", "ORDRSP", true); },
+         "Error: No existe la configuración EDI NOPE"},
+        {[&] { return odette->GenerarRespuestaPedidoEDI(1234, f, "MAL", "ORDRSP", true); },
+         "Error: Format '%s' invalid or incompatible with argument"},
+        {[&] { return odette->GenerarFacturaEDI(900, f, "PV", "INVOIC", true); },
+         "Error: 'PRV-X' is not a valid integer value"},
+        {[&] { return odette->GenerarRespuestaPedidoEDI(1234, Ruta("no/existe/X.EDI"), "RP", "ORDRSP", true); },
+         kErrorGrabarMensajeEDI},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(c.Escribir(), c.Error);
+    // A look-up that fails (no carrier table here) ends the run with its reason, never in the file.
+    const QString transportista = odette->GenerarRespuestaPedidoEDI(1234, f, "TR", "ORDRSP", true);
+    EXPECT_TRUE(transportista.startsWith("Error: ")) << qPrintable(transportista);
+    EXPECT_FALSE(QFile::exists(f));
+    EXPECT_EQ(Registros(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+TEST_P(SalidaEDI, AFaultAtAnySaveStepLeavesNeitherFileNorRow)
+{
+    const QString f = Ruta("ORDRSP_1234.EDI");
+    for (const char* paso : {"archivo", "registro", "renombrado"}) {
+        PasoGuardadoEDI() = [&](const char* p) {
+            if (qstrcmp(p, paso) == 0)
+                throw std::runtime_error("fallo simulado");
+        };
+        EXPECT_EQ(odette->GenerarRespuestaPedidoEDI(1234, f, "RP", "ORDRSP", true), kErrorGrabarMensajeEDI) << paso;
+        EXPECT_FALSE(QFile::exists(f)) << paso;
+        EXPECT_EQ(Registros(), 0) << paso;
+    }
+    PasoGuardadoEDI() = {};
+    // A table that refuses the row keeps the file out as well.
+    Ejecutar("DROP TABLE LOGEDI");
+    EXPECT_EQ(odette->GenerarRespuestaPedidoEDI(1234, f, "RP", "ORDRSP", true), kErrorGrabarMensajeEDI);
+    EXPECT_FALSE(QFile::exists(f));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+TEST(ExportacionEDI, ProposedNamesAndOneFilePerDocument)
+{
+    const QDateTime ahora(QDate(2025, 1, 31), QTime(9, 14, 5));
+    EXPECT_EQ(TMDOdette::NombreFicheroEDIPropuesto("C:\\EDI\\ORDRSP", "ORDRSP", "1234", "A48000001", ahora),
+              "C:/EDI/ORDRSP/ORDRSP_1234_A48000001_202501310914.EDI");
+    EXPECT_EQ(TMDOdette::NombreFicheroEDIPropuesto("C:\\EDI\\ORDRSP\\", "ORDRSP", "1234", "A48000001", ahora),
+              "C:/EDI/ORDRSP/ORDRSP_1234_A48000001_202501310914.EDI");
+    EXPECT_EQ(TMDOdette::NombreFicheroEDIPropuesto("/srv/edi/", "ORDRSP", "57", "", ahora),
+              "/srv/edi/ORDRSP_57_202501310914.EDI");
+    EXPECT_EQ(TMDOdette::FicheroDeDocumentoEDI("/srv/edi/MIO.EDI", 5, true), "/srv/edi/MIO_5.EDI");
+    EXPECT_EQ(TMDOdette::FicheroDeDocumentoEDI("/srv/edi/MIO.EDI", 5, false), "/srv/edi/MIO.EDI");
+    EXPECT_EQ(TMDOdette::FicheroDeDocumentoEDI("/srv/edi/MIO", 5, true), "/srv/edi/MIO_5");
+}
+
+// Each order of the selection gets its own file and LOGEDI row; a second run finds them in the
+// folder and writes nothing.
+TEST_P(SalidaEDI, OrderResponseExportWritesOneFilePerOrderAndSkipsTheGenerated)
+{
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, SuPedido, CodigoMoneda) "
+             "VALUES (1236, ?, 430, 'PO-79', 1), (1237, ?, 430, 'PO-80', 1)",
+             {QDateTime(QDate(2025, 1, 31), QTime(0, 0)), QDateTime(QDate(2026, 1, 2), QTime(0, 0))});
+    Ejecutar("DELETE FROM PARAODET");
+    Ejecutar("INSERT INTO PARAODET (IdRegistro, UbicacionORDRSP) VALUES (1, ?)", {dir.path()});
+    odette->RefrescarParametros();
+    TSeleccionRespuestasEDI s;
+    s.CodigoCliente = 430;
+    s.DesdeFecha = QDate(2025, 1, 1);
+    s.HastaFecha = QDate(2025, 12, 31);
+    s.CodigoCfgEDI = "RP";
+    const auto hechos = odette->ExportarRespuestasPedidoEDI(s);
+    ASSERT_EQ(hechos.size(), 2);
+    EXPECT_EQ(hechos[0].Numero, 1234);
+    EXPECT_EQ(hechos[1].Numero, 1236);
+    for (const auto& h : hechos) {
+        EXPECT_EQ(h.Resultado, "");
+        EXPECT_EQ(QFileInfo(h.Fichero).fileName(), QString("ORDRSP_%1_A48000001_202501310914.EDI").arg(h.Numero));
+    }
+    EXPECT_TRUE(Contenido(QFileInfo(hechos[1].Fichero).fileName()).contains("BGM+231+00001236+PO-79'"));
+    EXPECT_EQ(Registros(), 2);
+    const auto otra = odette->ExportarRespuestasPedidoEDI(s);
+    ASSERT_EQ(otra.size(), 2);
+    EXPECT_TRUE(otra[0].YaGenerado && otra[1].YaGenerado);
+    EXPECT_EQ(Registros(), 2);
+    // A typed name over one order is kept as it is.
+    s.DesdeRegistro = s.HastaRegistro = 1236;
+    s.NombreFichero = Ruta("sub/ELEGIDO.EDI");
+    QDir(dir.path()).mkpath("sub");
+    Ejecutar("DELETE FROM PARAODET");
+    odette->RefrescarParametros();
+    const auto una = odette->ExportarRespuestasPedidoEDI(s);
+    ASSERT_EQ(una.size(), 1);
+    EXPECT_EQ(una[0].Fichero, Ruta("sub/ELEGIDO.EDI"));
+    EXPECT_TRUE(QFile::exists(Ruta("sub/ELEGIDO.EDI")));
+}
+
+// An invoice message nobody here wrote (reference/SOURCES.md), rebuilt from an invoice of ours
+// by a template in its layout (literals where our columns cannot hold its values): the same
+// segments, the message count of UNT from the counter.
+TEST_P(SalidaEDI, ReferenceInvoiceIsWrittenSegmentForSegment)
+{
+    odette->RelojEDI = [] { return QDateTime(QDate(1999, 10, 6), QTime(19, 2)); };
+    Ejecutar("DELETE FROM PARAODET");
+    Ejecutar("INSERT INTO PARAODET (IdRegistro, NumeroBuzonPVA) VALUES (1, '01010000253001')");
+    odette->RefrescarParametros();
+    Ejecutar("UPDATE PARAGENE SET CIF = '123844750'");
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, RazonSocial, CIF, CodigoProveedor, CadenaConexionEDI) VALUES "
+             "(500, 'Vauxhall', 'VAUXHALL MOTORS LTD', '382324067', '2002993', 'NumeroBuzonPVA=O0013000093SCHA-Z59')");
+    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, CodigoAlternativo) VALUES (500, 'B', '090346642')");
+    Ejecutar("INSERT INTO DIRCCION (CodigoCliente, Tipo, CodigoDireccion, PuntoOperacional) VALUES "
+             "(500, 'Envio', 'ST', '023')");
+    Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente, CodigoMoneda, BaseImponible1) "
+             "VALUES (26, ?, 500, 1, 1960.29)",
+             {QDateTime(QDate(1999, 10, 6), QTime(0, 0))});
+    Ejecutar("INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, FechaVencimiento) VALUES (1999, 26, 1, ?)",
+             {QDateTime(QDate(1999, 10, 31), QTime(0, 0))});
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, SuPedido, CodigoMoneda) "
+             "VALUES (77, ?, 500, 'X18V00003', 1)",
+             {QDateTime(QDate(1999, 9, 1), QTime(0, 0))});
+    Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente, CodigoDireccionEnvio) VALUES (165480, ?, 500, 'ST')",
+             {QDateTime(QDate(1999, 9, 28), QTime(0, 0))});
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, Precio, Importe, NumeroRegistro, "
+             "NumeroFactura) VALUES (165480, 1, 'B', 54, 3630.1724, 1960.29, 77, 26)");
+    const QString plantilla =
+        "// INVOIC D97A\r\n[CABECERA]\r\n"
+        "UNB+UNOA:1+{BuzonEmisor}+{BuzonReceptor}+{FechaMensaje;yymmdd}:{HoraMensaje;hhnn}+PAYO0012101221'\r\n"
+        "UNH+1+INVOIC:D:97A:UN'\r\nBGM+381+1060113800026+9'\r\nDTM+137:{FechaFactura;yyyymmddhhnn}:102'\r\n"
+        "NAD+BT+{RazonSocialCliente}::91'\r\nRFF+VA:{CIFCliente}'\r\nNAD+SU+{CodigoProveedor}::92'\r\n"
+        "RFF+VA:{CIFProveedor}'\r\nCUX+2:{AbreviaturaMoneda}'\r\nPAT+1'\r\nDTM+140:{FechaVencimiento;yyyymmdd}:102'\r\n"
+        "[LINEAS]\r\nLIN+++{CodigoAlternativo}:IN'\r\nQTY+12:{CantidadLinea;0}:{UnidadMedida}'\r\n"
+        "MOA+203:{ImporteLinea;0.00}'\r\nPRI+AAA:{PrecioLinea;0.0000}::NTP:100:C62'\r\nRFF+SI:{NumeroAlbaran}'\r\n"
+        "DTM+11:{FechaAlbaran;yyyymmddhhnn}:102'\r\nRFF+ON:{SuPedido}'\r\nRFF+TN:AB1'\r\nTAX+7+VAT+++:::0'\r\n"
+        "NAD+ST+{BuzonEnvio}::92'\r\n[PIE]\r\nUNS+S'\r\nMOA+77:{BaseImponible;0.00}'\r\nTAX+7+VAT'\r\n"
+        "UNT+{NumeroSegmentos}+1'\r\nUNZ+1+PAYO0012101221'";
+    Ejecutar("INSERT INTO CFGEDI (Codigo, Instrucciones) VALUES ('PY', ?)", {plantilla});
+    ASSERT_EQ(odette->GenerarFacturaEDI(26, Ruta("INVOIC_26.EDI"), "PY", "INVOIC", true), "");
+    QFile referencia(QStringLiteral(TARVELO_SOURCE_DIR "/tests/edi/messages/reference/pydifact_invoic_d97a.edi"));
+    ASSERT_TRUE(referencia.open(QIODevice::ReadOnly));
+    QStringList esperadas = QString::fromLatin1(referencia.readAll()).split('\n');
+    esperadas.removeAll(QString());
+    EXPECT_EQ(esperadas.size(), 26);
+    EXPECT_EQ(Lineas("INVOIC_26.EDI"), esperadas);
+}
+
+class DespachoSalidaEDI : public SalidaEDI
+{
+protected:
+    void SetUp() override
+    {
+        SalidaEDI::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"LPACKING", "ENVASE", "TRANSPRT"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO ENVASE (Codigo, Descripcion, TipoEnvase) VALUES ('CAJA', 'Caja', 'CT'), "
+                 "('PAL', 'Palet', 'PX')");
+        Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente, SuPedido) VALUES (4711, ?, 430, 'S1'), "
+                 "(4712, ?, 430, 'S2')",
+                 {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), QDateTime(QDate(2024, 3, 5), QTime(0, 0))});
+        Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, NumeroBultos, NumeroLote) "
+                 "VALUES (4711, 1, 'A', 25, 3, 'L1'), (4712, 1, 'A', 10, 2, ''), (4712, 2, 'A', 15, 3, ''), "
+                 "(4712, 3, '', 0, 0, '')");
+        // Two packages of A in pallet 7, one in pallet 8.
+        Ejecutar("INSERT INTO LPACKING (NumeroAlbaran, Linea, LineaAlbaran, NumeroEnvaseContenedor, NumeroEnvase, "
+                 "Cantidad, CodigoEnvase, CodigoEnvaseContenedor, NumeroEtiquetaEnvase, NumeroEtiquetaContenedor) VALUES "
+                 "(4711, 1, 1, 7, 1, 10, 'CAJA', 'PAL', 'E1', 'P7'), (4711, 2, 1, 7, 2, 10.6, 'CAJA', 'PAL', 'E2', 'P7'), "
+                 "(4711, 3, 1, 8, 3, 5, 'CAJA', 'PAL', 'E3', 'P8')");
+    }
+    QStringList Despacho(const QString& plantilla, const QString& tipo, bool conLista, int albaran = 4711,
+                         TTemporalesDespachoEDI* temporales = nullptr)
+    {
+        Ejecutar("DELETE FROM CFGEDI WHERE Codigo = 'DS'");
+        Ejecutar("INSERT INTO CFGEDI (Codigo, Instrucciones) VALUES ('DS', ?)", {plantilla});
+        TTemporalesDespachoEDI propios;
+        const QString nombre = QString("DESADV_%1.EDI").arg(albaran);
+        const QString r = odette->GenerarAlbaranEDI(albaran, Ruta(nombre), "DS", tipo, "", "9:07:00", "05/03/2024",
+                                                    conLista, true, temporales ? *temporales : propios);
+        EXPECT_EQ(r, "");
+        return Lineas(nombre);
+    }
+};
+
+TEST_P(DespachoSalidaEDI, HierarchicalAndFlatPackingLayouts)
+{
+    const QString cuerpo = "[LINEAS_CABECERA]\r\nCPS+{NivelJerarquico}+{NivelJerarquicoPadre}+"
+                           "{NumeroEnvasesContenedor}+{ClaseEnvase}+{NumeroPosicion}'\r\n[LINEAS_LINEAS]\r\n"
+                           "PCI+{NumeroEtiqueta}+{NumeroLote}'\r\n[LINEAS_PIE]\r\n"
+                           "QTY+{CodigoArticulo}:{CantidadTotalArticulo;0}'\r\n[LINEAS_CONTENEDOR]\r\n"
+                           "PAC+{NivelJerarquico}+{NumeroEtiqueta}+{NumeroPosicion}+{CodigoContenedor}:"
+                           "{NumeroContenedoresPosicion}'\r\n[PIE]\r\nUNT+{NumeroSegmentos}'";
+    const QString cabecera = "[CABECERA]\r\nUNB+{BuzonReceptor}'\r\nUNH+{NumeroAlbaran}+{HoraLlegada;hnn}'\r\n";
+    TTemporalesDespachoEDI t;
+    EXPECT_EQ(Despacho("[SISTEMA]\r\nPlano\r\nJerarquico\r\n" + cabecera + cuerpo, "DESADV", true, 4711, &t),
+              QStringList({"UNB+BUZ430'", "UNH+4711+907'", "PAC+1+P7+1+:0'", "CPS+2+1+2+S+1'", "PCI+E1+L1'",
+                           "PCI+E2+L1'", "QTY+A:25'", "PAC+3+P8+1+:0'", "CPS+4+3+1+S+1'", "PCI+E3+L1'",
+                           "QTY+A:25'", "UNT+10'"}));
+    EXPECT_EQ(odette->Metodo, "Jerarquico");
+    EXPECT_EQ(t.Temporal.value("A").NumeroEnvases, 3);
+    EXPECT_EQ(t.Temporal.value("A").Cantidad, 5);
+    EXPECT_EQ(t.Temporal.value("A").TipoEnvase, "CT");
+    EXPECT_EQ(t.TemporalContenedores.value("PAL").NumeroContenedores, 2);
+    EXPECT_EQ(Leer("SELECT TipoDocumento FROM LOGEDI").toString().trimmed(), "Albaran");
+
+    // Without the method: one block for the article, then the container type at position 3.
+    EXPECT_EQ(Despacho(cabecera + cuerpo, "DESADV", true),
+              QStringList({"UNB+BUZ430'", "UNH+4711+907'", "CPS+0+0+0++1'", "PCI+E1+L1'", "PCI+E2+L1'", "PCI+E3+L1'",
+                           "QTY+A:25'", "PAC+0++3+PAL:2'", "UNT+7'"}));
+    EXPECT_EQ(odette->Metodo, "");
+}
+
+TEST_P(DespachoSalidaEDI, DeliveryNoteLinesVdaAndX12)
+{
+    TTemporalesDespachoEDI t;
+    const QStringList sin = Despacho("[CABECERA]\r\nUNH'\r\n[LINEAS_CABECERA]\r\nLIN+{NumeroPosicion}+{CodigoArticulo}'\r\n"
+                                     "[LINEAS_LINEAS]\r\nPCI+{NumeroEtiqueta}'\r\n[LINEAS_PIE]\r\nQTY+{Cantidad;0}'",
+                                     "DESADV", false, 4712, &t);
+    EXPECT_EQ(sin, QStringList({"UNH'", "LIN+1+A'", "PCI+'", "QTY+15'"}));
+    EXPECT_EQ(t.Temporal.size(), 1);
+    EXPECT_EQ(t.Temporal.value("A").NumeroEnvases, 5);
+    EXPECT_EQ(t.Temporal.value("A").CantidadTotal, 25);
+
+    const QString vda = "[CABECERA]\r\n711{NombreCliente;%-15s}|{NumeroAlbaran;00000000}\r\n[LINEAS_PIE]\r\n"
+                        "714{CantidadTotalArticulo;0}\r\n714{CodigoArticulo;%-3s}|\r\n[PIE]\r\n"
+                        "719{NumeroSegmentos711;00}{NumeroSegmentos714;00}{;%3s}|";
+    EXPECT_EQ(Despacho(vda, "VDA", false, 4712),
+              QStringList({"711Cañas Norte    |00004712", "71425000", "714A  |", "7190102   |"}));
+    EXPECT_EQ(Despacho(vda, "DESADV", false, 4712),
+              QStringList({"711Cañas Norte|00000000", "71425", "714A|", "7190000   |"}));
+
+    EXPECT_EQ(Despacho("[CABECERA]\r\nISA*00\r\nHL*{NivelJerarquico}*{NivelJerarquicoPadre}*S\r\n"
+                       "HL*{NivelJerarquico}*{NivelJerarquicoPadre}*O\r\nHL*{NivelJerarquico}*{NivelJerarquicoPadre}*I\r\n"
+                       "HL*{NivelJerarquico}*{NivelJerarquicoPadre}*P\r\nHL*{NivelJerarquico}*{NivelJerarquicoPadre}*I\r\n"
+                       "SE*{NumeroSegmentos}",
+                       "X12 856", false, 4712),
+              QStringList({"ISA*00", "HL*1*0*S", "HL*2*1*O", "HL*3*2*I", "HL*4*2*P", "HL*5*4*I", "SE*6"}));
+    EXPECT_EQ(odette->GenerarAlbaranEDI(99, Ruta("X.EDI"), "DS", "DESADV", "", "", "", true, true, t),
+              "Error: No se ha encontrado el albarán");
+    EXPECT_FALSE(QFile::exists(Ruta("X.EDI")));
+}
+
+// A ship notice nobody here wrote (reference/SOURCES.md), rebuilt from a delivery note of two
+// articles by a template in its layout: the items hang from their order (HL*3*2*I, HL*4*2*I)
+// and SE counts ST to SE.
+TEST_P(DespachoSalidaEDI, ReferenceShipNoticeIsWrittenSegmentForSegment)
+{
+    Ejecutar("UPDATE ARTICULO SET CodigoEAN = '999999310145' WHERE Codigo = 'A'");
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, CodigoEAN) VALUES ('87787D', 'Blue widget', '999999310145'), "
+             "('99887D', 'Red widget', '999999311746')");
+    Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente) VALUES (829716, ?, 430)",
+             {QDateTime(QDate(2011, 12, 6), QTime(0, 0))});
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Descripcion, Cantidad) VALUES "
+             "(829716, 1, '99887D', 'Red widget', 6), (829716, 2, '87787D', 'Blue widget', 24)");
+    const QString plantilla =
+        "[CABECERA]\r\n"
+        "ISA*01*0000000000*01*ABCCO     *12*4405197800     *01*999999999      *111206*1719*-*00406*000000049*0*P*>~\r\n"
+        "GS*SH*4405197800*999999999*20111206*1045*49*X*004060~\r\nST*856*0008~\r\n"
+        "BSN*14*{NumeroAlbaran}*{FechaAlbaran;yyyymmdd}*142428*0002~\r\nHL*{NivelJerarquico}**S~\r\n"
+        "TD1*PCS*2****A3*60.310*LB~\r\nTD5**2*XXXX**XXXX~\r\nREF*BM*999999-001~\r\nREF*CN*5787970539~\r\n"
+        "DTM*011*{FechaAlbaran;yyyymmdd}~\r\nN1*SH*1 EDI SOURCE~\r\nN3*31875 SOLON RD~\r\nN4*SOLON*OH*44139~\r\n"
+        "N1*OB*XYZ RETAIL~\r\nN3*P O BOX 9999999~\r\nN4*ATLANTA*GA*31139-0020**SN*9999~\r\nN1*SF*1 EDI SOURCE~\r\n"
+        "N3*31875 SOLON ROAD~\r\nN4*SOLON*OH*44139~\r\nHL*{NivelJerarquico}*{NivelJerarquicoPadre}*O~\r\n"
+        "PRF*99999817***20111205~\r\n[LINEAS_CABECERA]\r\nHL*{NivelJerarquico}*{NivelJerarquicoPadre}*I~\r\n"
+        "LIN*{NumeroPosicion}*VP*{CodigoArticulo}*UP*{CodigoEAN}~\r\nSN1*{NumeroPosicion}*{Cantidad;0}*EA~\r\n"
+        "PO4*1*{Cantidad;0}*EA~\r\nPID*F****{DescripcionArticulo}~\r\n[PIE]\r\nCTT*{NivelJerarquico}*30~\r\n"
+        "SE*{NumeroSegmentos}*0008~\r\nGE*1*49~\r\nIEA*1*000000049~";
+    TTemporalesDespachoEDI t;
+    const QStringList lineas = Despacho(plantilla, "X12 856", false, 829716, &t);
+    QFile referencia(QStringLiteral(TARVELO_SOURCE_DIR "/tests/edi/messages/reference/nodex12_856_4060.edi"));
+    ASSERT_TRUE(referencia.open(QIODevice::ReadOnly));
+    const QString esperado = QString::fromLatin1(referencia.readAll()).remove('\r').remove('\n');
+    EXPECT_EQ(lineas.join(QString()), esperado);
+    EXPECT_EQ(lineas.size(), 35);
+}
+
+INSTANTIATE_FOR_ENGINES(SalidaEDI);
+INSTANTIATE_FOR_ENGINES(DespachoSalidaEDI);
