@@ -3,8 +3,11 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "pos/windows/TfPUNTCAJA.h"
 #include "pos/windows/TfPUNTCOTI.h"
+#include "pos/windows/TfPUNTLTIC.h"
 #include "pos/windows/TfPUNTPARA.h"
 #include "pos/windows/TfPUNTTICK.h"
+#include "pos/windows/TfPUNTVALE.h"
+#include "sales/deliverynotes/TfFACTLALB.h"
 
 void RegistrarPuntoVenta()
 {
@@ -12,4 +15,15 @@ void RegistrarPuntoVenta()
     RegistrarClaseVentana<TfPUNTCOTI>(QStringLiteral("TfPUNTCOTI"));
     RegistrarClaseVentana<TfPUNTCAJA>(QStringLiteral("TfPUNTCAJA"));
     RegistrarClaseVentana<TfPUNTTICK>(QStringLiteral("TfPUNTTICK"));
+    RegistrarClaseVentana<TfPUNTLTIC>(QStringLiteral("TfPUNTLTIC"));
+    RegistrarClaseVentana<TfPUNTVALE>(QStringLiteral("TfPUNTVALE"));
+    // A ticket's delivery note prints at once through the delivery-note listing.
+    TfPUNTTICK::ListadoAlbaranTicket() = [](int Numero, int Cliente, const QDate& Fecha) {
+        TfFACTLALB::ListadoAlbaranDesde = TfFACTLALB::ListadoAlbaranHasta = Numero;
+        TfFACTLALB::ListadoClienteDesde = TfFACTLALB::ListadoClienteHasta = Cliente;
+        TfFACTLALB::ListadoFechaDesde = TfFACTLALB::ListadoFechaHasta = Fecha;
+        TfFACTLALB::ListadoDirecto = true;
+        auto* listado = new TfFACTLALB;
+        listado->show();
+    };
 }
