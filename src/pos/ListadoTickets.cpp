@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasInternas.h"
 #include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/engine/TotalesVenta.h"
 #include "stock/TMDAlmacen.h"
@@ -66,8 +67,6 @@ QString Texto(const QVariantMap& m, const char* n) { return TextoFila(m, n); }
 double Numero(const QVariantMap& m, const char* n) { return ValorFila(m, n).toDouble(); }
 int Entero(const QVariantMap& m, const char* n) { return ValorFila(m, n).toInt(); }
 QString Nombre(const char* n) { return QString::fromLatin1(n); }
-
-QString Marcas(int n) { return QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')); }
 
 // Two prices are the same line's price within this margin.
 constexpr double kMargenPrecio = 0.00001;
@@ -189,7 +188,7 @@ bool TListadoTickets::CargarVentana(const QList<QVariantMap>& Tickets, const TSe
                        "LEFT JOIN ARTICULO AR ON AR.Codigo = L.CodigoArticulo "
                        "LEFT JOIN PEDIDO P ON P.NumeroRegistro = L.NumeroRegistro AND L.NumeroRegistro <> 0 "
                        "WHERE L.NumeroAlbaran IN (%1) ORDER BY L.NumeroAlbaran, L.Linea")
-            .arg(Marcas(int(numeros.size()))),
+            .arg(MarcadoresLista(int(numeros.size()))),
         numeros);
     if (!rl.ok) {
         MensajeAviso(rl.error);
@@ -212,7 +211,7 @@ bool TListadoTickets::CargarVentana(const QList<QVariantMap>& Tickets, const TSe
     const TSqlResult rt = db.Execute(
         QStringLiteral("SELECT NumeroAlbaran, dbo.fnTelvan_CalculaTotalesAlbaran(NumeroAlbaran, ?) FROM ALBARAN "
                        "WHERE NumeroAlbaran IN (%1)")
-            .arg(Marcas(int(numeros.size()))),
+            .arg(MarcadoresLista(int(numeros.size()))),
         QVariantList{QStringLiteral("Todo")} + numeros);
     if (!rt.ok) {
         MensajeAviso(rt.error);

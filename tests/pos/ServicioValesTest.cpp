@@ -9,7 +9,10 @@
 #include "pos/ListadoTickets.h"
 #include "pos/ServicioVales.h"
 #include "pos/TMDPuntoVenta.h"
+#include "pos/windows/TfPUNTLTIC.h"
 #include "pos/windows/TfPUNTVALE.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/ui/Controles.h"
 
 #include <QApplication>
 
@@ -108,7 +111,18 @@ TEST_P(Vales, TheVoucherWindowBoundsItsKeyAndPrintsOnlyOnASystemPrinter)
     PeticionListadoTickets.Limpiar();
     w.pbImprimirClick();
     EXPECT_FALSE(PeticionListadoTickets.TieneTicket());
-    EXPECT_TRUE(QApplication::topLevelWidgets().size() > 0);
+    EXPECT_EQ(TRegistroClases::Instance().InstanciaDe("TfPUNTLTIC"), nullptr);
+    // A system printer: the listing opens on the voucher's ticket and date with voucher formats.
+    tpv.PuertoImpresoraTPV = "Impresora Paralelo";
+    w.Table1->First();
+    w.pbImprimirClick();
+    auto* listado = qobject_cast<TfPUNTLTIC*>(TRegistroClases::Instance().InstanciaDe("TfPUNTLTIC"));
+    ASSERT_NE(listado, nullptr);
+    EXPECT_EQ(listado->TipoDocumentoImpreso(), "Vale");
+    EXPECT_EQ(listado->DesdeAlbaran->Text(), "7");
+    EXPECT_EQ(listado->HastaCliente->Text(), "999999999");
+    EXPECT_EQ(listado->DesdeFecha->Text(), "10/03/2026");
+    delete listado;
 
     for (const char* numero : {"0", "1000000000"}) {
         sink.Clear();

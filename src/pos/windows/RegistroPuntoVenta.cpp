@@ -19,9 +19,7 @@ void RegistrarPuntoVenta()
     RegistrarClaseVentana<TfPUNTVALE>(QStringLiteral("TfPUNTVALE"));
     // A ticket's delivery note prints at once through the delivery-note listing.
     TfPUNTTICK::ListadoAlbaranTicket() = [](int Numero, int Cliente, const QDate& Fecha) {
-        TfFACTLALB::ListadoAlbaranDesde = TfFACTLALB::ListadoAlbaranHasta = Numero;
-        TfFACTLALB::ListadoClienteDesde = TfFACTLALB::ListadoClienteHasta = Cliente;
-        TfFACTLALB::ListadoFechaDesde = TfFACTLALB::ListadoFechaHasta = Fecha;
+        TfFACTLALB::PedirAlbaran(Numero, Cliente, Fecha);
         TfFACTLALB::ListadoDirecto = true;
         auto* listado = new TfFACTLALB;
         listado->show();

@@ -11,7 +11,6 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/grid/TXOQDBGrid.h"
-#include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/EventosAplicacion.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/ServiciosFramework.h"
@@ -28,7 +27,6 @@
 #include "sales/deliverynotes/TfFACTALBAComandos.h"
 #include "sales/deliverynotes/ServicioAlbaranes.h"
 #include "sales/engine/TMDFacturacion.h"
-#include "sales/engine/TfFACTFAC3.h"
 #include "sales/invoices/SeleccionListadoFacturas.h"
 #include "stock/TMDAlmacen.h"
 
@@ -420,15 +418,8 @@ int TfPUNTTICK::FacturarTicket(const QString& Modo)
                 MensajeAviso(QStringLiteral("¡Debe existir al menos una serie con la Función de Facturas Rectificativas!"));
                 return 0;
             }
-            const QVariant elegida =
-                ElegirSerieRectificativa
-                    ? ElegirSerieRectificativa()
-                    : BuscarRegistroCabecera(QStringLiteral("SERIE"),
-                                             TFuncionSerie(TFuncionSerie::FacturasRectificativas).FiltroSerie());
-            bool ok = false;
-            const QVariant clave = elegida.typeId() == QMetaType::QVariantList ? elegida.toList().value(0) : elegida;
-            serie = clave.toString().section(QLatin1Char('|'), 0, 0).toInt(&ok);
-            if (!ok || elegida.isNull())
+            serie = TComandosAlbaran::SerieRectificativaElegida(ElegirSerieRectificativa);
+            if (serie < 0)
                 return 0;
         }
         TFacturarAhora datos;
@@ -437,16 +428,7 @@ int TfPUNTTICK::FacturarTicket(const QString& Modo)
             MensajeAviso(motivo);
             return 0;
         }
-        {
-            TCursorEspera espera;
-            auto motor = std::make_unique<TfFACTFAC3>(nullptr, BaseDatosPrograma(), m_facturacion);
-            motor->InicializarParametrosFacturacion();
-            motor->CodigoSerieFacturacion = datos.CodigoSerie;
-            motor->FuncionSerieFacturacion = datos.FuncionSerie;
-            motor->ModalidadIVAFacturacion = datos.ModalidadIVA;
-            QString mensaje;
-            factura = motor->FacturacionAutomatica(numero, mensaje);
-        }
+        factura = comandos.FacturarAhora(numero, datos);
         if (factura <= 0)
             return 0;
         Table2->Refresh();
