@@ -2,6 +2,7 @@
 // receipt printer, drawer and customer display on pseudo-terminals: the point-of-sale keys, the
 // change, leaving the cash (automatic print and the drawer, or the ticket listing for a system
 // printer), the display's texts, and the ticket made an invoice with its questions and checks.
+#include "PuntoVentaFixture.h"
 #include "TicketsFixture.h"
 
 #include "core/data/components/TXOQTable.h"
@@ -57,11 +58,7 @@ protected:
         tpv = std::make_unique<TMDPuntoVenta>(sesion->Database);
         tpv->Almacen = almacen.get();
         tpv->ModuloDatosCreate();
-        for (TSerial* s : {&tpv->SerialImpresora, &tpv->SerialDisplay})
-            s->DispositivoPuerto = [this](int n) {
-                return n == 1 ? impresora.Dispositivo() : n == 2 ? display.Dispositivo()
-                                                                 : QStringLiteral("/dev/tarvelo-none");
-            };
+        LineasPseudoTerminales(*tpv, impresora, display);
         TRegistroClases::Instance().Instancia(QStringLiteral("TMDPuntoVenta")) = tpv.get();
         w = std::make_unique<TfPUNTTICK>();
         w->Albaranes().Enlaces = servicio->Enlaces;
