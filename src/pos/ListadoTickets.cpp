@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -108,6 +109,36 @@ QString TListadoTickets::TextoPorcentaje(double Porcentaje)
     return EsCero(Porcentaje) ? QString() : QString::number(Porcentaje, 'g', 15) + QLatin1Char('%');
 }
 
+bool TListadoTickets::LeerParametrosTotales()
+{
+    TSqlConnection& db = m_facturacion.Conexion();
+    const TSqlResult g = db.Execute(QStringLiteral("SELECT IncluirPortesEnDtosVenta, DtosCascadaVenta, "
+                                                   "IVARgoFinanciacionVenta, TipoCambioInvertido, CodigoMonedaBase "
+                                                   "FROM PARAGENE ORDER BY IdRegistro"));
+    const TSqlResult f = db.Execute(QStringLiteral("SELECT TieneImpuestoEcologico FROM PARAFACT ORDER BY IdRegistro"));
+    const TSqlResult m = db.Execute(QStringLiteral("SELECT Codigo, Decimales FROM MONEDA"));
+    for (const TSqlResult* r : {&g, &f, &m})
+        if (!r->ok) {
+            MensajeAviso(r->error);
+            return false;
+        }
+    m_general = g.rows.isEmpty() ? QVector<QVariant>(5) : g.rows[0];
+    m_ecoTasa = f.rows.isEmpty() ? QVariant() : f.rows[0].value(0);
+    m_decimales.clear();
+    for (const auto& fila : m.rows)
+        m_decimales.insert(fila.value(0).toInt(), std::clamp(fila.value(1).toInt(), 0, TImporte::kDecimales));
+    return true;
+}
+
+// The ticket currency's decimals, else the base currency's, else 2 (as the totals function).
+int TListadoTickets::Decimales(const QVariant& Moneda) const
+{
+    for (const QVariant& m : {Moneda, m_general.value(4)})
+        if (!m.isNull() && m_decimales.contains(m.toInt()))
+            return m_decimales.value(m.toInt());
+    return 2;
+}
+
 int TListadoTickets::Cargar(const TSeleccionTickets& s, TSqlConnection& General, const QString& Cabecera,
                             const QString& Lineas, const std::function<bool()>& Interrumpir)
 {
@@ -140,6 +171,10 @@ int TListadoTickets::Cargar(const TSeleccionTickets& s, TSqlConnection& General,
         valores);
     if (!r.ok) {
         MensajeAviso(r.error);
+        m_sentencias = db.StatementCount() - inicio;
+        return -1;
+    }
+    if (!LeerParametrosTotales()) {
         m_sentencias = db.StatementCount() - inicio;
         return -1;
     }
@@ -184,7 +219,8 @@ bool TListadoTickets::CargarVentana(const QList<QVariantMap>& Tickets, const TSe
     }
     // The lines with their article's customs code and their order's reference.
     const TSqlResult rl = db.Execute(
-        QStringLiteral("SELECT L.*, AR.CodigoMercancia AS X_Mercancia, P.SuPedido AS X_SuPedido FROM LALBARAN L "
+        QStringLiteral("SELECT L.*, AR.CodigoMercancia AS X_Mercancia, AR.MasaNeta AS X_MasaNeta, P.SuPedido AS X_SuPedido "
+                       "FROM LALBARAN L "
                        "LEFT JOIN ARTICULO AR ON AR.Codigo = L.CodigoArticulo "
                        "LEFT JOIN PEDIDO P ON P.NumeroRegistro = L.NumeroRegistro AND L.NumeroRegistro <> 0 "
                        "WHERE L.NumeroAlbaran IN (%1) ORDER BY L.NumeroAlbaran, L.Linea")
@@ -207,21 +243,40 @@ bool TListadoTickets::CargarVentana(const QList<QVariantMap>& Tickets, const TSe
             pares << par;
         }
     }
-    // The totals of every ticket of the window by the one totals function.
-    const TSqlResult rt = db.Execute(
-        QStringLiteral("SELECT NumeroAlbaran, dbo.fnTelvan_CalculaTotalesAlbaran(NumeroAlbaran, ?) FROM ALBARAN "
-                       "WHERE NumeroAlbaran IN (%1)")
+    // The totals of every ticket by the one totals calculation, from the rows already read: per
+    // window only the series' VAT mode of each ticket is asked.
+    const TSqlResult rs = db.Execute(
+        QStringLiteral("SELECT A.NumeroAlbaran, (SELECT S.ModalidadIVA FROM SERIE S WHERE S.Codigo = "
+                       "dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '')) FROM ALBARAN A WHERE A.NumeroAlbaran IN (%1)")
             .arg(MarcadoresLista(int(numeros.size()))),
-        QVariantList{QStringLiteral("Todo")} + numeros);
-    if (!rt.ok) {
-        MensajeAviso(rt.error);
+        numeros);
+    if (!rs.ok) {
+        MensajeAviso(rs.error);
         return false;
     }
+    QHash<int, QVariant> modalidades;
+    for (const auto& f : rs.rows)
+        modalidades.insert(f.value(0).toInt(), f.value(1));
     QHash<int, std::array<double, 24>> totales;
-    for (const auto& f : rt.rows) {
+    for (const QVariantMap& a : Tickets) {
+        const int numero = Entero(a, "NumeroAlbaran");
+        QVector<QVariant> h;
+        for (const char* n : {"DtoComercial", "DtoEspecial", "DtoPPago", "RgoFinanciacion", "PorcentajeRetencionIRPF",
+                              "ImporteEmbalaje", "ImportePortes", "TipoPortes", "Seguros", "Fletes",
+                              "PorcentajeIVAPortes", "PorcentajeRgoPortes"})
+            h << ValorFila(a, n);
+        TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(h);
+        for (const QVariantMap& l : lineasDe.value(numero))
+            d.Lineas << LineaTotalesVentaDe({ValorFila(l, "Linea"), ValorFila(l, "Importe"), ValorFila(l, "PorcentajeIVA"),
+                                             ValorFila(l, "PorcentajeRgo"), ValorFila(l, "Cantidad"),
+                                             ValorFila(l, "X_MasaNeta")});
+        const TParametrosTotalesVenta p = ParametrosTotalesVentaDe(
+            m_general, m_ecoTasa, modalidades.value(numero), Decimales(ValorFila(a, "CodigoMoneda")), false);
+        const QList<double> v = ValoresTotalesAlbaran(CalcularTotalesVenta(d, p));
         std::array<double, 24> t{};
-        TMDFacturacion::LeerTotalesAlbaran(f.value(1).toString(), t);
-        totales.insert(f.value(0).toInt(), t);
+        for (int i = 0; i < 24 && i < v.size(); ++i)
+            t[i] = v[i];
+        totales.insert(numero, t);
     }
     const QString campos = QStringLiteral("NumeroPlano;CodigoAlternativo;CodigoEAN");
     QHash<QPair<int, QString>, QVariant> especificaciones;

@@ -4,10 +4,14 @@
 // and totals, its line rows one to one or merged by article and price, written to the print
 // engine's two tables. The tickets are read a window at a time: the headers with their names in
 // one statement, then per window of tickets one statement each for the lines (with the
-// articles' customs codes and the orders' references), the totals and the customers' own codes.
+// articles' customs codes and the orders' references), the series' VAT modes and the customers'
+// own codes; the totals are worked out from those rows by the one sales totals calculation.
 // Nothing in the company's tables changes.
 
 #include <QDate>
+#include <QHash>
+#include <QVariant>
+#include <QVector>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -81,7 +85,15 @@ private:
     bool CargarVentana(const QList<QVariantMap>& Tickets, const TSeleccionTickets& Seleccion,
                        TSqlConnection& General, const QString& Cabecera, const QString& Lineas);
 
+    bool LeerParametrosTotales();
+    int Decimales(const QVariant& Moneda) const;
+
     TMDFacturacion& m_facturacion;
     TMDAlmacen* m_almacen;
     qint64 m_sentencias = 0;
+    // What the totals read once per run: the general switches, the eco-tax switch and the
+    // currencies' decimals.
+    QVector<QVariant> m_general;
+    QVariant m_ecoTasa;
+    QHash<int, int> m_decimales;
 };

@@ -223,8 +223,9 @@ TEST_P(ListadoTickets, StatementsArePerWindowOfTicketsNotPerTicket)
     const TRun r = Listar(w);
     EXPECT_EQ(r.cabeceras.size(), tickets);
     EXPECT_EQ(r.lineas.size(), 2 * tickets);
-    // One for the headers, then per window a handful (lines, totals, the customers' codes).
-    EXPECT_LE(r.sentencias, 1 + 2 * 12) << r.sentencias;
+    // Per run the headers and the totals' parameters, then per window a handful (lines, the
+    // series' VAT modes, the customers' codes), whatever the number of tickets.
+    EXPECT_LE(r.sentencias, 4 + 2 * 11) << r.sentencias;
 }
 
 TEST_P(ListadoTickets, AnAutomaticRequestPrintsAtOnceWithoutTheOpenWindow)
