@@ -10,6 +10,16 @@
 
 #include <memory>
 
+// Port 1 of the module is the printer's pseudo-terminal, port 2 the display's, any other none.
+inline void LineasPseudoTerminales(TMDPuntoVenta& Modulo, TPseudoTerminal& Impresora, TPseudoTerminal& Display)
+{
+    for (TSerial* s : {&Modulo.SerialImpresora, &Modulo.SerialDisplay})
+        s->DispositivoPuerto = [&Impresora, &Display](int n) {
+            return n == 1 ? Impresora.Dispositivo() : n == 2 ? Display.Dispositivo()
+                                                             : QStringLiteral("/dev/tarvelo-none");
+        };
+}
+
 class PuntoVentaTest : public EspecificacionesTest
 {
 protected:
@@ -36,11 +46,7 @@ protected:
         tpv = std::make_unique<TMDPuntoVenta>(sesion->Database);
         tpv->Almacen = almacen.get();
         tpv->ModuloDatosCreate();
-        for (TSerial* s : {&tpv->SerialImpresora, &tpv->SerialDisplay})
-            s->DispositivoPuerto = [this](int n) {
-                return n == 1 ? impresora.Dispositivo() : n == 2 ? display.Dispositivo()
-                                                                 : QStringLiteral("/dev/tarvelo-none");
-            };
+        LineasPseudoTerminales(*tpv, impresora, display);
         return *tpv;
     }
     void Parametros(const QString& asignaciones, const QVariantList& valores = {})

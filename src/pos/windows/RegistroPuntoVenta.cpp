@@ -5,9 +5,12 @@
 #include "pos/windows/TfPUNTCAJA.h"
 #include "pos/windows/TfPUNTCOTI.h"
 #include "pos/windows/TfPUNTICOB.h"
+#include "pos/windows/TfPUNTLTIC.h"
 #include "pos/windows/TfPUNTMOVI.h"
 #include "pos/windows/TfPUNTPARA.h"
 #include "pos/windows/TfPUNTTICK.h"
+#include "pos/windows/TfPUNTVALE.h"
+#include "sales/deliverynotes/TfFACTLALB.h"
 
 void RegistrarPuntoVenta()
 {
@@ -18,4 +21,13 @@ void RegistrarPuntoVenta()
     RegistrarClaseVentana<TfPUNTMOVI>(QStringLiteral("TfPUNTMOVI"));
     RegistrarClaseVentana<TfPUNTICOB>(QStringLiteral("TfPUNTICOB"));
     RegistrarClaseVentana<TfPUNTAGFP>(QStringLiteral("TfPUNTAGFP"));
+    RegistrarClaseVentana<TfPUNTLTIC>(QStringLiteral("TfPUNTLTIC"));
+    RegistrarClaseVentana<TfPUNTVALE>(QStringLiteral("TfPUNTVALE"));
+    // A ticket's delivery note prints at once through the delivery-note listing.
+    TfPUNTTICK::ListadoAlbaranTicket() = [](int Numero, int Cliente, const QDate& Fecha) {
+        TfFACTLALB::PedirAlbaran(Numero, Cliente, Fecha);
+        TfFACTLALB::ListadoDirecto = true;
+        auto* listado = new TfFACTLALB;
+        listado->show();
+    };
 }

@@ -1,5 +1,6 @@
 #include "pos/windows/TfPUNTTICK.h"
 
+#include "pos/ImpresionTicket.h"
 #include "pos/TMDPuntoVenta.h"
 #include "pos/windows/ServicioTickets.h"
 
@@ -102,6 +103,7 @@ TfPUNTTICK::TfPUNTTICK(QWidget* parent)
     CrearPaginas();
     QWidget* pie = CrearPieTotales(PageControl1, QStringLiteral("LabelTotal"), QStringLiteral("Total"));
     LabelTotal = EtiquetaTotal();
+    CrearPanelCobro(pie);
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(pie);
     CrearMenus();
     DBGrid1->OnDblClick = [this](QObject*) { DBGrid1DblClick(); };
@@ -109,9 +111,15 @@ TfPUNTTICK::TfPUNTTICK(QWidget* parent)
         AplicarParametros();
         ConservarConfiguracionRejillaLineas();
     });
+    CrearBotonesTPV();
 }
 
-TfPUNTTICK::~TfPUNTTICK() = default;
+TfPUNTTICK::~TfPUNTTICK()
+{
+    // The display is cleared as the window goes.
+    if (m_tpv)
+        ActualizarDisplay(nullptr);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Building
@@ -183,6 +191,12 @@ void TfPUNTTICK::CrearPaginas()
             if (!m_tickets->ValidarCabecera(cabecera, TServicioTickets::TControl::Sucursal))
                 EditCodigoSucursal->setFocus();
         };
+    // The rate and the advance are shown on the customer display as they are left.
+    m_editCambio = qobject_cast<QWidget*>(f.Controles().value(QStringLiteral("Cambio")));
+    m_editAnticipo = qobject_cast<QWidget*>(f.Controles().value(QStringLiteral("ImporteAnticipo")));
+    for (QWidget* w : {m_editCambio, m_editAnticipo})
+        if (TControlEvents* e = w ? EventosDe(w) : nullptr; e && !e->OnExit)
+            e->OnExit = [this, w](QObject*) { ActualizarDisplay(w); };
     EditNumeroFacturaRectificada =
         qobject_cast<TDBEdit*>(f.Controles().value(QStringLiteral("NumeroFacturaRectificada")));
     if (EditNumeroFacturaRectificada)
@@ -404,6 +418,11 @@ TfDocumento::TTotalesDocumento TfPUNTTICK::TotalesDocumento(int Numero)
 {
     std::array<double, 24> t{};
     m_facturacion->CalculaTotalesAlbaran(Numero, QStringLiteral("Todo"), t, false);
+    m_totalTicket = t[7];
+    if (EditTotal) {
+        EditTotal->SetText(ImpresionTicket::FormatearNumero(3, t[7]));
+        ActualizarDisplay(EditTotal);
+    }
     return {t[4], t[5], t[6], t[7]};
 }
 
@@ -462,6 +481,7 @@ bool TfPUNTTICK::ComprobarCelda(const QString& Campo)
                                  m_lineaAnterior.value(QStringLiteral("Cantidad")).toDouble()))
         return false;
     EscribirLinea(linea);
+    ActualizarDisplay(DBGrid1);
     // The fields this column's calculation handled are no longer pending; the amount still is
     // until the line is saved.
     CamposModificados = cambiados;

@@ -14,7 +14,9 @@
 #include <memory>
 
 class QLabel;
+class TButton;
 class TDBEdit;
+class TEdit;
 class TMDAlmacen;
 class TMDFacturacion;
 class TMDPuntoVenta;
@@ -49,6 +51,62 @@ public:
     TPopupMenu* MenuTickets = nullptr;
     TMenuItem* ImportarTickets1 = nullptr;
     TMenuItem* ExportarTickets1 = nullptr;
+
+    // ---- the counter: point-of-sale buttons, totals, cash and change ----
+    QWidget* PanelBotones = nullptr;
+    TButton *pbUsuario_Cliente1 = nullptr, *pbUsuario2_Cliente2 = nullptr, *pbUsuario3_Cliente3 = nullptr;
+    TButton *pbDinero_Cobros = nullptr, *pbAccederA_Movimientos = nullptr, *pbDinero2_Pagos = nullptr;
+    TButton *pbUsuarios_Clientes = nullptr, *pbAccederA2_FPago = nullptr, *pbImprimir3_FacturaAutomatica = nullptr;
+    TButton *pbAbrir_Cajon = nullptr, *pbValidar_FinTicket = nullptr, *pbImprimir_Ticket = nullptr;
+    TButton* pbImprimir2_Albaran = nullptr;
+    QWidget *PanelTotales = nullptr, *PanelEfectivo = nullptr, *PanelCambio = nullptr;
+    TEdit *EditTotal = nullptr, *EditEfectivo = nullptr, *EditVueltas = nullptr;
+    // A print is due once the cash was taken.
+    bool ImprimirTicket = false;
+    // The control last sent to the customer display.
+    QObject* SenderAnterior = nullptr;
+
+    // The buttons of the bar in tab order.
+    QList<TButton*> BotonesTPV() const;
+    // The point-of-sale keys (after the standard ones): exactly one modifier, or F4 alone; an
+    // enabled button's handler runs and the key is consumed (Key becomes 0).
+    bool TeclaTPV(int& Key, Qt::KeyboardModifiers Shift);
+    // While editing: customer and print buttons off, finishing on; while browsing the reverse.
+    void EstadoBotonesTPV();
+    // A new ticket for habitual customer 1, 2 or 3 (by the button).
+    Q_INVOKABLE void pbUsuario_Cliente1Click(QObject* Sender = nullptr);
+    // The line and the header leave edit mode; the cash is typed next.
+    Q_INVOKABLE void pbValidar_FinTicketClick(QObject* Sender = nullptr);
+    // The change of the cash typed.
+    void EditEfectivoChange();
+    // Leaving the cash: the display shows cash and change, an empty cash takes the total; then,
+    // the cash taken, the ticket prints when the till prints on its own and the drawer opens
+    // unless the printer is a system one.
+    void SalirEfectivo();
+    // The customer display for the control left (nullptr: cleared).
+    void ActualizarDisplay(QObject* Control);
+    Q_INVOKABLE void pbImprimir_TicketClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImprimir2_AlbaranClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImprimir3_FacturaAutomaticaClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbAbrir_CajonClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbAccederA2_FPagoClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbUsuarios_ClientesClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbDinero_CobrosClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbDinero2_PagosClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbAccederA_MovimientosClick(QObject* Sender = nullptr);
+    // The ticket as an invoice (Modo "Ticket": the simplified invoice of the tax-authority
+    // modes), then the invoice's print; an invoiced ticket offers a copy. The invoice number,
+    // 0 when none was made or printed.
+    int FacturarTicket(const QString& Modo);
+    // The series a rectifying ticket is invoiced in, as the user picks it (tests script it).
+    std::function<QVariant()> ElegirSerieRectificativa;
+    // Opens another window by class name (tests record it instead).
+    std::function<void(const QString& Clase, const QString& Modo)> AbrirVentana;
+    // Prints a ticket's delivery note through the delivery-note listing (number, customer and
+    // date, at once); set by the area's registration.
+    static std::function<void(int Numero, int Cliente, const QDate& Fecha)>& ListadoAlbaranTicket();
+    // The point-of-sale module the window works with.
+    TMDPuntoVenta& PuntoVenta() { return *m_tpv; }
 
     TServicioTickets& Tickets() { return *m_tickets; }
     TServicioAlbaranes& Albaranes() { return *m_albaranes; }
@@ -96,6 +154,7 @@ protected:
     void LineaTerminada() override;
     TTotalesDocumento TotalesDocumento(int Numero) override;
     QHash<QString, QString> CifrasStocksLinea() override;
+    void CabeceraMostrada() override;
 
 private:
     void CrearCabecera();
@@ -107,6 +166,12 @@ private:
     QVariantMap ValoresCabecera() const;
     bool CantidadSolicitada() const;
     void GrabarLineaRapida();
+    void CrearBotonesTPV();
+    void CrearPanelCobro(QWidget* Pie);
+    void SalirEdicion();
+    bool Autorizado(const QString& Programa) const;
+    void Abrir(const QString& Clase, const QString& Programa, const QString& Modo = QString());
+    QString DatosCobro(const QString& NombreCambio) const;
 
     std::unique_ptr<TMDFacturacion> m_facturacionPropia;
     std::unique_ptr<TMDAlmacen> m_almacenPropio;
@@ -118,5 +183,8 @@ private:
     TMDPuntoVenta* m_tpv = nullptr;
     int m_agente = 0;
     QVariantMap m_anterior;
+    double m_totalTicket = 0;
+    QWidget* m_editCambio = nullptr;
+    QWidget* m_editAnticipo = nullptr;
     QVariantMap m_lineaAnterior;
 };

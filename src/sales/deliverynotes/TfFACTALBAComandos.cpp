@@ -114,11 +114,8 @@ void TfFACTALBA::AbrirDelAlbaran(const char* Clase)
     } else if (clase == QLatin1String("TfFACTEENV")) {
         TfFACTEENV::EtiquetasEnvioAlbaran = numero;
     } else if (clase == QLatin1String("TfFACTLALB")) {
-        TfFACTLALB::ListadoAlbaranDesde = TfFACTLALB::ListadoAlbaranHasta = numero;
-        TfFACTLALB::ListadoClienteDesde = TfFACTLALB::ListadoClienteHasta =
-            Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger();
-        TfFACTLALB::ListadoFechaDesde = TfFACTLALB::ListadoFechaHasta =
-            Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date();
+        TfFACTLALB::PedirAlbaran(numero, Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger(),
+                                 Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date());
     }
     if (AbrirVentanaAlbaran) {
         AbrirVentanaAlbaran(clase, numero);
@@ -165,15 +162,8 @@ void TfFACTALBA::pbImprimir3_FacturarClick(QObject*)
                 MensajeAviso(QStringLiteral("¡Debe existir al menos una serie con la Función de Facturas Rectificativas!"));
                 return;
             }
-            const QVariant elegida = ElegirSerieRectificativa
-                                         ? ElegirSerieRectificativa()
-                                         : BuscarRegistroConFiltro(QStringLiteral("SERIE"), 0,
-                                                                   TFuncionSerie(TFuncionSerie::FacturasRectificativas).FiltroSerie(),
-                                                                   QStringLiteral("Simplificada,Titulo=Seleccione la serie "
-                                                                                  "de facturas rectificativas"));
-            bool ok = false;
-            serie = elegida.toString().section(QLatin1Char('|'), 0, 0).toInt(&ok);
-            if (!ok)
+            serie = TComandosAlbaran::SerieRectificativaElegida(ElegirSerieRectificativa);
+            if (serie < 0)
                 return;
         }
         TFacturarAhora datos;
@@ -182,17 +172,7 @@ void TfFACTALBA::pbImprimir3_FacturarClick(QObject*)
             MensajeAviso(motivo);
             return;
         }
-        {
-            TCursorEspera espera;
-            // The engine lives only for this note, whatever it answers.
-            auto motor = std::make_unique<TfFACTFAC3>(nullptr, fGENEINIC ? fGENEINIC->Database : nullptr, m_facturacion);
-            motor->InicializarParametrosFacturacion();
-            motor->CodigoSerieFacturacion = datos.CodigoSerie;
-            motor->FuncionSerieFacturacion = datos.FuncionSerie;
-            motor->ModalidadIVAFacturacion = datos.ModalidadIVA;
-            QString mensaje;
-            factura = motor->FacturacionAutomatica(numero, mensaje);
-        }
+        factura = m_comandos->FacturarAhora(numero, datos);
         UltimaFacturaAhora = factura;
         if (factura <= 0)
             return;
@@ -201,6 +181,18 @@ void TfFACTALBA::pbImprimir3_FacturarClick(QObject*)
     if (factura >= 1)
         DespuesDeFacturarAhora ? DespuesDeFacturarAhora(factura) : FacturaHechaAhora(factura);
     Table1->Refresh();
+}
+
+int TComandosAlbaran::SerieRectificativaElegida(const std::function<QVariant()>& Elegir)
+{
+    const QVariant elegida =
+        Elegir ? Elegir()
+               : BuscarRegistroConFiltro(QStringLiteral("SERIE"), 0,
+                                         TFuncionSerie(TFuncionSerie::FacturasRectificativas).FiltroSerie(),
+                                         QStringLiteral("Simplificada,Titulo=Seleccione la serie de facturas rectificativas"));
+    bool ok = false;
+    const int serie = elegida.toString().section(QLatin1Char('|'), 0, 0).toInt(&ok);
+    return ok && serie >= 0 ? serie : -1;
 }
 
 void TfFACTALBA::DuplicarAlbaran(bool Negativo)

@@ -7,6 +7,7 @@
 #include "platform/base/Reloj.h"
 
 #include <QDateTime>
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -40,6 +41,12 @@ public:
     // Empty when it may be invoiced (Datos filled), else the message.
     QString ComprobarFacturarAhora(int NumeroAlbaran, int CodigoSerie, TFacturarAhora& Datos,
                                    const QDate& Hoy = Reloj::Hoy());
+    // The series of rectifying invoices the user picks in the record search (Elegir, when set,
+    // answers instead of it): its code, -1 when none was chosen.
+    static int SerieRectificativaElegida(const std::function<QVariant()>& Elegir);
+    // Runs the invoicing engine on the note with the checked series, function and VAT mode (the
+    // hourglass cursor shown); the new invoice number, 0 or less when none was made.
+    int FacturarAhora(int NumeroAlbaran, const TFacturarAhora& Datos);
     // Marks an invoice as sent by e-mail.
     bool MarcarEnviadaEMail(int NumeroFactura, QString& Error);
 

@@ -8,6 +8,8 @@
 #include "sales/deliverynotes/ServicioAlbaranes.h"
 #include "sales/deliverynotes/FilasMapa.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/engine/TfFACTFAC3.h"
+#include "core/shell/framework/CursorEspera.h"
 #include "stock/TMDAlmacen.h"
 
 namespace
@@ -76,6 +78,19 @@ QString TComandosAlbaran::ComprobarFacturarAhora(int NumeroAlbaran, int CodigoSe
     if (Datos.FuncionSerie != QLatin1String("Facturas Clave R.Especial 15") && fecha > Hoy)
         return QStringLiteral("¡No puede facturar un albarán con fecha posterior a la actual!");
     return {};
+}
+
+int TComandosAlbaran::FacturarAhora(int NumeroAlbaran, const TFacturarAhora& Datos)
+{
+    TCursorEspera espera;
+    // The engine lives only for this note, whatever it answers.
+    auto motor = std::make_unique<TfFACTFAC3>(nullptr, m_db, &m_facturacion);
+    motor->InicializarParametrosFacturacion();
+    motor->CodigoSerieFacturacion = Datos.CodigoSerie;
+    motor->FuncionSerieFacturacion = Datos.FuncionSerie;
+    motor->ModalidadIVAFacturacion = Datos.ModalidadIVA;
+    QString mensaje;
+    return motor->FacturacionAutomatica(NumeroAlbaran, mensaje);
 }
 
 bool TComandosAlbaran::MarcarEnviadaEMail(int NumeroFactura, QString& Error)

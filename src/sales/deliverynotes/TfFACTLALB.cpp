@@ -49,6 +49,13 @@ void TfFACTLALB::ReiniciarPresets()
     TfFACTLALB::ListadoDirecto = false;
 }
 
+void TfFACTLALB::PedirAlbaran(int Numero, int Cliente, const QDate& Fecha)
+{
+    ListadoAlbaranDesde = ListadoAlbaranHasta = Numero;
+    ListadoClienteDesde = ListadoClienteHasta = Cliente;
+    ListadoFechaDesde = ListadoFechaHasta = Fecha;
+}
+
 bool TfFACTLALB::ImprimirAlbaranPDF(qint32 Albaran, qint32 Cliente, const QString& CodigoImpreso,
                                     const QString& TipoDocumento, const QString&, const QString& RutaPDF, QString& Error)
 {

@@ -44,6 +44,8 @@ public:
     static bool ListadoAduana;
     // Print at once without preview and close.
     static bool ListadoDirecto;
+    // A caller's one note: its number, customer and date as both bounds.
+    static void PedirAlbaran(int Numero, int Cliente, const QDate& Fecha);
     // Back to the values of no caller (as closing the window leaves them).
     static void ReiniciarPresets();
     // One note printed to a PDF file without showing the window (the e-mail's listing).

@@ -1,0 +1,99 @@
+#pragma once
+// The data of the ticket listing for a printer reached through the system: the selection of
+// ticket headers (any delivery note of the ranges), one header row per ticket with its look-ups
+// and totals, its line rows one to one or merged by article and price, written to the print
+// engine's two tables. The tickets are read a window at a time: the headers with their names in
+// one statement, then per window of tickets one statement each for the lines (with the
+// articles' customs codes and the orders' references), the series' VAT modes and the customers'
+// own codes; the totals are worked out from those rows by the one sales totals calculation.
+// Nothing in the company's tables changes.
+
+#include <QDate>
+#include <QHash>
+#include <QVariant>
+#include <QVector>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class TMDAlmacen;
+class TMDFacturacion;
+class TSqlConnection;
+
+// What a caller asks of the ticket listing before it opens it: held for the one opening that
+// follows (the window takes it over at its creation and clears it).
+struct TPeticionListadoTickets
+{
+    int DesdeAlbaran = 0, HastaAlbaran = 0;
+    int DesdeCliente = 0, HastaCliente = 999999999;
+    QDate DesdeFecha, HastaFecha;
+    // "Vale" asks for voucher formats; anything else for ticket formats.
+    QString TipoDocumentoImpreso = QStringLiteral("Ticket");
+    // "Efectivo=" + cash CR LF "Vueltas=" + change.
+    QString DatosCobro;
+    // Print at once, without preview, and close.
+    bool ImpresionAutomatica = false;
+
+    bool TieneTicket() const { return DesdeAlbaran != 0 || HastaAlbaran != 0; }
+    // Back to no caller: ticket numbers 0, ticket formats, no cash data, no automatic print.
+    void Limpiar() { *this = TPeticionListadoTickets(); }
+};
+extern TPeticionListadoTickets PeticionListadoTickets;
+
+// The ranges as typed (already checked) and the options of one run.
+struct TSeleccionTickets
+{
+    int DesdeAlbaran = 0, HastaAlbaran = 999999999;
+    int DesdeCliente = 0, HastaCliente = 999999999;
+    QDate DesdeFecha, HastaFecha;
+    bool Agrupar = false;
+    QString DatosCobro;
+};
+
+class TListadoTickets
+{
+public:
+    TListadoTickets(TMDFacturacion& Facturacion, TMDAlmacen* Almacen);
+
+    // The declarations of the engine's header and line tables.
+    static QString DeclaracionCabecera();
+    static QString DeclaracionLineas();
+    // The print formats' document type a request asks for: "Vale", else "Ticket".
+    static QString TipoFormato(const QString& TipoDocumento);
+    // The first format of that type, in the order the selection box offers them; empty when
+    // there is none.
+    static QString PrimerFormato(TSqlConnection& Conexion, const QString& TipoDocumento);
+
+    // Fills both tables (empty, as just made) for the selection; Interrumpir is asked after each
+    // ticket and stops the filling (what was filled stays). The tickets written, -1 on failure
+    // (told).
+    int Cargar(const TSeleccionTickets& Seleccion, TSqlConnection& General, const QString& Cabecera,
+               const QString& Lineas, const std::function<bool()>& Interrumpir = {});
+
+    // Statements the last Cargar ran on the company's database.
+    qint64 Sentencias() const { return m_sentencias; }
+
+    // How many tickets one window reads.
+    static constexpr int kVentana = 250;
+
+    // "21%" for 21, empty for 0.
+    static QString TextoPorcentaje(double Porcentaje);
+
+private:
+    bool CargarVentana(const QList<QVariantMap>& Tickets, const TSeleccionTickets& Seleccion,
+                       TSqlConnection& General, const QString& Cabecera, const QString& Lineas);
+
+    bool LeerParametrosTotales();
+    int Decimales(const QVariant& Moneda) const;
+
+    TMDFacturacion& m_facturacion;
+    TMDAlmacen* m_almacen;
+    qint64 m_sentencias = 0;
+    // What the totals read once per run: the general switches, the eco-tax switch and the
+    // currencies' decimals.
+    QVector<QVariant> m_general;
+    QVariant m_ecoTasa;
+    QHash<int, int> m_decimales;
+};
