@@ -233,15 +233,25 @@ TEST_P(ListadosMensajesEDI, ComparisonPlacesPendingOrderLinesBetweenAndOnTheMess
 // The range is the key's own: "1234/1" sorts after "123/9999" and stays out.
 TEST_P(ListadosMensajesEDI, MessageRangeAsTheKeyComparesIt)
 {
-    for (const char* n : {"123/5", "1234/1", "123/0", "123/9999", "122/9"})
-        Mensaje(QString::fromLatin1(n), QDate(2024, 5, 2), {{1, "ALT-A", "A", QDate(2024, 5, 9)}});
+    const QStringList todos{"123/5", "1234/1", "123/0", "123/9999", "122/9", "123/a", "123/B", "123/10"};
+    for (const QString& n : todos)
+        Mensaje(n, QDate(2024, 5, 2), {{1, "ALT-A", "A", QDate(2024, 5, 9)}});
     TListadosMensajesEDI listados(Empresa());
     QList<TMensajeListadoEDI> m;
     ASSERT_TRUE(listados.Documento("123/0", "123/9999", false, m)) << qPrintable(listados.Error());
     QStringList numeros;
     for (const TMensajeListadoEDI& x : std::as_const(m))
         numeros << x.Cabecera.value("NumeroMensaje").toString();
-    EXPECT_EQ(numeros, (QStringList{"123/0", "123/5", "123/9999"}));
+    EXPECT_EQ(numeros, (QStringList{"123/0", "123/10", "123/5", "123/9999"}));
+    // The same range and order by Python over the case-folded bytes.
+    TV_REQUIERE_PROGRAMAS("python3");
+    const char* guion = "import sys\n"
+                        "k = lambda s: s.casefold().encode()\n"
+                        "lo, hi, ns = sys.argv[1], sys.argv[2], sys.argv[3:]\n"
+                        "print('|'.join(sorted((n for n in ns if k(lo) <= k(n) <= k(hi)), key=k)))\n";
+    const TResultadoHerramienta r = EjecutarHerramienta("python3", QStringList{"-c", guion, "123/0", "123/9999"} + todos);
+    ASSERT_EQ(r.Codigo, 0);
+    EXPECT_EQ(numeros.join('|'), QString::fromUtf8(r.Salida).trimmed());
 }
 
 // Both listings cost the same statements over 10 messages as over 50 of 20 lines each.
