@@ -71,19 +71,7 @@ protected:
         General().Execute("DROP TABLE " + w.TablaLineas());
         return run;
     }
-    QList<QVariantMap> Filas(const QString& sql)
-    {
-        QList<QVariantMap> filas;
-        const TSqlResult r = General().Execute(sql);
-        EXPECT_TRUE(r.ok) << qPrintable(r.error);
-        for (const auto& f : r.rows) {
-            QVariantMap m;
-            for (int c = 0; c < r.columns.size(); ++c)
-                m.insert(r.columns[c].name.toLower(), f[c]);
-            filas << m;
-        }
-        return filas;
-    }
+    QList<QVariantMap> Filas(const QString& sql) { return FilasGenerales(sql); }
     static QString V(const QVariantMap& m, const char* n) { return m.value(QString::fromLatin1(n).toLower()).toString(); }
     static double N(const QVariantMap& m, const char* n) { return m.value(QString::fromLatin1(n).toLower()).toDouble(); }
     void Instrucciones(const QString& texto) { Ejecutar("UPDATE CLIENTE SET Instrucciones = ? WHERE Codigo = 1", {texto}); }

@@ -179,6 +179,22 @@ protected:
         return otra;
     }
 
+    // The rows of a statement on the general database (where the print engine's work tables
+    // live), each by its column names in lower case, as both engines name them alike.
+    QList<QVariantMap> FilasGenerales(const QString& sql)
+    {
+        QList<QVariantMap> filas;
+        const TSqlResult r = General().Execute(sql);
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        for (const auto& f : r.rows) {
+            QVariantMap m;
+            for (int c = 0; c < r.columns.size(); ++c)
+                m.insert(r.columns[c].name.toLower(), f[c]);
+            filas << m;
+        }
+        return filas;
+    }
+
     QVariant ValorGeneral(const QString& sql, const QVariantList& p = {})
     {
         const TSqlResult r = General().Execute(sql, p);

@@ -69,19 +69,7 @@ protected:
         PrevisualizarImpreso = false;
         FacturacionTest::TearDown();
     }
-    QList<QVariantMap> Filas(const QString& sql)
-    {
-        QList<QVariantMap> filas;
-        const TSqlResult r = General().Execute(sql);
-        EXPECT_TRUE(r.ok) << qPrintable(r.error);
-        for (const auto& f : r.rows) {
-            QVariantMap m;
-            for (int c = 0; c < r.columns.size(); ++c)
-                m.insert(r.columns[c].name.toLower(), f[c]);
-            filas << m;
-        }
-        return filas;
-    }
+    QList<QVariantMap> Filas(const QString& sql) { return FilasGenerales(sql); }
     void Soltar(TfOCLILDOF& w)
     {
         if (!w.TablaCabecera().isEmpty()) {
