@@ -22,28 +22,34 @@ QString NombreNodo(const xmlNode* n)
     return QString::fromUtf8(reinterpret_cast<const char*>(n->name));
 }
 
-// The element children named Nombre, in document order.
-QVector<xmlNode*> HijosLlamados(const xmlNode* Padre, const QString& Nombre)
+// Whether an element's name is Nombre (UTF-8): compared as the parser keeps it, without making a
+// text of every name passed (an import reads some fifteen paths a line).
+bool SeLlama(const xmlNode* n, const QByteArray& Nombre)
 {
-    QVector<xmlNode*> hijos;
+    return xmlStrEqual(n->name, reinterpret_cast<const xmlChar*>(Nombre.constData()));
+}
+
+// The element children named Nombre, in document order.
+void HijosLlamados(const xmlNode* Padre, const QByteArray& Nombre, QVector<xmlNode*>& Hijos)
+{
     for (xmlNode* h = Padre->children; h; h = h->next)
-        if (h->type == XML_ELEMENT_NODE && NombreNodo(h) == Nombre)
-            hijos << h;
-    return hijos;
+        if (h->type == XML_ELEMENT_NODE && SeLlama(h, Nombre))
+            Hijos << h;
 }
 
 // The elements reached by the names of the path, in document order; Desde is the first name.
 QVector<xmlNode*> ElementosEnRuta(xmlNode* Desde, const QStringList& Nombres)
 {
     QVector<xmlNode*> nivel;
-    if (!Desde || Nombres.isEmpty() || NombreNodo(Desde) != Nombres.first())
+    if (!Desde || Nombres.isEmpty() || !SeLlama(Desde, Nombres.first().toUtf8()))
         return nivel;
     nivel << Desde;
     for (qsizetype i = 1; i < Nombres.size() && !nivel.isEmpty(); ++i) {
+        const QByteArray nombre = Nombres.at(i).toUtf8();
         QVector<xmlNode*> siguiente;
-        for (const xmlNode* n : nivel)
-            siguiente += HijosLlamados(n, Nombres.at(i));
-        nivel = siguiente;
+        for (const xmlNode* n : std::as_const(nivel))
+            HijosLlamados(n, nombre, siguiente);
+        nivel.swap(siguiente);
     }
     return nivel;
 }
@@ -218,7 +224,8 @@ QVector<QStringList> TDocumentoZoveNetXML::LeerRegistrosXML(const QString& Etiqu
     for (const xmlNode* r : encontrados) {
         QStringList valores;
         for (const QString& campo : Campos) {
-            const QVector<xmlNode*> hijos = HijosLlamados(r, campo);
+            QVector<xmlNode*> hijos;
+            HijosLlamados(r, campo.toUtf8(), hijos);
             valores << (hijos.isEmpty() ? QString() : TextoPropio(hijos.first()));
         }
         registros << valores;
