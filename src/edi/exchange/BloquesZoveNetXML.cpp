@@ -3,7 +3,6 @@
 #include "core/data/routines/RutinasInternas.h"
 
 #include <QDateTime>
-#include <cmath>
 
 namespace
 {

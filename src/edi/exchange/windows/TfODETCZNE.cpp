@@ -10,6 +10,7 @@
 #include "core/dialogs/ConsultaVentas.h"
 #include "core/dialogs/DatosConsulta.h"
 #include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/FiltroPorValor.h"
 #include "core/shell/framework/TeclasEstandar.h"
@@ -97,6 +98,7 @@ TfODETCZNE::TfODETCZNE(QWidget* parent, TXOQDatabase* Database) : TForm(parent)
     CrearRejilla();
     CrearTotales();
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    SetFormDimensionStd(this, {});
     if (fGENEINIC && fGENEINIC->TeclasEstandar)
         fGENEINIC->TeclasEstandar->Instalar(this);
     EditDesdeFecha->setFocus();
