@@ -8,6 +8,7 @@
 #include "platform/db/SqlConnection.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/quotes/TMDOfertas.h"
 #include "stock/TMDAlmacen.h"
 
 TIntercambioOdette::TIntercambioOdette(TMDOdette* Odette, QObject* Owner)
@@ -31,6 +32,12 @@ TMDFacturacion& TIntercambioOdette::Facturacion()
 {
     return ModuloDe(MDFacturacion(), m_facturacion, m_odette->Database(),
                     [this] { return new TMDFacturacion(this, m_odette->Database()); });
+}
+
+TMDOfertas& TIntercambioOdette::Ofertas()
+{
+    return ModuloDe(MDOfertas(), m_ofertas, m_odette->Database(),
+                    [this] { return new TMDOfertas(m_odette->Database(), this); });
 }
 
 TMDCompras& TIntercambioOdette::Compras()
@@ -65,7 +72,8 @@ bool TIntercambioOdette::LeerDatosPropios(QVariantMap& Propios)
     QList<QVariantMap> filas;
     if (!Filas(QStringLiteral(
                    "SELECT CIF, RazonSocial, Direccion, CodigoPostal, Provincia, Poblacion, "
-                   "DatosRegistroMercantil, CodigoProvincia, Telefono, FAX, PersonaContacto "
+                   "DatosRegistroMercantil, CodigoProvincia, Telefono, FAX, PersonaContacto, "
+                   "DtosCascadaVenta "
                    "FROM PARAGENE"),
                {}, filas))
         return false;

@@ -6,6 +6,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QStringList>
 #include <QVariantMap>
 
 struct TCabeceraEntrada;
@@ -15,6 +19,7 @@ class TEscritorZoveNetXML;
 class TMDAlmacen;
 class TMDCompras;
 class TMDFacturacion;
+class TMDOfertas;
 class TMDPedidos;
 class TMDOdette;
 class TSqlConnection;
@@ -56,6 +61,19 @@ public:
     int ImportarAlbaranUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro,
                                   QString& Mensajes);
 
+    // The customer quote as a UBL quotation ("Oferta" + number) and the request for quotation as
+    // a UBL request ("SolcOferta" + number), written by the helper library: the file's path, or
+    // a text beginning "Error:" when nothing was written. The attachments go only when the user
+    // says so (never while silent), never those received with a document.
+    QString GenerarOfertaUBLZoveNet(int NumeroOferta);
+    QString GenerarSolicitudOfertaUBLZoveNet(int NumeroSolicitud);
+    // A supplier's UBL quotation as a new supplier quote, and a customer's UBL request for
+    // quotation as a new customer quote, each with its attachments and written whole or not at
+    // all: the number used (NumeroOferta when given, the next one when that is taken meanwhile;
+    // the next free one for 0), or 0 after a notice with the reason.
+    int ImportarOfertaUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroOferta);
+    int ImportarSolicitudOfertaUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroOferta);
+
     // The full path of an installation file: the program's "data" folder unless a folder was
     // chosen (CarpetaInstalacion, for a test or an installation that moves it).
     static QString ArchivoInstalacion(const QString& Nombre);
@@ -67,6 +85,7 @@ private:
     TMDFacturacion& Facturacion();
     TMDCompras& Compras();
     TMDPedidos& Pedidos();
+    TMDOfertas& Ofertas();
     // The company's own data (PARAGENE); false, noticed, when its tax identifier is empty or it
     // cannot be read. Read before any file is written.
     bool LeerDatosPropios(QVariantMap& Propios);
@@ -99,6 +118,43 @@ private:
     // Stores the receipt and its lines in one transaction; raises with the reason when a step
     // fails.
     int GrabarEntradaImportada(TCabeceraEntrada& Cabecera, QList<TLineaEntrada>& Lineas);
+    // The rows of a document's query (its number bound) as key and value pairs under Claves;
+    // false with Error when it fails.
+    bool LeerDocumentoUBL(const QString& Sql, const QStringList& Claves, int Numero,
+                          QList<QList<QPair<QString, QString>>>& Filas, QString& Error);
+    // The "key;path" text of the attachments of a document (Tabla, key its number) and of its
+    // lines (TablaLineas, keys "number|line") that may go out, written into Carpeta once the
+    // user answers Pregunta with "SI"; "" for none. Error is set when one cannot be written.
+    QString AdjuntosParaEnviar(const QString& Tabla, const QString& TablaLineas, int Numero,
+                               const QString& Pregunta, const QString& Carpeta, QString& Error);
+    // Writes the quotation (Oferta) or request into the documents' folder as Prefijo + number.
+    QString EscribirDocumentoUBL(bool Oferta, const QString& Prefijo, int Numero,
+                                 const QList<QPair<QString, QString>>& Cabecera,
+                                 const QString& Lineas, const QString& DtosCascadaVenta,
+                                 const QString& Tabla, const QString& TablaLineas,
+                                 const QString& Pregunta);
+    // A received quotation (Oferta) or request read by the helper library into Cabecera, Lineas
+    // and Adjuntos; false after a notice when it cannot be read.
+    bool LeerRecibidoUBL(bool Oferta, const QString& Fichero, QHash<QString, QString>& Cabecera,
+                         QList<QHash<QString, QString>>& Lineas, QStringList& Adjuntos);
+    // Writes a received document's header under Numero (0: the next free one), raising when no
+    // number can be had; the number used.
+    int InsertarCabeceraRecibida(const QString& Tabla, int Numero,
+                                 const QList<QPair<QString, QVariant>>& Fila);
+    // Writes a received quote (Tabla, its lines TablaLineas) whole or not at all: the header
+    // under Numero or the next free one, each line with the document's number, and the
+    // attachments the document gives them (Suya: the document's own number, ClavesLineas its
+    // lines' numbers). The number used; raises with the reason.
+    int GrabarOfertaRecibida(const QString& Tabla, const QString& TablaLineas, int Numero,
+                             const QList<QPair<QString, QVariant>>& Cabecera,
+                             const QList<QList<QPair<QString, QVariant>>>& Lineas,
+                             const QString& Suya, const QStringList& ClavesLineas,
+                             const QStringList& Adjuntos);
+    // Stores the received attachments keyed Clave (their key in the document) for the record
+    // Tabla / ClaveNueva, each under "Entrada-Documento" + its place in the list; raises when
+    // one cannot be stored.
+    void GuardarAdjuntosRecibidos(const QStringList& Adjuntos, const QString& Clave,
+                                  const QString& Tabla, const QString& ClaveNueva);
     // Saves the document into the documents' folder; the path, or "" (noticed) when it cannot.
     QString Guardar(const TEscritorZoveNetXML& Documento, const QString& Prefijo, qint64 Numero);
 
@@ -107,4 +163,5 @@ private:
     TMDFacturacion* m_facturacion = nullptr;
     TMDCompras* m_compras = nullptr;
     TMDPedidos* m_pedidos = nullptr;
+    TMDOfertas* m_ofertas = nullptr;
 };
