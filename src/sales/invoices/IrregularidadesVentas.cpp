@@ -289,10 +289,10 @@ QString TBusquedaIrregularidades::RecrearCabeceras(int c, const TFilas& Filas)
         const QString error = EnSuTransaccion(m_db, [&]() -> QString {
             QVariantList valores{documento, cliente};
             if (c == AlbaranesSinCabecera) {
-                const QDateTime ahora = QDateTime::currentDateTime();
-                valores << QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()))
-                        << QDateTime(FechaVacia().date(), QTime(ahora.time().hour(), ahora.time().minute(),
-                                                                 ahora.time().second()));
+                // The program's today (not the system's date): a fixed date holds for the header too.
+                const QTime t = QTime::currentTime();
+                const QTime hora(t.hour(), t.minute(), t.second());
+                valores << QDateTime(Reloj::Hoy(), hora) << QDateTime(FechaVacia().date(), hora);
             } else {
                 for (int i = 2; i < propias.size(); ++i) {
                     const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT MIN(") + propias[i] +
