@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QTimer>
@@ -85,6 +86,16 @@ private:
     QList<QUrl> m_urls;
 };
 
+// The desktop browser: the addresses it was asked to open.
+class TNavegadorEscritorio : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> abiertas;
+public slots:
+    void Abrir(const QUrl& Direccion) { abiertas << Direccion; }
+};
+
 bool Esperar(const std::function<bool()>& Condicion, int Ms = 60000)
 {
     QDeadlineTimer plazo(Ms);
@@ -139,12 +150,20 @@ protected:
         ConfiguracionInicio().CarpetaPrograma.clear();
         TMensajeria::Instance().SetSink(nullptr);
     }
-    // Waits for the conversation page to show n questions.
-    bool Preguntas(TfGENECIAG& v, int n)
+    // Waits for the conversation page drawn after the load numbered Antes (loads counted by
+    // Seguir) to be there, with n questions.
+    void Seguir(TfGENECIAG& v)
+    {
+        QObject::connect(v.EdgeBrowser, &QWebEngineView::loadFinished, [this] { ++cargas; });
+    }
+    bool Dibujada(TfGENECIAG& v, int Antes, int n)
     {
         return Esperar([&] {
-            return !v.EdgeBrowser->page()->isLoading() &&
-                   EnPagina(v.EdgeBrowser, "document.getElementsByClassName('ai-question').length").toInt() == n;
+            return cargas > Antes && !v.EdgeBrowser->page()->isLoading() &&
+                   v.EdgeBrowser->url().scheme().toLatin1() == TfGENECIAG::Esquema() &&
+                   EnPagina(v.EdgeBrowser, "document.getElementById('final-documento') !== null && "
+                                           "document.getElementsByClassName('ai-question').length")
+                           .toInt() == n;
         });
     }
 
@@ -152,12 +171,13 @@ protected:
     TTempFolder carpeta;
     QStringList respuestas;
     TModeloDeVentana* modelo = nullptr;
+    int cargas = 0;
 };
 
 TEST_F(VentanaAsistente, ConversacionEnLaPagina)
 {
     respuestas = {"Hay **3** pedidos. <script>window.inyectado = 1;</script>",
-                  "Con la sentencia:\r\n\r\n[[SQLTOGGLEBLOCK|ai-sql-7|SELECT+COUNT%28%2A%29+FROM+PEDIDO]]"};
+                  "Con la sentencia ([ver](https://ejemplo.test/ayuda)):\r\n\r\n[[SQLTOGGLEBLOCK|ai-sql-7|SELECT+COUNT%28%2A%29+FROM+PEDIDO]]"};
     TRegistroPeticiones peticiones;
     QPointer<TfGENECIAG> v = new TfGENECIAG;
     // A failed check leaves no window behind with a worker waiting or the recorder gone.
@@ -168,10 +188,11 @@ TEST_F(VentanaAsistente, ConversacionEnLaPagina)
     });
     v->EdgeBrowser->page()->profile()->setUrlRequestInterceptor(&peticiones);
     v->Params = "Origen:TXOQDBGrid";
+    Seguir(*v);
     v->show();
     ASSERT_TRUE(v->Iniciada());
     EXPECT_EQ(v->Caption(), "Preguntar a la IA acerca de esta consulta");
-    ASSERT_TRUE(Preguntas(*v, 0)) << "the empty conversation page did not load";
+    ASSERT_TRUE(Dibujada(*v, 0, 0)) << "the empty conversation page did not load";
     EXPECT_TRUE(EnPagina(v->EdgeBrowser, "document.querySelector('.ai-warning') !== null").toBool());
     EXPECT_EQ(QFileInfo(v->CarpetaPaginas()).permissions() &
                   (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
@@ -190,9 +211,10 @@ TEST_F(VentanaAsistente, ConversacionEnLaPagina)
     EXPECT_TRUE(v->isVisible());
     EXPECT_EQ(v->Estado(), "Espere a que termine la consulta en curso.");
     ASSERT_TRUE(Esperar([&] { return modelo != nullptr; }));
+    int antes = cargas;
     modelo->primera.release();
     ASSERT_TRUE(Esperar([&] { return !v->RequestInProgress(); }));
-    ASSERT_TRUE(Preguntas(*v, 1));
+    ASSERT_TRUE(Dibujada(*v, antes, 1));
     EXPECT_EQ(EnPagina(v->EdgeBrowser, "document.querySelector('.ai-question').textContent").toString(), pregunta);
     EXPECT_TRUE(EnPagina(v->EdgeBrowser, "document.body.innerText").toString().contains(
         "<script>window.inyectado = 1;</script>"));
@@ -204,9 +226,10 @@ TEST_F(VentanaAsistente, ConversacionEnLaPagina)
 
     // The statement's button shows and hides it (its handler is the one the page allows).
     v->edPrompt->setPlainText("¿Con qué sentencia?");
+    antes = cargas;
     v->pbEnviarClick();
     ASSERT_TRUE(Esperar([&] { return !v->RequestInProgress(); }));
-    ASSERT_TRUE(Preguntas(*v, 2));
+    ASSERT_TRUE(Dibujada(*v, antes, 2));
     EXPECT_EQ(EnPagina(v->EdgeBrowser, "document.querySelector('.ai-sql-toggle').click();"
                                        "document.querySelector('.ai-sql-toggle').textContent + '|' + "
                                        "document.getElementById('ai-sql-7').style.display")
@@ -216,6 +239,16 @@ TEST_F(VentanaAsistente, ConversacionEnLaPagina)
               "SELECT COUNT(*)\nFROM PEDIDO");
     v->pbPrimeroClick();
     v->pbUltimoClick();
+
+    // A link opens in the desktop browser; the page stays.
+    TNavegadorEscritorio escritorio;
+    QDesktopServices::setUrlHandler("https", &escritorio, "Abrir");
+    EnPagina(v->EdgeBrowser, "document.querySelector('a').click(); 1");
+    EXPECT_TRUE(Esperar([&] { return !escritorio.abiertas.isEmpty(); }, 10000));
+    QDesktopServices::unsetUrlHandler("https");
+    EXPECT_EQ(escritorio.abiertas.value(0), QUrl("https://ejemplo.test/ayuda"));
+    EXPECT_EQ(v->EdgeBrowser->url().scheme().toLatin1(), TfGENECIAG::Esquema());
+    EXPECT_EQ(EnPagina(v->EdgeBrowser, "document.getElementsByClassName('ai-question').length").toInt(), 2);
 
     // The page's print messages: no closing while printing.
     EnPagina(v->EdgeBrowser, "window.dispatchEvent(new Event('beforeprint')); 1");
@@ -228,11 +261,12 @@ TEST_F(VentanaAsistente, ConversacionEnLaPagina)
     ASSERT_TRUE(Esperar([&] { return !v->PrintInProgress(); }));
 
     // Deleting the last question takes it out of the conversation for good.
+    antes = cargas;
     EnPagina(v->EdgeBrowser, "var b = document.createElement('button');"
                              "document.querySelectorAll('.ai-question')[1].appendChild(b);"
                              "window.TelvanERPGeneciagScripts.deleteQuestion(b); 1");
     ASSERT_TRUE(Esperar([&] { return !v->TheConversation().contains("question-2"); }));
-    ASSERT_TRUE(Preguntas(*v, 1));
+    ASSERT_TRUE(Dibujada(*v, antes, 1));
     EXPECT_TRUE(v->TheConversation().contains("question-1"));
 
     // Saved as PDF.
@@ -268,6 +302,7 @@ TEST_F(VentanaAsistente, ConversacionEnLaPagina)
         ADD_FAILURE() << qPrintable(m.text);
 
     // A new conversation: number 2 on the token page, with an empty table.
+    antes = cargas;
     v->pbNuevoClick();
     EXPECT_EQ(v->TokenConversationId(), 2);
     EXPECT_TRUE(v->TheConversation().isEmpty());
@@ -277,8 +312,10 @@ TEST_F(VentanaAsistente, ConversacionEnLaPagina)
     EXPECT_TRUE(coste.contains("Conversación N.1") && coste.contains("Conversación N.2"));
 
     // Escape hands back the last page; the child window goes, its PDF with it.
-    ASSERT_TRUE(Preguntas(*v, 0));
+    ASSERT_TRUE(Dibujada(*v, antes, 0));
     const QString carpetaPaginas = v->CarpetaPaginas();
+    EXPECT_EQ(v->Answer, v->PaginaConversacion());
+    EXPECT_TRUE(v->Answer.contains("id=\"final-documento\""));
     Escape(v);
     ASSERT_TRUE(Esperar([&] { return v.isNull(); }));
     EXPECT_FALSE(QFile::exists(enviado));
@@ -315,3 +352,5 @@ TEST_F(VentanaAsistente, RegistroYAperturaModal)
 }
 
 } // namespace
+
+#include "VentanaAsistenteTest.moc"

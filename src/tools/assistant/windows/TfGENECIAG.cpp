@@ -655,28 +655,32 @@ QWebEngineView* TfGENECIAG::NavegadorActivo() const
     return PageControl1->currentIndex() == 1 ? EdgeBrowserInformacion : EdgeBrowser;
 }
 
+// The page script's navigation, the focus back in the question box.
+void TfGENECIAG::Navegar(const QString& Direccion)
+{
+    EjecutarEnPagina(EdgeBrowser,
+                     QStringLiteral("window.TelvanERPGeneciagScripts.navigateToQuestion(\"%1\");").arg(Direccion));
+    edPrompt->setFocus();
+}
+
 void TfGENECIAG::pbPrimeroClick()
 {
-    EjecutarEnPagina(EdgeBrowser, QStringLiteral("window.TelvanERPGeneciagScripts.navigateToQuestion(\"first\");"));
-    edPrompt->setFocus();
+    Navegar(QStringLiteral("first"));
 }
 
 void TfGENECIAG::pbAnteriorClick()
 {
-    EjecutarEnPagina(EdgeBrowser, QStringLiteral("window.TelvanERPGeneciagScripts.navigateToQuestion(\"prev\");"));
-    edPrompt->setFocus();
+    Navegar(QStringLiteral("prev"));
 }
 
 void TfGENECIAG::pbSiguienteClick()
 {
-    EjecutarEnPagina(EdgeBrowser, QStringLiteral("window.TelvanERPGeneciagScripts.navigateToQuestion(\"next\");"));
-    edPrompt->setFocus();
+    Navegar(QStringLiteral("next"));
 }
 
 void TfGENECIAG::pbUltimoClick()
 {
-    EjecutarEnPagina(EdgeBrowser, QStringLiteral("window.TelvanERPGeneciagScripts.navigateToQuestion(\"last\");"));
-    edPrompt->setFocus();
+    Navegar(QStringLiteral("last"));
 }
 
 void TfGENECIAG::pbMenuClick()
