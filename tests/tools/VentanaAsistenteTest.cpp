@@ -9,6 +9,7 @@
 #include "platform/base/MessageSink.h"
 #include "platform/ui/Controles.h"
 #include "support/ProgramaFalso.h"
+#include "support/MotorWebPrueba.h"
 #include "support/TempFolder.h"
 #include "tools/assistant/PreguntaIA.h"
 #include "tools/assistant/windows/RegistroAsistente.h"
@@ -37,14 +38,7 @@
 namespace
 {
 
-const bool kEntornoMotorAsistente = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    return true;
-}();
+const bool kEntornoMotorAsistente = PrepararMotorWebPrueba();
 
 // Answers in turn; the first answer waits until the test lets it go.
 class TModeloDeVentana : public IClienteIA
