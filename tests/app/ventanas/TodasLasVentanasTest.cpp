@@ -10,6 +10,7 @@
 #include "core/shell/mainwindow/LanzadorProgramas.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
+#include "support/MotorWebPrueba.h"
 
 #include <QAbstractScrollArea>
 #include <QMdiArea>
@@ -22,14 +23,7 @@ namespace
 
 // The windows that show web pages need the browser engine's settings before the application
 // starts (as the program's main sets them).
-const bool kEntornoMotorWeb = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    return true;
-}();
+const bool kEntornoMotorWeb = PrepararMotorWebPrueba();
 
 // A failure text of any message kind: the texts by which the data layer reports a table or
 // column that does not exist.

@@ -20,6 +20,7 @@
 #include "platform/base/MessageSink.h"
 #include "platform/net/ServidoresPrueba.h"
 #include "platform/ui/Controles.h"
+#include "support/MotorWebPrueba.h"
 
 #include <QDeadlineTimer>
 #include <QDockWidget>
@@ -36,14 +37,7 @@ namespace
 {
 
 // The engine's settings must be in place before the application starts.
-const bool kEntornoMotor = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    return true;
-}();
+const bool kEntornoMotor = PrepararMotorWebPrueba();
 
 // One loopback web server for the whole program, serving a few small pages.
 class ServidorWeb

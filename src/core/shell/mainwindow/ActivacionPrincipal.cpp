@@ -12,6 +12,7 @@
 #include "core/shell/mainwindow/MenuLateral.h"
 #include "core/shell/mainwindow/TfKMUVMENU.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/shell/startup/ConsultaIA.h"
 #include "core/shell/startup/NotificacionesUsuario.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/base/SistemaOperativo.h"
@@ -94,12 +95,6 @@ void IniciarCalentamiento()
 }
 
 } // namespace
-
-std::function<void(const QString&, const QString&, const QStringList&)>& CalentamientoAsistente()
-{
-    static std::function<void(const QString&, const QString&, const QStringList&)> trabajo;
-    return trabajo;
-}
 
 bool CalentamientoIniciado()
 {

@@ -16,10 +16,6 @@ class TfKMUVMENU;
 extern bool MainFormActivated;
 
 void MainFormActivateStandard(TfKMUVMENU* Sender);
-// The assistant's warm-up (API key, model, core files); empty until the assistant is part of
-// the program: then no thread is started.
-std::function<void(const QString& Clave, const QString& Modelo, const QStringList& Archivos)>&
-CalentamientoAsistente();
 // Whether the last activation started the warm-up thread (tests).
 bool CalentamientoIniciado();
 

@@ -16,6 +16,7 @@ const char* const kTablaMenu = R"(&Aplicación||| Aplicacion
   &Cambio Empresa|@|D|CambioEmpresa1
   Configuración &Personal|@||ConfiguracionPersonal1
   Consultas S&QL|fGENECSQL||ConsultasSQL1
+  Consultar a la IA|@||ConsultarIA1
   -|||
   &Salir|@||Salir1
 &Tablas|||Tablas1

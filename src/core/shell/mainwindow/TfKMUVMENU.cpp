@@ -27,6 +27,7 @@
 #include "core/shell/mainwindow/MenuLateral.h"
 #include "core/shell/mainwindow/PersonalizacionMenu.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/shell/startup/ConsultaIA.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/base/AyudaSistema.h"
 #include "platform/base/MessageSink.h"
@@ -353,6 +354,9 @@ void TfKMUVMENU::AplicarDisponibilidadVentanas()
     if (TMenuItem* personal = Item(QStringLiteral("ConfiguracionPersonal1")))
         if (!registro.TieneVentana(kClaseConfiguracionPersonal))
             personal->SetEnabled(false);
+    if (TMenuItem* asistente = Item(QStringLiteral("ConsultarIA1")))
+        if (!registro.TieneVentana(QStringLiteral("TfGENECIAG")))
+            asistente->SetEnabled(false);
 }
 
 void TfKMUVMENU::HabilitarItems(const QStringList& Claves, bool Habilitado)
@@ -847,6 +851,12 @@ void TfKMUVMENU::RellenarMenuVentana()
 void TfKMUVMENU::ConfiguracionPersonal1Click(QObject*)
 {
     ConfiguracionPersonalManager();
+}
+
+void TfKMUVMENU::ConsultarIA1Click(QObject*)
+{
+    QString respuesta;
+    ConsultarIA({}, {}, respuesta);
 }
 
 void TfKMUVMENU::Salir1Click(QObject*)

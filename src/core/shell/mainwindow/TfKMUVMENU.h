@@ -86,6 +86,7 @@ public slots:
     // Operations of the menu items.
     void CambioEmpresa1Click(QObject* Sender = nullptr);
     void ConfiguracionPersonal1Click(QObject* Sender = nullptr);
+    void ConsultarIA1Click(QObject* Sender = nullptr);
     void Salir1Click(QObject* Sender = nullptr);
     void VerificacionFirmaElectronica1Click(QObject* Sender = nullptr);
     void AplicacionesEspeciales1Click(QObject* Sender = nullptr);

@@ -64,3 +64,9 @@ void ConsultarIA(const QString& archivoAdjunto, const QString& opciones, QString
     if (decision.Modal)
         respuesta = texto;
 }
+
+TCalentamientoIA& CalentamientoAsistente()
+{
+    static TCalentamientoIA trabajo;
+    return trabajo;
+}

@@ -4,6 +4,7 @@
 // (AsignarAbridorIA); without it nothing opens.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 struct TDecisionConsultaIA {
@@ -23,3 +24,9 @@ void AsignarAbridorIA(TAbridorIA abridor);
 // Shows the access warning or opens the assistant; `respuesta` is the modal window's answer,
 // empty otherwise.
 void ConsultarIA(const QString& archivoAdjunto, const QString& opciones, QString& respuesta);
+
+// The assistant's warm-up (API key, model, core files), run on a thread of its own when the
+// main window starts; empty until the assistant is part of the program: then no thread is
+// started.
+using TCalentamientoIA = std::function<void(const QString& Clave, const QString& Modelo, const QStringList& Archivos)>;
+TCalentamientoIA& CalentamientoAsistente();

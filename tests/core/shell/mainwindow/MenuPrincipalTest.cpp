@@ -26,11 +26,13 @@ TEST(MenuPrincipal, MenusYComandosEnSuOrden)
         propias += c.Tipo == TComandoMenu::Propia;
     }
     // 161 window commands (the purchasing, accounting and production windows among them) plus the
-    // customer-quote query, which opens its window with options of its own; 14 items with an
-    // operation of the main window, "Salir" among them (the help menu's opening is the sixteenth
-    // operation).
+    // customer-quote query, which opens its window with options of its own; 15 items with an
+    // operation of the main window, "Salir" and "Consultar a la IA" among them (the help menu's
+    // opening is one more operation).
     EXPECT_EQ(ventanas, 162);
-    EXPECT_EQ(propias, 14);
+    EXPECT_EQ(propias, 15);
+    EXPECT_EQ(ComandoDeItem(BuscarItemPorNombre(menu.Items(), "ConsultarIA1"))->Tipo,
+              TComandoMenu::Propia);
     EXPECT_EQ(ComandoDeItem(BuscarItemPorNombre(menu.Items(), "Salir1"))->Tipo,
               TComandoMenu::Propia);
     TMenuItem* raiz = menu.Items();
