@@ -161,6 +161,63 @@ protected:
     int pausas = 0;
 };
 
+// ---- Transcription
+
+// The form's fields in order, Python's parser reading them: "languages[]" for the
+// gpt-transcribe models (any case), "language" for others, none for a blank language.
+TEST_F(OpenAIClientTest, LaTranscripcionEnviaLosCamposEnOrden)
+{
+    struct Caso {
+        const char* modelo;
+        const char* idioma;
+        std::vector<std::string> campos;
+    };
+    const std::vector<Caso> casos = {
+        {"gpt-transcribe", "es", {"model", "languages[]", "file"}},
+        {"GPT-Transcribe-mini", "es", {"model", "languages[]", "file"}},
+        {"whisper-1", "es", {"model", "language", "file"}},
+        {"whisper-1", "  ", {"model", "file"}},
+    };
+    const QString wav = Archivo("Audio_U1_20261230_101500123.wav", QByteArray("RIFF\x00\x01", 6));
+    for (const Caso& c : casos) {
+        Guion({{"POST /v1/audio/transcriptions", {R(200, {{"text", "  Hola arroba dos.  "}})}}});
+        TOpenAIClient cliente(kClaveAPI, QStringLiteral("otro"));
+        EXPECT_EQ(cliente.TranscribeAudio(wav, QString::fromUtf8(c.modelo), QString::fromUtf8(c.idioma)),
+                  QStringLiteral("Hola arroba dos."));
+        const auto r = Registro();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0]["authorization"], "Bearer " + kClaveAPI.toStdString());
+        std::vector<std::string> campos;
+        for (const Json& p : r[0]["parts"])
+            campos.push_back(p["name"]);
+        EXPECT_EQ(campos, c.campos) << c.modelo;
+        const Json& partes = r[0]["parts"];
+        EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(partes[0]["data_b64"])), c.modelo);
+        if (c.campos.size() == 3)
+            EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(partes[1]["data_b64"])), "es");
+        const Json& archivo = partes[partes.size() - 1];
+        EXPECT_EQ(archivo["filename"], "Audio_U1_20261230_101500123.wav");
+        EXPECT_EQ(archivo["content_type"], "application/octet-stream");
+        EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(archivo["data_b64"])), QByteArray("RIFF\x00\x01", 6));
+    }
+}
+
+TEST_F(OpenAIClientTest, LaTranscripcionFallidaLoDice)
+{
+    const QString wav = Archivo("a.wav", "RIFF");
+    TOpenAIClient cliente(kClaveAPI, QStringLiteral("m"));
+    const auto transcribir = [&] { cliente.TranscribeAudio(wav, QStringLiteral("gpt-transcribe"), QStringLiteral("es")); };
+    Guion({{"POST /v1/audio/transcriptions", {Crudo(500, "caído")}}});
+    EXPECT_EQ(Mensaje(transcribir), QStringLiteral("Error transcribiendo audio (500): caído"));
+    Guion({{"POST /v1/audio/transcriptions", {Crudo(200, "texto plano")}}});
+    EXPECT_EQ(Mensaje(transcribir), QStringLiteral("Respuesta JSON no válida en la transcripción de audio."));
+    Guion({{"POST /v1/audio/transcriptions", {R(200, Json::object())}}});
+    EXPECT_EQ(cliente.TranscribeAudio(wav, QStringLiteral("gpt-transcribe"), QStringLiteral("es")), QString());
+    const QString falta = QStringLiteral("no-hay.wav");
+    EXPECT_EQ(Mensaje([&] { cliente.TranscribeAudio(falta, QStringLiteral("gpt-transcribe"), QStringLiteral("es")); }),
+              QStringLiteral("No se encuentra el archivo de audio: no-hay.wav"));
+}
+
 // ---- Questions
 
 TEST_F(OpenAIClientTest, LaPreguntaEnviaElCuerpoYEncadenaLaConversacion)
