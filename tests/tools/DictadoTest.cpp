@@ -2,6 +2,7 @@
 // standard F7 key with a scripted sound source (no microphone) and the loopback fake of the
 // transcription service.
 #include "core/data/components/SesionDatos.h"
+#include "core/data/routines/ArchivosTemporales.h"
 #include "core/shell/framework/DictadoMarco.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -91,23 +92,12 @@ QByteArray Sonido(int ms)
 class Dictado : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_carpeta = std::make_unique<TTempFolder>();
-        s_servidor = std::make_unique<TServidorPrueba>();
-        s_listo = IniciarServidorOpenAI(*s_servidor, *s_carpeta, s_puerto);
-    }
-    static void TearDownTestSuite()
-    {
-        s_servidor.reset();
-        s_carpeta.reset();
-    }
+    static void SetUpTestSuite() { s_servicio = std::make_unique<TServicioOpenAIPrueba>(); }
+    static void TearDownTestSuite() { s_servicio.reset(); }
     void SetUp() override
     {
-        ASSERT_TRUE(s_listo) << "the fake service did not start";
-        TOpenAIClient::SetBaseAddress(QString("https://127.0.0.1:%1").arg(s_puerto));
-        TOpenAIClient::SetCAFile(s_carpeta->File("servidor.pem"));
-        TOpenAIClient::SetCacheFolder(cache.Path());
+        ASSERT_TRUE(s_servicio->Listo()) << "the fake service did not start";
+        s_servicio->ApuntarCliente(cache.Path());
         m_temporal = ConfiguracionInicio().CarpetaTemporal;
         ConfiguracionInicio().CarpetaTemporal = temporal.Path();
         m_usuario = CodigoUsuarioActivo;
@@ -116,7 +106,7 @@ protected:
         Ajustes("sk-dictado");
         Fuente(true);
         InstalarDictado();
-        Control("POST", "/__guion", "{}");
+        s_servicio->Guion({});
         formulario.resize(300, 200);
         auto* capa = new QVBoxLayout(&formulario);
         capa->addWidget(edit);
@@ -132,9 +122,7 @@ protected:
         TMensajeria::Instance().SetSink(nullptr);
         CodigoUsuarioActivo = m_usuario;
         ConfiguracionInicio().CarpetaTemporal = m_temporal;
-        TOpenAIClient::SetBaseAddress({});
-        TOpenAIClient::SetCAFile({});
-        TOpenAIClient::SetCacheFolder({});
+        TServicioOpenAIPrueba::SoltarCliente();
     }
     void Ajustes(const QString& clave)
     {
@@ -155,22 +143,12 @@ protected:
             return office::TGrabadorAudio::TFuente{arranca ? &sonido : nullptr, f, "sin señal"};
         });
     }
-    QByteArray Control(const QByteArray& Metodo, const QString& Ruta, const QByteArray& Cuerpo = {})
-    {
-        THTTPClient c;
-        c.CAFile = s_carpeta->File("servidor.pem");
-        c.ContentType = "application/json";
-        return c.Execute(Metodo, QString("https://127.0.0.1:%1").arg(s_puerto) + Ruta, Cuerpo).Content;
-    }
-    void Guion(int status, const QJsonValue& cuerpo, double demora = 0)
+    static void Guion(int status, const QJsonValue& cuerpo, double demora = 0)
     {
         const QJsonObject r{{"status", status}, {"body", cuerpo}, {"delay", demora}};
-        Control("POST", "/__guion", QJsonDocument(QJsonObject{{"POST /v1/audio/transcriptions", QJsonArray{r}}}).toJson());
+        s_servicio->Guion({{"POST /v1/audio/transcriptions", QJsonArray{r}}});
     }
-    QJsonArray Peticiones()
-    {
-        return QJsonDocument::fromJson(Control("GET", "/__registro")).object().value("peticiones").toArray();
-    }
+    static QJsonArray Peticiones() { return s_servicio->Peticiones(); }
     // F7 through the framework's key handler of the window, with the focus on w.
     void F7(QWidget* w)
     {
@@ -203,10 +181,7 @@ protected:
         return r;
     }
 
-    static inline std::unique_ptr<TTempFolder> s_carpeta;
-    static inline std::unique_ptr<TServidorPrueba> s_servidor;
-    static inline int s_puerto = 0;
-    static inline bool s_listo = false;
+    static inline std::unique_ptr<TServicioOpenAIPrueba> s_servicio;
     TTempFolder cache;
     TTempFolder temporal;
     QString m_temporal;
@@ -321,18 +296,23 @@ TEST_F(Dictado, LosFallosSeAvisanYNoDejanGrabacion)
     EXPECT_TRUE(Grabaciones().isEmpty());
 }
 
-// A recording a crashed run left is removed when the next one starts.
+// The recordings a crashed run left go at the first recording after the start: the user's own,
+// not another user's.
 TEST_F(Dictado, LasGrabacionesDeUnaCaidaSeBorran)
 {
+    const QDir carpeta(CarpetaTemporalPrivada());
+    for (const char* nombre : {"Audio_U1_20200101_000000000.wav", "Audio_U2_20200101_000000000.wav"}) {
+        QFile f(carpeta.filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     Guion(200, QJsonObject{{"text", "x"}});
     F7(edit);
     ASSERT_TRUE(GrabacionAudioActiva());
-    const QString carpeta = QFileInfo(ArchivoGrabacionAudio()).absolutePath();
+    EXPECT_EQ(carpeta.entryList({"Audio_*.wav"}, QDir::Files),
+              QStringList({QFileInfo(ArchivoGrabacionAudio()).fileName(), "Audio_U2_20200101_000000000.wav"}));
     F7(edit);
     Esperar();
-    // The purge runs once per process: this test only shows that the folder holds nothing
-    // of the user's after a dictation.
-    EXPECT_TRUE(QDir(carpeta).entryList({"Audio_U1_*.wav"}, QDir::Files).isEmpty());
+    EXPECT_EQ(carpeta.entryList({"Audio_*.wav"}, QDir::Files), QStringList("Audio_U2_20200101_000000000.wav"));
 }
 
 // The window goes on answering its timers while a slow transcription runs.

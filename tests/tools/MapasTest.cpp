@@ -73,33 +73,16 @@ TEST(MapasAsistente, LaCodificacionDeDireccionesEsLaDePython)
 class MapasGeocodificacion : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_carpeta = std::make_unique<TTempFolder>();
-        s_servidor = std::make_unique<TServidorPrueba>();
-        s_listo = IniciarServidorOpenAI(*s_servidor, *s_carpeta, s_puerto);
-    }
-    static void TearDownTestSuite()
-    {
-        s_servidor.reset();
-        s_carpeta.reset();
-    }
+    static void SetUpTestSuite() { s_servicio = std::make_unique<TServicioOpenAIPrueba>(); }
+    static void TearDownTestSuite() { s_servicio.reset(); }
     void SetUp() override
     {
-        ASSERT_TRUE(s_listo) << "the fake service did not start";
-        geo.DireccionGeocodificacion = Base();
-        geo.CAFile = s_carpeta->File("servidor.pem");
+        ASSERT_TRUE(s_servicio->Listo()) << "the fake service did not start";
+        geo.DireccionGeocodificacion = s_servicio->Base();
+        geo.CAFile = s_servicio->Autoridad();
         TGeocodificadorIA::SetEspera([this](int ms) { esperas << ms; });
     }
     void TearDown() override { TGeocodificadorIA::SetEspera({}); }
-    static QString Base() { return QString("https://127.0.0.1:%1").arg(s_puerto); }
-    QByteArray Control(const QByteArray& Metodo, const QString& Ruta, const QByteArray& Cuerpo = {})
-    {
-        THTTPClient c;
-        c.CAFile = s_carpeta->File("servidor.pem");
-        c.ContentType = "application/json";
-        return c.Execute(Metodo, Base() + Ruta, Cuerpo).Content;
-    }
     static QString Ruta(const QString& direccion)
     {
         return "GET /search?format=jsonv2&limit=1&q=" + CodificarURL(direccion);
@@ -108,11 +91,8 @@ protected:
     {
         return {{"status", 200}, {"body", QJsonArray{QJsonObject{{"lat", lat}, {"lon", lon}}}}, {"delay", demora}};
     }
-    void Guion(const QJsonObject& g) { Control("POST", "/__guion", QJsonDocument(g).toJson()); }
-    QJsonArray Peticiones()
-    {
-        return QJsonDocument::fromJson(Control("GET", "/__registro")).object().value("peticiones").toArray();
-    }
+    static void Guion(const QJsonObject& g) { s_servicio->Guion(g); }
+    static QJsonArray Peticiones() { return s_servicio->Peticiones(); }
     static QString Peticion(const QJsonArray& p, int i)
     {
         const QJsonObject o = p[i].toObject();
@@ -135,10 +115,7 @@ protected:
         return llamado;
     }
 
-    static inline std::unique_ptr<TTempFolder> s_carpeta;
-    static inline std::unique_ptr<TServidorPrueba> s_servidor;
-    static inline int s_puerto = 0;
-    static inline bool s_listo = false;
+    static inline std::unique_ptr<TServicioOpenAIPrueba> s_servicio;
     TGeocodificadorIA geo;
     QList<int> esperas;
 };

@@ -79,48 +79,30 @@ QString Mensaje(const std::function<void()>& f)
 class OpenAIClientTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_carpeta = std::make_unique<TTempFolder>();
-        s_servidor = std::make_unique<TServidorPrueba>();
-        s_listo = IniciarServidorOpenAI(*s_servidor, *s_carpeta, s_puerto);
-    }
-    static void TearDownTestSuite()
-    {
-        s_servidor.reset();
-        s_carpeta.reset();
-    }
+    static void SetUpTestSuite() { s_servicio = std::make_unique<TServicioOpenAIPrueba>(); }
+    static void TearDownTestSuite() { s_servicio.reset(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_listo) << "the fake OpenAI server did not start";
-        TOpenAIClient::SetBaseAddress(Base());
-        TOpenAIClient::SetCAFile(s_carpeta->File("servidor.pem"));
-        TOpenAIClient::SetCacheFolder(cache.Path());
+        ASSERT_TRUE(s_servicio->Listo()) << "the fake OpenAI server did not start";
+        s_servicio->ApuntarCliente(cache.Path());
         TOpenAIClient::SetSleep([this](int ms) { pausas += ms; });
         Guion(Json::object());
     }
     void TearDown() override
     {
-        TOpenAIClient::SetBaseAddress({});
-        TOpenAIClient::SetCAFile({});
-        TOpenAIClient::SetCacheFolder({});
+        TServicioOpenAIPrueba::SoltarCliente();
         TOpenAIClient::SetSleep({});
     }
 
-    static QString Base() { return QStringLiteral("https://127.0.0.1:%1").arg(s_puerto); }
 
-    THTTPResponse Control(const QByteArray& metodo, const QString& ruta, const QByteArray& cuerpo = {})
+    static void Guion(const Json& guion)
     {
-        THTTPClient c;
-        c.CAFile = s_carpeta->File("servidor.pem");
-        c.ContentType = "application/json";
-        return c.Execute(metodo, Base() + ruta, cuerpo);
+        s_servicio->Control("POST", "/__guion", QByteArray::fromStdString(guion.dump()));
     }
-    void Guion(const Json& guion) { Control("POST", "/__guion", QByteArray::fromStdString(guion.dump())); }
     std::vector<Json> Registro()
     {
-        const QByteArray c = Control("GET", "/__registro").Content;
+        const QByteArray c = s_servicio->Control("GET", "/__registro");
         const Json j = Json::parse(c.toStdString());
         return std::vector<Json>(j["peticiones"].begin(), j["peticiones"].end());
     }
@@ -152,10 +134,7 @@ protected:
         g["GET /v1/vector_stores/" + almacen + "/files/" + archivo] = {R(200, {{"status", "completed"}})};
     }
 
-    static inline std::unique_ptr<TTempFolder> s_carpeta;
-    static inline std::unique_ptr<TServidorPrueba> s_servidor;
-    static inline int s_puerto = 0;
-    static inline bool s_listo = false;
+    static inline std::unique_ptr<TServicioOpenAIPrueba> s_servicio;
     TTempFolder cache;
     TTempFolder archivos;
     int pausas = 0;
@@ -664,7 +643,7 @@ TEST_F(OpenAIClientTest, SinLaAutoridadDePruebaOSinTLSNoHayPeticion)
     const QString tls = Mensaje([&] { cliente.AskAI("q", conversacion, {}); });
     EXPECT_NE(tls, QStringLiteral("<sin error>"));
     EXPECT_FALSE(tls.contains(kClaveAPI));
-    TOpenAIClient::SetCAFile(s_carpeta->File("servidor.pem"));
+    TOpenAIClient::SetCAFile(s_servicio->Autoridad());
     for (const char* base : {"http://api.openai.com", "http://10.0.0.1:80", "ftp://127.0.0.1"}) {
         TOpenAIClient::SetBaseAddress(QString::fromLatin1(base));
         EXPECT_EQ(Mensaje([&] { cliente.AskAI("q", conversacion, {}); }),

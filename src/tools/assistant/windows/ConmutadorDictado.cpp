@@ -287,6 +287,8 @@ void ConmutarDictadoControl(QWidget* Control)
 void InstalarDictado()
 {
     ConmutadorDictado() = &ConmutarDictadoControl;
+    // The user is known at the first recording: the leftovers of a crashed run go then.
+    Grabacion().Purgada = false;
     // A recording still open when the program ends is closed while the audio system exists,
     // and its file does not outlive the run.
     static bool cierreInstalado = false;

@@ -35,5 +35,6 @@ QString ArchivoGrabacionDictado(const QString& Carpeta, const QString& Usuario, 
 // the data set left in edit).
 void InsertarTextoDictado(const QString& Texto);
 
-// Plugs the toggle into the framework's dictation key.
+// Plugs the toggle into the framework's dictation key, at the program's start: the first
+// recording then removes the user's recordings a crashed run left in the folder.
 void InstalarDictado();
