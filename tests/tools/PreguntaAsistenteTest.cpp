@@ -262,41 +262,20 @@ TEST_P(PreguntaAsistente, ElTrabajadorRespondeEnSuHilo)
 class PreguntaAsistenteServicio : public PreguntaAsistente
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_carpeta = std::make_unique<TTempFolder>();
-        s_servidor = std::make_unique<TServidorPrueba>();
-        s_listo = IniciarServidorOpenAI(*s_servidor, *s_carpeta, s_puerto);
-    }
-    static void TearDownTestSuite()
-    {
-        s_servidor.reset();
-        s_carpeta.reset();
-    }
+    static void SetUpTestSuite() { s_servicio = std::make_unique<TServicioOpenAIPrueba>(); }
+    static void TearDownTestSuite() { s_servicio.reset(); }
     void SetUp() override
     {
         PreguntaAsistente::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(s_listo) << "the fake service did not start";
-        TOpenAIClient::SetBaseAddress(Base());
-        TOpenAIClient::SetCAFile(s_carpeta->File("servidor.pem"));
-        TOpenAIClient::SetCacheFolder(cache.Path());
+        ASSERT_TRUE(s_servicio->Listo()) << "the fake service did not start";
+        s_servicio->ApuntarCliente(cache.Path());
     }
     void TearDown() override
     {
-        TOpenAIClient::SetBaseAddress({});
-        TOpenAIClient::SetCAFile({});
-        TOpenAIClient::SetCacheFolder({});
+        TServicioOpenAIPrueba::SoltarCliente();
         PreguntaAsistente::TearDown();
-    }
-    static QString Base() { return QString("https://127.0.0.1:%1").arg(s_puerto); }
-    QByteArray Control(const QByteArray& Metodo, const QString& Ruta, const QByteArray& Cuerpo = {})
-    {
-        THTTPClient c;
-        c.CAFile = s_carpeta->File("servidor.pem");
-        c.ContentType = "application/json";
-        return c.Execute(Metodo, Base() + Ruta, Cuerpo).Content;
     }
     static QJsonObject Respuesta(const QString& Id, const QString& Texto)
     {
@@ -309,10 +288,7 @@ protected:
     }
 
     TTempFolder cache;
-    static inline std::unique_ptr<TTempFolder> s_carpeta;
-    static inline std::unique_ptr<TServidorPrueba> s_servidor;
-    static inline int s_puerto = 0;
-    static inline bool s_listo = false;
+    static inline std::unique_ptr<TServicioOpenAIPrueba> s_servicio;
 };
 
 TEST_P(PreguntaAsistenteServicio, FlujoGeneral)
@@ -321,7 +297,7 @@ TEST_P(PreguntaAsistenteServicio, FlujoGeneral)
     const QJsonObject guion{{"POST /v1/responses",
                              QJsonArray{Respuesta("resp_1", "Esta es:\n```sql\nSELECT COUNT(*) AS Filas FROM FILTRO\nWHERE NombreTabla = 'Prueba'\n```"),
                                         Respuesta("resp_2", "Hay **2** filas.")}}};
-    Control("POST", "/__guion", QJsonDocument(guion).toJson(QJsonDocument::Compact));
+    s_servicio->Guion(guion);
     TOpenAIClient cliente("sk-prueba", "gpt-prueba");
     TClienteOpenAIIA modelo(cliente);
     const TRespuestaIA r = Preguntar("¿Cuántas filas?", "Origen:General", modelo);
@@ -331,8 +307,7 @@ TEST_P(PreguntaAsistenteServicio, FlujoGeneral)
     EXPECT_EQ(r.DataSetInfo, "Id dataset: @1");
     EXPECT_EQ(estado.FLastResponseId, "resp_2");
     EXPECT_EQ(estado.FTokenUsage[0].InputTokens, 22);
-    const QJsonArray peticiones =
-        QJsonDocument::fromJson(Control("GET", "/__registro")).object().value("peticiones").toArray();
+    const QJsonArray peticiones = s_servicio->Peticiones();
     ASSERT_EQ(peticiones.size(), 2);
     const QJsonObject segunda = peticiones[1].toObject().value("json").toObject();
     EXPECT_EQ(segunda.value("previous_response_id").toString(), "resp_1");

@@ -526,6 +526,33 @@ bool TOpenAIClient::IsSupportedForRetrieval(const QString& FileName)
     return QStringList{"pdf", "txt", "md", "docx", "pptx"}.contains(suffix);
 }
 
+// ---- Transcription
+
+QString TOpenAIClient::TranscribeAudio(const QString& FileName, const QString& Model,
+                                       const QString& Language) const
+{
+    if (!QFileInfo(FileName).isFile())
+        throw EOpenAIClient(QStringLiteral("No se encuentra el archivo de audio: %1").arg(FileName));
+    TFormularioMultiparte formulario;
+    formulario.AgregarCampo("model", Model);
+    const QString idioma = Language.trimmed();
+    if (!idioma.isEmpty())
+        formulario.AgregarCampo(Model.startsWith(QLatin1String("gpt-transcribe"), Qt::CaseInsensitive)
+                                    ? QByteArrayLiteral("languages[]")
+                                    : QByteArrayLiteral("language"),
+                                Language);
+    formulario.AgregarArchivo("file", QFileInfo(FileName).fileName(), GetMimeType(FileName).toLatin1(),
+                              LeerArchivo(QFileInfo(FileName).absoluteFilePath()));
+    const TRespuesta r = Request("POST", QStringLiteral("/v1/audio/transcriptions"), formulario.Cuerpo(),
+                                 formulario.ContentType(), 30000, 180000);
+    if (!Correcto(r.Status))
+        throw EOpenAIClient(QStringLiteral("Error transcribiendo audio (%1): %2").arg(r.Status).arg(r.Texto()));
+    const Json j = Objeto(r.Cuerpo);
+    if (j.is_null())
+        throw EOpenAIClient(QStringLiteral("Respuesta JSON no válida en la transcripción de audio."));
+    return TextoDe(j, "text").trimmed();
+}
+
 // ---- Files
 
 QString TOpenAIClient::UploadFile(const QString& APIKey, const QString& FileName) const

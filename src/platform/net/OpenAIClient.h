@@ -46,6 +46,11 @@ public:
     // statement and return only the statement (or the model's "Error: ..." text).
     QString AskAI(const QString& Question, QString& ConversationId, const QString& Options);
 
+    // The text of a recorded file (transcription service), trimmed. Language, when not blank,
+    // goes as "languages[]" for the "gpt-transcribe" models and as "language" for the others.
+    // A missing file, a refusal and an answer that is not a JSON object raise.
+    QString TranscribeAudio(const QString& FileName, const QString& Model, const QString& Language) const;
+
     // "base64," + the file's bytes in Base64.
     static QString FileToDataURI(const QString& FileName);
     static QString GetMimeType(const QString& FileName);

@@ -7,10 +7,7 @@
 namespace office
 {
 
-namespace
-{
-
-QByteArray Cabecera(quint32 bytesDatos)
+QByteArray TEscritorWav::Cabecera(quint32 bytesDatos) const
 {
     const quint32 relleno = bytesDatos % 2;
     QByteArray c(TEscritorWav::TamanoCabecera, '\0');
@@ -34,16 +31,21 @@ QByteArray Cabecera(quint32 bytesDatos)
     u32(16);
     u16(1); // PCM
     u16(1); // mono
-    u32(TEscritorWav::FrecuenciaNota);
-    u32(TEscritorWav::FrecuenciaNota); // bytes per second: one byte per sample
-    u16(1);                            // block align
-    u16(8);                            // bits per sample
+    const int bytesMuestra = m_bits / 8;
+    u32(quint32(m_frecuencia));
+    u32(quint32(m_frecuencia * bytesMuestra)); // bytes per second
+    u16(quint16(bytesMuestra));                // block align
+    u16(quint16(m_bits));
     etiqueta("data");
     u32(bytesDatos);
     return c;
 }
 
-} // namespace
+TEscritorWav::TEscritorWav(int Frecuencia, int Bits)
+    : m_frecuencia(Frecuencia)
+    , m_bits(Bits == 16 ? 16 : 8)
+{
+}
 
 QAudioFormat TEscritorWav::FormatoNota()
 {
@@ -54,9 +56,23 @@ QAudioFormat TEscritorWav::FormatoNota()
     return f;
 }
 
+QAudioFormat TEscritorWav::Formato() const
+{
+    QAudioFormat f;
+    f.setSampleRate(m_frecuencia);
+    f.setChannelCount(1);
+    f.setSampleFormat(m_bits == 16 ? QAudioFormat::Int16 : QAudioFormat::UInt8);
+    return f;
+}
+
 QAudioFormat TEscritorWav::FormatoCaptura(const QAudioFormat& Preferido, bool AdmiteNota)
 {
     return AdmiteNota || !Preferido.isValid() ? FormatoNota() : Preferido;
+}
+
+QAudioFormat TEscritorWav::FormatoEntrada(const QAudioFormat& Preferido, bool AdmitePropio) const
+{
+    return AdmitePropio || !Preferido.isValid() ? Formato() : Preferido;
 }
 
 TEscritorWav::~TEscritorWav()
@@ -104,16 +120,23 @@ double TEscritorWav::LeerMuestra(const char* p, int canal) const
 }
 
 // Linear interpolation between consecutive input frames: one output sample every
-// (input rate / 22,050) input frames, carried over from block to block.
+// (input rate / stored rate) input frames, carried over from block to block.
 void TEscritorWav::Remuestrear(double valor, QByteArray& salida)
 {
-    const double paso = double(m_entrada.sampleRate()) / FrecuenciaNota;
+    const double paso = double(m_entrada.sampleRate()) / m_frecuencia;
     const double anterior = m_leidas == 0 ? valor : m_anterior;
     while (m_posicion <= m_leidas) {
         const double fraccion = m_posicion - (m_leidas - 1);
         const double v = m_leidas == 0 ? valor : anterior + (valor - anterior) * fraccion;
-        const long byte = std::lround(128.0 + v * 128.0);
-        salida.append(static_cast<char>(std::clamp(byte, 0L, 255L)));
+        if (m_bits == 16) {
+            const long muestra = std::clamp(std::lround(v * 32768.0), -32768L, 32767L);
+            char b[2];
+            qToLittleEndian(qint16(muestra), b);
+            salida.append(b, 2);
+        } else {
+            const long byte = std::lround(128.0 + v * 128.0);
+            salida.append(static_cast<char>(std::clamp(byte, 0L, 255L)));
+        }
         m_posicion += paso;
     }
     m_anterior = valor;
@@ -130,7 +153,8 @@ bool TEscritorWav::Anadir(const QByteArray& Bloque)
     m_resto.append(Bloque);
     const qsizetype tramas = m_resto.size() / bytesTrama;
     QByteArray salida;
-    salida.reserve(qsizetype(tramas * double(FrecuenciaNota) / m_entrada.sampleRate()) + 2);
+    const int bytesMuestra = m_bits / 8;
+    salida.reserve(qsizetype((tramas * double(m_frecuencia) / m_entrada.sampleRate() + 2) * bytesMuestra));
     const int canales = m_entrada.channelCount();
     for (qsizetype t = 0; t < tramas; ++t) {
         const char* trama = m_resto.constData() + t * bytesTrama;
@@ -142,7 +166,7 @@ bool TEscritorWav::Anadir(const QByteArray& Bloque)
     m_resto.remove(0, tramas * bytesTrama);
     if (m_archivo.write(salida) != salida.size())
         return false;
-    m_muestras += salida.size();
+    m_muestras += salida.size() / bytesMuestra;
     return true;
 }
 
@@ -151,10 +175,11 @@ bool TEscritorWav::Cerrar(QString& Error)
     if (!Abierto())
         return true;
     bool ok = true;
-    if (m_muestras % 2)
+    const quint32 bytesDatos = quint32(m_muestras * (m_bits / 8));
+    if (bytesDatos % 2)
         ok = m_archivo.write("\0", 1) == 1; // chunks are word-aligned
     ok = ok && m_archivo.seek(0)
-        && m_archivo.write(Cabecera(quint32(m_muestras))) == TamanoCabecera;
+        && m_archivo.write(Cabecera(bytesDatos)) == TamanoCabecera;
     ok = m_archivo.flush() && ok;
     const QString nombre = m_archivo.fileName();
     m_archivo.close();

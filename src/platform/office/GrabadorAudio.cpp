@@ -13,6 +13,16 @@
 namespace office
 {
 
+namespace
+{
+std::function<TGrabadorAudio::TFuente()> g_fuentePrueba;
+}
+
+void TGrabadorAudio::SetFuentePrueba(std::function<TFuente()> Fuente)
+{
+    g_fuentePrueba = std::move(Fuente);
+}
+
 TGrabadorAudio::TGrabadorAudio(QObject* owner)
     : QObject(owner)
 {
@@ -72,31 +82,53 @@ void TGrabadorAudio::Close()
 
 bool TGrabadorAudio::Grabar(QString& Error)
 {
-    if (!HayEntradaAudio()) {
+    PasoFallido = gpEntrada;
+    if (!g_fuentePrueba && !HayEntradaAudio()) {
         Error = MensajeSinEntradaAudio();
         return false;
     }
     if (!m_abierto)
         Open();
     TerminarGrabacion(Error);
-    const QAudioDevice dispositivo = QMediaDevices::defaultAudioInput();
-    const QAudioFormat formato = TEscritorWav::FormatoCaptura(
-        dispositivo.preferredFormat(), dispositivo.isFormatSupported(TEscritorWav::FormatoNota()));
-    m_escritor = std::make_unique<TEscritorWav>();
+    TFuente prueba;
+    QAudioFormat formato;
+    m_escritor = std::make_unique<TEscritorWav>(Frecuencia, Bits);
+    if (g_fuentePrueba) {
+        prueba = g_fuentePrueba();
+        formato = prueba.Formato;
+    } else {
+        const QAudioDevice dispositivo = QMediaDevices::defaultAudioInput();
+        formato = m_escritor->FormatoEntrada(dispositivo.preferredFormat(),
+                                             dispositivo.isFormatSupported(m_escritor->Formato()));
+    }
     if (!m_escritor->Abrir(FileName, formato, Error)) {
+        PasoFallido = gpFormato;
         m_escritor.reset();
         return false;
     }
-    m_fuente = std::make_unique<QAudioSource>(dispositivo, formato);
-    m_captura = m_fuente->start();
-    if (!m_captura || m_fuente->error() != QAudio::NoError) {
-        Error = QStringLiteral("No es posible iniciar la grabación desde el dispositivo de "
-                               "entrada de audio.");
-        TerminarGrabacion(Error);
+    const bool iniciada = g_fuentePrueba ? (m_captura = prueba.Dispositivo) != nullptr
+                                         : IniciarCaptura(formato, Error);
+    if (!iniciada) {
+        if (g_fuentePrueba)
+            Error = prueba.Error;
+        PasoFallido = gpInicio;
+        QString cierre;
+        TerminarGrabacion(cierre);
         return false;
     }
     connect(m_captura, &QIODevice::readyRead, this, &TGrabadorAudio::Volcar);
     return true;
+}
+
+bool TGrabadorAudio::IniciarCaptura(const QAudioFormat& formato, QString& Error)
+{
+    m_fuente = std::make_unique<QAudioSource>(QMediaDevices::defaultAudioInput(), formato);
+    m_captura = m_fuente->start();
+    if (m_captura && m_fuente->error() == QAudio::NoError)
+        return true;
+    Error = QStringLiteral("No es posible iniciar la grabación desde el dispositivo de "
+                           "entrada de audio.");
+    return false;
 }
 
 void TGrabadorAudio::Volcar()
@@ -108,12 +140,26 @@ void TGrabadorAudio::Volcar()
 // Stops the input, writes what it still holds and completes the file's header.
 bool TGrabadorAudio::TerminarGrabacion(QString& Error)
 {
+    FalloAlDetener = false;
     if (!m_fuente && !m_escritor)
         return true;
     Volcar();
-    if (m_fuente)
+    if (m_captura)
+        disconnect(m_captura, nullptr, this, nullptr);
+    if (m_fuente) {
+        FalloAlDetener = m_fuente->error() != QAudio::NoError;
         m_fuente->stop();
+    }
     m_captura = nullptr;
+    if (FalloAlDetener) {
+        Error = QStringLiteral("El dispositivo de entrada de audio falló durante la grabación.");
+        m_fuente.reset();
+        QString cierre;
+        if (m_escritor)
+            m_escritor->Cerrar(cierre);
+        m_escritor.reset();
+        return false;
+    }
     m_fuente.reset();
     const bool ok = !m_escritor || m_escritor->Cerrar(Error);
     m_escritor.reset();
@@ -122,7 +168,9 @@ bool TGrabadorAudio::TerminarGrabacion(QString& Error)
 
 bool TGrabadorAudio::Grabando() const
 {
-    return m_fuente && m_fuente->state() == QAudio::ActiveState;
+    if (!m_fuente)
+        return m_captura != nullptr;
+    return m_fuente->state() == QAudio::ActiveState;
 }
 
 bool TGrabadorAudio::Guardar(const QString& Destino, QString& Error)

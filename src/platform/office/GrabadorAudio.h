@@ -3,10 +3,13 @@
 // record buttons (which are visible, which enabled), the file it has open, recording into
 // that file from the machine's audio input and saving the recording under another name.
 // Recording needs an audio input device; without one Grabar fails with a message that says
-// so instead of recording silence. Recordings are written by TEscritorWav (8-bit mono
-// 22,050 Hz), whatever format the device records in.
+// so instead of recording silence. Recordings are written by TEscritorWav (by default 8-bit
+// mono 22,050 Hz; Frecuencia and Bits choose another stored format), whatever format the
+// device records in.
+#include <QAudioFormat>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QAudioOutput;
@@ -34,6 +37,26 @@ public:
     bool AutoEnable = true;
     QString DeviceType = QStringLiteral("WaveAudio");
     QString FileName;
+    // The stored format of a recording (TEscritorWav).
+    int Frecuencia = 22050;
+    int Bits = 8;
+
+    // The step of a failed Grabar: reaching the input, setting the recording's format, starting.
+    enum TPaso { gpEntrada, gpFormato, gpInicio };
+    TPaso PasoFallido = gpEntrada;
+    // After Guardar failed: whether stopping the input failed (the input reported an error
+    // during the recording and nothing was saved) rather than writing the file.
+    bool FalloAlDetener = false;
+
+    // A sound source standing in for the machine's input: the blocks are read from
+    // Dispositivo in Formato; a null Dispositivo is a source that fails to start with Error.
+    struct TFuente {
+        QIODevice* Dispositivo = nullptr;
+        QAudioFormat Formato;
+        QString Error;
+    };
+    // Tests script the input with this (empty: the machine's input).
+    static void SetFuentePrueba(std::function<TFuente()> Fuente);
 
     bool Abierto() const { return m_abierto; }
     void Open();
@@ -61,6 +84,7 @@ public:
 private:
     void Volcar();
     bool TerminarGrabacion(QString& Error);
+    bool IniciarCaptura(const QAudioFormat& formato, QString& Error);
 
     bool m_abierto = false;
     std::unique_ptr<QAudioSource> m_fuente;

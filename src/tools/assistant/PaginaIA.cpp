@@ -2,6 +2,7 @@
 
 #include "platform/base/SaltoLinea.h"
 #include "tools/assistant/ConversacionIA.h"
+#include "tools/assistant/MapasIA.h"
 #include "tools/assistant/SentenciasIA.h"
 
 namespace
@@ -78,4 +79,9 @@ QString CuerpoCosteTokens(const QList<TTokenUsage>& Uso, int Conversaciones)
                 QStringLiteral("</table>");
     }
     return html;
+}
+
+QString AplicarMapas(const QString& Html, const TGeocodificadorIA& Geocodificador)
+{
+    return RenderMaps(Geocodificador.ResolveMapAddresses(Html), Geocodificador.DireccionMapas);
 }

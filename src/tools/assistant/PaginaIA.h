@@ -17,3 +17,8 @@ QString ApplyHtmlTemplate(const QString& Plantilla, const QString& Cuerpo, bool 
 // What the questions of the session cost: the sums of all conversations, then each conversation
 // from 1 to Conversaciones (also those without questions) with its questions and its total.
 QString CuerpoCosteTokens(const QList<TTokenUsage>& Uso, int Conversaciones);
+
+class TGeocodificadorIA;
+// The maps step of a page: the address markers the geocoder has found as coordinate markers,
+// then every coordinate marker as its map (after the statement markers).
+QString AplicarMapas(const QString& Html, const TGeocodificadorIA& Geocodificador);

@@ -79,48 +79,30 @@ QString Mensaje(const std::function<void()>& f)
 class OpenAIClientTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_carpeta = std::make_unique<TTempFolder>();
-        s_servidor = std::make_unique<TServidorPrueba>();
-        s_listo = IniciarServidorOpenAI(*s_servidor, *s_carpeta, s_puerto);
-    }
-    static void TearDownTestSuite()
-    {
-        s_servidor.reset();
-        s_carpeta.reset();
-    }
+    static void SetUpTestSuite() { s_servicio = std::make_unique<TServicioOpenAIPrueba>(); }
+    static void TearDownTestSuite() { s_servicio.reset(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_listo) << "the fake OpenAI server did not start";
-        TOpenAIClient::SetBaseAddress(Base());
-        TOpenAIClient::SetCAFile(s_carpeta->File("servidor.pem"));
-        TOpenAIClient::SetCacheFolder(cache.Path());
+        ASSERT_TRUE(s_servicio->Listo()) << "the fake OpenAI server did not start";
+        s_servicio->ApuntarCliente(cache.Path());
         TOpenAIClient::SetSleep([this](int ms) { pausas += ms; });
         Guion(Json::object());
     }
     void TearDown() override
     {
-        TOpenAIClient::SetBaseAddress({});
-        TOpenAIClient::SetCAFile({});
-        TOpenAIClient::SetCacheFolder({});
+        TServicioOpenAIPrueba::SoltarCliente();
         TOpenAIClient::SetSleep({});
     }
 
-    static QString Base() { return QStringLiteral("https://127.0.0.1:%1").arg(s_puerto); }
 
-    THTTPResponse Control(const QByteArray& metodo, const QString& ruta, const QByteArray& cuerpo = {})
+    static void Guion(const Json& guion)
     {
-        THTTPClient c;
-        c.CAFile = s_carpeta->File("servidor.pem");
-        c.ContentType = "application/json";
-        return c.Execute(metodo, Base() + ruta, cuerpo);
+        s_servicio->Control("POST", "/__guion", QByteArray::fromStdString(guion.dump()));
     }
-    void Guion(const Json& guion) { Control("POST", "/__guion", QByteArray::fromStdString(guion.dump())); }
     std::vector<Json> Registro()
     {
-        const QByteArray c = Control("GET", "/__registro").Content;
+        const QByteArray c = s_servicio->Control("GET", "/__registro");
         const Json j = Json::parse(c.toStdString());
         return std::vector<Json>(j["peticiones"].begin(), j["peticiones"].end());
     }
@@ -152,14 +134,68 @@ protected:
         g["GET /v1/vector_stores/" + almacen + "/files/" + archivo] = {R(200, {{"status", "completed"}})};
     }
 
-    static inline std::unique_ptr<TTempFolder> s_carpeta;
-    static inline std::unique_ptr<TServidorPrueba> s_servidor;
-    static inline int s_puerto = 0;
-    static inline bool s_listo = false;
+    static inline std::unique_ptr<TServicioOpenAIPrueba> s_servicio;
     TTempFolder cache;
     TTempFolder archivos;
     int pausas = 0;
 };
+
+// ---- Transcription
+
+// The form's fields in order, Python's parser reading them: "languages[]" for the
+// gpt-transcribe models (any case), "language" for others, none for a blank language.
+TEST_F(OpenAIClientTest, LaTranscripcionEnviaLosCamposEnOrden)
+{
+    struct Caso {
+        const char* modelo;
+        const char* idioma;
+        std::vector<std::string> campos;
+    };
+    const std::vector<Caso> casos = {
+        {"gpt-transcribe", "es", {"model", "languages[]", "file"}},
+        {"GPT-Transcribe-mini", "es", {"model", "languages[]", "file"}},
+        {"whisper-1", "es", {"model", "language", "file"}},
+        {"whisper-1", "  ", {"model", "file"}},
+    };
+    const QString wav = Archivo("Audio_U1_20261230_101500123.wav", QByteArray("RIFF\x00\x01", 6));
+    for (const Caso& c : casos) {
+        Guion({{"POST /v1/audio/transcriptions", {R(200, {{"text", "  Hola arroba dos.  "}})}}});
+        TOpenAIClient cliente(kClaveAPI, QStringLiteral("otro"));
+        EXPECT_EQ(cliente.TranscribeAudio(wav, QString::fromUtf8(c.modelo), QString::fromUtf8(c.idioma)),
+                  QStringLiteral("Hola arroba dos."));
+        const auto r = Registro();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0]["authorization"], "Bearer " + kClaveAPI.toStdString());
+        std::vector<std::string> campos;
+        for (const Json& p : r[0]["parts"])
+            campos.push_back(p["name"]);
+        EXPECT_EQ(campos, c.campos) << c.modelo;
+        const Json& partes = r[0]["parts"];
+        EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(partes[0]["data_b64"])), c.modelo);
+        if (c.campos.size() == 3)
+            EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(partes[1]["data_b64"])), "es");
+        const Json& archivo = partes[partes.size() - 1];
+        EXPECT_EQ(archivo["filename"], "Audio_U1_20261230_101500123.wav");
+        EXPECT_EQ(archivo["content_type"], "application/octet-stream");
+        EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(archivo["data_b64"])), QByteArray("RIFF\x00\x01", 6));
+    }
+}
+
+TEST_F(OpenAIClientTest, LaTranscripcionFallidaLoDice)
+{
+    const QString wav = Archivo("a.wav", "RIFF");
+    TOpenAIClient cliente(kClaveAPI, QStringLiteral("m"));
+    const auto transcribir = [&] { cliente.TranscribeAudio(wav, QStringLiteral("gpt-transcribe"), QStringLiteral("es")); };
+    Guion({{"POST /v1/audio/transcriptions", {Crudo(500, "caído")}}});
+    EXPECT_EQ(Mensaje(transcribir), QStringLiteral("Error transcribiendo audio (500): caído"));
+    Guion({{"POST /v1/audio/transcriptions", {Crudo(200, "texto plano")}}});
+    EXPECT_EQ(Mensaje(transcribir), QStringLiteral("Respuesta JSON no válida en la transcripción de audio."));
+    Guion({{"POST /v1/audio/transcriptions", {R(200, Json::object())}}});
+    EXPECT_EQ(cliente.TranscribeAudio(wav, QStringLiteral("gpt-transcribe"), QStringLiteral("es")), QString());
+    const QString falta = QStringLiteral("no-hay.wav");
+    EXPECT_EQ(Mensaje([&] { cliente.TranscribeAudio(falta, QStringLiteral("gpt-transcribe"), QStringLiteral("es")); }),
+              QStringLiteral("No se encuentra el archivo de audio: no-hay.wav"));
+}
 
 // ---- Questions
 
@@ -607,7 +643,7 @@ TEST_F(OpenAIClientTest, SinLaAutoridadDePruebaOSinTLSNoHayPeticion)
     const QString tls = Mensaje([&] { cliente.AskAI("q", conversacion, {}); });
     EXPECT_NE(tls, QStringLiteral("<sin error>"));
     EXPECT_FALSE(tls.contains(kClaveAPI));
-    TOpenAIClient::SetCAFile(s_carpeta->File("servidor.pem"));
+    TOpenAIClient::SetCAFile(s_servicio->Autoridad());
     for (const char* base : {"http://api.openai.com", "http://10.0.0.1:80", "ftp://127.0.0.1"}) {
         TOpenAIClient::SetBaseAddress(QString::fromLatin1(base));
         EXPECT_EQ(Mensaje([&] { cliente.AskAI("q", conversacion, {}); }),

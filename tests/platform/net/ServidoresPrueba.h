@@ -5,6 +5,8 @@
 // instead of hanging it.
 
 #include "platform/net/EnvioEMail.h"
+#include "platform/net/HTTPClient.h"
+#include "platform/net/OpenAIClient.h"
 #include "support/HerramientasExternas.h"
 #include "support/TempFolder.h"
 
@@ -12,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -123,6 +126,54 @@ inline bool IniciarServidorOpenAI(TServidorPrueba& Servidor, const TTempFolder& 
                              QString::number(Puerto), Carpeta.File("servidor.pem"), Carpeta.File("servidor.key")},
                             "LISTO", Puerto);
 }
+
+// The stand-in of the OpenAI API as a test suite uses it (started once for the suite): its
+// address, the authority its clients trust, and its control calls (the script of answers by
+// "METHOD /path?query", the record of the requests received).
+class TServicioOpenAIPrueba {
+public:
+    TServicioOpenAIPrueba() { m_listo = IniciarServidorOpenAI(m_servidor, m_carpeta, m_puerto); }
+    bool Listo() const { return m_listo; }
+    QString Base() const { return QStringLiteral("https://127.0.0.1:%1").arg(m_puerto); }
+    QString Autoridad() const { return m_carpeta.File(QStringLiteral("servidor.pem")); }
+    QByteArray Control(const QByteArray& Metodo, const QString& Ruta, const QByteArray& Cuerpo = {}) const
+    {
+        THTTPClient c;
+        c.CAFile = Autoridad();
+        c.ContentType = "application/json";
+        return c.Execute(Metodo, Base() + Ruta, Cuerpo).Content;
+    }
+    void Guion(const QJsonObject& Guion) const
+    {
+        Control("POST", QStringLiteral("/__guion"), QJsonDocument(Guion).toJson(QJsonDocument::Compact));
+    }
+    // Points the API client at this server, its caches in CarpetaCache; Soltar undoes it.
+    void ApuntarCliente(const QString& CarpetaCache) const
+    {
+        TOpenAIClient::SetBaseAddress(Base());
+        TOpenAIClient::SetCAFile(Autoridad());
+        TOpenAIClient::SetCacheFolder(CarpetaCache);
+    }
+    static void SoltarCliente()
+    {
+        TOpenAIClient::SetBaseAddress({});
+        TOpenAIClient::SetCAFile({});
+        TOpenAIClient::SetCacheFolder({});
+    }
+    QJsonArray Peticiones() const
+    {
+        return QJsonDocument::fromJson(Control("GET", QStringLiteral("/__registro")))
+            .object()
+            .value(QStringLiteral("peticiones"))
+            .toArray();
+    }
+
+private:
+    TTempFolder m_carpeta;
+    TServidorPrueba m_servidor;
+    int m_puerto = 0;
+    bool m_listo = false;
+};
 
 // The SMTP server of servidor_smtp.py and the messages it received.
 class TServidorSMTP {

@@ -10,7 +10,8 @@ Control calls (never recorded):
                     "raw": text, "delay": seconds}; the answers of a path are used in turn and
                     the last one repeats. An unscripted path answers 404.
   GET  /__registro  {"peticiones": [...]}: every request in arrival order, with its method,
-                    path, Authorization and Content-Type headers, the body in Base64, the JSON
+                    path, Authorization, Content-Type, User-Agent and Accept-Language
+                    headers, its arrival time (seconds, monotonic), the body in Base64, the JSON
                     body as parsed by Python's json module (members in order) and a multipart
                     body as Python's email parser reads it.
 """
@@ -76,6 +77,9 @@ class Manejador(BaseHTTPRequestHandler):
             "path": self.path,
             "authorization": self.headers.get("Authorization", ""),
             "content_type": tipo,
+            "user_agent": self.headers.get("User-Agent", ""),
+            "accept_language": self.headers.get("Accept-Language", ""),
+            "t": time.monotonic(),
             "body_b64": base64.b64encode(cuerpo).decode(),
         }
         if tipo.startswith("application/json") and cuerpo:

@@ -4,6 +4,7 @@
 #include "support/HerramientasExternas.h"
 #include "support/TempFolder.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -206,6 +207,75 @@ TEST(GrabadorAudio, NoInputDeviceIsSaidClearly)
     QString error;
     EXPECT_FALSE(grabador.Grabar(error));
     EXPECT_EQ(error, office::TGrabadorAudio::MensajeSinEntradaAudio());
+}
+
+// A dictation is recorded from a scripted source (no microphone) as 16-bit mono 44,100 Hz:
+// the header as Python's wave module and sox read it, and the samples at the source's level.
+TEST(GrabadorAudio, DictationFromAScriptedSource)
+{
+    const QAudioFormat entrada = Formato(QAudioFormat::Int16, 2, 48000);
+    QBuffer fuente;
+    fuente.setData(Seno(entrada, 0.25));
+    fuente.open(QIODevice::ReadOnly);
+    office::TGrabadorAudio::SetFuentePrueba([&] { return office::TGrabadorAudio::TFuente{&fuente, entrada, {}}; });
+    TTempFolder carpeta;
+    office::TGrabadorAudio grabador;
+    grabador.FileName = carpeta.File("dictado.wav");
+    grabador.Frecuencia = office::TEscritorWav::FrecuenciaDictado;
+    grabador.Bits = 16;
+    QString error;
+    ASSERT_TRUE(grabador.Grabar(error)) << qPrintable(error);
+    EXPECT_TRUE(grabador.Grabando());
+    ASSERT_TRUE(grabador.Guardar(grabador.FileName, error)) << qPrintable(error);
+    office::TGrabadorAudio::SetFuentePrueba({});
+
+    QFile f(grabador.FileName);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray cabecera = f.read(44);
+    // PCM, mono, 44,100 Hz, 88,200 bytes a second, block alignment 2, 16 bits.
+    EXPECT_EQ(cabecera.mid(20, 16).toHex(), QByteArray("0100"
+                                                       "0100"
+                                                       "44ac0000"
+                                                       "88580100"
+                                                       "0200"
+                                                       "1000"));
+    const QJsonObject w = LeerConWave(grabador.FileName);
+    EXPECT_EQ(w.value("canales").toInt(), 1);
+    EXPECT_EQ(w.value("bytes").toInt(), 2);
+    EXPECT_EQ(w.value("frecuencia").toInt(), 44100);
+    EXPECT_NEAR(w.value("tramas").toInt(), 11025, 2);
+    // The level: the peak of the 16-bit samples is half scale.
+    f.seek(44);
+    const QByteArray datos = f.readAll();
+    int pico = 0;
+    for (qsizetype i = 0; i + 1 < datos.size(); i += 2)
+        pico = std::max(pico, std::abs(int(qFromLittleEndian<qint16>(datos.constData() + i))));
+    EXPECT_NEAR(pico, 16384, 200);
+    // sox's reading: rate, channels, bits, encoding (one option a run).
+    QStringList sox;
+    for (const char* opcion : {"-r", "-c", "-b", "-e"}) {
+        const auto soxi = EjecutarHerramienta("soxi", {opcion, grabador.FileName});
+        ASSERT_EQ(soxi.Codigo, 0) << "sox is needed (scripts/deps.sh)";
+        sox << QString::fromUtf8(soxi.Salida).trimmed();
+    }
+    EXPECT_EQ(sox, QStringList({"44100", "1", "16", "Signed Integer PCM"}));
+}
+
+// A source that cannot start: the step says so and the file is left closed.
+TEST(GrabadorAudio, ASourceThatFailsToStart)
+{
+    office::TGrabadorAudio::SetFuentePrueba([] {
+        return office::TGrabadorAudio::TFuente{nullptr, Formato(QAudioFormat::Int16, 1, 44100), "sin señal"};
+    });
+    TTempFolder carpeta;
+    office::TGrabadorAudio grabador;
+    grabador.FileName = carpeta.File("dictado.wav");
+    QString error;
+    EXPECT_FALSE(grabador.Grabar(error));
+    office::TGrabadorAudio::SetFuentePrueba({});
+    EXPECT_EQ(error, QStringLiteral("sin señal"));
+    EXPECT_EQ(grabador.PasoFallido, office::TGrabadorAudio::gpInicio);
+    EXPECT_FALSE(grabador.Grabando());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/shell/framework/DictadoMarco.h"
 #include "core/shell/framework/EventosAplicacion.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
@@ -269,6 +270,10 @@ TTeclasEstandar::TTeclasEstandar(QObject* parent)
         auto* grid = static_cast<TDBGrid*>(w);
         grid->Columns.RebuildColumns();
         grid->LayoutChanged();
+    };
+    Servicios.ConmutarDictadoControl = [](QWidget* Control) {
+        if (ConmutadorDictado())
+            ConmutadorDictado()(Control);
     };
     Servicios.ClavesForaneas = [] { return fGENEINIC ? fGENEINIC->ClavesForaneas : QStringList(); };
     Servicios.VentanaPrincipal = []() -> QWidget* {

@@ -4,6 +4,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConsultaIA.h"
 #include "platform/net/OpenAIClient.h"
+#include "tools/assistant/windows/ConmutadorDictado.h"
 #include "tools/assistant/windows/TfGENECIAG.h"
 
 #include <QMdiArea>
@@ -43,5 +44,11 @@ void RegistrarAsistente()
     AsignarAbridorIA(AbrirAsistente);
     CalentamientoAsistente() = [](const QString& Clave, const QString& Modelo, const QStringList& Archivos) {
         TOpenAIClient::WarmUpCoreVectorStore(Clave, Modelo, Archivos);
+    };
+    // F7 in any data window, and the assistant's microphone button, dictate into the box.
+    InstalarDictado();
+    TfGENECIAG::ConmutarDictado() = [](QWidget* Control) {
+        ConmutarDictadoControl(Control);
+        return GrabacionAudioActiva();
     };
 }

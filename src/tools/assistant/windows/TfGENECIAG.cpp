@@ -241,6 +241,7 @@ TfGENECIAG::TfGENECIAG(QWidget* parent)
     if (ModuloDatos) {
         try {
             const QString memo = ModuloDatos->ParamGeneralTexto(QStringLiteral("CfgIAG"));
+            FGeocodificador.AplicarAjustes(memo);
             APIKey = LeerSecretoMemo(memo, QString(), QStringLiteral("ChatGPTAPIKey")).trimmed();
             LangModel = ValorClave(QStringLiteral("LangModel"), memo);
             const QString direccion = ValorClave(QStringLiteral("DireccionServicioIA"), memo).trimmed();
@@ -567,11 +568,24 @@ void TfGENECIAG::SetMarkdown(const QString& AMarkdown)
 // markers) to HTML, then the template with the notice.
 QString TfGENECIAG::PaginaConversacion() const
 {
-    const QString cuerpo = MarkdownToHtml(FMarkdown);
+    const QString cuerpo = AplicarMapas(MarkdownToHtml(FMarkdown), FGeocodificador);
     return ApplyHtmlTemplate(FHTMLTemplate, cuerpo, true, FuenteInterfaz().family());
 }
 
+// The page is drawn at once with the places already known; the others are looked up on a worker
+// thread and the page drawn again when they are back. A place the service did not give is asked
+// again only at the next drawing, so a failing service cannot keep the window busy.
 void TfGENECIAG::RenderConversation()
+{
+    if (!FWebViewReady)
+        return;
+    PintarConversacion();
+    const QString cuerpo = MarkdownToHtml(FMarkdown);
+    if (!FGeocodificador.DireccionesPendientes(cuerpo).isEmpty())
+        FGeocodificador.ResolverPendientes(cuerpo, this, [this] { PintarConversacion(); });
+}
+
+void TfGENECIAG::PintarConversacion()
 {
     if (!FWebViewReady)
         return;

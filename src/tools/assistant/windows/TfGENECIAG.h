@@ -10,6 +10,7 @@
 #include "platform/net/EnvioEMail.h"
 #include "platform/ui/Form.h"
 #include "tools/assistant/ConversacionIA.h"
+#include "tools/assistant/MapasIA.h"
 #include "tools/assistant/PreguntaIA.h"
 
 #include <QHash>
@@ -140,6 +141,8 @@ private:
     void AdjuntarArchivos(TOpenAIClient& Cliente);
     QString Instrucciones(const QString& Archivo) const;
     void RenderConversation();
+    // Writes the conversation's page as it stands, without asking for the places of its maps.
+    void PintarConversacion();
     void RefreshTokenUsagePage();
     void WritePageAndNavigate(QWebEngineView* Vista, const QString& Html, const QString& Archivo);
     void NavegacionCompletada(bool Correcta);
@@ -158,6 +161,8 @@ private:
 
     TEstadoConversacionIA m_estado;
     QString FMarkdown;
+    // The places of the answers' maps, found on a worker thread and kept for the window's life.
+    TGeocodificadorIA FGeocodificador;
     QString FHTMLTemplate;
     QString FAttachedFileId;
     TConjuntosDatosIA FStoredDataSets;
