@@ -220,7 +220,11 @@ public:
     // "<kind>_<number>_"); warns when it does. The folder is walked once until
     // OlvidarFicherosGenerados (an export run calls it when it starts).
     bool FicheroEDIPreviamenteGenerado(const QString& NormaMensaje, int NumeroDocumento);
-    void OlvidarFicherosGenerados() { m_ficherosGenerados.clear(); }
+    void OlvidarFicherosGenerados()
+    {
+        m_ficherosGenerados.clear();
+        m_documentosGenerados.clear();
+    }
     // The header data of an EDIFACT DELINS or DELFOR file, for display (nothing is written).
     void DatosCabeceraDELINSDELFOR(const QString& NombreFicheroTexto, TCabeceraMensajeEDI& Cabecera,
                                    QString& ClienteMensaje, QString& NumeroBuzonOrigen);
@@ -516,6 +520,7 @@ private:
     QVariantMap DatosArticuloGeneracion(const QString& CodigoArticulo);
     QPair<double, double> TasasGeneracion(int CodigoCliente, const QString& CodigoArticulo, const QString& Modalidad);
     QHash<QString, QStringList> m_ficherosGenerados; // folder -> upper-cased names below it
+    QHash<QString, QSet<QString>> m_documentosGenerados; // folder and kind -> numbers named
     TMDOdetteExt* m_ext = nullptr;
     QHash<QString, QVariant> m_parametros;
     bool m_importacionIncompleta = false;
