@@ -1,8 +1,10 @@
 // A despatch-advice export run over the delivery notes of one customer whose output folder
 // already holds 100,000 files (the messages of half of the notes among them), against one walk
 // of that folder alone, in the same run, on SQLite and, when TARVELO_TEST_PG_HOST is set,
-// PostgreSQL; for 250 and 500 notes, so that the ratio shows whether a note costs the folder.
-// Checked: the notes already written were left out and each of the others got its file.
+// PostgreSQL; for 250 and 500 notes, so that the ratio shows whether a note costs the folder:
+// every note written before (the run is the folder's test alone), then half of them (the run
+// writes the other half). Checked: the notes already written were left out and each of the
+// others got its file.
 #include "FacturacionBench.h"
 #include "edi/messages/TMDOdette.h"
 
@@ -20,7 +22,7 @@ constexpr int kFicheros = 100000;
 
 void Preparar(TSqlConnection& c, const QString& Carpeta, int Albaranes)
 {
-    bench::CrearTablas(c, {"PARAGENE", "MONEDA", "PARAODET", "CFGEDI", "LOGEDI", "CLIENTE", "DIRCCION", "ARTICULO",
+    bench::CrearTablas(c, {"PARAGENE", "MONEDA", "PARAODET", "DELINS", "LDELINS", "CFGEDI", "LOGEDI", "CLIENTE", "DIRCCION", "ARTICULO",
                            "CLIEARTI", "PARAALMA", "PEDIDO", "ALBARAN", "LALBARAN", "LPACKING", "ENVASE", "TRANSPRT"});
     Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase, RazonSocial, CIF) VALUES (1, 1, 'Tarvelo', 'B1')");
     Ejecutar(c, "INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion) VALUES (1, 'NO', 'NO')");
@@ -41,13 +43,20 @@ void Preparar(TSqlConnection& c, const QString& Carpeta, int Albaranes)
     BenchCheck(c.Commit(), "carga");
 }
 
-// The folder: the messages of the odd notes and other files up to kFicheros.
+// Whether every note's message is in the folder already (else those of the odd notes).
+bool g_todos = true;
+
+bool Escrito(int Numero) { return g_todos || Numero % 2 == 1; }
+
+// The folder: the messages written before and other files up to kFicheros.
 void LlenarCarpeta(const QString& Carpeta, int Albaranes)
 {
     QDir().mkpath(Carpeta);
+    const int escritos = g_todos ? Albaranes : Albaranes / 2;
     for (int i = 0; i < kFicheros; ++i) {
-        const QString nombre = i < Albaranes / 2 ? QStringLiteral("DESADV_%1_202501010000.EDI").arg(2 * i + 1)
-                                                 : QStringLiteral("OTRO_%1.TXT").arg(i);
+        const int numero = g_todos ? i + 1 : 2 * i + 1;
+        const QString nombre = i < escritos ? QStringLiteral("DESADV_%1_202501010000.EDI").arg(numero)
+                                            : QStringLiteral("OTRO_%1.TXT").arg(i);
         QFile f(Carpeta + '/' + nombre);
         BenchCheck(f.open(QIODevice::WriteOnly), "fichero");
     }
@@ -84,20 +93,22 @@ double Ejecucion(TXOQDatabase& db, int Albaranes)
     BenchCheckCount(hechos.size(), Albaranes, "albaranes");
     int omitidos = 0;
     for (const TDocumentoExportadoEDI& d : hechos) {
-        BenchCheck(d.YaGenerado == (d.Numero % 2 == 1), "ya generado");
+        BenchCheck(d.YaGenerado == Escrito(d.Numero), "ya generado");
         BenchCheck(d.YaGenerado || (d.Resultado.isEmpty() && QFile::exists(d.Fichero)), qPrintable(d.Resultado));
         omitidos += d.YaGenerado;
         if (!d.YaGenerado)
             QFile::remove(d.Fichero);
     }
-    BenchCheckCount(omitidos, Albaranes / 2, "omitidos");
+    BenchCheckCount(omitidos, g_todos ? Albaranes : Albaranes / 2, "omitidos");
     return ms;
 }
 
 void MedirExportaciones(const TSqlConnectionParams& base, const char* motor)
 {
     int n = 0;
-    for (const int albaranes : {kAlbaranes / 2, kAlbaranes}) {
+    for (const auto& [todos, albaranes] : {std::pair{true, kAlbaranes / 2}, std::pair{true, kAlbaranes},
+                                           std::pair{false, kAlbaranes / 2}, std::pair{false, kAlbaranes}}) {
+        g_todos = todos;
         QTemporaryDir dir;
         const QString carpeta = dir.filePath(QStringLiteral("salida"));
         LlenarCarpeta(carpeta, albaranes);
@@ -110,8 +121,9 @@ void MedirExportaciones(const TSqlConnectionParams& base, const char* motor)
             ejecucion = std::min(ejecucion, Ejecucion(db, albaranes));
         }
         bench::BorrarBase(db.Conexion());
-        std::printf("%s: %d albaranes con %d ficheros en la carpeta: ejecución %.1f ms, recorrido %.1f ms, %.2fx\n", motor,
-                    albaranes, kFicheros, ejecucion, recorrido, ejecucion / recorrido);
+        std::printf("%s: %d albaranes (%s) con %d ficheros en la carpeta: ejecución %.1f ms, recorrido %.1f ms, %.2fx\n",
+                    motor, albaranes, todos ? "todos ya generados" : "la mitad por escribir", kFicheros, ejecucion,
+                    recorrido, ejecucion / recorrido);
         std::fflush(stdout);
     }
 }
