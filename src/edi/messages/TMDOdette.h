@@ -443,6 +443,16 @@ private:
     void MostrarLectura(const TLecturaEDI& Lectura, TCabeceraMensajeEDI& Cabecera) const;
     QString CodigoAlternativoDeArticulo(const QString& CodigoCliente, const QString& CodigoArticulo) const;
 
+    // A customer's documents of one table by number and date (both included), named by the
+    // proposal with the customer's CIF.
+    struct TRangoExportacionEDI {
+        QString Tabla, ColumnaNumero, Norma, ColumnaCarpeta;
+        int CodigoCliente, Desde, Hasta;
+        QDate DesdeFecha, HastaFecha;
+    };
+    QList<TDocumentoExportadoEDI> ExportarDocumentosClienteEDI(
+        const TRangoExportacionEDI& Rango, const QString& NombreFichero,
+        const std::function<QString(const TDocumentoExportadoEDI&)>& Generar);
     QString EscribirFacturaSalida(int NumeroFactura, const QString& PathArchivo, const QString& CodigoCfgEDI,
                                   bool IncluirCRLF, const TOpcionesPlantillaEDI& Opciones,
                                   QString (TMDOdette::*Vocabulario)(const QString&, const QString&, TDatosSalidaEDI&));

@@ -84,22 +84,34 @@ QList<TDocumentoExportadoEDI> TMDOdette::ExportarDocumentosEDI(
     return hechos;
 }
 
+QList<TDocumentoExportadoEDI> TMDOdette::ExportarDocumentosClienteEDI(
+    const TRangoExportacionEDI& Rango, const QString& NombreFichero,
+    const std::function<QString(const TDocumentoExportadoEDI&)>& Generar)
+{
+    const QString cif = ValorSql(QStringLiteral("SELECT CIF FROM CLIENTE WHERE Codigo = ?"), {Rango.CodigoCliente});
+    const QDateTime ahora = RelojEDI();
+    // The table and column names are the callers' fixed ones, never outside input.
+    return ExportarDocumentosEDI(
+        QStringLiteral("SELECT %2 FROM %1 WHERE CodigoCliente = ? AND %2 >= ? AND %2 <= ? AND Fecha >= ? AND Fecha < ? "
+                       "ORDER BY Fecha, %2")
+            .arg(Rango.Tabla, Rango.ColumnaNumero),
+        {Rango.CodigoCliente, Rango.Desde, Rango.Hasta, Rango.DesdeFecha.startOfDay(),
+         Rango.HastaFecha.addDays(1).startOfDay()},
+        Rango.Norma, NombreFichero,
+        [&](int Numero) {
+            return NombreFicheroEDIPropuesto(Parametro(Rango.ColumnaCarpeta), Rango.Norma, QString::number(Numero), cif,
+                                             ahora);
+        },
+        {}, Generar);
+}
+
 QList<TDocumentoExportadoEDI> TMDOdette::ExportarRespuestasPedidoEDI(const TSeleccionRespuestasEDI& Seleccion)
 {
-    const QString cif = ValorSql(QStringLiteral("SELECT CIF FROM CLIENTE WHERE Codigo = ?"), {Seleccion.CodigoCliente});
-    const QDateTime ahora = RelojEDI();
-    return ExportarDocumentosEDI(
-        QStringLiteral("SELECT NumeroRegistro FROM PEDIDO WHERE CodigoCliente = ? AND NumeroRegistro >= ? AND "
-                       "NumeroRegistro <= ? AND Fecha >= ? AND Fecha < ? ORDER BY Fecha, NumeroRegistro"),
-        {Seleccion.CodigoCliente, Seleccion.DesdeRegistro, Seleccion.HastaRegistro, Seleccion.DesdeFecha.startOfDay(),
-         Seleccion.HastaFecha.addDays(1).startOfDay()},
-        QStringLiteral("ORDRSP"), Seleccion.NombreFichero,
-        [&](int Numero) {
-            return NombreFicheroEDIPropuesto(Parametro(QStringLiteral("UbicacionORDRSP")), QStringLiteral("ORDRSP"),
-                                             QString::number(Numero), cif, ahora);
-        },
-        {},
-        [&](const TDocumentoExportadoEDI& d) {
+    return ExportarDocumentosClienteEDI(
+        {QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), QStringLiteral("ORDRSP"),
+         QStringLiteral("UbicacionORDRSP"), Seleccion.CodigoCliente, Seleccion.DesdeRegistro, Seleccion.HastaRegistro,
+         Seleccion.DesdeFecha, Seleccion.HastaFecha},
+        Seleccion.NombreFichero, [&](const TDocumentoExportadoEDI& d) {
             return GenerarRespuestaPedidoEDI(d.Numero, d.Fichero, Seleccion.CodigoCfgEDI, QStringLiteral("ORDRSP"), true);
         });
 }
@@ -147,20 +159,11 @@ QList<TDocumentoExportadoEDI> TMDOdette::ExportarDespachosEDI(const TSeleccionDe
 
 QList<TDocumentoExportadoEDI> TMDOdette::ExportarFacturasEDI(const TSeleccionFacturasEDI& Seleccion)
 {
-    const QString cif = ValorSql(QStringLiteral("SELECT CIF FROM CLIENTE WHERE Codigo = ?"), {Seleccion.CodigoCliente});
-    const QDateTime ahora = RelojEDI();
-    return ExportarDocumentosEDI(
-        QStringLiteral("SELECT NumeroFactura FROM FACTURA WHERE CodigoCliente = ? AND NumeroFactura >= ? AND "
-                       "NumeroFactura <= ? AND Fecha >= ? AND Fecha < ? ORDER BY Fecha, NumeroFactura"),
-        {Seleccion.CodigoCliente, Seleccion.DesdeFactura, Seleccion.HastaFactura, Seleccion.DesdeFecha.startOfDay(),
-         Seleccion.HastaFecha.addDays(1).startOfDay()},
-        QStringLiteral("INVOIC"), Seleccion.NombreFichero,
-        [&](int Numero) {
-            return NombreFicheroEDIPropuesto(Parametro(QStringLiteral("UbicacionINVOIC")), QStringLiteral("INVOIC"),
-                                             QString::number(Numero), cif, ahora);
-        },
-        {},
-        [&](const TDocumentoExportadoEDI& d) {
+    return ExportarDocumentosClienteEDI(
+        {QStringLiteral("FACTURA"), QStringLiteral("NumeroFactura"), QStringLiteral("INVOIC"),
+         QStringLiteral("UbicacionINVOIC"), Seleccion.CodigoCliente, Seleccion.DesdeFactura, Seleccion.HastaFactura,
+         Seleccion.DesdeFecha, Seleccion.HastaFecha},
+        Seleccion.NombreFichero, [&](const TDocumentoExportadoEDI& d) {
             return GenerarMensajeFacturaEDI(d.Numero, d.Fichero, Seleccion.CodigoCfgEDI, true);
         });
 }
