@@ -10,6 +10,7 @@
 #include "edi/messages/windows/TfODETEDES.h"
 #include "edi/messages/windows/TfODETEINV.h"
 #include "edi/messages/windows/TfODETEORS.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "sales/engine/TMDFacturacion.h"
 
@@ -177,7 +178,7 @@ TEST_P(VentanasExportacionEDI, SendWithoutFileOrServiceAndOpeningFromTheMenu)
     auto w = Abrir<TfODETEORS>("TfODETEORS");
     EXPECT_EQ(w->objectName(), "fODETEORS");
     EXPECT_EQ(w->CodigoConfiguracion(), "RP1");
-    EXPECT_EQ(w->DesdeFechaPedido->text(), "1/1/" + QString::number(QDate::currentDate().year()));
+    EXPECT_EQ(w->DesdeFechaPedido->text(), "1/1/" + QString::number(Reloj::Hoy().year()));
     const int antes = int(sink.Shown().size());
     w->pbEnviar_ZoveNet->click();
     EXPECT_EQ(w->TextoEstado(), "Proceso de Envío Terminado");

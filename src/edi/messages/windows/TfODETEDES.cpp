@@ -7,6 +7,7 @@
 #include "core/dialogs/masters/VentanaMaestro.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/ServiciosFramework.h"
+#include "platform/base/Reloj.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -49,7 +50,7 @@ TfODETEDES::TfODETEDES(QWidget* parent) : TfODETExportacionEDI(DisenoDespachos()
     DesdeFechaAlbaran = DesdeFecha;
     HastaFechaAlbaran = HastaFecha;
     rbDESADVClick();
-    EditFechaLlegada->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EditFechaLlegada->setText(Reloj::Hoy().toString(QStringLiteral("dd/MM/yyyy")));
     EditHoraLlegada->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
     EditMatricula->setText(QStringLiteral("0000-XXX"));
 }

@@ -7,6 +7,7 @@
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
@@ -113,12 +114,14 @@ void TfODETExportacionEDI::CrearControles()
             fGENEINIC->TeclasEstandar->FormKeyDownStandard(Sender, Key, Shift);
         }
     };
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
 }
 
 void TfODETExportacionEDI::Iniciar()
 {
     CrearControles();
-    const int anio = QDate::currentDate().year();
+    const int anio = Reloj::Hoy().year();
     DesdeFecha->setText(QStringLiteral("1/1/") + QString::number(anio));
     HastaFecha->setText(QStringLiteral("31/12/") + QString::number(anio));
 }
