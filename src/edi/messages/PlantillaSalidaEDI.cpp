@@ -33,6 +33,14 @@ TOpcionesPlantillaEDI TOpcionesPlantillaEDI::Factura()
     return o;
 }
 
+TOpcionesPlantillaEDI TOpcionesPlantillaEDI::MensajeFactura()
+{
+    TOpcionesPlantillaEDI o = RespuestaPedido();
+    o.Alias.clear();
+    o.RegistrarLOGEDI = false;
+    return o;
+}
+
 TOpcionesPlantillaEDI TOpcionesPlantillaEDI::Despacho(const QString& TipoMensaje)
 {
     TOpcionesPlantillaEDI o;

@@ -39,6 +39,9 @@ struct TOpcionesPlantillaEDI {
     // The order response's and the invoice's: UNB counted, "|" for ";".
     static TOpcionesPlantillaEDI RespuestaPedido();
     static TOpcionesPlantillaEDI Factura();
+    // The invoice export's: as the order response's without the "[LINEAS]" alias and without
+    // LOGEDI rows.
+    static TOpcionesPlantillaEDI MensajeFactura();
     // The despatch advice's, by its message kind ("AVIEXP", "DESADV", "VDA", "X12 ...").
     static TOpcionesPlantillaEDI Despacho(const QString& TipoMensaje);
 };

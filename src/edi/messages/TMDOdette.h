@@ -31,6 +31,7 @@ class TMDOdetteExt;
 class TSqlConnection;
 class TXOQDatabase;
 class TPlantillaSalidaEDI;
+struct TOpcionesPlantillaEDI;
 
 // Zove Net's document-state call, as the platform's client answers it: true with the state
 // text, or false with the platform's error text. Unset in this system until a client is
@@ -117,6 +118,32 @@ struct TSeleccionRespuestasEDI {
     QString NombreFichero; // "" for the proposed names
 };
 
+// What a despatch-advice export asks besides the customer, the numbers and dates of its delivery
+// notes: the customer's standard (it names the files and finds those already written), the kind
+// the writer is given ("AVIEXP", "DESADV" or "VDA"), the arrival data and the options.
+struct TSeleccionDespachosEDI {
+    int CodigoCliente = 0;
+    int DesdeAlbaran = 0;
+    int HastaAlbaran = 999999999;
+    QDate DesdeFecha, HastaFecha;
+    QString NormaMensaje, TipoMensaje;
+    QString CodigoCfgEDI;
+    QString Matricula, HoraLlegada, FechaLlegada;
+    bool ConListaEmpaque = true;
+    bool IncluirCRLF = false;
+    QString NombreFichero; // "" for the proposed names
+};
+
+// What an invoice-message export asks: as the order responses, over the customer's invoices.
+struct TSeleccionFacturasEDI {
+    int CodigoCliente = 0;
+    int DesdeFactura = 0;
+    int HastaFactura = 999999999;
+    QDate DesdeFecha, HastaFecha;
+    QString CodigoCfgEDI;
+    QString NombreFichero; // "" for the proposed names
+};
+
 // The program creates one at each company start (registered as "TMDOdette"); callers reach it
 // with MDOdette().
 class TMDOdette : public QObject
@@ -193,7 +220,11 @@ public:
     // "<kind>_<number>_"); warns when it does. The folder is walked once until
     // OlvidarFicherosGenerados (an export run calls it when it starts).
     bool FicheroEDIPreviamenteGenerado(const QString& NormaMensaje, int NumeroDocumento);
-    void OlvidarFicherosGenerados() { m_ficherosGenerados.clear(); }
+    void OlvidarFicherosGenerados()
+    {
+        m_ficherosGenerados.clear();
+        m_documentosGenerados.clear();
+    }
     // The header data of an EDIFACT DELINS or DELFOR file, for display (nothing is written).
     void DatosCabeceraDELINSDELFOR(const QString& NombreFicheroTexto, TCabeceraMensajeEDI& Cabecera,
                                    QString& ClienteMensaje, QString& NumeroBuzonOrigen);
@@ -346,9 +377,32 @@ public:
     // The file of one document of a run over several: a typed name takes "_" and the number
     // before its extension.
     static QString FicheroDeDocumentoEDI(const QString& Nombre, int Numero, bool Varios);
+    // The despatch advice's: the folder, "<Norma>_<Numero>_", the date as yyyymmdd, the hours
+    // and minutes of the typed arrival time as typed ("9:07:00" gives "907") and ".EDI".
+    static QString NombreFicheroDespachoEDI(const QString& Carpeta, const QString& Norma, const QString& Numero,
+                                            const QDate& Hoy, const QString& HoraLlegada);
     // Writes the order response of each selected order (the customer's, by date), one file each,
     // the orders whose response lies in the ORDRSP folder left out (the folder walked once).
     QList<TDocumentoExportadoEDI> ExportarRespuestasPedidoEDI(const TSeleccionRespuestasEDI& Seleccion);
+    // The despatch advice of each selected delivery note (the customer's, by date then number),
+    // one file each, with the writer's tables emptied before each note. With the packing list,
+    // a note whose first packing row carries no label is left out with the label message; one
+    // whose message lies in the despatch folder is left out too.
+    QList<TDocumentoExportadoEDI> ExportarDespachosEDI(const TSeleccionDespachosEDI& Seleccion,
+                                                       TTemporalesDespachoEDI& Temporales);
+    // The invoice message of each selected invoice (by date then number), one file each and no
+    // LOGEDI row, written by GenerarMensajeFacturaEDI; those in the INVOIC folder left out.
+    QList<TDocumentoExportadoEDI> ExportarFacturasEDI(const TSeleccionFacturasEDI& Seleccion);
+    // The invoice message as the invoice export writes it: the sections "[SISTEMA]" (not
+    // written nor counted), "[CABECERA]", "[LINEA]" and "[PIE]", UNA/UNT/UNZ not counted, no
+    // LOGEDI row, and its own vocabulary ValorCampoFactura (the line discount, net price and
+    // VAT, a supplier code that does not fit its pattern as stored, and no due date an error:
+    // "Error: la factura <n> no tiene vencimientos").
+    QString GenerarMensajeFacturaEDI(int NumeroFactura, const QString& PathArchivo, const QString& CodigoCfgEDI,
+                                     bool IncluirCRLF);
+    QString ValorCampoFactura(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos);
+    // Told the number of each document an export run comes to (a window shows its progress).
+    std::function<void(int Numero)> AvisoDocumentoEDI;
 
     // The template text of a CFGEDI row; raises std::runtime_error
     // ("No existe la configuración EDI <code>") when there is none.
@@ -361,6 +415,10 @@ public:
     // ---- Zove Net ----
     // The state of a document on Zove Net, or "Error: " followed by the platform's text.
     QString GetEstadoDocumentoZoveNet(int IdDocumentoZoveNet) const;
+    // Sends a message file through the sales engine's Zove Net hooks: the manifest (protocol
+    // "EDI_EDIVERSA", the file, the customer's "BuzonZNE" or else its CIF), then the file. ""
+    // when the platform took it, else why (kZoveNetNoDisponible while no client is installed).
+    QString EnviarFicheroEDIZoveNet(const QString& Archivo, int CodigoCliente, const QString& CIFCliente) const;
 
 private:
     TLectorMensajesEDI LectorPropio(const QString& Norma);
@@ -385,6 +443,27 @@ private:
     void MostrarLectura(const TLecturaEDI& Lectura, TCabeceraMensajeEDI& Cabecera) const;
     QString CodigoAlternativoDeArticulo(const QString& CodigoCliente, const QString& CodigoArticulo) const;
 
+    // A customer's documents of one table by number and date (both included), named by the
+    // proposal with the customer's CIF.
+    struct TRangoExportacionEDI {
+        QString Tabla, ColumnaNumero, Norma, ColumnaCarpeta;
+        int CodigoCliente, Desde, Hasta;
+        QDate DesdeFecha, HastaFecha;
+    };
+    QList<TDocumentoExportadoEDI> ExportarDocumentosClienteEDI(
+        const TRangoExportacionEDI& Rango, const QString& NombreFichero,
+        const std::function<QString(const TDocumentoExportadoEDI&)>& Generar);
+    QString EscribirFacturaSalida(int NumeroFactura, const QString& PathArchivo, const QString& CodigoCfgEDI,
+                                  bool IncluirCRLF, const TOpcionesPlantillaEDI& Opciones,
+                                  QString (TMDOdette::*Vocabulario)(const QString&, const QString&, TDatosSalidaEDI&));
+    // A run over the documents a selection statement gives (their numbers): the file of each
+    // (typed or proposed), the reason to leave one out (Omitir, "" to go on), the "already
+    // generated" test of Norma (the folder walked once) and the writer.
+    QList<TDocumentoExportadoEDI> ExportarDocumentosEDI(const QString& Sql, const QVariantList& Valores,
+                                                        const QString& Norma, const QString& NombreFichero,
+                                                        const std::function<QString(int)>& NombrePropuesto,
+                                                        const std::function<QString(int)>& Omitir,
+                                                        const std::function<QString(const TDocumentoExportadoEDI&)>& Generar);
     QString EscribirMensajeSalida(TPlantillaSalidaEDI& Plantilla, TDatosSalidaEDI& Datos,
                                   const std::function<void()>& Secciones, const QString& PathArchivo,
                                   bool IncluirCRLF, const QString& TipoDocumento, int NumeroDocumento);
@@ -451,6 +530,7 @@ private:
     QVariantMap DatosArticuloGeneracion(const QString& CodigoArticulo);
     QPair<double, double> TasasGeneracion(int CodigoCliente, const QString& CodigoArticulo, const QString& Modalidad);
     QHash<QString, QStringList> m_ficherosGenerados; // folder -> upper-cased names below it
+    QHash<QString, QSet<QString>> m_documentosGenerados; // folder and kind -> numbers named
     TMDOdetteExt* m_ext = nullptr;
     QHash<QString, QVariant> m_parametros;
     bool m_importacionIncompleta = false;
@@ -463,6 +543,9 @@ private:
     };
     std::optional<TMensajeEnCurso> m_mensajeEnCurso;
 };
+
+inline const QString kZoveNetNoDisponible =
+    QStringLiteral("No es posible enviar a Zove Net: el servicio no está disponible.");
 
 // The module of the running company; null before it is created.
 TMDOdette* MDOdette();

@@ -341,12 +341,28 @@ QString TMDOdette::GenerarFacturaEDI(int NumeroFactura, const QString& PathArchi
                                      const QString& TipoMensaje, bool IncluirCRLF)
 {
     Q_UNUSED(TipoMensaje);
+    return EscribirFacturaSalida(NumeroFactura, PathArchivo, CodigoCfgEDI, IncluirCRLF, TOpcionesPlantillaEDI::Factura(),
+                                 &TMDOdette::ValorCampoFacturaEDI);
+}
+
+QString TMDOdette::GenerarMensajeFacturaEDI(int NumeroFactura, const QString& PathArchivo, const QString& CodigoCfgEDI,
+                                            bool IncluirCRLF)
+{
+    return EscribirFacturaSalida(NumeroFactura, PathArchivo, CodigoCfgEDI, IncluirCRLF,
+                                 TOpcionesPlantillaEDI::MensajeFactura(), &TMDOdette::ValorCampoFactura);
+}
+
+QString TMDOdette::EscribirFacturaSalida(int NumeroFactura, const QString& PathArchivo, const QString& CodigoCfgEDI,
+                                         bool IncluirCRLF, const TOpcionesPlantillaEDI& Opciones,
+                                         QString (TMDOdette::*Vocabulario)(const QString&, const QString&,
+                                                                           TDatosSalidaEDI&))
+{
     TDatosSalidaEDI datos;
     datos.Ahora = RelojEDI();
     TPlantillaSalidaEDI* actual = nullptr;
-    TPlantillaSalidaEDI plantilla(TOpcionesPlantillaEDI::Factura(), [&](const QString& Nombre, const QString& Formato) {
+    TPlantillaSalidaEDI plantilla(Opciones, [&](const QString& Nombre, const QString& Formato) {
         datos.NumeroSegmentos = actual->NumeroSegmentos;
-        return ValorCampoFacturaEDI(Nombre, Formato, datos);
+        return (this->*Vocabulario)(Nombre, Formato, datos);
     });
     actual = &plantilla;
     const auto albaran = [&](const QVariant& Numero) {
@@ -502,4 +518,54 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
     if (n == QLatin1String("UnidadMedida2"))
         return UnidadSalida(Datos, TextoSalidaEDI(l, QStringLiteral("CodigoArticulo")), false);
     return n;
+}
+
+// The invoice export's own answers; the rest as the module's invoice vocabulary.
+QString TMDOdette::ValorCampoFactura(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos)
+{
+    const QString& n = NombreCampo;
+    const QVariantMap& f = Datos.Documento;
+    const int numero = int(NumeroSalidaEDI(f, QStringLiteral("NumeroFactura")));
+    if (n == QLatin1String("CodigoProveedor")) {
+        // A whole number through the pattern (none: nothing); a code that is none, or does not
+        // fit the pattern, as stored.
+        const QString codigo = TextoSalidaEDI(Datos.Cliente, QStringLiteral("CodigoProveedor"));
+        bool entero = false;
+        const qint64 valor = codigo.toLongLong(&entero);
+        if (!entero)
+            return codigo;
+        try {
+            return FormatearPatronPrintf(Plantilla, QVariant(valor));
+        } catch (const EErrorMascara&) {
+            return codigo;
+        }
+    }
+    if (n == QLatin1String("FechaVencimiento")) {
+        const QVariantMap cobro = FilaSalida(
+            Datos, QStringLiteral("SELECT MIN(FechaVencimiento) FROM COBRO WHERE Ejercicio = ? AND NumeroEfecto = ?"),
+            {FechaDeValorEDI(CampoDocumentoVenta(f, QStringLiteral("Fecha"))).date().year(), numero});
+        const QVariant vencimiento = cobro.isEmpty() ? QVariant() : cobro.constBegin().value();
+        if (vencimiento.isNull())
+            throw std::runtime_error(("la factura " + QString::number(numero) + " no tiene vencimientos").toStdString());
+        return FechaMascaraEDI(vencimiento, Plantilla);
+    }
+    if (Datos.LineasAbiertas) {
+        const QVariantMap& l = Datos.Linea;
+        const double cantidad = NumeroSalidaEDI(l, QStringLiteral("Cantidad"));
+        const double precio = NumeroSalidaEDI(l, QStringLiteral("Precio"));
+        const double importe = NumeroSalidaEDI(l, QStringLiteral("Importe"));
+        const double dto = NumeroSalidaEDI(l, QStringLiteral("Dto1"));
+        const double iva = NumeroSalidaEDI(l, QStringLiteral("PorcentajeIVA"));
+        if (n == QLatin1String("DtoLinea"))
+            return NumeroPunto(dto, Plantilla);
+        if (n == QLatin1String("ImporteDtoLinea"))
+            return NumeroPunto(dto > 0 && importe != 0 ? cantidad * precio - importe : 0, Plantilla);
+        if (n == QLatin1String("PrecioNetoLinea"))
+            return NumeroPunto(cantidad != 0 && importe != 0 ? importe / cantidad : precio, Plantilla);
+        if (n == QLatin1String("PorcentajeIVALinea"))
+            return NumeroPunto(iva, Plantilla);
+        if (n == QLatin1String("ImporteIVALinea"))
+            return NumeroPunto(iva != 0 && importe != 0 ? iva * importe / 100 : 0, Plantilla);
+    }
+    return ValorCampoFacturaEDI(NombreCampo, Plantilla, Datos);
 }

@@ -83,6 +83,10 @@ public:
     // user chooses, then shown and e-mailed on request.
     QPushButton* pbFacturaE = nullptr;
     Q_INVOKABLE void pbFacturaEClick(QObject* Sender = nullptr);
+    // The EDI invoice export of the EDI area, preset to the invoice (its customer, its number
+    // and its date as both ends of the ranges); off while the program has no such window.
+    QPushButton* pbExportar_EDI = nullptr;
+    Q_INVOKABLE void pbExportar_EDIClick(QObject* Sender = nullptr);
     // Replaceable steps (tests): the centres of a customer that has them (TfFACTFACE; false when
     // closed without "&Enviar"), the file to write (the save dialog; empty when cancelled) and
     // the e-mail with the invoice's PDF.

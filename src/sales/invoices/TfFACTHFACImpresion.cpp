@@ -2,7 +2,10 @@
 // invoice shown) and e-mail (the invoice's PDF sent by the sales data module).
 #include "sales/invoices/TfFACTHFAC.h"
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
@@ -46,6 +49,9 @@ void TfFACTHFAC::CrearImpresion()
     pbFacturaE = tomar("pbFacturaE");
     pbFacturaE->setToolTip(QStringLiteral("Generar la Factura-e de la factura actual"));
     connect(pbFacturaE, &QPushButton::clicked, this, [this] { pbFacturaEClick(); });
+    pbExportar_EDI = tomar("pbExportar_EDI");
+    pbExportar_EDI->setToolTip(QStringLiteral("Exportación de Mensajes EDI de Facturas"));
+    connect(pbExportar_EDI, &QPushButton::clicked, this, [this] { pbExportar_EDIClick(); });
 }
 
 void TfFACTHFAC::MostrarImpresion()
@@ -55,6 +61,28 @@ void TfFACTHFAC::MostrarImpresion()
     // A provisional invoice is not sent anywhere.
     pbMailing_EnviarEMail->setEnabled(hayFactura && !m_provisional && m_facturacion);
     pbFacturaE->setEnabled(hayFactura && !m_provisional && m_facturacion);
+    pbExportar_EDI->setEnabled(hayFactura && TRegistroClases::Instance().TieneVentana(QStringLiteral("TfODETEINV")));
+}
+
+void TfFACTHFAC::pbExportar_EDIClick(QObject*)
+{
+    if (!Table1->Active() || Table1->IsEmpty() ||
+        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo,
+                                                               QStringLiteral("Exportación de Mensajes EDI de Facturas"))))
+        return;
+    TForm* ventana = TRegistroClases::Instance().CrearVentana(QStringLiteral("TfODETEINV"), nullptr);
+    if (!ventana)
+        return;
+    const int numero = Table1->FieldByName(QStringLiteral("NumeroFactura"))->AsInteger();
+    const QDate fecha = Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date();
+    const QVariantMap preset{{QStringLiteral("CodigoCliente"), Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger()},
+                             {QStringLiteral("DesdeFactura"), numero},
+                             {QStringLiteral("HastaFactura"), numero},
+                             {QStringLiteral("DesdeFecha"), fecha},
+                             {QStringLiteral("HastaFecha"), fecha}};
+    for (auto it = preset.cbegin(); it != preset.cend(); ++it)
+        ventana->setProperty(it.key().toUtf8().constData(), it.value());
+    ventana->show();
 }
 
 void TfFACTHFAC::pbImprimirClick(QObject*)

@@ -351,6 +351,12 @@ TEST(ExportacionEDI, ProposedNamesAndOneFilePerDocument)
     EXPECT_EQ(TMDOdette::FicheroDeDocumentoEDI("/srv/edi/MIO.EDI", 5, true), "/srv/edi/MIO_5.EDI");
     EXPECT_EQ(TMDOdette::FicheroDeDocumentoEDI("/srv/edi/MIO.EDI", 5, false), "/srv/edi/MIO.EDI");
     EXPECT_EQ(TMDOdette::FicheroDeDocumentoEDI("/srv/edi/MIO", 5, true), "/srv/edi/MIO_5");
+    // The despatch advice's: the hours and minutes of the arrival time as typed.
+    for (const char* carpeta : {"C:\\EDI\\Salida", "C:\\EDI\\Salida\\"})
+        EXPECT_EQ(TMDOdette::NombreFicheroDespachoEDI(carpeta, "DESADV", "4711", QDate(2024, 3, 5), "9:07:00"),
+                  "C:/EDI/Salida/DESADV_4711_20240305907.EDI");
+    EXPECT_EQ(TMDOdette::NombreFicheroDespachoEDI("", "VDA 4913", "8", QDate(2024, 3, 5), "17:30"),
+              "VDA 4913_8_202403051730.EDI");
 }
 
 // Each order of the selection gets its own file and LOGEDI row; a second run finds them in the
@@ -440,6 +446,90 @@ TEST_P(SalidaEDI, ReferenceInvoiceIsWrittenSegmentForSegment)
     esperadas.removeAll(QString());
     EXPECT_EQ(esperadas.size(), 26);
     EXPECT_EQ(Lineas("INVOIC_26.EDI"), esperadas);
+
+    // The invoice export writes the same from the template in its own terms: its line section
+    // is "[LINEA]", and a numeric supplier code is written through a pattern.
+    QString propia = plantilla;
+    propia.replace("[LINEAS]", "[LINEA]").replace("{CodigoProveedor}", "{CodigoProveedor;%d}");
+    Ejecutar("INSERT INTO CFGEDI (Codigo, Instrucciones) VALUES ('PV2', ?)", {propia});
+    ASSERT_EQ(odette->GenerarMensajeFacturaEDI(26, Ruta("INVOIC_26b.EDI"), "PV2", true), "");
+    EXPECT_EQ(Lineas("INVOIC_26b.EDI"), esperadas);
+}
+
+// The invoice export's writer: its own line amounts and supplier code, "[SISTEMA]" neither
+// written nor counted, no "[LINEAS]" section, no LOGEDI row; an invoice without due dates is an
+// error of its own when the template asks for one.
+TEST_P(SalidaEDI, InvoiceExportVocabularyAndCounting)
+{
+    Factura900();
+    Ejecutar("UPDATE LALBARAN SET Precio = 10, Importe = 18, Dto1 = 10, PorcentajeIVA = 21 WHERE NumeroAlbaran = 50");
+    Ejecutar("UPDATE LALBARAN SET Precio = 3.25, Importe = 0, Dto1 = 5, PorcentajeIVA = 21 WHERE NumeroAlbaran = 51");
+    const QString plantilla =
+        "[SISTEMA]\r\nUNB uno\r\nUNB dos\r\n[CABECERA]\r\nUNH+{Foo}+{CodigoProveedor}+{CodigoProveedor;%.6d}'\r\n"
+        "[LINEAS]\r\nRFF+{NumeroAlbaran}'\r\n[LINEA]\r\n"
+        "LIN+{NumeroLinea}+{CodigoArticulo}:{UnidadMedida}+{ImporteIVALinea;0.00}+{PrecioNetoLinea;0.00}+"
+        "{ImporteDtoLinea;0.00}+{PorcentajeIVALinea;0}+{DtoLinea;0}'\r\n[PIE]\r\nUNT+{NumeroSegmentos}+1'";
+    Ejecutar("INSERT INTO CFGEDI (Codigo, TipoMensaje, Instrucciones) VALUES ('FV', 'INVOIC', ?), ('FW', 'INVOIC', ?)",
+             {plantilla, "[CABECERA]\r\nDTM+{FechaVencimiento;yyyymmdd}'"});
+    ASSERT_EQ(odette->GenerarMensajeFacturaEDI(900, Ruta("F.EDI"), "FV", true), "");
+    EXPECT_EQ(Lineas("F.EDI"), QStringList({"UNH+Foo++004711'", "RFF+50'", "LIN+1+A:KGM+3.78+9.00+2.00+21+10'",
+                                            "LIN+2+B:PCE+0.00+3.25+0.00+21+5'", "UNT+4+1'"}));
+    EXPECT_EQ(Registros(), 0);
+    // A supplier code that is no number, or does not fit its pattern, is written as stored.
+    Ejecutar("UPDATE CLIENTE SET CodigoProveedor = 'PRV-9' WHERE Codigo = 430");
+    ASSERT_EQ(odette->GenerarMensajeFacturaEDI(900, Ruta("G.EDI"), "FV", true), "");
+    EXPECT_EQ(Lineas("G.EDI").value(0), "UNH+Foo+PRV-9+PRV-9'");
+
+    EXPECT_EQ(odette->GenerarMensajeFacturaEDI(900, Ruta("H.EDI"), "FW", true),
+              "Error: la factura 900 no tiene vencimientos");
+    EXPECT_FALSE(QFile::exists(Ruta("H.EDI")));
+    Ejecutar("INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, FechaVencimiento) VALUES (2025, 900, 1, ?)",
+             {QDateTime(QDate(2025, 3, 10), QTime(0, 0))});
+    ASSERT_EQ(odette->GenerarMensajeFacturaEDI(900, Ruta("H.EDI"), "FW", true), "");
+    EXPECT_EQ(Lineas("H.EDI"), QStringList({"DTM+20250310'"}));
+}
+
+// Each invoice of the range gets its own file and no LOGEDI row; the second run finds both; an
+// invoice the writer refuses is reported and the next one is written.
+TEST_P(SalidaEDI, InvoiceExportWritesOneFilePerInvoice)
+{
+    Factura900();
+    Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente) VALUES (901, ?, 430), (902, ?, 430)",
+             {QDateTime(QDate(2025, 2, 11), QTime(0, 0)), QDateTime(QDate(2025, 2, 12), QTime(0, 0))});
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, NumeroFactura) VALUES "
+             "(51, 3, 'C', 1, 901), (51, 4, 'A', 1, 902)");
+    Ejecutar("INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, FechaVencimiento) VALUES (2025, 900, 1, ?), "
+             "(2025, 901, 1, ?)",
+             {QDateTime(QDate(2025, 3, 10), QTime(0, 0)), QDateTime(QDate(2025, 3, 11), QTime(0, 0))});
+    Ejecutar("INSERT INTO CFGEDI (Codigo, TipoMensaje, Instrucciones) VALUES ('FV', 'INVOIC', ?)",
+             {"[CABECERA]\r\nBGM+{NumeroFactura}+{FechaVencimiento;yyyymmdd}'\r\n[LINEA]\r\nLIN+{CodigoArticulo}'"});
+    Ejecutar("DELETE FROM PARAODET");
+    Ejecutar("INSERT INTO PARAODET (IdRegistro, UbicacionINVOIC) VALUES (1, ?)", {dir.path()});
+    odette->RefrescarParametros();
+    TSeleccionFacturasEDI s;
+    s.CodigoCliente = 430;
+    s.DesdeFecha = QDate(2025, 1, 1);
+    s.HastaFecha = QDate(2025, 12, 31);
+    s.CodigoCfgEDI = "FV";
+    QList<int> avisados;
+    odette->AvisoDocumentoEDI = [&](int n) { avisados << n; };
+    const auto hechos = odette->ExportarFacturasEDI(s);
+    ASSERT_EQ(hechos.size(), 3);
+    EXPECT_EQ(avisados, QList<int>({900, 901, 902}));
+    for (const auto& h : hechos)
+        EXPECT_EQ(QFileInfo(h.Fichero).fileName(), QString("INVOIC_%1_A48000001_202501310914.EDI").arg(h.Numero));
+    EXPECT_EQ(hechos[0].Resultado, "");
+    EXPECT_EQ(hechos[1].Resultado, "");
+    EXPECT_EQ(hechos[2].Resultado, "Error: la factura 902 no tiene vencimientos");
+    EXPECT_EQ(Lineas(QFileInfo(hechos[0].Fichero).fileName()),
+              QStringList({"BGM+900+20250310'", "LIN+A'", "LIN+B'"}));
+    EXPECT_EQ(Lineas(QFileInfo(hechos[1].Fichero).fileName()), QStringList({"BGM+901+20250311'", "LIN+C'"}));
+    EXPECT_FALSE(QFile::exists(hechos[2].Fichero));
+    EXPECT_EQ(Registros(), 0);
+    const auto otra = odette->ExportarFacturasEDI(s);
+    ASSERT_EQ(otra.size(), 3);
+    EXPECT_TRUE(otra[0].YaGenerado && otra[1].YaGenerado);
+    EXPECT_FALSE(otra[2].YaGenerado);
 }
 
 class DespachoSalidaEDI : public SalidaEDI
@@ -570,6 +660,75 @@ TEST_P(DespachoSalidaEDI, ReferenceShipNoticeIsWrittenSegmentForSegment)
     const QString esperado = QString::fromLatin1(referencia.readAll()).remove('\r').remove('\n');
     EXPECT_EQ(lineas.join(QString()), esperado);
     EXPECT_EQ(lineas.size(), 35);
+}
+
+// A despatch run: one file per delivery note named by the customer's standard and the typed
+// arrival time, the writer's tables holding only the note being written, a LOGEDI row each;
+// a note without labels, one already written and a writer's error are each reported.
+TEST_P(DespachoSalidaEDI, DespatchExportWritesOneFilePerDeliveryNote)
+{
+    Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente) VALUES (4713, ?, 430), (4714, ?, 431)",
+             {QDateTime(QDate(2024, 3, 6), QTime(0, 0)), QDateTime(QDate(2024, 3, 6), QTime(0, 0))});
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, NumeroBultos) VALUES "
+             "(4713, 1, 'B', 4, 1), (4714, 1, 'C', 1, 1)");
+    Ejecutar("INSERT INTO CFGEDI (Codigo, TipoMensaje, Instrucciones) VALUES ('DS', 'DESADV', ?)",
+             {"[CABECERA]\r\nUNH+{NumeroAlbaran;00000000}'\r\n[LINEAS_PIE]\r\nQTY+{CodigoArticulo}:{CantidadTotalArticulo;0}'"});
+    Ejecutar("DELETE FROM PARAODET");
+    Ejecutar("INSERT INTO PARAODET (IdRegistro, UbicacionAVIEXP) VALUES (1, ?)", {dir.path()});
+    odette->RefrescarParametros();
+    TSeleccionDespachosEDI s;
+    s.CodigoCliente = 430;
+    s.DesdeFecha = QDate(2024, 1, 1);
+    s.HastaFecha = QDate(2024, 12, 31);
+    s.NormaMensaje = "DESADV";
+    s.TipoMensaje = "DESADV";
+    s.CodigoCfgEDI = "DS";
+    s.HoraLlegada = "9:07:00";
+    s.ConListaEmpaque = false;
+    s.IncluirCRLF = true;
+    TTemporalesDespachoEDI t;
+    const auto hechos = odette->ExportarDespachosEDI(s, t);
+    ASSERT_EQ(hechos.size(), 3);
+    QStringList lin;
+    for (const auto& h : hechos) {
+        EXPECT_EQ(h.Resultado, "") << h.Numero;
+        EXPECT_EQ(QFileInfo(h.Fichero).fileName(), QString("DESADV_%1_20250131907.EDI").arg(h.Numero));
+        lin << Lineas(QFileInfo(h.Fichero).fileName()).mid(1).join(' ');
+    }
+    EXPECT_EQ(lin, QStringList({"QTY+A:25'", "QTY+A:25'", "QTY+B:4'"}));
+    EXPECT_EQ(t.Temporal.keys(), QStringList({"B"}));
+    EXPECT_EQ(Registros(), 3);
+    const auto otra = odette->ExportarDespachosEDI(s, t);
+    ASSERT_EQ(otra.size(), 3);
+    EXPECT_TRUE(otra[0].YaGenerado && otra[1].YaGenerado && otra[2].YaGenerado);
+    EXPECT_EQ(Registros(), 3);
+
+    // With the packing list: 4711 has its labels, 4712 and 4713 have no packing rows.
+    Ejecutar("DELETE FROM PARAODET");
+    odette->RefrescarParametros();
+    s.ConListaEmpaque = true;
+    s.NombreFichero = Ruta("MIO.EDI");
+    const auto lista = odette->ExportarDespachosEDI(s, t);
+    ASSERT_EQ(lista.size(), 3);
+    EXPECT_EQ(lista[0].Resultado, "");
+    EXPECT_EQ(lista[0].Fichero, Ruta("MIO_4711.EDI"));
+    EXPECT_TRUE(QFile::exists(Ruta("MIO_4711.EDI")));
+    EXPECT_EQ(lista[1].Resultado, "¡ Debe generar previamente las etiquetas del albarán N. 4712 !");
+    EXPECT_FALSE(QFile::exists(Ruta("MIO_4712.EDI")));
+
+    // VDA reaches the writer as "VDA" (its pictures apply); a missing template is the writer's error.
+    s.DesdeAlbaran = s.HastaAlbaran = 4713;
+    s.ConListaEmpaque = false;
+    s.NombreFichero = Ruta("V.EDI");
+    s.NormaMensaje = "VDA 4913";
+    s.TipoMensaje = "VDA";
+    const auto vda = odette->ExportarDespachosEDI(s, t);
+    ASSERT_EQ(vda.size(), 1);
+    EXPECT_EQ(Lineas("V.EDI").value(0), "UNH+00004713'");
+    s.CodigoCfgEDI = "NO";
+    const auto error = odette->ExportarDespachosEDI(s, t);
+    ASSERT_EQ(error.size(), 1);
+    EXPECT_EQ(error[0].Resultado, "Error: No existe la configuración EDI NO");
 }
 
 INSTANTIATE_FOR_ENGINES(SalidaEDI);

@@ -121,6 +121,18 @@ TEST_P(VentanaPlantillasEDI, RepeatedCodeIsRefusedAndTheRightIsNeededToChange)
         EXPECT_TRUE(Mostrado("¡ Ya existe el registro !"));
         w->pbCancelarClick();
         EXPECT_EQ(Leer("SELECT COUNT(*) FROM CFGEDI").toInt(), 1);
+        // "Conforme" while adding posts at once: refused, the stored template untouched.
+        w->AgregarClick();
+        w->Table1->FieldByName("Codigo")->SetValue("RP");
+        w->Table1->FieldByName("Instrucciones")->SetValue("otra");
+        w->pbConformeClick();
+        QStringList mostrados;
+        for (const auto& e : sink.Shown())
+            mostrados << e.text;
+        EXPECT_TRUE(Mostrado("¡ El registro no ha sido grabado !")) << qPrintable(mostrados.join('|'));
+        w->pbCancelarClick();
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM CFGEDI").toInt(), 1);
+        EXPECT_EQ(Leer("SELECT Instrucciones FROM CFGEDI").toString(), "antes");
     }
     CodigoUsuarioActivo = "BEA";
     auto w = Abrir();

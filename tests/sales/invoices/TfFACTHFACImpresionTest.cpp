@@ -4,6 +4,7 @@
 #include "TfFACTHFACFixture.h"
 
 #include "core/data/module/FormatosImpresoPredeterminados.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "platform/ui/Controles.h"
 #include "platform/helperlib/TbcFacturaE.h"
 #include "print/TfGENELIMP.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -235,6 +237,33 @@ TEST_P(ImpresionVentanaFacturas, FacturaeSegunCentrosYCopiaFirmada)
     EXPECT_EQ(llamadas.size(), 2);
     EXPECT_TRUE(MensajeMostrado("¡Ud. está generando el formato Factura-e v3.2.2.!"));
     EXPECT_TRUE(MensajeMostrado("¡No se ha generado el archivo XML de la factura!"));
+}
+
+// The EDI invoice export is another area's window: off while the program lacks it, else opened
+// by class name with the invoice as both ends of its ranges.
+TEST_P(ImpresionVentanaFacturas, ExportarEDIAbreLaExportacionDeLaFactura)
+{
+    Abrir();
+    EXPECT_FALSE(w->pbExportar_EDI->isEnabled());
+    EXPECT_FALSE(w->AccionesPendientes.contains(w->pbExportar_EDI));
+    delete w.data();
+    QPointer<TForm> abierta;
+    TRegistroClases::Instance().RegistrarVentana("TfODETEINV", [&abierta](QWidget* p) {
+        abierta = new TForm(p);
+        return abierta.data();
+    });
+    const auto olvidar = qScopeGuard([] { TRegistroClases::Instance().Eliminar("TfODETEINV"); });
+    Abrir();
+    ASSERT_TRUE(w->pbExportar_EDI->isEnabled());
+    w->pbExportar_EDI->click();
+    ASSERT_FALSE(abierta.isNull());
+    QStringList preset;
+    for (const char* p : {"CodigoCliente", "DesdeFactura", "HastaFactura", "DesdeFecha", "HastaFecha"}) {
+        const QVariant v = abierta->property(p);
+        preset << (v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString());
+    }
+    EXPECT_EQ(preset.join('|'), "1|2|2|2026-03-10|2026-03-10");
+    delete abierta.data();
 }
 
 INSTANTIATE_FOR_ENGINES(ImpresionVentanaFacturas);

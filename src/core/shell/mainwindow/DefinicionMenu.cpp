@@ -132,6 +132,7 @@ EDI|||EDI1
   Recepción de Documentos desde Varo Zud Ididuzuv|fODETATRE||
   -|||
   Importación de Mensajes EDI de Pedidos de Cliente|fODETIMPE||
+  Exportación de Mensajes EDI de Respuesta de Pedidos de Cliente|fODETEORS||
   &Exportación de Mensajes EDI de Expediciones|fODETEDES||
   &Exportación de Mensajes EDI de Facturas|fODETEINV||
   Envío de Documentos EDI a Varo Zud Ididuzuv|fODETEDGN||

@@ -3,6 +3,9 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "edi/messages/windows/TfODETCFGM.h"
 #include "edi/messages/windows/TfODETDELI.h"
+#include "edi/messages/windows/TfODETEDES.h"
+#include "edi/messages/windows/TfODETEINV.h"
+#include "edi/messages/windows/TfODETEORS.h"
 #include "edi/messages/windows/TfODETIDEL.h"
 #include "edi/messages/windows/TfODETIMDE.h"
 #include "edi/messages/windows/TfODETIMDX.h"
@@ -32,4 +35,9 @@ void RegistrarMensajesEDI()
     RegistrarClaseVentana<TfODETLDCP>(QStringLiteral("TfODETLDCP"));
     // "Maestro de Configuración de Mensajes EDI", from the EDI menu.
     RegistrarClaseVentana<TfODETCFGM>(QStringLiteral("TfODETCFGM"));
+    // The exports of order responses, despatch advices and invoice messages, from the EDI menu
+    // and from the order, packing-list and invoice windows.
+    RegistrarClaseVentana<TfODETEORS>(QStringLiteral("TfODETEORS"));
+    RegistrarClaseVentana<TfODETEDES>(QStringLiteral("TfODETEDES"));
+    RegistrarClaseVentana<TfODETEINV>(QStringLiteral("TfODETEINV"));
 }

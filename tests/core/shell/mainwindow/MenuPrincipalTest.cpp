@@ -25,11 +25,11 @@ TEST(MenuPrincipal, MenusYComandosEnSuOrden)
         ventanas += c.Tipo == TComandoMenu::Ventana;
         propias += c.Tipo == TComandoMenu::Propia;
     }
-    // 161 window commands (the purchasing, accounting and production windows among them) plus the
-    // customer-quote query, which opens its window with options of its own; 15 items with an
-    // operation of the main window, "Salir" and "Consultar a la IA" among them (the help menu's
-    // opening is one more operation).
-    EXPECT_EQ(ventanas, 162);
+    // 162 window commands (the purchasing, accounting and production windows and the EDI exports
+    // among them) plus the customer-quote query, which opens its window with options of its own;
+    // 15 items with an operation of the main window, "Salir" and "Consultar a la IA" among them
+    // (the help menu's opening is one more operation).
+    EXPECT_EQ(ventanas, 163);
     EXPECT_EQ(propias, 15);
     EXPECT_EQ(ComandoDeItem(BuscarItemPorNombre(menu.Items(), "ConsultarIA1"))->Tipo,
               TComandoMenu::Propia);
