@@ -137,12 +137,14 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
                          s.DesdeAgente, s.HastaAgente, s.DesdeMoneda, s.HastaMoneda};
     for (int f : formas)
         valores << f;
-    // The notes that do not count, read once for the period.
+    // The notes that do not count, read once for the period. A note of the view carries its own
+    // date, so only notes of the period are left out; the days are read a day wider so that a
+    // date stored without its time still falls inside.
     QSet<int> excluidos;
     if (s.ExcluirNoComputables) {
         const TSqlResult nc = FConexion.Execute(
             QStringLiteral("SELECT NumeroAlbaran FROM dbo.vwTelvan_AlbaranesNoComputables WHERE Fecha >= ? AND Fecha < ?"),
-            {DiaListado(s.DesdeFecha), DiaListado(s.HastaFecha.addDays(1))});
+            {DiaListado(s.DesdeFecha.addDays(-1)), DiaListado(s.HastaFecha.addDays(1))});
         if (!nc.ok) {
             Error = nc.error;
             return false;

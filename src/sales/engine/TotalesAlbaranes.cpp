@@ -34,18 +34,24 @@ bool TotalesAlbaranesEnMonedaBase(TSqlConnection& c, const QString& Condicion, c
                                                   "FROM PARAGENE ORDER BY IdRegistro"));
     const TSqlResult eco = c.Execute(QStringLiteral("SELECT TieneImpuestoEcologico FROM PARAFACT ORDER BY IdRegistro"));
     const TSqlResult monedas = c.Execute(QStringLiteral("SELECT Codigo, Decimales FROM MONEDA"));
+    // A series' VAT mode changes a note's total only when its prices include VAT: with no such
+    // series none is looked up (finding a note's series is a search of its own per note).
+    const TSqlResult incluido = c.Execute(
+        QStringLiteral("SELECT COUNT(*) FROM SERIE WHERE LOWER(TRIM(ModalidadIVA)) = 'iva incluido'"));
+    const bool modalidad = !incluido.ok || incluido.rows.value(0).value(0).toInt() > 0;
     const TSqlResult cab = c.Execute(
         QStringLiteral("SELECT A.NumeroAlbaran, A.DtoComercial, A.DtoEspecial, A.DtoPPago, A.RgoFinanciacion, "
                        "A.PorcentajeRetencionIRPF, A.ImporteEmbalaje, A.ImportePortes, A.TipoPortes, A.Seguros, "
-                       "A.Fletes, A.PorcentajeIVAPortes, A.PorcentajeRgoPortes, A.CodigoMoneda, A.Cambio, "
-                       "S.ModalidadIVA FROM ALBARAN A LEFT JOIN SERIE S ON S.Codigo = "
-                       "dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '') WHERE ") +
-            Condicion,
+                       "A.Fletes, A.PorcentajeIVAPortes, A.PorcentajeRgoPortes, A.CodigoMoneda, A.Cambio, ") +
+            (modalidad ? QStringLiteral("S.ModalidadIVA FROM ALBARAN A LEFT JOIN SERIE S ON S.Codigo = "
+                                        "dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '')")
+                       : QStringLiteral("NULL FROM ALBARAN A")) +
+            QStringLiteral(" WHERE ") + Condicion,
         Valores);
     const TSqlResult lin = c.Execute(
+        // The articles' net mass weighs the note, it does not change its total: not read.
         QStringLiteral("SELECT L.NumeroAlbaran, L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo, L.Cantidad, "
-                       "AR.MasaNeta FROM LALBARAN L JOIN ALBARAN A ON A.NumeroAlbaran = L.NumeroAlbaran "
-                       "LEFT JOIN ARTICULO AR ON AR.Codigo = L.CodigoArticulo WHERE ") +
+                       "NULL FROM LALBARAN L JOIN ALBARAN A ON A.NumeroAlbaran = L.NumeroAlbaran WHERE ") +
             Condicion + QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea"),
         Valores);
     for (const TSqlResult* r : {&g, &eco, &monedas, &cab, &lin})
