@@ -175,6 +175,16 @@ void TServicioCobrosTPV::Totales(const TFacturaCobro& Factura, const QString& Nu
     Pendiente -= Contabilizado;
 }
 
+double TServicioCobrosTPV::PendienteDocumento(const QString& Modo, int Tercero, int Numero)
+{
+    if (Modo != QLatin1String("Cobro") && Modo != QLatin1String("Pago"))
+        return 0;
+    double pendiente = 0, contabilizado = 0;
+    if (const auto f = BuscarFactura(Modo, Tercero, QString::number(Numero)))
+        Totales(*f, QString::number(Numero), pendiente, contabilizado);
+    return pendiente;
+}
+
 bool TServicioCobrosTPV::Fallo(const QString& Motivo, TResultadoCobro& Resultado)
 {
     Resultado.Motivo = Motivo;

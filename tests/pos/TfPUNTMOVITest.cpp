@@ -204,10 +204,21 @@ TEST_P(VentanaMovimientos, APaymentsCardCountsItsSuppliersDocument)
     };
     modulo->DialogoImpresion = tarjeta;
     modulo->ImprimirInformeEn = [&](TInforme& informe, const QString&) { return tarjeta(informe); };
+    // The receipt's "Pendiente" counts the same document: 70 left.
+    Tabla("CFGTICKE");
+    Ejecutar("INSERT INTO CFGTICKE (Tipo, Linea, Formato, Color, Texto, Anchura) "
+             "VALUES ('Pago', 10, 'Pendiente', 'Negro', '', 'Simple')");
+    Parametros("TieneImpresora = 'SI', PuertoImpresora = 'COM1', VelocidadImpresora = 9600, "
+               "ParidadImpresora = 'Ninguna', BitsStopImpresora = 1, BitsDatosImpresora = 8");
+    ASSERT_TRUE(tpv->RefrescarParametros());
+    tpv->InicializaDatosUsuario("ANA");
     w->pbRefrescarClick();
     w->Table1->First();
     w->Imprimir1Click();
     EXPECT_EQ(antes, 100);
+    const QByteArray recibo = impresora.Leer(40, 300);
+    EXPECT_TRUE(recibo.contains("Pendiente:")) << recibo.toStdString();
+    EXPECT_TRUE(recibo.contains(" 70\r\n")) << recibo.toStdString();
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaMovimientos);

@@ -385,12 +385,9 @@ void TfPUNTMOVI::Imprimir1Click(QObject*)
         const int tercero = Table1->FieldByName(QStringLiteral("CodigoClienteProveedor"))->AsInteger();
         // The document's pending as the collections window counts it: a supplier's invoice by
         // its supplier, a customer invoice's bills in its accounting company's books.
-        double pendiente = 0, contabilizado = 0;
-        if (TXOQDatabase* db = BaseDatosMovimientos()) {
-            TServicioCobrosTPV servicio(db, m_tpv);
-            if (const auto f = servicio.BuscarFactura(tipo, tercero, QString::number(documento)))
-                servicio.Totales(*f, QString::number(documento), pendiente, contabilizado);
-        }
+        double pendiente = 0;
+        if (TXOQDatabase* db = BaseDatosMovimientos())
+            pendiente = TServicioCobrosTPV(db, m_tpv).PendienteDocumento(tipo, tercero, documento);
         TfPUQRLCOB tarjeta(m_tpv->Conexion(),
                            {contador, tipo, tercero, documento, m_tpv->ImporteEfectivo(contador, false) + pendiente});
         tarjeta.Imprimir();
