@@ -17,7 +17,7 @@ QString NombreTarjeta(TSqlConnection& c, const QString& Sql, const QVariant& Cod
 } // namespace
 
 bool TTarjetaCobros::Preparar(TSqlConnection& Conexion, TTipoTarjeta Tipo, const TEntradaTarjeta& Entrada,
-                              TDatosTarjeta& Datos)
+                              TDatosTarjeta& Datos, const std::function<bool()>& Interrumpir)
 {
     Datos = TDatosTarjeta();
     const TSqlResult hay = Conexion.Execute(QStringLiteral("SELECT COUNT(*) FROM EFECTIVO"));
@@ -37,6 +37,10 @@ bool TTarjetaCobros::Preparar(TSqlConnection& Conexion, TTipoTarjeta Tipo, const
     const bool cobros = Tipo == TTipoTarjeta::Cobros;
     int linea = PrimeraLinea(Tipo);
     for (const auto& f : r.rows) {
+        if (Interrumpir && Interrumpir()) {
+            Datos.Interrumpido = true;
+            return true;
+        }
         TFilaTarjeta fila;
         fila.Linea = linea;
         if (f[0].toInt() == Entrada.Contador) {
