@@ -134,20 +134,15 @@ bool TFinDia::CargarTickets(QString& Error)
         QStringLiteral("A.Fecha >= ? AND A.Fecha < ? AND A.NumeroAlbaran >= ? AND A.NumeroAlbaran <= ?");
     const QVariantList valores{DiaFinDia(FSeleccion.Fecha), DiaFinDia(FSeleccion.Fecha.addDays(1)), FSeleccion.DesdeTicket,
                                FSeleccion.HastaTicket};
-    const TSqlResult r = FConexion.Execute(
-        QStringLiteral("SELECT A.NumeroAlbaran, A.Fecha, A.Hora, A.CodigoAgente, A.ImporteAnticipo, A.Cambio, "
-                       "F.Descripcion FROM ALBARAN A LEFT JOIN FPAGO F ON F.Codigo = A.CodigoFPago WHERE ") +
-            condicion + QStringLiteral(" ORDER BY A.Fecha, A.NumeroAlbaran"),
-        valores);
-    if (!r.ok) {
-        Error = r.error;
+    TAlbaranesConTotales tickets;
+    if (!LeerAlbaranesConTotales(FConexion,
+                                 QStringLiteral("A.NumeroAlbaran, A.Fecha, A.Hora, A.CodigoAgente, A.ImporteAnticipo, "
+                                                "A.Cambio, F.Descripcion"),
+                                 QStringLiteral("LEFT JOIN FPAGO F ON F.Codigo = A.CodigoFPago"), condicion, valores,
+                                 QStringLiteral("A.Fecha, A.NumeroAlbaran"), tickets, Error))
         return false;
-    }
-    if (r.rows.isEmpty())
+    if (tickets.Filas.isEmpty())
         return true;
-    QHash<int, TImporte> totales;
-    if (!TotalesAlbaranesEnMonedaBase(FConexion, condicion, valores, totales, Error))
-        return false;
     // The advance is rounded to the base currency's decimals (none when that currency is missing).
     const TSqlResult base = FConexion.Execute(QStringLiteral(
         "SELECT M.Decimales FROM PARAGENE P JOIN MONEDA M ON M.Codigo = P.CodigoMonedaBase ORDER BY P.IdRegistro"));
@@ -156,14 +151,15 @@ bool TFinDia::CargarTickets(QString& Error)
         return false;
     }
     const int decimales = base.rows.isEmpty() ? 0 : base.rows[0][0].toInt();
-    for (const auto& f : r.rows) {
+    for (const auto& fila : tickets.Filas) {
         if (!Seguir())
             return true;
+        const QVariant* f = fila.constData() + TAlbaranesConTotales::kPrimeraColumna;
         if (!EnRangoHora(f[2]) || !EnRangoAgente(f[3].toInt()))
             continue;
         const int numero = f[0].toInt();
         const bool contado = ValorATexto(f[6]).toUpper().contains(QLatin1String("CONTADO"));
-        double importe = contado ? totales.value(numero).ADouble()
+        double importe = contado ? tickets.Totales.value(numero).ADouble()
                                  : Redondear(decimales, f[4].toDouble() * f[5].toDouble());
         QString tipo = contado ? QStringLiteral("Venta") : QStringLiteral("Anticipo");
         if (importe < 0) {

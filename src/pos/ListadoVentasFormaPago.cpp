@@ -152,28 +152,22 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
         for (const auto& f : nc.rows)
             excluidos.insert(f[0].toInt());
     }
-    const TSqlResult r = FConexion.Execute(
-        QStringLiteral("SELECT A.NumeroAlbaran, A.Fecha, A.CodigoAgente, A.CodigoFPago, A.CodigoCliente, A.Nombre, "
-                       "AG.Nombre, F.Descripcion FROM ALBARAN A LEFT JOIN AGENTE AG ON AG.Codigo = A.CodigoAgente "
-                       "LEFT JOIN FPAGO F ON F.Codigo = A.CodigoFPago WHERE ") +
-            condicion + QStringLiteral(" ORDER BY A.Fecha, A.NumeroAlbaran"),
-        valores);
-    if (!r.ok) {
-        Error = r.error;
+    TAlbaranesConTotales tickets;
+    if (!LeerAlbaranesConTotales(FConexion,
+                                 QStringLiteral("A.NumeroAlbaran, A.Fecha, A.CodigoAgente, A.CodigoFPago, A.CodigoCliente, "
+                                                "A.Nombre, AG.Nombre, F.Descripcion"),
+                                 QStringLiteral("LEFT JOIN AGENTE AG ON AG.Codigo = A.CodigoAgente "
+                                                "LEFT JOIN FPAGO F ON F.Codigo = A.CodigoFPago"),
+                                 condicion, valores, QStringLiteral("A.Fecha, A.NumeroAlbaran"), tickets, Error))
         return false;
-    }
-    if (r.rows.isEmpty())
-        return true;
-    QHash<int, TImporte> totales;
-    if (!TotalesAlbaranesEnMonedaBase(FConexion, condicion, valores, totales, Error))
-        return false;
-    for (const auto& a : r.rows) {
+    for (const auto& fila : tickets.Filas) {
         if (!Seguir())
             return true;
+        const QVariant* a = fila.constData() + TAlbaranesConTotales::kPrimeraColumna;
         const int numero = a[0].toInt();
         if (excluidos.contains(numero))
             continue;
-        const double importe = totales.value(numero).ADouble();
+        const double importe = tickets.Totales.value(numero).ADouble();
         const int agente = a[2].toInt(), forma = a[3].toInt();
         const QString nombreAgente = ValorATexto(a[6]), descripcionForma = ValorATexto(a[7]);
         const QDateTime fecha = DiaListado(a[1].toDateTime().date());

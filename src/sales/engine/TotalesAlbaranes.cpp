@@ -4,6 +4,7 @@
 #include "sales/engine/TotalesVenta.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -24,10 +25,11 @@ struct TMonedas
 };
 } // namespace
 
-bool TotalesAlbaranesEnMonedaBase(TSqlConnection& c, const QString& Condicion, const QVariantList& Valores,
-                                  QHash<int, TImporte>& Totales, QString& Error)
+bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const QString& Uniones,
+                             const QString& Condicion, const QVariantList& Valores, const QString& Orden,
+                             TAlbaranesConTotales& Resultado, QString& Error)
 {
-    Totales.clear();
+    Resultado = {};
     Error.clear();
     const TSqlResult g = c.Execute(QStringLiteral("SELECT IncluirPortesEnDtosVenta, DtosCascadaVenta, "
                                                   "IVARgoFinanciacionVenta, TipoCambioInvertido, CodigoMonedaBase "
@@ -39,14 +41,15 @@ bool TotalesAlbaranesEnMonedaBase(TSqlConnection& c, const QString& Condicion, c
     const TSqlResult incluido = c.Execute(
         QStringLiteral("SELECT COUNT(*) FROM SERIE WHERE LOWER(TRIM(ModalidadIVA)) = 'iva incluido'"));
     const bool modalidad = !incluido.ok || incluido.rows.value(0).value(0).toInt() > 0;
-    const TSqlResult cab = c.Execute(
+    TSqlResult cab = c.Execute(
         QStringLiteral("SELECT A.NumeroAlbaran, A.DtoComercial, A.DtoEspecial, A.DtoPPago, A.RgoFinanciacion, "
                        "A.PorcentajeRetencionIRPF, A.ImporteEmbalaje, A.ImportePortes, A.TipoPortes, A.Seguros, "
                        "A.Fletes, A.PorcentajeIVAPortes, A.PorcentajeRgoPortes, A.CodigoMoneda, A.Cambio, ") +
-            (modalidad ? QStringLiteral("S.ModalidadIVA FROM ALBARAN A LEFT JOIN SERIE S ON S.Codigo = "
-                                        "dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '')")
-                       : QStringLiteral("NULL FROM ALBARAN A")) +
-            QStringLiteral(" WHERE ") + Condicion,
+            (modalidad ? QStringLiteral("S.ModalidadIVA, ") : QStringLiteral("NULL, ")) + Columnas +
+            QStringLiteral(" FROM ALBARAN A ") +
+            (modalidad ? QStringLiteral("LEFT JOIN SERIE S ON S.Codigo = dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '') ")
+                       : QString()) +
+            Uniones + QStringLiteral(" WHERE ") + Condicion + QStringLiteral(" ORDER BY ") + Orden,
         Valores);
     const TSqlResult lin = c.Execute(
         // The articles' net mass weighs the note, it does not change its total: not read.
@@ -54,7 +57,7 @@ bool TotalesAlbaranesEnMonedaBase(TSqlConnection& c, const QString& Condicion, c
                        "NULL FROM LALBARAN L JOIN ALBARAN A ON A.NumeroAlbaran = L.NumeroAlbaran WHERE ") +
             Condicion + QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea"),
         Valores);
-    for (const TSqlResult* r : {&g, &eco, &monedas, &cab, &lin})
+    for (const TSqlResult* r : std::initializer_list<const TSqlResult*>{&g, &eco, &monedas, &cab, &lin})
         if (!r->ok) {
             Error = r->error;
             return false;
@@ -79,7 +82,8 @@ bool TotalesAlbaranesEnMonedaBase(TSqlConnection& c, const QString& Condicion, c
         const TParametrosTotalesVenta p = ParametrosTotalesVentaDe(general, ecoTasa, h[15], m.De(h[13]), false);
         const TTotalesVenta t =
             TotalesEnMonedaBase(CalcularTotalesVenta(d, p), h[14].toDouble(), m.Invertido, m.De(m.Base));
-        Totales.insert(int(numero), t.Total);
+        Resultado.Totales.insert(int(numero), t.Total);
     }
+    Resultado.Filas = std::move(cab.rows);
     return true;
 }
