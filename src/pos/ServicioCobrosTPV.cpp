@@ -157,7 +157,7 @@ void TServicioCobrosTPV::Totales(const TFacturaCobro& Factura, const QString& Nu
 {
     Pendiente = Contabilizado = 0;
     const auto base = [](double Importe, double Cambio) {
-        return Cambio == 0 || !ModuloDatos ? Importe : ModuloDatos->ValorAlCambio(Importe, Cambio);
+        return TMDPuntoVenta::ImporteEfectivoDe(Importe, Cambio, false);
     };
     const TSqlResult efectos =
         m_c.Execute(QStringLiteral("SELECT Importe, Cambio FROM ") + Factura.TablaEfectos +
