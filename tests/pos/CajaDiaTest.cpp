@@ -7,6 +7,7 @@
 
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/DialogoMensajes.h"
 #include "pos/FinDia.h"
 #include "pos/ListadoVentasFormaPago.h"
 #include "pos/windows/RegistroPuntoVenta.h"
@@ -15,6 +16,7 @@
 #include "support/HerramientasExternas.h"
 #include "support/TempFolder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRadioButton>
 
@@ -247,6 +249,17 @@ TEST_P(CajaDia, EndOfDayWindowPrintsBlocksByTheOptions)
     EXPECT_TRUE(texto.contains("Totales:"));
     EXPECT_TRUE(texto.contains("166,45")) << qPrintable(texto);
     EXPECT_NEAR(w.TotalesListados.Saldo(), 166.45, 1e-9);
+
+    // Esc during the calculation (the request among the window's pending events): nothing
+    // printed, nothing told.
+    w.ImpresoraIncondicional = "PDF:" + Pdf("esc.pdf");
+    sink.Clear();
+    QMetaObject::invokeMethod(qApp, [] { ListadoCancelado = true; }, Qt::QueuedConnection);
+    w.pbListarClick();
+    ListadoCancelado = false;
+    EXPECT_TRUE(Mostrados().isEmpty()) << qPrintable(Mostrados().join('\n'));
+    EXPECT_FALSE(w.Impreso);
+    EXPECT_FALSE(QFile::exists(Pdf("esc.pdf")));
 
     // A day without rows prints nothing; a wrong hour stops before the run.
     w.EditFecha->SetText("11/04/2026");
