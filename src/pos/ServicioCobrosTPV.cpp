@@ -157,7 +157,7 @@ void TServicioCobrosTPV::Totales(const TFacturaCobro& Factura, const QString& Nu
 {
     Pendiente = Contabilizado = 0;
     const auto base = [](double Importe, double Cambio) {
-        return Cambio == 0 || !ModuloDatos ? Importe : ModuloDatos->ValorAlCambio(Importe, Cambio);
+        return TMDPuntoVenta::ImporteEfectivoDe(Importe, Cambio, false);
     };
     const TSqlResult efectos =
         m_c.Execute(QStringLiteral("SELECT Importe, Cambio FROM ") + Factura.TablaEfectos +
@@ -173,6 +173,16 @@ void TServicioCobrosTPV::Totales(const TFacturaCobro& Factura, const QString& Nu
     for (const auto& e : caja.rows)
         Contabilizado += base(e[0].toDouble(), e[1].toDouble());
     Pendiente -= Contabilizado;
+}
+
+double TServicioCobrosTPV::PendienteDocumento(const QString& Modo, int Tercero, int Numero)
+{
+    if (Modo != QLatin1String("Cobro") && Modo != QLatin1String("Pago"))
+        return 0;
+    double pendiente = 0, contabilizado = 0;
+    if (const auto f = BuscarFactura(Modo, Tercero, QString::number(Numero)))
+        Totales(*f, QString::number(Numero), pendiente, contabilizado);
+    return pendiente;
 }
 
 bool TServicioCobrosTPV::Fallo(const QString& Motivo, TResultadoCobro& Resultado)

@@ -87,6 +87,10 @@ public:
     // invoice's own (a supplier invoice's by its document, a customer invoice's in the books of
     // its accounting company).
     void Totales(const TFacturaCobro& Factura, const QString& Numero, double& Pendiente, double& Contabilizado);
+    // The pending of a cash movement's document by those totals: Modo "Cobro" or "Pago", the
+    // movement's customer or supplier and document number. 0 for another kind or an invoice not
+    // found.
+    double PendienteDocumento(const QString& Modo, int Tercero, int Numero);
 
     // Records the movement, and with an invoice and order whose bill is pending, settles the
     // bill, posts it against CuentaCaja (none when empty) and splits off or consumes the

@@ -343,9 +343,12 @@ double TMDPuntoVenta::ImporteEfectivo(int Contador, bool EnMonedaOriginal)
     AvisarFallo(r);
     if (!r.ok || r.rows.isEmpty())
         return 0;
-    double importe = r.rows[0][0].toDouble();
-    const double cambio = r.rows[0][1].toDouble();
-    if (!EnMonedaOriginal && cambio != 0 && ModuloDatos)
-        importe = ModuloDatos->ValorAlCambio(importe, cambio);
-    return importe;
+    return ImporteEfectivoDe(r.rows[0][0].toDouble(), r.rows[0][1].toDouble(), EnMonedaOriginal);
+}
+
+double TMDPuntoVenta::ImporteEfectivoDe(double Importe, double Cambio, bool EnMonedaOriginal)
+{
+    if (!EnMonedaOriginal && Cambio != 0 && ModuloDatos)
+        return ModuloDatos->ValorAlCambio(Importe, Cambio);
+    return Importe;
 }

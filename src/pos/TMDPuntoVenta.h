@@ -106,6 +106,9 @@ public:
     bool EsFormaPagoContado(int CodigoFormaPago);
     // The amount of a cash movement, in the base currency unless EnMonedaOriginal.
     double ImporteEfectivo(int Contador, bool EnMonedaOriginal);
+    // The same from a movement's own Importe and Cambio (a rate 0 leaves the amount as stored),
+    // for the listings that read many movements at once.
+    static double ImporteEfectivoDe(double Importe, double Cambio, bool EnMonedaOriginal);
 
     // ---- Printing on the receipt printer ----
     // The ticket (NumeroAlbaran) with the "Venta" layout; OtrosDatos holds "Efectivo" and

@@ -1,6 +1,7 @@
 // The point-of-sale module's printouts on the receipt printer and the cash it took against the
 // bills of an invoice.
 #include "pos/ImpresionTicket.h"
+#include "pos/ServicioCobrosTPV.h"
 #include "pos/TMDPuntoVenta.h"
 
 #include "core/data/module/TModuloDatos.h"
@@ -108,7 +109,8 @@ void TMDPuntoVenta::ListarCobroOPago(int Numero)
         return;
     TSqlConnection& c = Conexion();
     const TSqlResult r = c.Execute(QStringLiteral("SELECT Contador, Tipo, Fecha, Hora, Descripcion, Importe, "
-                                                  "NumeroEfecto, NumeroOrden FROM EFECTIVO WHERE Contador = ?"),
+                                                  "NumeroEfecto, NumeroOrden, CodigoClienteProveedor FROM EFECTIVO "
+                                                  "WHERE Contador = ?"),
                                    {Numero});
     if (!r.ok || r.rows.isEmpty())
         return;
@@ -122,10 +124,11 @@ void TMDPuntoVenta::ListarCobroOPago(int Numero)
     m.Importe = f[5].toDouble();
     m.NumeroEfecto = f[6];
     m.NumeroOrden = f[7];
-    m.Pendiente = [this, &m] {
-        double pendiente = 0, contabilizado = 0;
-        CalcularPendienteYContabilizado(m.Tipo.toUpper(), ValorATexto(m.NumeroEfecto), pendiente, contabilizado);
-        return pendiente;
+    // The document's pending as the collections window counts it: a supplier's invoice by its
+    // supplier and number, a customer invoice's bills in its accounting company's books.
+    const int tercero = f[8].toInt();
+    m.Pendiente = [this, &m, tercero] {
+        return TServicioCobrosTPV(m_db, this).PendienteDocumento(m.Tipo, tercero, m.NumeroEfecto.toInt());
     };
     QList<TLineaDisenoTicket> diseno;
     if (!LeerDiseno(c, m.Tipo, diseno) || !AbrirImpresora())

@@ -1,9 +1,9 @@
 #include "pos/TarjetaCobros.h"
 
-#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
+#include "pos/TMDPuntoVenta.h"
 
 namespace
 {
@@ -17,7 +17,7 @@ QString NombreTarjeta(TSqlConnection& c, const QString& Sql, const QVariant& Cod
 } // namespace
 
 bool TTarjetaCobros::Preparar(TSqlConnection& Conexion, TTipoTarjeta Tipo, const TEntradaTarjeta& Entrada,
-                              TDatosTarjeta& Datos)
+                              TDatosTarjeta& Datos, const std::function<bool()>& Interrumpir)
 {
     Datos = TDatosTarjeta();
     const TSqlResult hay = Conexion.Execute(QStringLiteral("SELECT COUNT(*) FROM EFECTIVO"));
@@ -37,6 +37,10 @@ bool TTarjetaCobros::Preparar(TSqlConnection& Conexion, TTipoTarjeta Tipo, const
     const bool cobros = Tipo == TTipoTarjeta::Cobros;
     int linea = PrimeraLinea(Tipo);
     for (const auto& f : r.rows) {
+        if (Interrumpir && Interrumpir()) {
+            Datos.Interrumpido = true;
+            return true;
+        }
         TFilaTarjeta fila;
         fila.Linea = linea;
         if (f[0].toInt() == Entrada.Contador) {
@@ -47,8 +51,7 @@ bool TTarjetaCobros::Preparar(TSqlConnection& Conexion, TTipoTarjeta Tipo, const
             fila.Fecha = f[3].isNull() ? QDateTime() : SqlDateTimeArgument(f[3]);
             const double importe = f[4].toDouble();
             fila.Cambio = f[8].toDouble();
-            fila.Importe = !cobros || fila.Cambio == 0 || !ModuloDatos ? importe
-                                                                       : ModuloDatos->ValorAlCambio(importe, fila.Cambio);
+            fila.Importe = TMDPuntoVenta::ImporteEfectivoDe(importe, fila.Cambio, !cobros);
             fila.Descripcion = TextoValor(f[5]);
             fila.CodigoAgente = f[6].toInt();
             fila.NombreAgente = NombreTarjeta(Conexion, QStringLiteral("SELECT Nombre FROM AGENTE WHERE Codigo = ?"), f[6]);

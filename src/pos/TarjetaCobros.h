@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class TSqlConnection;
 
 enum class TTipoTarjeta { Cobros, Anticipo };
@@ -49,14 +51,18 @@ struct TDatosTarjeta
     bool HayMovimientos = false; // EFECTIVO holds any row at all
     // The column titles are printed: the movement is its document's first, or was not found.
     bool EsPrimeraLinea = true;
+    // Esc stopped the preparation: nothing is to be printed.
+    bool Interrumpido = false;
     QList<TFilaTarjeta> Filas;
 };
 
 class TTarjetaCobros
 {
 public:
-    // The rows of the card; false when a table cannot be read.
+    // The rows of the card; false when a table cannot be read. Interrumpir is asked before each
+    // movement and stops the preparation (Datos.Interrumpido).
     static bool Preparar(TSqlConnection& Conexion, TTipoTarjeta Tipo, const TEntradaTarjeta& Entrada,
-                         TDatosTarjeta& Datos);
+                         TDatosTarjeta& Datos,
+                         const std::function<bool()>& Interrumpir = {});
     static int PrimeraLinea(TTipoTarjeta Tipo) { return Tipo == TTipoTarjeta::Cobros ? 1 : 3; }
 };

@@ -9,10 +9,12 @@
 #include "platform/report/DestinosInforme.h"
 #include "platform/report/Informe.h"
 #include "pos/windows/TfPUQRLANT.h"
+#include "platform/ui/DialogoMensajes.h"
 #include "pos/windows/TfPUQRLCOB.h"
 #include "support/HerramientasExternas.h"
 #include "support/TempFolder.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -154,6 +156,27 @@ TEST_P(TarjetasCobro, AnEmptyCashBookPrintsNothing)
     EXPECT_FALSE(tarjeta.Imprimir());
     EXPECT_EQ(impresos, 0);
     EXPECT_EQ(Mostrados(), QStringList {"No existen datos para listar"});
+}
+
+// Esc while the card's rows are prepared (the request arrives among the window's pending
+// events) stops it: nothing is printed and nothing is told.
+TEST_P(TarjetasCobro, EscWhileTheRowsArePreparedPrintsNothing)
+{
+    Movimiento(1, "Cobro", 1, 57, 1, 100);
+    Movimiento(2, "Cobro", 1, 57, 2, 100);
+    TfPUQRLCOB tarjeta(Empresa(), {2, "Cobro", 1, 57, 200});
+    int impresos = 0;
+    modulo->ImprimirInformeEn = [&](TInforme&, const QString&) { return ++impresos, true; };
+    modulo->DialogoImpresion = [&](TInforme&) { return ++impresos, true; };
+    QMetaObject::invokeMethod(qApp, [] { ListadoCancelado = true; }, Qt::QueuedConnection);
+    EXPECT_FALSE(tarjeta.Imprimir());
+    EXPECT_TRUE(tarjeta.Datos().Interrumpido);
+    EXPECT_EQ(impresos, 0);
+    EXPECT_TRUE(Mostrados().isEmpty());
+    ListadoCancelado = false;
+    // Without Esc the same card prints.
+    EXPECT_TRUE(tarjeta.Imprimir());
+    EXPECT_EQ(impresos, 1);
 }
 
 INSTANTIATE_FOR_ENGINES(TarjetasCobro);

@@ -204,10 +204,49 @@ TEST_P(VentanaMovimientos, APaymentsCardCountsItsSuppliersDocument)
     };
     modulo->DialogoImpresion = tarjeta;
     modulo->ImprimirInformeEn = [&](TInforme& informe, const QString&) { return tarjeta(informe); };
+    // The receipt's "Pendiente" counts the same document: 70 left.
+    Tabla("CFGTICKE");
+    Ejecutar("INSERT INTO CFGTICKE (Tipo, Linea, Formato, Color, Texto, Anchura) "
+             "VALUES ('Pago', 10, 'Pendiente', 'Negro', '', 'Simple')");
+    Parametros("TieneImpresora = 'SI', PuertoImpresora = 'COM1', VelocidadImpresora = 9600, "
+               "ParidadImpresora = 'Ninguna', BitsStopImpresora = 1, BitsDatosImpresora = 8");
+    ASSERT_TRUE(tpv->RefrescarParametros());
+    tpv->InicializaDatosUsuario("ANA");
     w->pbRefrescarClick();
     w->Table1->First();
     w->Imprimir1Click();
     EXPECT_EQ(antes, 100);
+    const QByteArray recibo = impresora.Leer(40, 300);
+    EXPECT_TRUE(recibo.contains("Pendiente:")) << recibo.toStdString();
+    EXPECT_TRUE(recibo.contains(" 70\r\n")) << recibo.toStdString();
+}
+
+// The currency column is chosen by its description: the row keeps the currency's code, and
+// leaving the column takes the currency's rate.
+TEST_P(VentanaMovimientos, TheCurrencyIsChosenByItsDescriptionAndBringsItsRate)
+{
+    Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Abreviatura, Cambio, Decimales) VALUES (3, 'Dolar', 'USD', 1.1, 2)");
+    w->Monedas->Refresh();
+    ASSERT_TRUE(Editable("LUMoneda"));
+    w->AgregarClick();
+    Campo("Tipo")->SetValue("Retirada");
+    Campo("Importe")->SetValue(22);
+    int columna = -1;
+    for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+        if (w->DBGrid1->Columns[i]->FieldName == "LUMoneda")
+            columna = i;
+    ASSERT_GE(columna, 0);
+    QAbstractItemModel* modelo = w->DBGrid1->model();
+    const QModelIndex celda = modelo->index(w->DBGrid1->currentIndex().row() < 0 ? 0 : w->DBGrid1->currentIndex().row(),
+                                            columna);
+    EXPECT_TRUE(modelo->setData(celda, "Dolar", Qt::EditRole));
+    EXPECT_EQ(Campo("CodigoMoneda")->AsInteger(), 3);
+    EXPECT_TRUE(w->ValidarFila("LUMoneda"));
+    EXPECT_DOUBLE_EQ(Campo("Cambio")->AsFloat(), 1.1);
+    EXPECT_FALSE(modelo->setData(celda, "Yen", Qt::EditRole));
+    EXPECT_EQ(Campo("CodigoMoneda")->AsInteger(), 3);
+    ASSERT_TRUE(w->GrabarDatos()) << qPrintable(Mostrados().join('\n'));
+    EXPECT_EQ(Filas("SELECT CodigoMoneda FROM EFECTIVO"), "3");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaMovimientos);

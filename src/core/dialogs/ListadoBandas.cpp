@@ -43,6 +43,7 @@ TListadoBandas::TListadoBandas(const TOpcionesListadoBandas& Opciones)
         r.AnchoPagina = 297;
         r.AltoPagina = 210;
     }
+    r.MargenIzquierdo = r.MargenDerecho = Opciones.MargenLateral;
     FAncho = r.AnchoPagina - r.MargenIzquierdo - r.MargenDerecho;
     // Each listing starts with no cancellation pending.
     ListadoCancelado = false;

@@ -22,6 +22,8 @@ struct TOpcionesListadoBandas
 {
     QString Titulo;
     bool Apaisado = true;
+    // The left and right margins (mm).
+    double MargenLateral = 10;
     // The selection window that started the run: what its controls hold is the restrictions.
     const QWidget* VentanaSeleccion = nullptr;
     // Preview on screen first; otherwise straight to the printer.

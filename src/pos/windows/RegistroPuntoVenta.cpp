@@ -5,6 +5,8 @@
 #include "pos/windows/TfPUNTCAJA.h"
 #include "pos/windows/TfPUNTCOTI.h"
 #include "pos/windows/TfPUNTICOB.h"
+#include "pos/windows/TfPUNTLFDI.h"
+#include "pos/windows/TfPUNTLFPA.h"
 #include "pos/windows/TfPUNTLTIC.h"
 #include "pos/windows/TfPUNTMOVI.h"
 #include "pos/windows/TfPUNTPARA.h"
@@ -23,6 +25,8 @@ void RegistrarPuntoVenta()
     RegistrarClaseVentana<TfPUNTAGFP>(QStringLiteral("TfPUNTAGFP"));
     RegistrarClaseVentana<TfPUNTLTIC>(QStringLiteral("TfPUNTLTIC"));
     RegistrarClaseVentana<TfPUNTVALE>(QStringLiteral("TfPUNTVALE"));
+    RegistrarClaseVentana<TfPUNTLFDI>(QStringLiteral("TfPUNTLFDI"));
+    RegistrarClaseVentana<TfPUNTLFPA>(QStringLiteral("TfPUNTLFPA"));
     // A ticket's delivery note prints at once through the delivery-note listing.
     TfPUNTTICK::ListadoAlbaranTicket() = [](int Numero, int Cliente, const QDate& Fecha) {
         TfFACTLALB::PedirAlbaran(Numero, Cliente, Fecha);

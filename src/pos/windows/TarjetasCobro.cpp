@@ -6,6 +6,9 @@
 #include "core/shell/framework/ConfiguracionInformes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/report/Informe.h"
+#include "platform/ui/DialogoMensajes.h"
+
+#include <QCoreApplication>
 
 namespace
 {
@@ -89,7 +92,13 @@ void TTarjetaCobrosBase::CabeceraYEspaciador(double AltoCabecera, double AltoEsp
 
 bool TTarjetaCobrosBase::Preparar()
 {
-    if (!TTarjetaCobros::Preparar(m_conexion, m_tipo, m_entrada, m_datos))
+    // Esc on the progress of the run stops the card before it prints.
+    ListadoCancelado = false;
+    const auto interrumpir = [] {
+        QCoreApplication::processEvents();
+        return ListadoCancelado;
+    };
+    if (!TTarjetaCobros::Preparar(m_conexion, m_tipo, m_entrada, m_datos, interrumpir) || m_datos.Interrumpido)
         return false;
     QVector<TRecordValues> filas;
     for (const TFilaTarjeta& f : m_datos.Filas)

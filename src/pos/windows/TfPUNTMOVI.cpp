@@ -35,7 +35,8 @@ QList<TColumnaMaestro> ColumnasMovimientos()
             // Checked by the row checks, after a kind typed by its letter is completed.
             {QStringLiteral("Tipo"), QStringLiteral("Tipo"), TfPUNTMOVI::Tipos()},
             {QStringLiteral("Importe"), QStringLiteral("Importe")},
-            {QStringLiteral("LUMoneda"), QStringLiteral("Moneda"), {}, false, true},
+            // The currency is chosen by its description; its code is what the row keeps.
+            {QStringLiteral("LUMoneda"), QStringLiteral("Moneda")},
             {QStringLiteral("Cambio"), QStringLiteral("Cambio")},
             {QStringLiteral("Descripcion"), QStringLiteral("Descripción")},
             {QStringLiteral("CodigoAgente"), QStringLiteral("Agente")},
@@ -79,7 +80,15 @@ TfPUNTMOVI::TfPUNTMOVI(QWidget* parent)
         m_tpvPropio->ModuloDatosCreate();
         m_tpv = m_tpvPropio.get();
     }
-    for (const char* campo : {"LUMoneda", "NombreAgente", "NombreClienteProveedor"})
+    Monedas = new TXOQTable(this);
+    Monedas->SetName(QStringLiteral("Monedas"));
+    Monedas->SetTableName(QStringLiteral("MONEDA"));
+    TField* moneda = Table1->DataSet()->AddField(QStringLiteral("LUMoneda"), ftString, 40, fkLookup);
+    moneda->LookupDataSet = Monedas->DataSet();
+    moneda->KeyFields = QStringLiteral("CodigoMoneda");
+    moneda->LookupKeyFields = QStringLiteral("Codigo");
+    moneda->LookupResultField = QStringLiteral("Descripcion");
+    for (const char* campo : {"NombreAgente", "NombreClienteProveedor"})
         Table1->DataSet()->AddField(QString::fromLatin1(campo), ftString, 40, fkCalculated);
     Table1->DataSet()->OnCalcFields = [this](TDataSet* ds) { CalcularCampos(ds); };
     // The advance handling follows the framework's own work after a post.
@@ -144,9 +153,6 @@ void TfPUNTMOVI::CalcularCampos(TDataSet* ds)
                                                        : QString());
     ds->FieldByName(QStringLiteral("NombreAgente"))
         ->SetValue(Nombre(QStringLiteral("AGENTE"), ds->FieldByName(QStringLiteral("CodigoAgente"))->Value()));
-    ds->FieldByName(QStringLiteral("LUMoneda"))
-        ->SetValue(Nombre(QStringLiteral("MONEDA"), ds->FieldByName(QStringLiteral("CodigoMoneda"))->Value(),
-                          QStringLiteral("Descripcion")));
 }
 
 QVariantMap TfPUNTMOVI::ValoresNuevaFila() const
@@ -385,12 +391,9 @@ void TfPUNTMOVI::Imprimir1Click(QObject*)
         const int tercero = Table1->FieldByName(QStringLiteral("CodigoClienteProveedor"))->AsInteger();
         // The document's pending as the collections window counts it: a supplier's invoice by
         // its supplier, a customer invoice's bills in its accounting company's books.
-        double pendiente = 0, contabilizado = 0;
-        if (TXOQDatabase* db = BaseDatosMovimientos()) {
-            TServicioCobrosTPV servicio(db, m_tpv);
-            if (const auto f = servicio.BuscarFactura(tipo, tercero, QString::number(documento)))
-                servicio.Totales(*f, QString::number(documento), pendiente, contabilizado);
-        }
+        double pendiente = 0;
+        if (TXOQDatabase* db = BaseDatosMovimientos())
+            pendiente = TServicioCobrosTPV(db, m_tpv).PendienteDocumento(tipo, tercero, documento);
         TfPUQRLCOB tarjeta(m_tpv->Conexion(),
                            {contador, tipo, tercero, documento, m_tpv->ImporteEfectivo(contador, false) + pendiente});
         tarjeta.Imprimir();

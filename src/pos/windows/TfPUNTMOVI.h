@@ -12,6 +12,7 @@
 
 class TMDPuntoVenta;
 class TPopupMenu;
+class TXOQTable;
 class TMenuItem;
 
 class TfPUNTMOVI : public TfMaestroRejilla
@@ -24,6 +25,8 @@ public:
     static QStringList Tipos();
     static const QString& AvisoAnticipoContabilizado();
 
+    // The currencies the currency column offers by their description.
+    TXOQTable* Monedas = nullptr;
     TPopupMenu* PopupMenu1 = nullptr;
     TMenuItem* Imprimir1 = nullptr;
 

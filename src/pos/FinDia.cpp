@@ -1,0 +1,220 @@
+#include "pos/FinDia.h"
+
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "pos/TMDPuntoVenta.h"
+#include "sales/engine/TotalesAlbaranes.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace
+{
+QDateTime DiaFinDia(const QDate& Fecha)
+{
+    return QDateTime(Fecha, QTime(0, 0));
+}
+} // namespace
+
+void TTotalesFinDia::Sumar(const TFilaFinDia& f)
+{
+    const QString& t = f.Tipo;
+    if (t == QLatin1String("Saldo"))
+        SaldoInicial += f.ImporteDebe;
+    else if (t == QLatin1String("Venta"))
+        Ventas += f.ImporteDebe;
+    else if (t == QLatin1String("Cobro"))
+        Cobros += f.ImporteDebe;
+    else if (t == QLatin1String("Anticipo"))
+        Anticipos += f.ImporteDebe;
+    else if (t == QStringLiteral("Imposición"))
+        Imposiciones += f.ImporteDebe;
+    else if (t == QStringLiteral("Devolución"))
+        Devoluciones += f.ImporteHaber;
+    else if (t == QLatin1String("Pago"))
+        Pagos += f.ImporteHaber;
+    else if (t == QLatin1String("Retirada"))
+        Retiradas += f.ImporteHaber;
+}
+
+TFinDia::TFinDia(TSqlConnection& Conexion, const SeleccionFinDia& Seleccion)
+    : FConexion(Conexion)
+    , FSeleccion(Seleccion)
+{
+}
+
+bool TFinDia::EsDebe(const QString& Tipo)
+{
+    for (const QString& t : {QStringLiteral("Cobro"), QStringLiteral("Imposición"), QStringLiteral("Saldo"),
+                             QStringLiteral("Venta"), QStringLiteral("Anticipo")})
+        if (Tipo == t)
+            return true;
+    return false;
+}
+
+bool TFinDia::CalcularFinDia(const std::function<bool()>& Interrumpir, QString& Error)
+{
+    const qint64 inicio = FConexion.StatementCount();
+    FInterrumpir = Interrumpir;
+    FInterrumpido = false;
+    FFilas.clear();
+    NumeroLinea = 0;
+    const bool ok = LeerAgentes(Error) && CargarMovimientosEfectivo(Error) && CargarTickets(Error);
+    if (ok && !FInterrumpido)
+        CalcularSaldos();
+    FSentencias = FConexion.StatementCount() - inicio;
+    return ok;
+}
+
+bool TFinDia::Seguir()
+{
+    if (!FInterrumpido && FInterrumpir && FInterrumpir())
+        FInterrumpido = true;
+    return !FInterrumpido;
+}
+
+bool TFinDia::EnRangoAgente(int Agente) const
+{
+    return Agente >= FSeleccion.DesdeAgente && Agente <= FSeleccion.HastaAgente;
+}
+
+bool TFinDia::EnRangoHora(const QVariant& Hora) const
+{
+    const QTime t = Hora.toDateTime().time();
+    return t >= FSeleccion.DesdeHora && t <= FSeleccion.HastaHora;
+}
+
+bool TFinDia::LeerAgentes(QString& Error)
+{
+    FAgentes.clear();
+    if (!FSeleccion.SepararAgentes)
+        return true;
+    const TSqlResult r = FConexion.Execute(QStringLiteral("SELECT Codigo, Nombre FROM AGENTE"));
+    if (!r.ok) {
+        Error = r.error;
+        return false;
+    }
+    for (const auto& f : r.rows)
+        FAgentes.insert(f[0].toInt(), ValorATexto(f[1]));
+    return true;
+}
+
+bool TFinDia::CargarMovimientosEfectivo(QString& Error)
+{
+    const TSqlResult r = FConexion.Execute(
+        QStringLiteral("SELECT Fecha, Hora, Contador, CodigoAgente, Tipo, Descripcion, NumeroEfecto, NumeroOrden, "
+                       "Importe, Cambio FROM EFECTIVO WHERE Fecha >= ? AND Fecha < ? ORDER BY Fecha, Hora, Contador"),
+        {DiaFinDia(FSeleccion.Fecha), DiaFinDia(FSeleccion.Fecha.addDays(1))});
+    if (!r.ok) {
+        Error = r.error;
+        return false;
+    }
+    for (const auto& f : r.rows) {
+        if (!Seguir())
+            return true;
+        if (!EnRangoHora(f[1]) || !EnRangoAgente(f[3].toInt()))
+            continue;
+        QString identificacion = QStringLiteral("Contador: ") + ValorATexto(f[2]);
+        if (!f[6].isNull()) {
+            identificacion += QStringLiteral(". Factura: ") + ValorATexto(f[6]);
+            if (!f[7].isNull())
+                identificacion += QStringLiteral("/") + ValorATexto(f[7]);
+        }
+        AgregarLineaFinDia(f[3].toInt(), ValorATexto(f[5]),
+                           TMDPuntoVenta::ImporteEfectivoDe(f[8].toDouble(), f[9].toDouble(), false),
+                           TextoValorRecortado(f[4]), identificacion, f[1].toDateTime().time(),
+                           f[0].toDateTime().date());
+    }
+    return true;
+}
+
+bool TFinDia::CargarTickets(QString& Error)
+{
+    const QString condicion =
+        QStringLiteral("A.Fecha >= ? AND A.Fecha < ? AND A.NumeroAlbaran >= ? AND A.NumeroAlbaran <= ?");
+    const QVariantList valores{DiaFinDia(FSeleccion.Fecha), DiaFinDia(FSeleccion.Fecha.addDays(1)), FSeleccion.DesdeTicket,
+                               FSeleccion.HastaTicket};
+    TAlbaranesConTotales tickets;
+    if (!LeerAlbaranesConTotales(FConexion,
+                                 QStringLiteral("A.NumeroAlbaran, A.Fecha, A.Hora, A.CodigoAgente, A.ImporteAnticipo, "
+                                                "A.Cambio, F.Descripcion"),
+                                 QStringLiteral("LEFT JOIN FPAGO F ON F.Codigo = A.CodigoFPago"), condicion, valores,
+                                 QStringLiteral("A.Fecha, A.NumeroAlbaran"), tickets, Error))
+        return false;
+    if (tickets.Filas.isEmpty())
+        return true;
+    // The advance is rounded to the base currency's decimals (none when that currency is missing).
+    const TSqlResult base = FConexion.Execute(QStringLiteral(
+        "SELECT M.Decimales FROM PARAGENE P JOIN MONEDA M ON M.Codigo = P.CodigoMonedaBase ORDER BY P.IdRegistro"));
+    if (!base.ok) {
+        Error = base.error;
+        return false;
+    }
+    const int decimales = base.rows.isEmpty() ? 0 : base.rows[0][0].toInt();
+    for (const auto& fila : tickets.Filas) {
+        if (!Seguir())
+            return true;
+        const QVariant* f = fila.constData() + TAlbaranesConTotales::kPrimeraColumna;
+        if (!EnRangoHora(f[2]) || !EnRangoAgente(f[3].toInt()))
+            continue;
+        const int numero = f[0].toInt();
+        const bool contado = ValorATexto(f[6]).toUpper().contains(QLatin1String("CONTADO"));
+        double importe = contado ? tickets.Totales.value(numero).ADouble()
+                                 : Redondear(decimales, f[4].toDouble() * f[5].toDouble());
+        QString tipo = contado ? QStringLiteral("Venta") : QStringLiteral("Anticipo");
+        if (importe < 0) {
+            tipo = QStringLiteral("Devolución");
+            importe = -importe;
+        }
+        if (importe == 0)
+            continue;
+        AgregarLineaFinDia(f[3].toInt(), {}, importe, tipo, QStringLiteral("Albarán nº ") + QString::number(numero),
+                           f[2].toDateTime().time(), f[1].toDateTime().date());
+    }
+    return true;
+}
+
+void TFinDia::AgregarLineaFinDia(int Agente, const QString& Descripcion, double Importe, const QString& Tipo,
+                                 const QString& Identificacion, const QTime& Hora, const QDate& Fecha)
+{
+    TFilaFinDia f;
+    if (FSeleccion.SepararAgentes) {
+        f.CodigoAgente = Agente;
+        f.NombreAgente = FAgentes.contains(Agente) ? FAgentes.value(Agente).left(40)
+                                                   : QStringLiteral("Agente NO definido");
+    }
+    f.Fecha = DiaFinDia(Fecha);
+    f.Hora = Tipo == QLatin1String("Saldo") ? QTime(0, 0) : Hora;
+    f.Linea = ++NumeroLinea;
+    f.Descripcion = Descripcion.left(40);
+    f.Identificacion = Identificacion.left(40);
+    f.Tipo = Tipo.left(15);
+    (EsDebe(Tipo) ? f.ImporteDebe : f.ImporteHaber) = Importe;
+    FFilas.append(f);
+}
+
+void TFinDia::CalcularSaldos()
+{
+    std::stable_sort(FFilas.begin(), FFilas.end(), [](const TFilaFinDia& a, const TFilaFinDia& b) {
+        return std::tie(a.CodigoAgente, a.Fecha, a.Hora, a.Linea) < std::tie(b.CodigoAgente, b.Fecha, b.Hora, b.Linea);
+    });
+    double saldo = 0;
+    bool apertura = true;
+    for (qsizetype i = 0; i < FFilas.size(); ++i) {
+        TFilaFinDia& f = FFilas[i];
+        if (i == 0 || f.CodigoAgente != FFilas[i - 1].CodigoAgente) {
+            saldo = 0;
+            apertura = true;
+        }
+        if (!Seguir())
+            return;
+        if (f.Tipo != QLatin1String("Saldo")) {
+            saldo += f.ImporteDebe - f.ImporteHaber;
+            apertura = false;
+        } else if (apertura)
+            saldo += f.ImporteDebe;
+        else
+            saldo = f.ImporteDebe;
+        f.Saldo = saldo;
+    }
+}

@@ -1,0 +1,240 @@
+#include "pos/ListadoVentasFormaPago.h"
+
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
+#include "pos/TMDPuntoVenta.h"
+#include "sales/engine/TotalesAlbaranes.h"
+
+#include <QSet>
+
+namespace
+{
+QDateTime DiaListado(const QDate& Fecha)
+{
+    return QDateTime(Fecha, QTime(0, 0));
+}
+} // namespace
+
+TListadoVentasFormaPago::TListadoVentasFormaPago(TSqlConnection& Conexion, const SeleccionListadoVentas& Seleccion)
+    : FConexion(Conexion)
+    , FSeleccion(Seleccion)
+{
+}
+
+bool TListadoVentasFormaPago::FormasPagoDeLista(const QString& Lista, QList<int>& Codigos)
+{
+    Codigos.clear();
+    QString texto = Lista;
+    texto.replace(QLatin1String("\r\n"), QLatin1String(",")).replace(QLatin1Char('\n'), QLatin1Char(','));
+    for (const QString& elemento : texto.split(QLatin1Char(','))) {
+        const QString e = elemento.trimmed();
+        if (e.isEmpty())
+            continue;
+        bool esNumero = false;
+        const int codigo = e.toInt(&esNumero);
+        if (!esNumero)
+            return false;
+        Codigos << codigo;
+    }
+    return true;
+}
+
+QString TListadoVentasFormaPago::MensajeFormasPagoIncorrectas()
+{
+    return QStringLiteral("¡El valor de Formas de Pago es incorrecto! Repita por favor.");
+}
+
+QString TListadoVentasFormaPago::Titulo()
+{
+    QString titulo = QStringLiteral("Listado de Ventas");
+    const TSqlResult r = FConexion.Execute(QStringLiteral("SELECT Descripcion FROM AFPAGO WHERE Codigo = ?"),
+                                           {FSeleccion.AgrupacionFormasPago});
+    if (r.ok && !r.rows.isEmpty())
+        titulo += QStringLiteral(". (") + ValorATexto(r.rows[0][0]) + QStringLiteral(")");
+    return titulo;
+}
+
+bool TListadoVentasFormaPago::Seguir()
+{
+    if (!FInterrumpido && FInterrumpir && FInterrumpir())
+        FInterrumpido = true;
+    return !FInterrumpido;
+}
+
+TFilaListadoVentas& TListadoVentasFormaPago::Fila(int Tipo, int Prefijo1, const QDateTime& Fecha, int Numero)
+{
+    const TClave clave{Tipo, Prefijo1, Fecha, Numero};
+    auto i = FFilas.find(clave);
+    if (i == FFilas.end()) {
+        TFilaListadoVentas f;
+        f.Tipo = Tipo;
+        f.Prefijo1 = Prefijo1;
+        f.Fecha = Fecha;
+        f.Numero = Numero;
+        i = FFilas.insert(clave, f);
+    }
+    return *i;
+}
+
+QVector<TFilaListadoVentas> TListadoVentasFormaPago::Filas() const
+{
+    return QVector<TFilaListadoVentas>(FFilas.begin(), FFilas.end());
+}
+
+bool TListadoVentasFormaPago::Cargar(const std::function<bool()>& Interrumpir, QString& Error)
+{
+    const qint64 inicio = FConexion.StatementCount();
+    FInterrumpir = Interrumpir;
+    FInterrumpido = false;
+    FFilas.clear();
+    TotalVentas = TotalCobros = TotalPagos = TotalRetiradaEfectivo = 0;
+    bool ok = !FSeleccion.IncluirVentas || CargarVentas(Error);
+    if (ok && FSeleccion.IncluirCobros)
+        ok = CargarEfectivo(QStringLiteral("Cobro"), 2, QStringLiteral("CLIENTE"), TotalCobros, Error) &&
+             CargarEfectivo(QStringLiteral("Anticipo"), 2, QStringLiteral("CLIENTE"), TotalCobros, Error);
+    if (ok && FSeleccion.IncluirPagos)
+        ok = CargarEfectivo(QStringLiteral("Pago"), 3, QStringLiteral("PROVEEDR"), TotalPagos, Error);
+    if (ok && FSeleccion.IncluirRetiradaEfectivo)
+        ok = CargarEfectivo(QStringLiteral("Retirada"), 4, {}, TotalRetiradaEfectivo, Error);
+    FSentencias = FConexion.StatementCount() - inicio;
+    return ok;
+}
+
+bool TListadoVentasFormaPago::FormasPago(QList<int>& Codigos, QString& Error)
+{
+    Codigos.clear();
+    const TSqlResult r = FConexion.Execute(QStringLiteral("SELECT FormasDePago FROM AFPAGO WHERE Codigo = ?"),
+                                           {FSeleccion.AgrupacionFormasPago});
+    if (!r.ok) {
+        Error = r.error;
+        return false;
+    }
+    // No grouping of that code: no payment method, so no sale.
+    if (r.rows.isEmpty())
+        return true;
+    if (!FormasPagoDeLista(ValorATexto(r.rows[0][0]), Codigos)) {
+        Error = MensajeFormasPagoIncorrectas();
+        return false;
+    }
+    return true;
+}
+
+bool TListadoVentasFormaPago::CargarVentas(QString& Error)
+{
+    QList<int> formas;
+    if (!FormasPago(formas, Error))
+        return false;
+    if (formas.isEmpty() || !Seguir())
+        return true;
+    const SeleccionListadoVentas& s = FSeleccion;
+    const QString condicion =
+        QStringLiteral("A.Fecha >= ? AND A.Fecha < ? AND A.NumeroAlbaran >= ? AND A.NumeroAlbaran <= ? "
+                       "AND A.CodigoAgente >= ? AND A.CodigoAgente <= ? AND A.CodigoMoneda >= ? "
+                       "AND A.CodigoMoneda <= ? AND A.CodigoFPago IN (%1)")
+            .arg(MarcadoresLista(int(formas.size())));
+    QVariantList valores{DiaListado(s.DesdeFecha), DiaListado(s.HastaFecha.addDays(1)), s.DesdeTicket, s.HastaTicket,
+                         s.DesdeAgente, s.HastaAgente, s.DesdeMoneda, s.HastaMoneda};
+    for (int f : formas)
+        valores << f;
+    // The notes that do not count, read once for the period. A note of the view carries its own
+    // date, so only notes of the period are left out; the days are read a day wider so that a
+    // date stored without its time still falls inside.
+    QSet<int> excluidos;
+    if (s.ExcluirNoComputables) {
+        const TSqlResult nc = FConexion.Execute(
+            QStringLiteral("SELECT NumeroAlbaran FROM dbo.vwTelvan_AlbaranesNoComputables WHERE Fecha >= ? AND Fecha < ?"),
+            {DiaListado(s.DesdeFecha.addDays(-1)), DiaListado(s.HastaFecha.addDays(1))});
+        if (!nc.ok) {
+            Error = nc.error;
+            return false;
+        }
+        for (const auto& f : nc.rows)
+            excluidos.insert(f[0].toInt());
+    }
+    TAlbaranesConTotales tickets;
+    if (!LeerAlbaranesConTotales(FConexion,
+                                 QStringLiteral("A.NumeroAlbaran, A.Fecha, A.CodigoAgente, A.CodigoFPago, A.CodigoCliente, "
+                                                "A.Nombre, AG.Nombre, F.Descripcion"),
+                                 QStringLiteral("LEFT JOIN AGENTE AG ON AG.Codigo = A.CodigoAgente "
+                                                "LEFT JOIN FPAGO F ON F.Codigo = A.CodigoFPago"),
+                                 condicion, valores, QStringLiteral("A.Fecha, A.NumeroAlbaran"), tickets, Error))
+        return false;
+    for (const auto& fila : tickets.Filas) {
+        if (!Seguir())
+            return true;
+        const QVariant* a = fila.constData() + TAlbaranesConTotales::kPrimeraColumna;
+        const int numero = a[0].toInt();
+        if (excluidos.contains(numero))
+            continue;
+        const double importe = tickets.Totales.value(numero).ADouble();
+        const int agente = a[2].toInt(), forma = a[3].toInt();
+        const QString nombreAgente = ValorATexto(a[6]), descripcionForma = ValorATexto(a[7]);
+        const QDateTime fecha = DiaListado(a[1].toDateTime().date());
+        TFilaListadoVentas& f =
+            Fila(1, s.PorAgente ? agente : forma, fecha, s.ResumenDiario ? 0 : numero);
+        f.DescripcionPrefijo1 = (s.PorAgente ? nombreAgente : descripcionForma).left(40);
+        f.Campo2 = s.PorAgente ? forma : agente;
+        f.DescripcionCampo2 = (s.PorAgente ? descripcionForma : nombreAgente).left(40);
+        if (s.ResumenDiario) {
+            f.Descripcion = QStringLiteral("Resumen Diario");
+            f.Importe += importe;
+        } else {
+            f.CodigoClienteProveedor = a[4].toInt();
+            f.NombreClienteProveedor = ValorATexto(a[5]).left(40);
+            f.Importe = importe;
+        }
+        TotalVentas += importe;
+    }
+    return true;
+}
+
+bool TListadoVentasFormaPago::CargarEfectivo(const QString& Tipo, int Seccion, const QString& TablaNombres,
+                                             double& Total, QString& Error)
+{
+    if (!Seguir())
+        return true;
+    const SeleccionListadoVentas& s = FSeleccion;
+    const QString nombre = TablaNombres.isEmpty()
+                               ? QStringLiteral("NULL")
+                               : QStringLiteral("(SELECT X.Nombre FROM ") + TablaNombres +
+                                     QStringLiteral(" X WHERE X.Codigo = E.CodigoClienteProveedor)");
+    const TSqlResult r = FConexion.Execute(
+        QStringLiteral("SELECT E.Contador, E.Fecha, E.CodigoAgente, E.CodigoClienteProveedor, E.NumeroEfecto, "
+                       "E.NumeroOrden, E.Descripcion, E.Importe, E.Cambio, ") +
+            nombre +
+            QStringLiteral(", (SELECT AG.Nombre FROM AGENTE AG WHERE AG.Codigo = E.CodigoAgente) FROM EFECTIVO E "
+                           "WHERE E.Tipo = ? AND E.CodigoAgente >= ? AND E.CodigoAgente <= ? AND E.Fecha >= ? "
+                           "AND E.Fecha < ? AND E.CodigoMoneda >= ? AND E.CodigoMoneda <= ?"),
+        {Tipo, s.DesdeAgente, s.HastaAgente, DiaListado(s.DesdeFecha), DiaListado(s.HastaFecha.addDays(1)), s.DesdeMoneda,
+         s.HastaMoneda});
+    if (!r.ok) {
+        Error = r.error;
+        return false;
+    }
+    for (const auto& e : r.rows) {
+        if (!Seguir())
+            return true;
+        const double importe = TMDPuntoVenta::ImporteEfectivoDe(e[7].toDouble(), e[8].toDouble(), s.EnMonedaOriginal);
+        TFilaListadoVentas& f = Fila(Seccion, e[2].toInt(), DiaListado(e[1].toDateTime().date()),
+                                     s.ResumenDiario ? 0 : e[0].toInt());
+        f.DescripcionPrefijo1 = ValorATexto(e[10]).left(40);
+        if (s.ResumenDiario) {
+            f.Descripcion = QStringLiteral("Resumen Diario");
+            f.Importe += importe;
+        } else {
+            f.Importe = importe;
+            QString descripcion = ValorATexto(e[6]);
+            if (!TablaNombres.isEmpty()) {
+                f.CodigoClienteProveedor = e[3].toInt();
+                f.NombreClienteProveedor = ValorATexto(e[9]).left(40);
+                if (!e[4].isNull() || !e[5].isNull())
+                    descripcion = ValorATexto(e[4]) + QStringLiteral("/") + ValorATexto(e[5]) +
+                                  QStringLiteral(" - ") + descripcion;
+            }
+            f.Descripcion = descripcion.left(60);
+        }
+        Total += importe;
+    }
+    return true;
+}

@@ -1,0 +1,89 @@
+#include "sales/engine/TotalesAlbaranes.h"
+
+#include "platform/db/SqlConnection.h"
+#include "sales/engine/TotalesVenta.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace
+{
+// The decimals of each currency, the base currency's code and whether rates are inverted.
+struct TMonedas
+{
+    QHash<qint64, int> Decimales;
+    QVariant Base;
+    bool Invertido = false;
+
+    int De(const QVariant& Moneda) const
+    {
+        for (const QVariant& m : {Moneda, Base})
+            if (!m.isNull() && Decimales.contains(m.toLongLong()))
+                return Decimales.value(m.toLongLong());
+        return 2;
+    }
+};
+} // namespace
+
+bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const QString& Uniones,
+                             const QString& Condicion, const QVariantList& Valores, const QString& Orden,
+                             TAlbaranesConTotales& Resultado, QString& Error)
+{
+    Resultado = {};
+    Error.clear();
+    const TSqlResult g = c.Execute(QStringLiteral("SELECT IncluirPortesEnDtosVenta, DtosCascadaVenta, "
+                                                  "IVARgoFinanciacionVenta, TipoCambioInvertido, CodigoMonedaBase "
+                                                  "FROM PARAGENE ORDER BY IdRegistro"));
+    const TSqlResult eco = c.Execute(QStringLiteral("SELECT TieneImpuestoEcologico FROM PARAFACT ORDER BY IdRegistro"));
+    const TSqlResult monedas = c.Execute(QStringLiteral("SELECT Codigo, Decimales FROM MONEDA"));
+    // A series' VAT mode changes a note's total only when its prices include VAT: with no such
+    // series none is looked up (finding a note's series is a search of its own per note).
+    const TSqlResult incluido = c.Execute(
+        QStringLiteral("SELECT COUNT(*) FROM SERIE WHERE LOWER(TRIM(ModalidadIVA)) = 'iva incluido'"));
+    const bool modalidad = !incluido.ok || incluido.rows.value(0).value(0).toInt() > 0;
+    TSqlResult cab = c.Execute(
+        QStringLiteral("SELECT A.NumeroAlbaran, A.DtoComercial, A.DtoEspecial, A.DtoPPago, A.RgoFinanciacion, "
+                       "A.PorcentajeRetencionIRPF, A.ImporteEmbalaje, A.ImportePortes, A.TipoPortes, A.Seguros, "
+                       "A.Fletes, A.PorcentajeIVAPortes, A.PorcentajeRgoPortes, A.CodigoMoneda, A.Cambio, ") +
+            (modalidad ? QStringLiteral("S.ModalidadIVA, ") : QStringLiteral("NULL, ")) + Columnas +
+            QStringLiteral(" FROM ALBARAN A ") +
+            (modalidad ? QStringLiteral("LEFT JOIN SERIE S ON S.Codigo = dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '') ")
+                       : QString()) +
+            Uniones + QStringLiteral(" WHERE ") + Condicion + QStringLiteral(" ORDER BY ") + Orden,
+        Valores);
+    const TSqlResult lin = c.Execute(
+        // The articles' net mass weighs the note, it does not change its total: not read.
+        QStringLiteral("SELECT L.NumeroAlbaran, L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo, L.Cantidad, "
+                       "NULL FROM LALBARAN L JOIN ALBARAN A ON A.NumeroAlbaran = L.NumeroAlbaran WHERE ") +
+            Condicion + QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea"),
+        Valores);
+    for (const TSqlResult* r : std::initializer_list<const TSqlResult*>{&g, &eco, &monedas, &cab, &lin})
+        if (!r->ok) {
+            Error = r->error;
+            return false;
+        }
+    const QVector<QVariant> general = g.rows.isEmpty() ? QVector<QVariant>(5) : g.rows[0];
+    const QVariant ecoTasa = eco.rows.isEmpty() ? QVariant() : eco.rows[0].value(0);
+    TMonedas m;
+    for (const auto& f : monedas.rows)
+        m.Decimales.insert(f[0].toLongLong(), std::clamp(f[1].toInt(), 0, TImporte::kDecimales));
+    m.Base = general[4];
+    m.Invertido = general[3].toString().trimmed().toUpper() == QLatin1String("SI");
+    // Lines come by note and line: where each note's run of them starts.
+    QHash<qint64, qsizetype> inicio;
+    for (qsizetype i = lin.rows.size() - 1; i >= 0; --i)
+        inicio.insert(lin.rows[i][0].toLongLong(), i);
+    for (const auto& h : cab.rows) {
+        const qint64 numero = h[0].toLongLong();
+        TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(h.mid(1, 12));
+        for (qsizetype i = inicio.value(numero, lin.rows.size());
+             i < lin.rows.size() && lin.rows[i][0].toLongLong() == numero; ++i)
+            d.Lineas << LineaTotalesVentaDe(lin.rows[i].mid(1, 6));
+        const TParametrosTotalesVenta p = ParametrosTotalesVentaDe(general, ecoTasa, h[15], m.De(h[13]), false);
+        const TTotalesVenta t =
+            TotalesEnMonedaBase(CalcularTotalesVenta(d, p), h[14].toDouble(), m.Invertido, m.De(m.Base));
+        Resultado.Totales.insert(int(numero), t.Total);
+    }
+    Resultado.Filas = std::move(cab.rows);
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The totals of many delivery notes at once, by the one sales totals calculation: the notes a
+// condition on ALBARAN A picks are read with their series' VAT mode and the caller's own columns
+// in one statement, all their lines in another, and each note's total is worked out here in the
+// base currency. A listing of a day or a year of tickets runs the same few statements whatever
+// the number of notes.
+
+#include "platform/base/Importe.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+
+class TSqlConnection;
+
+struct TAlbaranesConTotales
+{
+    // Where the caller's columns start in each row (before them, what the totals read).
+    static constexpr int kPrimeraColumna = 16;
+    QVector<QVector<QVariant>> Filas;
+    // TotalAlbaran of each note read, in the base currency.
+    QHash<int, TImporte> Totales;
+};
+
+// "SELECT <Columnas> FROM ALBARAN A <Uniones> WHERE <Condicion> ORDER BY <Orden>" with each note's
+// total. Uniones are joins for the caller's columns only (they take no values); Condicion reads
+// ALBARAN A alone, its values bound by Valores in order. False with the reason in Error when a
+// statement failed.
+bool LeerAlbaranesConTotales(TSqlConnection& Conexion, const QString& Columnas, const QString& Uniones,
+                             const QString& Condicion, const QVariantList& Valores, const QString& Orden,
+                             TAlbaranesConTotales& Resultado, QString& Error);

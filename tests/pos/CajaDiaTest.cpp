@@ -1,0 +1,429 @@
+// The day's cash statement and the sales listing by payment method on both engines: the rows,
+// running balances and totals of a fixture day worked out by hand, the options that group and
+// hide bands, the ranges, the statements per run, the grouping's list read as whole numbers, the
+// sections of the sales listing, and both selection windows driven offscreen to a real PDF read
+// with pdftotext and checked with qpdf.
+#include "TicketsFixture.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/DialogoMensajes.h"
+#include "pos/FinDia.h"
+#include "pos/ListadoVentasFormaPago.h"
+#include "pos/windows/RegistroPuntoVenta.h"
+#include "pos/windows/TfPUNTLFDI.h"
+#include "pos/windows/TfPUNTLFPA.h"
+#include "support/HerramientasExternas.h"
+#include "support/TempFolder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const QDate kDia(2026, 3, 10);
+
+class CajaDia : public TicketsTest
+{
+protected:
+    void SetUp() override
+    {
+        TicketsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"AFPAGO", "PROVEEDR"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO FPAGO (Codigo, Descripcion) VALUES (1, 'Contado'), (2, 'Giro a 30 días'), "
+                 "(3, 'contado tarjeta'), (4, 'Transferencia')");
+        Ejecutar("INSERT INTO AGENTE (Codigo, Nombre) VALUES (1, 'Ana'), (2, 'Beto')");
+        Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre) VALUES (5, 'Proveedor Cinco')");
+        Ejecutar("UPDATE CLIENTE SET Nombre = 'Cliente Uno' WHERE Codigo = 1");
+    }
+    // A ticket of the day at that time, with one line of Importe (no VAT) unless 0.
+    void Ticket(int numero, const QTime& hora, int agente, int forma, double importe, double anticipo = 0,
+                const QDate& dia = kDia)
+    {
+        Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, CodigoCliente, Nombre, Fecha, Hora, CodigoAgente, CodigoFPago, "
+                 "CodigoMoneda, Cambio, ImporteAnticipo) VALUES (?, 1, 'Cliente Uno', ?, ?, ?, ?, 1, 1, ?)",
+                 {numero, QDateTime(dia, QTime(0, 0)), QDateTime(QDate(1899, 12, 30), hora), agente, forma, anticipo});
+        if (importe != 0)
+            LineaAlbaran(numero, 1, importe, 0);
+    }
+    void Movimiento(int contador, const QString& tipo, double importe, const QTime& hora, int agente = 1,
+                    double cambio = 1, const QDate& dia = kDia, int tercero = 0, QVariant efecto = {},
+                    QVariant orden = {}, int moneda = 1)
+    {
+        Ejecutar("INSERT INTO EFECTIVO (Contador, Tipo, Importe, Cambio, CodigoMoneda, Fecha, Hora, CodigoAgente, "
+                 "CodigoClienteProveedor, NumeroEfecto, NumeroOrden, Descripcion) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {contador, tipo, importe, cambio, moneda, QDateTime(dia, QTime(0, 0)),
+                  QDateTime(QDate(1899, 12, 30), hora), agente, tercero, efecto, orden,
+                  QStringLiteral("Mov ") + QString::number(contador)});
+    }
+    // The fixture day: two opening balances, a collection, a cash sale, a payment, a withdrawal,
+    // a deposit, an advance, a return, a credit sale with an advance and one without.
+    void DiaCompleto()
+    {
+        Movimiento(1, "Saldo", 100, QTime(8, 0));
+        Movimiento(2, "Saldo", 50, QTime(9, 0));
+        Movimiento(3, "Cobro", 30, QTime(10, 0), 1, 1, kDia, 1, 77, 1);
+        Movimiento(4, "Pago", 20, QTime(11, 0), 2, 1, kDia, 5, 12, QVariant());
+        Movimiento(5, "Retirada", 10, QTime(12, 0));
+        Movimiento(6, QStringLiteral("Imposición"), 5, QTime(12, 30));
+        Movimiento(7, "Anticipo", 7, QTime(12, 45), 1, 1, kDia, 1);
+        Ticket(1, QTime(10, 30), 1, 1, 12.10);
+        Ticket(2, QTime(13, 0), 2, 3, -20);
+        Ticket(3, QTime(14, 0), 1, 2, 50, 12.345);
+        Ticket(4, QTime(15, 0), 1, 2, 50);
+        Ticket(5, QTime(10, 0), 1, 1, 99, 0, kDia.addDays(1));
+    }
+    TFinDia Calcular(const SeleccionFinDia& s)
+    {
+        TFinDia d(sesion->Database->Conexion(), s);
+        QString error;
+        EXPECT_TRUE(d.CalcularFinDia({}, error)) << qPrintable(error);
+        return d;
+    }
+    static SeleccionFinDia Dia()
+    {
+        SeleccionFinDia s;
+        s.Fecha = kDia;
+        return s;
+    }
+    QString Pdf(const QString& nombre) const { return carpeta.Path() + "/" + nombre; }
+    QString TextoPdf(const QString& pdf)
+    {
+        EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
+        return QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
+    }
+    TTempFolder carpeta;
+};
+
+TEST_P(CajaDia, GlobalDayGivesOneRunningBalanceAndTheTotalsByKind)
+{
+    DiaCompleto();
+    const TFinDia d = Calcular(Dia());
+    struct TEsperada
+    {
+        const char* tipo;
+        double debe, haber, saldo;
+        const char* identificacion;
+    };
+    // Worked out by hand: both opening balances at 00:00 add up, then each row in time order.
+    const TEsperada esperadas[] = {{"Saldo", 100, 0, 100, "Contador: 1"},
+                                   {"Saldo", 50, 0, 150, "Contador: 2"},
+                                   {"Cobro", 30, 0, 180, "Contador: 3. Factura: 77/1"},
+                                   {"Venta", 12.10, 0, 192.10, "Albarán nº 1"},
+                                   {"Pago", 0, 20, 172.10, "Contador: 4. Factura: 12"},
+                                   {"Retirada", 0, 10, 162.10, "Contador: 5"},
+                                   {"Imposición", 5, 0, 167.10, "Contador: 6"},
+                                   {"Anticipo", 7, 0, 174.10, "Contador: 7"},
+                                   {"Devolución", 0, 20, 154.10, "Albarán nº 2"},
+                                   {"Anticipo", 12.35, 0, 166.45, "Albarán nº 3"}};
+    ASSERT_EQ(d.Filas().size(), qsizetype(std::size(esperadas)));
+    TTotalesFinDia t;
+    for (qsizetype i = 0; i < d.Filas().size(); ++i) {
+        const TFilaFinDia& f = d.Filas()[i];
+        const TEsperada& e = esperadas[i];
+        EXPECT_EQ(f.Tipo, QString::fromUtf8(e.tipo)) << i;
+        EXPECT_NEAR(f.ImporteDebe, e.debe, 1e-9) << i;
+        EXPECT_NEAR(f.ImporteHaber, e.haber, 1e-9) << i;
+        EXPECT_NEAR(f.Saldo, e.saldo, 1e-9) << i;
+        EXPECT_EQ(f.Identificacion, QString::fromUtf8(e.identificacion)) << i;
+        EXPECT_EQ(f.CodigoAgente, 0);
+        EXPECT_TRUE(f.NombreAgente.isEmpty());
+        t.Sumar(f);
+    }
+    EXPECT_EQ(d.Filas()[0].Hora, QTime(0, 0));
+    EXPECT_EQ(d.Filas()[1].Linea, 2);
+    EXPECT_NEAR(t.SaldoInicial, 150, 1e-9);
+    EXPECT_NEAR(t.Anticipos, 19.35, 1e-9);
+    EXPECT_NEAR(t.Devoluciones, 20, 1e-9);
+    EXPECT_NEAR(t.Debe(), 216.45, 1e-9);
+    EXPECT_NEAR(t.Haber(), 50, 1e-9);
+    EXPECT_NEAR(t.Saldo(), 166.45, 1e-9);
+
+    // More tickets and movements of the day cost no further statement.
+    const qint64 sentencias = d.Sentencias();
+    for (int n = 10; n < 30; ++n) {
+        Ticket(n, QTime(16, 0), 1, 1, 1);
+        Movimiento(n, "Cobro", 1, QTime(16, 0));
+    }
+    EXPECT_EQ(Calcular(Dia()).Sentencias(), sentencias);
+}
+
+TEST_P(CajaDia, SeparatedAgentsKeepTheirOwnBalancesAndALaterBalanceRestates)
+{
+    Movimiento(1, "Cobro", 40, QTime(0, 0), 1);
+    Movimiento(2, "Saldo", 25, QTime(9, 0), 1);
+    Movimiento(3, "Cobro", 5, QTime(10, 0), 1);
+    Movimiento(4, "Retirada", 3, QTime(10, 0), 9);
+    SeleccionFinDia s = Dia();
+    s.SepararAgentes = true;
+    s.Global = false;
+    const TFinDia d = Calcular(s);
+    ASSERT_EQ(d.Filas().size(), 4);
+    EXPECT_EQ(d.Filas()[0].NombreAgente, "Ana");
+    EXPECT_NEAR(d.Filas()[0].Saldo, 40, 1e-9);
+    // The "Saldo" comes after a movement of 00:00: it restates the balance.
+    EXPECT_EQ(d.Filas()[1].Tipo, "Saldo");
+    EXPECT_NEAR(d.Filas()[1].Saldo, 25, 1e-9);
+    EXPECT_NEAR(d.Filas()[2].Saldo, 30, 1e-9);
+    EXPECT_EQ(d.Filas()[3].CodigoAgente, 9);
+    EXPECT_EQ(d.Filas()[3].NombreAgente, "Agente NO definido");
+    EXPECT_NEAR(d.Filas()[3].Saldo, -3, 1e-9);
+}
+
+TEST_P(CajaDia, TheRangesLimitMovementsAndTickets)
+{
+    DiaCompleto();
+    struct TCaso
+    {
+        QTime desde, hasta;
+        int desdeTicket, hastaTicket, desdeAgente, hastaAgente;
+        QStringList identificaciones;
+    };
+    const TCaso casos[] = {
+        // Hours: the opening balances (08:00, 09:00) and the rows after noon are out.
+        {QTime(10, 0), QTime(12, 0), 0, 999999999, 0, 9999,
+         {"Contador: 3. Factura: 77/1", "Albarán nº 1", "Contador: 4. Factura: 12", "Contador: 5"}},
+        // The ticket range leaves every movement in.
+        {QTime(13, 0), QTime(23, 59, 59), 3, 3, 0, 9999, {"Albarán nº 3"}},
+        // The agent range applies to both.
+        {QTime(0, 0), QTime(23, 59, 59), 0, 999999999, 2, 2, {"Contador: 4. Factura: 12", "Albarán nº 2"}},
+    };
+    for (const TCaso& c : casos) {
+        SeleccionFinDia s = Dia();
+        s.DesdeHora = c.desde;
+        s.HastaHora = c.hasta;
+        s.DesdeTicket = c.desdeTicket;
+        s.HastaTicket = c.hastaTicket;
+        s.DesdeAgente = c.desdeAgente;
+        s.HastaAgente = c.hastaAgente;
+        QStringList vistas;
+        const TFinDia d = Calcular(s);
+        for (const TFilaFinDia& f : d.Filas())
+            vistas << f.Identificacion;
+        EXPECT_EQ(vistas, c.identificaciones);
+    }
+}
+
+TEST_P(CajaDia, EndOfDayWindowPrintsBlocksByTheOptions)
+{
+    DiaCompleto();
+    RegistrarPuntoVenta();
+    ASSERT_TRUE(TRegistroClases::Instance().TieneVentana("TfPUNTLFDI"));
+    TfPUNTLFDI w(nullptr, sesion->Database);
+    EXPECT_EQ(w.EditDesdeHora->Text(), "00:00:00");
+    EXPECT_TRUE(w.pbGlobal->isChecked());
+    EXPECT_TRUE(w.pbDesglosar->isChecked());
+    w.EditFecha->SetText("10/03/2026");
+    w.VisualizacionPrevia->SetChecked(false);
+
+    w.pbSepararAgentes->setChecked(true);
+    w.ImpresoraIncondicional = "PDF:" + Pdf("agentes.pdf");
+    sink.Clear();
+    w.pbListarClick();
+    EXPECT_TRUE(Mostrados().isEmpty()) << qPrintable(Mostrados().join('\n'));
+    ASSERT_TRUE(w.Impreso);
+    QString texto = TextoPdf(Pdf("agentes.pdf"));
+    EXPECT_TRUE(texto.contains("Listado de Fin de Día (10/03/2026)"));
+    EXPECT_TRUE(texto.contains("Agente:"));
+    EXPECT_TRUE(texto.contains("Beto"));
+    EXPECT_TRUE(texto.contains("Totales Agente:"));
+    EXPECT_TRUE(texto.contains("Albarán nº 3"));
+    EXPECT_TRUE(texto.contains("Devoluciones:"));
+    EXPECT_TRUE(texto.contains("Página"));
+
+    // "Sólo Totales": the summary alone, with every row counted, and no agent blocks.
+    w.pbSoloTotales->setChecked(true);
+    w.ImpresoraIncondicional = "PDF:" + Pdf("totales.pdf");
+    w.pbListarClick();
+    texto = TextoPdf(Pdf("totales.pdf"));
+    EXPECT_FALSE(texto.contains("Albarán nº"));
+    EXPECT_FALSE(texto.contains("Totales Agente:"));
+    EXPECT_TRUE(texto.contains("Totales:"));
+    EXPECT_TRUE(texto.contains("166,45")) << qPrintable(texto);
+    EXPECT_NEAR(w.TotalesListados.Saldo(), 166.45, 1e-9);
+
+    // Esc during the calculation (the request among the window's pending events): nothing
+    // printed, nothing told.
+    w.ImpresoraIncondicional = "PDF:" + Pdf("esc.pdf");
+    sink.Clear();
+    QMetaObject::invokeMethod(qApp, [] { ListadoCancelado = true; }, Qt::QueuedConnection);
+    w.pbListarClick();
+    ListadoCancelado = false;
+    EXPECT_TRUE(Mostrados().isEmpty()) << qPrintable(Mostrados().join('\n'));
+    EXPECT_FALSE(w.Impreso);
+    EXPECT_FALSE(QFile::exists(Pdf("esc.pdf")));
+
+    // A day without rows prints nothing; a wrong hour stops before the run.
+    w.EditFecha->SetText("11/04/2026");
+    w.ImpresoraIncondicional = "PDF:" + Pdf("vacio.pdf");
+    sink.Clear();
+    w.pbListarClick();
+    EXPECT_EQ(Mostrados(), QStringList{"No existen datos para listar"});
+    EXPECT_FALSE(QFile::exists(Pdf("vacio.pdf")));
+    w.EditDesdeHora->SetText("25:00:00");
+    sink.Clear();
+    w.pbListarClick();
+    EXPECT_EQ(Mostrados(), QStringList{"¡La hora de Desde Hora es incorrecta! Repita por favor."});
+}
+
+TEST_P(CajaDia, AGroupingsListIsReadIntoWholeNumbers)
+{
+    struct TCaso
+    {
+        const char* lista;
+        bool valida;
+        QList<int> codigos;
+    };
+    const TCaso casos[] = {{"1, 2,3,", true, {1, 2, 3}},
+                           {"", true, {}},
+                           {" 4 ,\r\n5", true, {4, 5}},
+                           {",,7,", true, {7}},
+                           {"1,x,", false, {}},
+                           {"1) OR (1=1", false, {}},
+                           {"1.5", false, {}}};
+    for (const TCaso& c : casos) {
+        QList<int> codigos;
+        EXPECT_EQ(TListadoVentasFormaPago::FormasPagoDeLista(QString::fromUtf8(c.lista), codigos), c.valida) << c.lista;
+        if (c.valida) {
+            EXPECT_EQ(codigos, c.codigos) << c.lista;
+        }
+    }
+}
+
+class ListadoVentas : public CajaDia
+{
+protected:
+    void SetUp() override
+    {
+        CajaDia::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Ejecutar("INSERT INTO AFPAGO (Codigo, Descripcion, FormasDePago) VALUES (1, 'Caja', '1, 2,3,'), "
+                 "(2, 'Mala', '1,x,'), (3, 'Vacia', '')");
+        DiaCompleto();
+        Ticket(6, QTime(16, 0), 2, 4, 8);
+        // A ticket that restates an invoice counts no sale when the exclusion is asked.
+        Ticket(7, QTime(17, 0), 2, 1, 70);
+        Ejecutar("UPDATE ALBARAN SET NumeroFacturaRectificada = '9', TipoFacturaRectificativa = 'Sustitucion' "
+                 "WHERE NumeroAlbaran = 7");
+    }
+    SeleccionListadoVentas Periodo(int agrupacion = 1)
+    {
+        SeleccionListadoVentas s;
+        s.DesdeFecha = kDia;
+        s.HastaFecha = kDia.addDays(1);
+        s.AgrupacionFormasPago = agrupacion;
+        return s;
+    }
+    bool Cargar(TListadoVentasFormaPago& l, QString& error) { return l.Cargar({}, error); }
+    static QStringList Claves(const QVector<TFilaListadoVentas>& filas)
+    {
+        QStringList claves;
+        for (const TFilaListadoVentas& f : filas)
+            claves << QString("%1/%2/%3/%4").arg(f.Tipo).arg(f.Prefijo1).arg(f.Fecha.date().day()).arg(f.Numero);
+        return claves;
+    }
+};
+
+TEST_P(ListadoVentas, SalesOfTheGroupingsMethodsThenTheCashSections)
+{
+    TListadoVentasFormaPago l(sesion->Database->Conexion(), Periodo());
+    EXPECT_EQ(l.Titulo(), "Listado de Ventas. (Caja)");
+    QString error;
+    ASSERT_TRUE(Cargar(l, error)) << qPrintable(error);
+    // Methods 1, 2 and 3 only (ticket 6 is paid by 4), ticket 7 left out, every ticket of both
+    // days; collections and advances share section 2; no "Saldo" and no "Imposición".
+    EXPECT_EQ(Claves(l.Filas()), QStringList({"1/1/10/1", "1/1/10/3", "1/1/10/4", "1/1/11/5", "1/2/10/2", "2/1/10/3",
+                                              "2/1/10/7", "3/2/10/4", "4/1/10/5"}));
+    const QVector<TFilaListadoVentas> f = l.Filas();
+    EXPECT_EQ(f[0].DescripcionPrefijo1, "Ana");
+    EXPECT_EQ(f[0].Campo2, 1);
+    EXPECT_EQ(f[0].DescripcionCampo2, "Contado");
+    EXPECT_EQ(f[0].NombreClienteProveedor, "Cliente Uno");
+    EXPECT_NEAR(f[4].Importe, -20, 1e-9);
+    EXPECT_EQ(f[5].Descripcion, "77/1 - Mov 3");
+    EXPECT_EQ(f[7].NombreClienteProveedor, "Proveedor Cinco");
+    EXPECT_EQ(f[7].Descripcion, "12/ - Mov 4");
+    EXPECT_NEAR(l.TotalVentas, 12.10 + 50 + 50 + 99 - 20, 1e-9);
+    EXPECT_NEAR(l.TotalCobros, 37, 1e-9);
+    EXPECT_NEAR(l.TotalPagos, 20, 1e-9);
+    EXPECT_NEAR(l.TotalRetiradaEfectivo, 10, 1e-9);
+
+    SeleccionListadoVentas s = Periodo();
+    s.ExcluirNoComputables = false;
+    s.PorAgente = false;
+    s.PorFormaDePago = true;
+    s.ResumenDiario = true;
+    TListadoVentasFormaPago r(sesion->Database->Conexion(), s);
+    ASSERT_TRUE(Cargar(r, error)) << qPrintable(error);
+    // One row per section, group and day; sales grouped by method, the cash sections by agent.
+    EXPECT_EQ(Claves(r.Filas()), QStringList({"1/1/10/0", "1/1/11/0", "1/2/10/0", "1/3/10/0", "2/1/10/0", "3/2/10/0",
+                                              "4/1/10/0"}));
+    EXPECT_NEAR(r.Filas()[0].Importe, 12.10 + 70, 1e-9);
+    EXPECT_EQ(r.Filas()[0].Descripcion, "Resumen Diario");
+    EXPECT_EQ(r.Filas()[0].DescripcionPrefijo1, "Contado");
+    EXPECT_NEAR(r.Filas()[4].Importe, 37, 1e-9);
+}
+
+TEST_P(ListadoVentas, ABadListStopsTheRunAndAnEmptyOneListsNoSale)
+{
+    QString error;
+    TListadoVentasFormaPago mala(sesion->Database->Conexion(), Periodo(2));
+    EXPECT_FALSE(Cargar(mala, error));
+    EXPECT_EQ(error, "¡El valor de Formas de Pago es incorrecto! Repita por favor.");
+    for (int agrupacion : {3, 99}) {
+        TListadoVentasFormaPago vacia(sesion->Database->Conexion(), Periodo(agrupacion));
+        ASSERT_TRUE(Cargar(vacia, error)) << qPrintable(error);
+        ASSERT_FALSE(vacia.Filas().isEmpty());
+        EXPECT_EQ(vacia.Filas()[0].Tipo, 2) << agrupacion;
+        EXPECT_EQ(vacia.TotalVentas, 0);
+    }
+}
+
+TEST_P(ListadoVentas, TheWindowListsTheSectionsToAPdf)
+{
+    RegistrarPuntoVenta();
+    ASSERT_TRUE(TRegistroClases::Instance().TieneVentana("TfPUNTLFPA"));
+    TfPUNTLFPA w(nullptr, sesion->Database);
+    EXPECT_EQ(w.CodigosAgrupacion(), QList<int>({1, 2, 3}));
+    EXPECT_EQ(w.EditAgrupacionFormasPago->Text(), "Caja");
+    w.IncluirVentas->SetChecked(false);
+    EXPECT_FALSE(w.EditAgrupacionFormasPago->isEnabled());
+    w.IncluirVentas->SetChecked(true);
+    EXPECT_TRUE(w.EditAgrupacionFormasPago->isEnabled());
+    w.DesdeFecha->SetText("10/03/2026");
+    w.HastaFecha->SetText("11/03/2026");
+    w.PorFormaDePago->setChecked(true);
+    w.VisualizacionPrevia->SetChecked(false);
+    w.ImpresoraIncondicional = "PDF:" + Pdf("ventas.pdf");
+    sink.Clear();
+    w.pbListarClick();
+    EXPECT_TRUE(Mostrados().isEmpty()) << qPrintable(Mostrados().join('\n'));
+    ASSERT_TRUE(w.Impreso);
+    const QString texto = TextoPdf(Pdf("ventas.pdf"));
+    for (const char* t : {"Listado de Ventas. (Caja)", "VENTAS", "Forma Pago:", "COBROS", "Agente:", "PAGOS",
+                          "Cód. Prov.", "Cód.Cliente", "RETIRADA DE EFECTIVO", "TOTAL RETIRADA EFECTIVO:",
+                          "Total Contado:", "Proveedor Cinco"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
+
+    // The grouping whose list is no list of numbers: the message, nothing printed.
+    w.EditAgrupacionFormasPago->SetItemIndex(1);
+    w.ImpresoraIncondicional = "PDF:" + Pdf("mala.pdf");
+    sink.Clear();
+    w.pbListarClick();
+    EXPECT_EQ(Mostrados(), QStringList{"¡El valor de Formas de Pago es incorrecto! Repita por favor."});
+    EXPECT_FALSE(QFile::exists(Pdf("mala.pdf")));
+}
+
+INSTANTIATE_FOR_ENGINES(CajaDia);
+INSTANTIATE_FOR_ENGINES(ListadoVentas);
+
+} // namespace
