@@ -439,7 +439,8 @@ void TfFACTHFAC::CrearAcciones()
         {"pbGenerar_FacturaRectificativa", "Rectificar"}, {"pbAnular_Factura", "Anular la Factura Actual"},
         {"pbEnviar_Alta", "Enviar"},                      {"pbEnviar2_Zuzendu", "Zuzendu"},
         {"pbImprimir", "Imprimir"},                       {"pbMailing_EnviarEMail", "E-Mail"},
-        {"pbFacturaE", "Factura-e"},                      {"pbWord_Documento", "Documento"}};
+        {"pbFacturaE", "Factura-e"},                      {"pbWord_Documento", "Documento"},
+        {"pbEnviar_ZOVENET", "Zove Net"}};
     for (const auto& [nombre, texto] : acciones) {
         auto* b = new TButton(PanelNavegador, QString::fromUtf8(texto));
         b->setObjectName(QString::fromLatin1(nombre));

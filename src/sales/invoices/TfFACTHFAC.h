@@ -83,6 +83,8 @@ public:
     // user chooses, then shown and e-mailed on request.
     QPushButton* pbFacturaE = nullptr;
     Q_INVOKABLE void pbFacturaEClick(QObject* Sender = nullptr);
+    QPushButton* pbEnviar_ZOVENET = nullptr;
+    Q_INVOKABLE void pbEnviar_ZOVENETClick(QObject* Sender = nullptr);
     // Replaceable steps (tests): the centres of a customer that has them (TfFACTFACE; false when
     // closed without "&Enviar"), the file to write (the save dialog; empty when cancelled) and
     // the e-mail with the invoice's PDF.

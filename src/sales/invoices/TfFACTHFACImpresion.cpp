@@ -1,11 +1,13 @@
 // The invoice window's output buttons: print (through the invoice listing, preset with the
-// invoice shown) and e-mail (the invoice's PDF sent by the sales data module).
+// invoice shown), e-mail (the invoice's PDF sent by the sales data module) and the send to the
+// Zove Net platform.
 #include "sales/invoices/TfFACTHFAC.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
+#include "sales/deliverynotes/EnvioZoveNetVentana.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/invoices/SeleccionFacturacion.h"
 #include "sales/invoices/SeleccionListadoFacturas.h"
@@ -46,6 +48,9 @@ void TfFACTHFAC::CrearImpresion()
     pbFacturaE = tomar("pbFacturaE");
     pbFacturaE->setToolTip(QStringLiteral("Generar la Factura-e de la factura actual"));
     connect(pbFacturaE, &QPushButton::clicked, this, [this] { pbFacturaEClick(); });
+    pbEnviar_ZOVENET = tomar("pbEnviar_ZOVENET");
+    pbEnviar_ZOVENET->setToolTip(QStringLiteral("Enviar la factura actual a la plataforma Zove Net"));
+    connect(pbEnviar_ZOVENET, &QPushButton::clicked, this, [this] { pbEnviar_ZOVENETClick(); });
 }
 
 void TfFACTHFAC::MostrarImpresion()
@@ -55,6 +60,18 @@ void TfFACTHFAC::MostrarImpresion()
     // A provisional invoice is not sent anywhere.
     pbMailing_EnviarEMail->setEnabled(hayFactura && !m_provisional && m_facturacion);
     pbFacturaE->setEnabled(hayFactura && !m_provisional && m_facturacion);
+    // Sending needs the platform's sender in the program.
+    pbEnviar_ZOVENET->setEnabled(hayFactura && !m_provisional &&
+                                 bool(TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet));
+}
+
+void TfFACTHFAC::pbEnviar_ZOVENETClick(QObject*)
+{
+    if (!Table1->Active() || Table1->IsEmpty() || m_provisional)
+        return;
+    EnviarDocumentoZoveNetConfirmado(
+        QStringLiteral("¿Está seguro de enviar la factura actual a la plataforma ZOVE NET?"), QStringLiteral("Factura"),
+        Table1->FieldByName(QStringLiteral("NumeroFactura"))->AsInteger());
 }
 
 void TfFACTHFAC::pbImprimirClick(QObject*)
