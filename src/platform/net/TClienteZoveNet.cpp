@@ -62,10 +62,11 @@ bool FechaHora(const QJsonObject& o, QString& texto)
     return true;
 }
 
-// The list's documents, each made into its fields by `campos`; false with the reason when the
-// answer has no array of documents or one of them lacks its identifier or date.
+// The list's documents, each made into its fields: the identifier, type, super-state, state,
+// format and date every list has, then what `resto` gives; false with the reason when the answer
+// has no array of documents or one of them lacks its identifier or date.
 bool Lineas(const QJsonObject& respuesta, QString& lista, QString& error,
-            const std::function<QStringList(const QJsonObject&, const QString& id, const QString& fecha)>& campos)
+            const std::function<QStringList(const QJsonObject&)>& resto)
 {
     lista.clear();
     const QJsonValue documentos = respuesta.value(QLatin1String("documents"));
@@ -86,7 +87,11 @@ bool Lineas(const QJsonObject& respuesta, QString& lista, QString& error,
             error = NoValida(QStringLiteral("el documento %1 no tiene una fecha válida").arg(id));
             return false;
         }
-        lineas << campos(d, QString::number(id), fecha).join(QLatin1Char('|'));
+        const QStringList campos = QStringList{QString::number(id),          Campo(Texto(d, "type")),
+                                               Campo(Texto(d, "super_state")), Campo(Texto(d, "state")),
+                                               Campo(Texto(d, "format")),      fecha} +
+                                   resto(d);
+        lineas << campos.join(QLatin1Char('|'));
     }
     lista = lineas.join(QLatin1String("\r\n"));
     return true;
@@ -170,33 +175,17 @@ bool TClienteZoveNet::LeerRespuesta(int Status, const QByteArray& Cuerpo, QJsonO
 
 bool TClienteZoveNet::LineasRecibidos(const QJsonObject& Respuesta, QString& Lista, QString& Error)
 {
-    return Lineas(Respuesta, Lista, Error, [](const QJsonObject& d, const QString& id, const QString& fecha) {
-        return QStringList{id,
-                           Campo(Texto(d, "type")),
-                           Campo(Texto(d, "super_state")),
-                           Campo(Texto(d, "state")),
-                           Campo(Texto(d, "format")),
-                           fecha,
-                           QString(),
-                           Campo(Texto(d, "sender"))};
+    return Lineas(Respuesta, Lista, Error, [](const QJsonObject& d) {
+        return QStringList{QString(), Campo(Texto(d, "sender"))};
     });
 }
 
 bool TClienteZoveNet::LineasEnviados(const QJsonObject& Respuesta, QString& Lista, QString& Error)
 {
-    return Lineas(Respuesta, Lista, Error, [](const QJsonObject& d, const QString& id, const QString& fecha) {
-        return QStringList{id,
-                           Campo(Texto(d, "type")),
-                           Campo(Texto(d, "super_state")),
-                           Campo(Texto(d, "state")),
-                           Campo(Texto(d, "format")),
-                           fecha,
-                           Campo(Texto(d, "number")),
-                           Campo(Texto(d, "function")),
-                           Campo(Texto(d, "name")),
-                           Campo(Texto(d, "receiver")),
-                           Campo(Texto(d, "scheme")),
-                           Campo(Texto(d, "audit"), QStringLiteral("·"))};
+    return Lineas(Respuesta, Lista, Error, [](const QJsonObject& d) {
+        return QStringList{Campo(Texto(d, "number")),   Campo(Texto(d, "function")),
+                           Campo(Texto(d, "name")),     Campo(Texto(d, "receiver")),
+                           Campo(Texto(d, "scheme")),   Campo(Texto(d, "audit"), QStringLiteral("·"))};
     });
 }
 

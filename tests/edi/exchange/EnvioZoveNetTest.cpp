@@ -25,29 +25,26 @@ const QString kConfirmacion = QStringLiteral(
 class EnvioZoveNet : public AlbaranZoveNet
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_plataforma = std::make_unique<TPlataformaZoveNetPrueba>();
-        s_listo = s_plataforma->Iniciar();
-    }
-    static void TearDownTestSuite() { s_plataforma.reset(); }
+    static void SetUpTestSuite() { TPlataformaZoveNetPrueba::IniciarCompartida(); }
+    static void TearDownTestSuite() { TPlataformaZoveNetPrueba::TerminarCompartida(); }
+    static TPlataformaZoveNetPrueba& Plataforma() { return *TPlataformaZoveNetPrueba::Compartida(); }
 
     void SetUp() override
     {
         AlbaranZoveNet::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(s_listo) << "the loopback Zove Net platform did not start";
+        ASSERT_TRUE(TPlataformaZoveNetPrueba::Compartida()) << "the loopback Zove Net platform did not start";
         for (const char* t : {"ZOVEDOC", "OFERTA"})
             Tabla(QString::fromLatin1(t));
         Ejecutar("UPDATE ALBARAN SET NumeroAlbaran = 100");
         Ejecutar("UPDATE LALBARAN SET NumeroAlbaran = 100");
         Ejecutar("UPDATE PARAODET SET UrlZOVENET = ?, CodigoUsuarioZOVENET = ?",
-                 {s_plataforma->Url(), TPlataformaZoveNetPrueba::kUsuario});
+                 {Plataforma().Url(), TPlataformaZoveNetPrueba::kUsuario});
         ASSERT_TRUE(GuardarSecretoColumna(Empresa(), "PARAODET", "ClaveAccesoZOVENET", TPlataformaZoveNetPrueba::kClave));
         odette->RefrescarParametros();
-        s_plataforma->Instalar();
-        s_plataforma->Preparar({});
+        Plataforma().Instalar();
+        Plataforma().Preparar({});
         sink.Clear();
     }
     void TearDown() override
@@ -76,7 +73,7 @@ protected:
     QJsonArray Envios()
     {
         QJsonArray envios;
-        for (const QJsonValue& p : s_plataforma->Registro())
+        for (const QJsonValue& p : Plataforma().Registro())
             if (p.toObject()["path"].toString() == "/api/send")
                 envios.append(p);
         return envios;
@@ -109,15 +106,13 @@ protected:
             Ejecutar("CREATE TRIGGER rechazar BEFORE UPDATE ON ZOVEDOC BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
         }
     }
-    static inline std::unique_ptr<TPlataformaZoveNetPrueba> s_plataforma;
-    static inline bool s_listo = false;
 };
 
 TEST_P(EnvioZoveNet, AnUnknownWordSendsNothing)
 {
     EXPECT_EQ(Enviar("Ticket", 100), "");
     EXPECT_TRUE(Filas().isEmpty());
-    EXPECT_TRUE(s_plataforma->Registro().isEmpty());
+    EXPECT_TRUE(Plataforma().Registro().isEmpty());
 }
 
 TEST_P(EnvioZoveNet, FirstSendThenAskedResendReplacesTheRow)
@@ -201,7 +196,7 @@ TEST_P(EnvioZoveNet, WriterAndPlatformFailuresAreShownAndLeaveNoRow)
     };
     EXPECT_EQ(Enviar("Oferta", 5), "");
     EXPECT_TRUE(Avisado("Error: La oferta no tiene líneas"));
-    s_plataforma->Preparar({{"fail", QJsonObject{{"send", QJsonObject{{"status", 503}, {"error", "En mantenimiento"}}}}}});
+    Plataforma().Preparar({{"fail", QJsonObject{{"send", QJsonObject{{"status", 503}, {"error", "En mantenimiento"}}}}}});
     sink.Clear();
     EXPECT_EQ(Enviar("Albaran", 100), "");
     EXPECT_TRUE(Avisado("En mantenimiento\r\nNo ha sido posible enviar el documento Zove Net " +
@@ -320,7 +315,7 @@ TEST_P(EnvioZoveNet, ListDownloadCheckAndReplyCalls)
 {
     const QByteArray datos("UNB+UNOA");
     const QByteArray firma = QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toHex();
-    s_plataforma->Preparar(
+    Plataforma().Preparar(
         {{"received", QJsonArray{QJsonObject{{"id", 7001}, {"type", "EDI_EDIVERSA"}, {"super_state", "OPEN"},
                                              {"state", "NEW"}, {"format", "EDI_EDIVERSA"},
                                              {"date", "2027-03-01T10:11:12"}, {"sender", "ESA1"}}}},
@@ -330,7 +325,7 @@ TEST_P(EnvioZoveNet, ListDownloadCheckAndReplyCalls)
                                                         {"state", "NEW"}}}}}});
     EXPECT_EQ(intercambio->GetListaDocumentosZoveNet("EDI_EDIVERSA", "EDI", "OPEN", "NEW"),
               "7001|EDI_EDIVERSA|OPEN|NEW|EDI_EDIVERSA|01/03/2027 10:11:12||ESA1");
-    const QJsonObject pedida = s_plataforma->Registro().last().toObject()["json"].toObject();
+    const QJsonObject pedida = Plataforma().Registro().last().toObject()["json"].toObject();
     EXPECT_EQ(pedida["type"].toString(), "EDI_EDIVERSA");
     EXPECT_EQ(pedida["receiver"].toString(), "B95000001");
     const QString destino = QDir(carpeta.Path()).filePath("EDI_7001_ESA1");
@@ -339,7 +334,7 @@ TEST_P(EnvioZoveNet, ListDownloadCheckAndReplyCalls)
     EXPECT_EQ(intercambio->ComprobarDocumentoZoveNet("EDI", "EDI_EDIVERSA", destino), "");
     EXPECT_EQ(intercambio->EnviarReplicaZoveNet(7001, "DOWNLOADED"), "");
     EXPECT_EQ(intercambio->EnviarReplicaZoveNet(9, "ACCEPTED"), "Error: El documento 9 no existe");
-    s_plataforma->Preparar({{"fail", QJsonObject{{"sent", QJsonObject{{"status", 500}, {"error", "Caída"}}}}}});
+    Plataforma().Preparar({{"fail", QJsonObject{{"sent", QJsonObject{{"status", 500}, {"error", "Caída"}}}}}});
     sink.Clear();
     EXPECT_EQ(intercambio->GetListaDocumentosEnviadosZoveNet("*", "INVOICE", "*", "*"), "");
     EXPECT_TRUE(Avisado("Error: Caída"));

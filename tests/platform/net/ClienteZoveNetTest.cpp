@@ -15,16 +15,12 @@ namespace
 class ClienteZoveNetTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_plataforma = std::make_unique<TPlataformaZoveNetPrueba>();
-        s_listo = s_plataforma->Iniciar();
-    }
-    static void TearDownTestSuite() { s_plataforma.reset(); }
+    static void SetUpTestSuite() { TPlataformaZoveNetPrueba::IniciarCompartida(); }
+    static void TearDownTestSuite() { TPlataformaZoveNetPrueba::TerminarCompartida(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_listo) << "the loopback Zove Net platform did not start";
+        ASSERT_TRUE(TPlataformaZoveNetPrueba::Compartida()) << "the loopback Zove Net platform did not start";
         Plataforma().Preparar({});
         cliente.CAFile = Plataforma().CA();
         cliente.ConnectionTimeout = 10000;
@@ -32,7 +28,7 @@ protected:
     }
     void TearDown() override { InstalarPlataformaZoveNet({}); }
 
-    static TPlataformaZoveNetPrueba& Plataforma() { return *s_plataforma; }
+    static TPlataformaZoveNetPrueba& Plataforma() { return *TPlataformaZoveNetPrueba::Compartida(); }
     QString Archivo(const QString& nombre, const QByteArray& datos) const
     {
         QFile f(carpeta.File(nombre));
@@ -48,10 +44,8 @@ protected:
     static QString B64(const QByteArray& d) { return QString::fromLatin1(d.toBase64()); }
     static QJsonObject Ultima() { return Plataforma().Registro().last().toObject(); }
 
-    static inline std::unique_ptr<TPlataformaZoveNetPrueba> s_plataforma;
-    static inline bool s_listo = false;
     TTempFolder carpeta;
-    TClienteZoveNet cliente{Plataforma().Acceso()};
+    TClienteZoveNet cliente{TPlataformaZoveNetPrueba::Compartida() ? Plataforma().Acceso() : TAccesoZoveNet{}};
 };
 
 TEST_F(ClienteZoveNetTest, SendsTheFileWithItsManifestAndGetsTheIdentifier)

@@ -16,6 +16,21 @@ public:
     static inline const QString kUsuario = QStringLiteral("B95000001");
     static inline const QString kClave = QStringLiteral("clave-Secreta-77");
 
+    // One platform for a whole test suite (certificate and interpreter start once): started by
+    // the suite's SetUpTestSuite, ended by its TearDownTestSuite; null when it did not start.
+    static void IniciarCompartida()
+    {
+        Compartida() = std::make_unique<TPlataformaZoveNetPrueba>();
+        if (!Compartida()->Iniciar())
+            Compartida().reset();
+    }
+    static void TerminarCompartida() { Compartida().reset(); }
+    static std::unique_ptr<TPlataformaZoveNetPrueba>& Compartida()
+    {
+        static std::unique_ptr<TPlataformaZoveNetPrueba> plataforma;
+        return plataforma;
+    }
+
     bool Iniciar()
     {
         m_puerto = PuertoLibre();
