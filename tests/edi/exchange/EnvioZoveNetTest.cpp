@@ -213,6 +213,31 @@ TEST_P(EnvioZoveNet, WriterAndPlatformFailuresAreShownAndLeaveNoRow)
     EXPECT_TRUE(Filas().isEmpty());
 }
 
+TEST_P(EnvioZoveNet, ThePartnersUblInstructionSendsTheUblNoteWithItsManifest)
+{
+    for (const char* t : {"LPEDIDO", "DIRRECEP"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("UPDATE CLIENTE SET Instrucciones = ? WHERE Codigo = 7", {"FormatoZNEAlbaran=UBL\r\n"});
+    Ejecutar("UPDATE ALBARAN SET CIF = 'A28000001', RazonSocial = 'Comprador S.A.'");
+    // The partners' instructions are read through the program's data module, as at run time.
+    ModuloDatos = modulo.get();
+    TIntercambioOdette::CarpetaInstalacion() = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+    const QString r = Enviar("Albaran", 100);
+    TIntercambioOdette::CarpetaInstalacion().clear();
+    ModuloDatos = nullptr;
+    ASSERT_EQ(r, "") << qPrintable(Mensajes());
+    ASSERT_EQ(Envios().size(), 1) << qPrintable(Mensajes());
+    const QJsonObject j = Envios()[0].toObject()["json"].toObject();
+    EXPECT_EQ(j["file_name"].toString(), "AlbUBL00000100.xml");
+    EXPECT_TRUE(QByteArray::fromBase64(j["content"].toString().toLatin1()).contains("DespatchAdvice"));
+    const QString m = j["manifest"].toString();
+    EXPECT_TRUE(m.contains("<filename>AlbUBL00000100.xml</filename>"));
+    EXPECT_TRUE(m.contains("<protocol>UBL20</protocol>"));
+    EXPECT_TRUE(m.contains("<party role=\"receiver\" identifier=\"A28000001\" channel=\"default\" />"));
+    EXPECT_TRUE(m.contains("<variable key=\"role\">ASN</variable>"));
+    EXPECT_TRUE(Filas()[0].endsWith(" Albaran 100 OPEN-NEW"));
+}
+
 TEST_P(EnvioZoveNet, DocumentManifestsByteForByte)
 {
     const QString archivo = QDir(carpeta.Path()).filePath("Alb00000100.xml");
