@@ -4,13 +4,15 @@
 // notes. It stands beside the EDI data module, reads its parameters (the documents' folder) and
 // writes into the areas the documents belong to, which the message library must not know.
 
+#include <QHash>
 #include <QObject>
 #include <QString>
-#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <functional>
 
 struct TCabeceraEntrada;
 struct TLineaEntrada;
@@ -23,6 +25,7 @@ class TMDOfertas;
 class TMDPedidos;
 class TMDOdette;
 class TSqlConnection;
+class TbcZNE;
 
 class TIntercambioOdette : public QObject
 {
@@ -73,6 +76,53 @@ public:
     // the next free one for 0), or 0 after a notice with the reason.
     int ImportarOfertaUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroOferta);
     int ImportarSolicitudOfertaUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroOferta);
+    // ---- The Zove Net platform (docs/zove-net-protocol.md) ----
+    // Sends a document ("Pedido", "Albaran", "Factura", "Oferta", "SolcOferta"; any other word
+    // does nothing) and records it in ZOVEDOC: "" when sent or when the user declines a resend,
+    // else "Error: " and the reason. IdDocumentoZoveNet names the row to replace (0: the
+    // document's current row, asking first); an empty Formato takes the partner's instruction.
+    QString EnviarDocumentoZoveNet(const QString& TipoDocumento, int NumeroDocumento,
+                                   int IdDocumentoZoveNet = 0, const QString& Formato = {});
+    // Sends a file with its manifest: the platform's identifier, or 0 after a notice.
+    int EnviarArchivoZoveNet(const QString& PathArchivo, const QString& Manifest);
+    // The list without the notice: "" with "Error: ..." in Error when the platform refused.
+    QString Lista(bool Enviados, const QString& Formato, const QString& Tipo,
+                  const QString& SuperEstado, const QString& Estado, QString& Error) const;
+    // The send of a file without the notice: 0 with the reason in Error.
+    int EnviarArchivo(const QString& PathArchivo, const QString& Manifest, QString& Error) const;
+    // The manifest of a file, also saved as "Manifest-" + time stamp + ".xml" and
+    // "Manifest.xml" in the documents' folder; "Error: ..." (and nothing saved) without one.
+    QString GetManifestZoveNet(const QString& Protocolo, const QString& PathArchivo,
+                               const QString& CIFDestinatario, const QString& TipoDocumento,
+                               const QString& NumeroDocumento, const QString& FechaDocumento,
+                               const QString& Cultura);
+    // The documents received or sent by the company, one "|" line each; "" after a notice when
+    // the platform refused. The type "EDI" is asked as "EDI_EDIVERSA".
+    QString GetListaDocumentosZoveNet(const QString& FormatoDocumentoZoveNet,
+                                      const QString& TipoDocumentoZoveNet,
+                                      const QString& SuperEstadoZoveNet,
+                                      const QString& EstadoZoveNet);
+    QString GetListaDocumentosEnviadosZoveNet(const QString& FormatoDocumentoZoveNet,
+                                              const QString& TipoDocumentoZoveNet,
+                                              const QString& SuperEstadoZoveNet,
+                                              const QString& EstadoZoveNet);
+    // "" on success, else "Error: " and the platform's text.
+    QString DescargarDocumentoZoveNet(int IdDocumentoZoveNet, const QString& Formato,
+                                      const QString& FullPathArchivo);
+    // Checks the file against FullPathArchivo + ".firma"; Tipo and Formato are not used.
+    QString ComprobarDocumentoZoveNet(const QString& Tipo, const QString& Formato,
+                                      const QString& FullPathArchivo);
+    QString EnviarReplicaZoveNet(int IdDocumentoZoveNet, const QString& EstadoZoveNet);
+    QString TransformarDocumentoUBLAXmlPropietario(const QString& FicheroUBL,
+                                                   const QString& FicheroXSLT,
+                                                   const QString& FicheroPropietario);
+    // The word maps between the program and the platform; "*" for any other word.
+    static QString GetTipoDocumentoZoveNet(const QString& TipoDocumentoTelvan);
+    static QString GetTipoDocumentoTelvan(const QString& TipoDocumentoZoveNet);
+    static QString GetFormatoDocumentoZoveNet(const QString& FormatoDocumentoTelvan);
+    // Writers put in place of the program's own for a document word (tests: a writer that
+    // fails or stands for another): the file's path, "" or "Error: ...", as the writers above.
+    static QHash<QString, std::function<QString(TIntercambioOdette&, int)>>& EscritoresZoveNet();
 
     // The full path of an installation file: the program's "data" folder unless a folder was
     // chosen (CarpetaInstalacion, for a test or an installation that moves it).
@@ -157,6 +207,25 @@ private:
                                   const QString& Tabla, const QString& ClaveNueva);
     // Saves the document into the documents' folder; the path, or "" (noticed) when it cannot.
     QString Guardar(const TEscritorZoveNetXML& Documento, const QString& Prefijo, qint64 Numero);
+
+    // The Zove Net helpers of the calls above.
+    QString CarpetaZoveNet() const;
+    QString CIFPropio() const;
+    bool GuardarManifiesto(const QString& Manifiesto) const;
+    // A platform object at the company's address, with its user and key in clear.
+    TbcZNE* Plataforma(QString& Usuario, QString& Clave) const;
+    // Runs one platform operation: "" or "Error: " and its text.
+    QString Llamada(const std::function<bool(TbcZNE&, const QString& Usuario, const QString& Clave,
+                                             QString& Error)>& Operacion) const;
+    QString ListaAvisada(bool Enviados, const QString& Formato, const QString& Tipo,
+                         const QString& SuperEstado, const QString& Estado);
+    // The pair "SUPER-STATE" of the row given or the document's current row ("" for none).
+    QString EstadoZoveNet(const QString& TipoDocumento, int NumeroDocumento, int IdDocumento,
+                          int& IdActual, QString& Error) const;
+    QString EscribirDocumentoZoveNet(const QString& TipoDocumento, int NumeroDocumento,
+                                     const QString& Formato);
+    QString RegistrarEnvioZoveNet(const QString& TipoDocumento, int NumeroDocumento,
+                                  int IdDocumento, int IdReemplazado);
 
     TMDOdette* m_odette;
     TMDAlmacen* m_almacen = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/helperlib/TbcZNE.h"
 #include "platform/helperlib/DocumentoUBLOferta.h"
+#include "platform/helperlib/PlataformaZoveNet.h"
 #include "platform/helperlib/TbcUtilidades.h"
 
 #include <QCryptographicHash>
@@ -21,65 +22,83 @@ QString TbcZNE::MotivoNoDisponible()
                           "disponible en esta instalación.");
 }
 
-namespace
+std::unique_ptr<IPlataformaZoveNet> TbcZNE::Plataforma(const QString& usuario,
+                                                     const QString& Clave,
+                                                     QString& msgError) const
 {
-
-
-bool NoDisponible(QString& msgError)
-{
-    msgError = TbcZNE::MotivoNoDisponible();
-    return false;
+    auto plataforma = CrearPlataformaZoveNet({UrlZOVENET, usuario, Clave});
+    if (!plataforma)
+        msgError = MotivoNoDisponible();
+    else
+        msgError.clear();
+    return plataforma;
 }
 
-} // namespace
-
-bool TbcZNE::EnviarDocumentoZNE(const QString&, const QString&, const QString&, const QString&,
-                                const QString&, QString& msgError, int& NumeroDocumento)
+bool TbcZNE::EnviarDocumentoZNE(const QString& pathArchivo, const QString& HuellaDigital,
+                                const QString& usuario, const QString& Clave,
+                                const QString& Manifest, QString& msgError, int& NumeroDocumento)
 {
     NumeroDocumento = 0;
-    return NoDisponible(msgError);
+    auto p = Plataforma(usuario, Clave, msgError);
+    return p && p->EnviarDocumento(pathArchivo, HuellaDigital, Manifest, NumeroDocumento, msgError);
 }
 
-bool TbcZNE::EnviarReplicaDocumentoZNE(const QString&, const QString&, int, const QString&,
+bool TbcZNE::EnviarReplicaDocumentoZNE(const QString& usuario, const QString& Clave,
+                                       int NumeroDocumento, const QString& Estado,
                                        QString& msgError)
 {
-    return NoDisponible(msgError);
+    auto p = Plataforma(usuario, Clave, msgError);
+    return p && p->EnviarReplica(NumeroDocumento, Estado, msgError);
 }
 
-bool TbcZNE::DescargarDocumentoZNE(const QString&, const QString&, const QString&, int,
-                                   const QString&, QString& msgError)
+bool TbcZNE::DescargarDocumentoZNE(const QString& pathArchivo, const QString& usuario,
+                                   const QString& Clave, int NumeroDocumento,
+                                   const QString& FormatoDocumento, QString& msgError)
 {
-    return NoDisponible(msgError);
+    auto p = Plataforma(usuario, Clave, msgError);
+    return p && p->DescargarDocumento(NumeroDocumento, FormatoDocumento, pathArchivo, msgError);
 }
 
-bool TbcZNE::GetListaDocumentosZNE(const QString&, const QString&, const QString&, const QString&,
-                                   const QString&, const QString&, const QString&,
-                                   QString& ListaResultado, QString& msgError)
-{
-    ListaResultado.clear();
-    return NoDisponible(msgError);
-}
-
-bool TbcZNE::GetListaDocumentosEnviadosZNE(const QString&, const QString&, const QString&,
-                                           const QString&, const QString&, const QString&,
-                                           const QString&, QString& ListaResultado,
-                                           QString& msgError)
-{
-    ListaResultado.clear();
-    return NoDisponible(msgError);
-}
-
-bool TbcZNE::GetEstadoDocumentoZNE(const QString&, const QString&, int, QString& Estado,
+bool TbcZNE::GetListaDocumentosZNE(const QString& usuario, const QString& Clave,
+                                   const QString& CIFDestinatario, const QString& FormatoDocumento,
+                                   const QString& TipoDocumento, const QString& SuperEstado,
+                                   const QString& Estado, QString& ListaResultado,
                                    QString& msgError)
+{
+    ListaResultado.clear();
+    auto p = Plataforma(usuario, Clave, msgError);
+    return p && p->ListaRecibidos({CIFDestinatario, FormatoDocumento, TipoDocumento, SuperEstado,
+                                   Estado},
+                                  ListaResultado, msgError);
+}
+
+bool TbcZNE::GetListaDocumentosEnviadosZNE(const QString& usuario, const QString& Clave,
+                                           const QString& CIFOrigen,
+                                           const QString& FormatoDocumento,
+                                           const QString& TipoDocumento,
+                                           const QString& SuperEstado, const QString& Estado,
+                                           QString& ListaResultado, QString& msgError)
+{
+    ListaResultado.clear();
+    auto p = Plataforma(usuario, Clave, msgError);
+    return p && p->ListaEnviados({CIFOrigen, FormatoDocumento, TipoDocumento, SuperEstado, Estado},
+                                 ListaResultado, msgError);
+}
+
+bool TbcZNE::GetEstadoDocumentoZNE(const QString& usuario, const QString& Clave,
+                                   int NumeroDocumento, QString& Estado, QString& msgError)
 {
     Estado.clear();
-    return NoDisponible(msgError);
+    auto p = Plataforma(usuario, Clave, msgError);
+    return p && p->Estado(NumeroDocumento, Estado, msgError);
 }
 
-bool TbcZNE::ComprobarDocumentoZNE(const QString&, const QString&, const QString&, const QString&,
-                                   QString& msgError)
+bool TbcZNE::ComprobarDocumentoZNE(const QString& usuario, const QString& Clave,
+                                   const QString& pathDocumento,
+                                   const QString& PathFirmaDocumento, QString& msgError)
 {
-    return NoDisponible(msgError);
+    auto p = Plataforma(usuario, Clave, msgError);
+    return p && p->Comprobar(pathDocumento, PathFirmaDocumento, msgError);
 }
 
 QString TbcZNE::GetUUID()

@@ -1,11 +1,16 @@
 #pragma once
-// Exchange with the Varo Zud Ididuzuv e-invoicing platform. The platform's service is not
-// reachable from this library: the exchange operations answer false with the reason. The local
-// operations work: GetUUID, GetMD5, the XSLT transformation to UBL and the UBL quotations and
-// requests for quotation written from and read into the program's Name=Value texts
-// (DocumentoUBLOferta.h; "" on success, else "Error: " and the reason).
+// Exchange with the Varo Zud Ididuzuv e-invoicing platform. The remote operations (send, reply,
+// download, lists, state, check) go through the platform client the program installed
+// (PlataformaZoveNet.h) at the address UrlZOVENET; without a client or an address they answer
+// false with MotivoNoDisponible(). The local operations: GetUUID, GetMD5, the XSLT
+// transformation to UBL and the UBL quotations and requests for quotation written from and read
+// into the program's Name=Value texts (DocumentoUBLOferta.h; "" on success, else "Error: " and
+// the reason).
 
+#include "platform/helperlib/PlataformaZoveNet.h"
 #include "platform/helperlib/TbcComponente.h"
+
+#include <memory>
 
 #include <QString>
 
@@ -13,6 +18,9 @@ class TbcZNE : public TbcComponente
 {
 public:
     using TbcComponente::TbcComponente;
+
+    // The platform's address (PARAODET.UrlZOVENET), set by whoever creates the object.
+    QString UrlZOVENET;
 
     bool EnviarDocumentoZNE(const QString& pathArchivo, const QString& HuellaDigital,
                             const QString& usuario, const QString& Clave, const QString& Manifest,
@@ -57,4 +65,9 @@ public:
                                                 QString& DatosLineas, QString& DocumentosAdjuntos);
 
     static QString MotivoNoDisponible();
+
+private:
+    std::unique_ptr<IPlataformaZoveNet> Plataforma(const QString& usuario,
+                                                         const QString& Clave,
+                                                         QString& msgError) const;
 };

@@ -23,6 +23,7 @@
 #include "sales/deliverynotes/TfFACTEXPT.h"
 #include "sales/deliverynotes/TfFACTFDCA.h"
 #include "sales/deliverynotes/TfFACTGREC.h"
+#include "sales/deliverynotes/EnvioZoveNetVentana.h"
 #include "sales/engine/TMDFacturacion.h"
 
 #include <QMdiArea>
@@ -75,22 +76,9 @@ void TfFACTALBA::pbEnviar_ZNEClick(QObject*)
     const int numero = AlbaranActual();
     if (numero == 0)
         return;
-    QString respuesta;
-    if (MensajeConfirmacion(QStringLiteral("¿Está seguro de enviar el albarán actual a la plataforma ZOVE NET?"),
-                            QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
-        return;
-    const QString titulo = QStringLiteral("Envío de Documentos a Plataforma Zove Net");
-    if (ModuloDatos)
-        ModuloDatos->MensajeProgreso(QStringLiteral("ON"), titulo, QStringLiteral("Enviando documento..."));
-    const auto& enviar = TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet;
-    // Until the platform's area is in the program the sending is refused, never pretended.
-    const QString resultado =
-        enviar ? enviar(QStringLiteral("Albaran"), numero)
-               : QStringLiteral("Error: El envío de documentos a la plataforma Zove Net no está disponible.");
-    if (ModuloDatos)
-        ModuloDatos->MensajeProgreso(QStringLiteral("OFF"), titulo, {});
-    if (!resultado.isEmpty())
-        MensajeAviso(resultado);
+    EnviarDocumentoZoveNetConfirmado(
+        QStringLiteral("¿Está seguro de enviar el albarán actual a la plataforma ZOVE NET?"), QStringLiteral("Albaran"),
+        numero);
 }
 
 void TfFACTALBA::pbMailing_EnviarEMailClick(QObject*)

@@ -87,6 +87,8 @@ public:
     // and its date as both ends of the ranges); off while the program has no such window.
     QPushButton* pbExportar_EDI = nullptr;
     Q_INVOKABLE void pbExportar_EDIClick(QObject* Sender = nullptr);
+    QPushButton* pbEnviar_ZOVENET = nullptr;
+    Q_INVOKABLE void pbEnviar_ZOVENETClick(QObject* Sender = nullptr);
     // Replaceable steps (tests): the centres of a customer that has them (TfFACTFACE; false when
     // closed without "&Enviar"), the file to write (the save dialog; empty when cancelled) and
     // the e-mail with the invoice's PDF.

@@ -1,5 +1,6 @@
 // The invoice window's output buttons: print (through the invoice listing, preset with the
-// invoice shown) and e-mail (the invoice's PDF sent by the sales data module).
+// invoice shown), e-mail (the invoice's PDF sent by the sales data module) and the send to the
+// Zove Net platform.
 #include "sales/invoices/TfFACTHFAC.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -9,6 +10,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
+#include "sales/deliverynotes/EnvioZoveNetVentana.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/invoices/SeleccionFacturacion.h"
 #include "sales/invoices/SeleccionListadoFacturas.h"
@@ -52,6 +54,9 @@ void TfFACTHFAC::CrearImpresion()
     pbExportar_EDI = tomar("pbExportar_EDI");
     pbExportar_EDI->setToolTip(QStringLiteral("Exportación de Mensajes EDI de Facturas"));
     connect(pbExportar_EDI, &QPushButton::clicked, this, [this] { pbExportar_EDIClick(); });
+    pbEnviar_ZOVENET = tomar("pbEnviar_ZOVENET");
+    pbEnviar_ZOVENET->setToolTip(QStringLiteral("Enviar la factura actual a la plataforma Zove Net"));
+    connect(pbEnviar_ZOVENET, &QPushButton::clicked, this, [this] { pbEnviar_ZOVENETClick(); });
 }
 
 void TfFACTHFAC::MostrarImpresion()
@@ -62,6 +67,9 @@ void TfFACTHFAC::MostrarImpresion()
     pbMailing_EnviarEMail->setEnabled(hayFactura && !m_provisional && m_facturacion);
     pbFacturaE->setEnabled(hayFactura && !m_provisional && m_facturacion);
     pbExportar_EDI->setEnabled(hayFactura && TRegistroClases::Instance().TieneVentana(QStringLiteral("TfODETEINV")));
+    // Sending needs the platform's sender in the program.
+    pbEnviar_ZOVENET->setEnabled(hayFactura && !m_provisional &&
+                                 bool(TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet));
 }
 
 void TfFACTHFAC::pbExportar_EDIClick(QObject*)
@@ -83,6 +91,15 @@ void TfFACTHFAC::pbExportar_EDIClick(QObject*)
     for (auto it = preset.cbegin(); it != preset.cend(); ++it)
         ventana->setProperty(it.key().toUtf8().constData(), it.value());
     ventana->show();
+}
+
+void TfFACTHFAC::pbEnviar_ZOVENETClick(QObject*)
+{
+    if (!Table1->Active() || Table1->IsEmpty() || m_provisional)
+        return;
+    EnviarDocumentoZoveNetConfirmado(
+        QStringLiteral("¿Está seguro de enviar la factura actual a la plataforma ZOVE NET?"), QStringLiteral("Factura"),
+        Table1->FieldByName(QStringLiteral("NumeroFactura"))->AsInteger());
 }
 
 void TfFACTHFAC::pbImprimirClick(QObject*)

@@ -266,4 +266,41 @@ TEST_P(ImpresionVentanaFacturas, ExportarEDIAbreLaExportacionDeLaFactura)
     delete abierta.data();
 }
 
+TEST_P(ImpresionVentanaFacturas, ZoveNetAsksThenSendsTheInvoiceShown)
+{
+    auto& enviar = TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet;
+    const auto previo = enviar;
+    QStringList enviados;
+    QString respuesta;
+    enviar = [&](const QString& Tipo, int Numero) {
+        enviados << Tipo + " " + QString::number(Numero);
+        return respuesta;
+    };
+    Abrir();
+    ASSERT_TRUE(w->pbEnviar_ZOVENET->isEnabled());
+    EXPECT_FALSE(w->AccionesPendientes.contains(w->pbEnviar_ZOVENET));
+    sink.Clear();
+    sink.Script({"NO"});
+    w->pbEnviar_ZOVENET->click();
+    ASSERT_EQ(sink.Shown().size(), 1);
+    EXPECT_EQ(sink.Shown()[0].text, "¿Está seguro de enviar la factura actual a la plataforma ZOVE NET?");
+    EXPECT_TRUE(enviados.isEmpty());
+    sink.Script({"SI"});
+    w->pbEnviar_ZOVENET->click();
+    EXPECT_EQ(enviados, QStringList{"Factura 2"});
+    respuesta = "Error: El destinatario del documento de Factura N.2 no tiene el CIF definido o es incorrecto.";
+    sink.Clear();
+    sink.Script({"SI"});
+    w->pbEnviar_ZOVENET->click();
+    EXPECT_EQ(sink.Shown().last().kind, "A");
+    EXPECT_EQ(sink.Shown().last().text, respuesta);
+    enviar = previo;
+    delete w.data();
+    // Without the platform's sender the command stays off.
+    enviar = {};
+    Abrir();
+    EXPECT_FALSE(w->pbEnviar_ZOVENET->isEnabled());
+    enviar = previo;
+}
+
 INSTANTIATE_FOR_ENGINES(ImpresionVentanaFacturas);

@@ -6,6 +6,9 @@
 #include "edi/exchange/TIntercambioOdette.h"
 #include "edi/exchange/windows/TfODETCZNE.h"
 #include "edi/messages/TMDOdette.h"
+#include "platform/helperlib/TbcZNE.h"
+#include "platform/net/TClienteZoveNet.h"
+#include "sales/engine/TMDFacturacion.h"
 #include "purchasing/receipts/windows/TfCCOMRECE.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
 
@@ -24,6 +27,54 @@ int ImportarZoveNet(const QString& Fichero, int (TIntercambioOdette::*Importar)(
     if (!mensajes.isEmpty())
         MensajeAviso(mensajes.trimmed());
     return numero;
+}
+
+// The Zove Net calls other areas make, through the exchange of the company's EDI module.
+void RegistrarZoveNet()
+{
+    TClienteZoveNet::Instalar();
+    ClienteEstadoDocumentoZNE() = [](const QString& Usuario, const QString& Clave, int Id, QString& Estado,
+                                     QString& Error) {
+        TMDOdette* odette = MDOdette();
+        TbcZNE zne;
+        zne.UrlZOVENET = odette ? odette->Parametro(QStringLiteral("UrlZOVENET")) : QString();
+        return zne.GetEstadoDocumentoZNE(Usuario, Clave, Id, Estado, Error);
+    };
+    auto& zn = TMDFacturacion::ZoveNet();
+    zn.GetManifestZoveNet = [](const QString& Protocolo, const QString& Archivo, const QString& CIF,
+                               const QString& TipoDocumento, const QString& NumeroDocumento, const QDateTime& Fecha,
+                               const QString& Idioma) {
+        TMDOdette* odette = MDOdette();
+        if (!odette)
+            return QStringLiteral("Error: El módulo EDI no está disponible.");
+        return TIntercambioOdette(odette).GetManifestZoveNet(Protocolo, Archivo, CIF, TipoDocumento, NumeroDocumento,
+                                                             Fecha.toString(QStringLiteral("dd/MM/yyyy")), Idioma);
+    };
+    zn.EnviarArchivoZoveNet = [](const QString& Archivo, const QString& Manifiesto, QString& Error) {
+        TMDOdette* odette = MDOdette();
+        // A manifest that could not be made is never sent.
+        if (!odette || Manifiesto.startsWith(QLatin1String("Error:"))) {
+            Error = odette ? Manifiesto : QStringLiteral("Error: El módulo EDI no está disponible.");
+            return QString();
+        }
+        const int id = TIntercambioOdette(odette).EnviarArchivo(Archivo, Manifiesto, Error);
+        return id != 0 ? QString::number(id) : QString();
+    };
+    zn.EnviarDocumentoZoveNet = [](const QString& TipoDocumento, int NumeroDocumento) {
+        TMDOdette* odette = MDOdette();
+        return odette ? TIntercambioOdette(odette).EnviarDocumentoZoveNet(TipoDocumento, NumeroDocumento)
+                      : QStringLiteral("Error: El módulo EDI no está disponible.");
+    };
+    zn.GetListaDocumentosEnviadosZoveNet = [](const QString& Formato, const QString& Tipo, const QString& Estado,
+                                              const QString& SuperEstado, QString& Error) {
+        TMDOdette* odette = MDOdette();
+        if (!odette) {
+            Error = QStringLiteral("Error: El módulo EDI no está disponible.");
+            return QStringList();
+        }
+        const QString lista = TIntercambioOdette(odette).Lista(true, Formato, Tipo, SuperEstado, Estado, Error);
+        return Error.isEmpty() ? lista.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts) : QStringList();
+    };
 }
 } // namespace
 
@@ -48,4 +99,5 @@ void RegistrarIntercambioEDI()
         TGeneradorFacturae generador(odette);
         return generador.GenerarFacturae(NumeroFactura, Datos);
     };
+    RegistrarZoveNet();
 }

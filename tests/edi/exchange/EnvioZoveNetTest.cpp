@@ -1,0 +1,394 @@
+// Documents and files sent to the loopback Zove Net platform on both engines: the dispatcher's
+// states, questions and errors with its ZOVEDOC rows (one transaction), the manifests byte for
+// byte (and as Python's XML parser and md5sum read them), the list, download, check and reply
+// calls and the word maps.
+#include "AlbaranZoveNetFixture.h"
+
+#include "core/data/module/SecretosMemo.h"
+#include "platform/helperlib/TbcZNE.h"
+#include "platform/base/MessageSink.h"
+#include "platform/net/PlataformaZoveNetPrueba.h"
+#include "support/HerramientasExternas.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QRegularExpression>
+#include <QUuid>
+
+namespace
+{
+const QString kConfirmacion = QStringLiteral(
+    "El documento de Albaran N.100 ya ha sido enviado anteriormente. ¿Desea reenviarlo y sustituirlo por el envío "
+    "anterior?");
+} // namespace
+
+class EnvioZoveNet : public AlbaranZoveNet
+{
+protected:
+    static void SetUpTestSuite() { TPlataformaZoveNetPrueba::IniciarCompartida(); }
+    static void TearDownTestSuite() { TPlataformaZoveNetPrueba::TerminarCompartida(); }
+    static TPlataformaZoveNetPrueba& Plataforma() { return *TPlataformaZoveNetPrueba::Compartida(); }
+
+    void SetUp() override
+    {
+        AlbaranZoveNet::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(TPlataformaZoveNetPrueba::Compartida()) << "the loopback Zove Net platform did not start";
+        for (const char* t : {"ZOVEDOC", "OFERTA"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("UPDATE ALBARAN SET NumeroAlbaran = 100");
+        Ejecutar("UPDATE LALBARAN SET NumeroAlbaran = 100");
+        Ejecutar("UPDATE PARAODET SET UrlZOVENET = ?, CodigoUsuarioZOVENET = ?",
+                 {Plataforma().Url(), TPlataformaZoveNetPrueba::kUsuario});
+        ASSERT_TRUE(GuardarSecretoColumna(Empresa(), "PARAODET", "ClaveAccesoZOVENET", TPlataformaZoveNetPrueba::kClave));
+        odette->RefrescarParametros();
+        Plataforma().Instalar();
+        Plataforma().Preparar({});
+        sink.Clear();
+    }
+    void TearDown() override
+    {
+        InstalarPlataformaZoveNet({});
+        TIntercambioOdette::EscritoresZoveNet().clear();
+        TMensajeria::Instance().SetGradoSilencioProceso({});
+        AlbaranZoveNet::TearDown();
+    }
+    QString Enviar(const QString& tipo, int numero, const QStringList& respuestas = {}, int id = 0)
+    {
+        sink.Script(respuestas);
+        return intercambio->EnviarDocumentoZoveNet(tipo, numero, id);
+    }
+    // The document's rows as "id state-pair", by identifier.
+    QStringList Filas()
+    {
+        const TSqlResult r = Empresa().Execute("SELECT IdDocumentoZNET, TipoDocumento, NumeroDocumento, "
+                                               "SuperEstadoZNET, EstadoZNET FROM ZOVEDOC ORDER BY IdDocumentoZNET");
+        QStringList filas;
+        for (const auto& f : r.rows)
+            filas << QStringLiteral("%1 %2 %3 %4-%5").arg(f[0].toString(), f[1].toString(), f[2].toString(),
+                                                           f[3].toString(), f[4].toString());
+        return filas;
+    }
+    QJsonArray Envios()
+    {
+        QJsonArray envios;
+        for (const QJsonValue& p : Plataforma().Registro())
+            if (p.toObject()["path"].toString() == "/api/send")
+                envios.append(p);
+        return envios;
+    }
+    QString Mensajes() const
+    {
+        QStringList t;
+        for (const auto& e : sink.Shown())
+            t << e.kind + ": " + e.text;
+        return t.join('\n');
+    }
+    static void Escribir(const QString& ruta, const QByteArray& datos)
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(datos);
+    }
+    static QString SinUuid(QString m)
+    {
+        return m.replace(QRegularExpression("<uuid>[0-9a-f-]{36}</uuid>"), "<uuid>U</uuid>");
+    }
+    void RechazarActualizaciones()
+    {
+        if (GetParam() == TSqlEngine::PostgreSQL) {
+            ASSERT_TRUE(Empresa().ExecuteNative("CREATE FUNCTION rechazar() RETURNS trigger AS $$ BEGIN RAISE "
+                                                "EXCEPTION 'rechazado'; END $$ LANGUAGE plpgsql").ok);
+            ASSERT_TRUE(Empresa().ExecuteNative("CREATE TRIGGER rechazar BEFORE UPDATE ON zovedoc FOR EACH ROW "
+                                                "EXECUTE FUNCTION rechazar()").ok);
+        } else {
+            Ejecutar("CREATE TRIGGER rechazar BEFORE UPDATE ON ZOVEDOC BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+        }
+    }
+};
+
+TEST_P(EnvioZoveNet, AnUnknownWordSendsNothing)
+{
+    EXPECT_EQ(Enviar("Ticket", 100), "");
+    EXPECT_TRUE(Filas().isEmpty());
+    EXPECT_TRUE(Plataforma().Registro().isEmpty());
+}
+
+TEST_P(EnvioZoveNet, FirstSendThenAskedResendReplacesTheRow)
+{
+    ASSERT_EQ(Enviar("Albaran", 100), "") << qPrintable(Mensajes());
+    ASSERT_EQ(Filas().size(), 1);
+    const QString primero = Filas()[0].section(' ', 0, 0);
+    EXPECT_EQ(Filas()[0], primero + " Albaran 100 OPEN-NEW");
+    const QJsonObject envio = Envios()[0].toObject();
+    EXPECT_EQ(envio["authorization"].toString().toLatin1(),
+              "Basic " + QByteArray("B95000001:clave-Secreta-77").toBase64());
+    const QJsonObject j = envio["json"].toObject();
+    EXPECT_EQ(j["file_name"].toString(), "Alb00000100.xml");
+    EXPECT_EQ(QByteArray::fromBase64(j["content"].toString().toLatin1()),
+              Bytes(QDir(carpeta.Path()).filePath("Alb00000100.xml")));
+    EXPECT_TRUE(j["manifest"].toString().contains("<protocol>XMLTLR</protocol>"));
+    EXPECT_TRUE(sink.Shown().isEmpty());
+
+    // Declined, then accepted: the new row and the first one closed as modified.
+    EXPECT_EQ(Enviar("Albaran", 100, {"NO"}), "");
+    ASSERT_EQ(sink.Shown().size(), 1);
+    EXPECT_EQ(sink.Shown()[0].kind, "C");
+    EXPECT_EQ(sink.Shown()[0].text, kConfirmacion);
+    EXPECT_EQ(Filas().size(), 1);
+    EXPECT_EQ(Enviar("Albaran", 100, {"SI"}), "");
+    const QStringList filas = Filas();
+    ASSERT_EQ(filas.size(), 2);
+    EXPECT_EQ(filas[0], primero + " Albaran 100 CLOSED-MODIFIED");
+    EXPECT_TRUE(filas[1].endsWith(" Albaran 100 OPEN-NEW"));
+    EXPECT_EQ(Envios().size(), 2);
+
+    // Silent, the question answers its default: nothing is sent.
+    TMensajeria::Instance().SetGradoSilencioProceso("Silenciosa");
+    EXPECT_EQ(Enviar("Albaran", 100), "");
+    TMensajeria::Instance().SetGradoSilencioProceso({});
+    EXPECT_EQ(Filas(), filas);
+    EXPECT_EQ(Envios().size(), 2);
+}
+
+TEST_P(EnvioZoveNet, AFailedUpdateOfTheReplacedRowLeavesNeitherRow)
+{
+    ASSERT_EQ(Enviar("Albaran", 100), "");
+    const QStringList antes = Filas();
+    RechazarActualizaciones();
+    const QString r = Enviar("Albaran", 100, {"SI"});
+    EXPECT_TRUE(r.startsWith("Error: Se ha producido un error en la actualización del estado del documento de "
+                             "Albaran N.100\r\n"))
+        << qPrintable(r);
+    EXPECT_EQ(Filas(), antes);
+}
+
+TEST_P(EnvioZoveNet, StatesAndRecipientsThatRefuseTheSend)
+{
+    Ejecutar("INSERT INTO ZOVEDOC (IdDocumentoZNET, TipoDocumento, NumeroDocumento, SuperEstadoZNET, EstadoZNET) "
+             "VALUES (10, 'Albaran', 100, 'OPEN', 'NEW'), (11, 'Albaran', 100, 'OPEN', 'DOWNLOADED'), "
+             "(0, 'Albaran', 7, 'OPEN', 'NEW')");
+    EXPECT_EQ(Enviar("Albaran", 100), "Error: El documento de Albaran N.100 ya ha sido enviado y no es posible su "
+                                      "reenvío debido a su estado actual en la plataforma Zove Net.");
+    // The row named by the caller is the one read, and it is replaced without a question.
+    EXPECT_EQ(Enviar("Albaran", 100, {}, 10), "") << qPrintable(Mensajes());
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    EXPECT_EQ(Filas()[1], "10 Albaran 100 CLOSED-MODIFIED");
+    EXPECT_EQ(Enviar("Albaran", 7, {"SI"}), "Error: No ha sido posible reenviar el documento de Albaran N.7 porque "
+                                            "no tiene identificador Zove Net.");
+    Ejecutar("DELETE FROM ZOVEDOC");
+    Ejecutar("UPDATE CLIENTE SET CIF = 'X'");
+    const qsizetype enviados = Envios().size();
+    for (int numero : {100, 999})
+        EXPECT_EQ(Enviar("Albaran", numero), QStringLiteral("Error: El destinatario del documento de Albaran N.%1 no "
+                                                            "tiene el CIF definido o es incorrecto.")
+                                                 .arg(numero));
+    EXPECT_EQ(Envios().size(), enviados);
+}
+
+TEST_P(EnvioZoveNet, WriterAndPlatformFailuresAreShownAndLeaveNoRow)
+{
+    Ejecutar("INSERT INTO OFERTA (NumeroOferta, CodigoCliente) VALUES (5, 7)");
+    // The program's quotation writer runs (this company has no quote lines table): what it says
+    // reaches the user, and nothing is sent.
+    const qsizetype antes = Envios().size();
+    EXPECT_EQ(Enviar("Oferta", 5), "");
+    EXPECT_TRUE(Mensajes().contains("LOFERTA")) << qPrintable(Mensajes());
+    EXPECT_EQ(Envios().size(), antes);
+    sink.Clear();
+    TIntercambioOdette::EscritoresZoveNet()["Oferta"] = [](TIntercambioOdette&, int) { return QString(); };
+    EXPECT_EQ(Enviar("Oferta", 5), "Error: No ha sido posible generar el documento de Oferta N.5 en formato xml.");
+    TIntercambioOdette::EscritoresZoveNet()["Oferta"] = [](TIntercambioOdette&, int) {
+        return QStringLiteral("Error: La oferta no tiene líneas");
+    };
+    EXPECT_EQ(Enviar("Oferta", 5), "");
+    EXPECT_TRUE(Avisado("Error: La oferta no tiene líneas"));
+    Plataforma().Preparar({{"fail", QJsonObject{{"send", QJsonObject{{"status", 503}, {"error", "En mantenimiento"}}}}}});
+    sink.Clear();
+    EXPECT_EQ(Enviar("Albaran", 100), "");
+    EXPECT_TRUE(Avisado("En mantenimiento\r\nNo ha sido posible enviar el documento Zove Net " +
+                        QDir(carpeta.Path()).filePath("Alb00000100.xml") + "."))
+        << qPrintable(Mensajes());
+    EXPECT_TRUE(Filas().isEmpty());
+    // No address: the platform is not available, and nothing is recorded either.
+    Ejecutar("UPDATE PARAODET SET UrlZOVENET = ''");
+    odette->RefrescarParametros();
+    sink.Clear();
+    EXPECT_EQ(Enviar("Albaran", 100), "");
+    EXPECT_TRUE(Avisado(TbcZNE::MotivoNoDisponible() + "\r\nNo ha sido posible enviar el documento Zove Net " +
+                        QDir(carpeta.Path()).filePath("Alb00000100.xml") + "."));
+    EXPECT_TRUE(Filas().isEmpty());
+}
+
+TEST_P(EnvioZoveNet, ThePartnersUblInstructionSendsTheUblNoteWithItsManifest)
+{
+    for (const char* t : {"LPEDIDO", "DIRRECEP"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("UPDATE CLIENTE SET Instrucciones = ? WHERE Codigo = 7", {"FormatoZNEAlbaran=UBL\r\n"});
+    Ejecutar("UPDATE ALBARAN SET CIF = 'A28000001', RazonSocial = 'Comprador S.A.'");
+    // The partners' instructions are read through the program's data module, as at run time.
+    ModuloDatos = modulo.get();
+    TIntercambioOdette::CarpetaInstalacion() = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+    const QString r = Enviar("Albaran", 100);
+    TIntercambioOdette::CarpetaInstalacion().clear();
+    ModuloDatos = nullptr;
+    ASSERT_EQ(r, "") << qPrintable(Mensajes());
+    ASSERT_EQ(Envios().size(), 1) << qPrintable(Mensajes());
+    const QJsonObject j = Envios()[0].toObject()["json"].toObject();
+    EXPECT_EQ(j["file_name"].toString(), "AlbUBL00000100.xml");
+    EXPECT_TRUE(QByteArray::fromBase64(j["content"].toString().toLatin1()).contains("DespatchAdvice"));
+    const QString m = j["manifest"].toString();
+    EXPECT_TRUE(m.contains("<filename>AlbUBL00000100.xml</filename>"));
+    EXPECT_TRUE(m.contains("<protocol>UBL20</protocol>"));
+    EXPECT_TRUE(m.contains("<party role=\"receiver\" identifier=\"A28000001\" channel=\"default\" />"));
+    EXPECT_TRUE(m.contains("<variable key=\"role\">ASN</variable>"));
+    EXPECT_TRUE(Filas()[0].endsWith(" Albaran 100 OPEN-NEW"));
+}
+
+TEST_P(EnvioZoveNet, DocumentManifestsByteForByte)
+{
+    const QString archivo = QDir(carpeta.Path()).filePath("Alb00000100.xml");
+    Escribir(archivo, "<Albaran/>");
+    const QString md5 = QString::fromLatin1(QCryptographicHash::hash("<Albaran/>", QCryptographicHash::Md5).toHex());
+    const QString cabecera =
+        "<?xml version=\"1.0\"?><zneManifest version=\"1.0\">  <message>    <filename>Alb00000100.xml</filename>"
+        "    <iteration number=\"1\"/>    <uuid>U</uuid>    <md5>" +
+        md5 + "</md5>    <protocol>%1</protocol>    <party role=\"sender\" identifier=\"B20999888\" "
+              "channel=\"default\" />    <party role=\"receiver\" identifier=\"%2\" channel=\"default\" />"
+              "    <security level=\"%3\" />  </message>  <channels>    <channel name=\"default\">      <variable "
+              "key=\"role\">ASN</variable>    </channel>  </channels>  <updates>  </updates></zneManifest>";
+    const QString ubl = intercambio->GetManifestZoveNet("UBL", archivo, "A28000001", "Albaran", "100", {}, {});
+    EXPECT_EQ(SinUuid(ubl), cabecera.arg("UBL20", "A28000001", "INSECURE"));
+    EXPECT_TRUE(QUuid::fromString(ubl.section("<uuid>", 1).section("</uuid>", 0, 0)).version() == QUuid::Random);
+    Ejecutar("UPDATE PARAODET SET HuellaDigitalZOVENET = 'AB01'");
+    odette->RefrescarParametros();
+    EXPECT_EQ(SinUuid(intercambio->GetManifestZoveNet("XMLTLR", archivo, "A&B<1>", "Albaran", "100", {}, {})),
+              cabecera.arg("XMLTLR", "A&amp;B&lt;1>", "SIGNED_VERIFY"));
+    // Saved twice, one line each: the last one as Manifest.xml.
+    const QByteArray guardado = Bytes(QDir(carpeta.Path()).filePath("Manifest.xml"));
+    EXPECT_TRUE(guardado.endsWith("</zneManifest>\r\n"));
+    EXPECT_TRUE(guardado.contains("A&amp;B"));
+    EXPECT_FALSE(QDir(carpeta.Path()).entryList({"Manifest-*.xml"}).isEmpty());
+    EXPECT_TRUE(QDir(carpeta.Path())
+                    .entryList({"Manifest-*.xml"})
+                    .first()
+                    .contains(QRegularExpression("^Manifest-\\d{4}-\\d{2}-\\d{2}-\\d{6}\\.xml$")));
+    // What Python's XML parser and md5sum read of the saved manifest.
+    const auto leido = EjecutarHerramienta(
+        kPython, {"-c",
+                  "import sys,xml.etree.ElementTree as E\n"
+                  "m=E.parse(sys.argv[1]).getroot().find('message')\n"
+                  "print(m.findtext('filename'),m.findtext('md5'),m.findtext('protocol'),"
+                  "[p.get('identifier') for p in m.findall('party')][1])",
+                  QDir(carpeta.Path()).filePath("Manifest.xml")});
+    EXPECT_EQ(QString::fromUtf8(leido.Salida).trimmed(), "Alb00000100.xml " + md5 + " XMLTLR A&B<1>");
+    const auto suma = EjecutarHerramienta("md5sum", {archivo});
+    EXPECT_EQ(QString::fromUtf8(suma.Salida).section(' ', 0, 0), md5);
+}
+
+TEST_P(EnvioZoveNet, MailEdiAndUploadManifests)
+{
+    const QString archivo = QDir(carpeta.Path()).filePath("Fac.pdf");
+    Escribir(archivo, "%PDF");
+    const auto canales = [&](const QString& protocolo, const QString& cultura = {}) {
+        const QString m = intercambio->GetManifestZoveNet(protocolo, archivo, "ESA1", "Factura", "15", "01/03/2027",
+                                                          cultura);
+        return m.section("<channels>", 1).section("    </channel>", 0, 0);
+    };
+    struct Caso {
+        const char* formato;
+        int dias;
+        const char* reenvio;
+        const char* pie;
+        const char* esperado;
+    };
+    for (const Caso& c : {Caso{"PDF Adjunto", 0, "", "SI", "2|5|resend_and_warn|2"},
+                          Caso{"Link Descarga", 3, "Reenviar y notificar al emisor", "NO", "1|3|resend_and_warn|1"},
+                          Caso{"", -1, "Solo notificar al emisor", "", "1|5|only_warn|1"},
+                          Caso{"", 1, "No reenviar y no notificar", "", "1|1|none|1"},
+                          Caso{"", 1, "Otro", "", "1|1|resend_and_warn|1"}}) {
+        Ejecutar("UPDATE PARAODET SET FormatoEnvioZOVENET = ?, DiasReenvioZOVENET = ?, TipoReenvioZOVENET = ?, "
+                 "EnlacesPieEMailZOVENET = ?",
+                 {c.formato, c.dias, c.reenvio, c.pie});
+        odette->RefrescarParametros();
+        const QStringList v = QString::fromLatin1(c.esperado).split('|');
+        EXPECT_EQ(canales("PDF_EMAIL"),
+                  "    <channel name=\"default\"></channel>    <channel name=\"PDF_EMAIL\">"
+                  "      <variable key=\"pdf_mail.template\">" + v[0] + "</variable>"
+                  "      <variable key=\"pdf_mail.resend_days\">" + v[1] + "</variable>"
+                  "      <variable key=\"pdf_mail.resend_type\">" + v[2] + "</variable>"
+                  "      <variable key=\"pdf_mail.skip_footer\">" + v[3] + "</variable>"
+                  "      <variable key=\"TipoDocumento\">Factura</variable>"
+                  "      <variable key=\"NumeroDocumento\">15</variable>"
+                  "      <variable key=\"FechaDocumento\">01/03/2027</variable>")
+            << c.esperado;
+    }
+    EXPECT_TRUE(canales("PDF_EMAIL", "EN").contains("      <variable key=\"culture\">EN</variable>      <variable "
+                                                    "key=\"TipoDocumento\">"));
+    EXPECT_EQ(canales("EDI_EDIVERSA"), "    <channel name=\"default\"></channel>    <channel name=\"EDI_EDIVERSA\">"
+                                       "      <variable key=\"role\">EDI</variable>");
+    const QString edi = intercambio->GetManifestZoveNet("EDI_EDIVERSA", archivo, "ESA1", "", "", "", "");
+    EXPECT_TRUE(edi.contains("<filename>Fac.pdf</filename>"));
+    EXPECT_TRUE(edi.contains("<party role=\"receiver\" identifier=\"ESA1\" channel=\"EDI_EDIVERSA\" />"));
+    const QString carga = intercambio->GetManifestZoveNet("PREFERENCES", archivo, "ESA1", "", "", "", "");
+    EXPECT_TRUE(carga.contains("<filename>Preferences.xml</filename>"));
+    EXPECT_TRUE(carga.contains("<party role=\"receiver\" identifier=\"ZOVENET\" channel=\"PREFERENCES\" />"));
+    EXPECT_TRUE(intercambio->GetManifestZoveNet("BULK_PARTIES", archivo, "", "", "", "", "")
+                    .contains("<filename>BulkParties.xml</filename>"));
+    // Without the documents' folder nothing is saved, and the hook never sends such a text.
+    Ejecutar("UPDATE PARAODET SET CarpetaDocumentosZOVENET = ?", {carpeta.Path() + "/no-existe"});
+    odette->RefrescarParametros();
+    const QString sinCarpeta = intercambio->GetManifestZoveNet("UBL", archivo, "ESA1", "Albaran", "1", "", "");
+    EXPECT_EQ(sinCarpeta, "Error: No se puede guardar el manifiesto Zove Net en la carpeta " + carpeta.Path() +
+                              "/no-existe");
+}
+
+TEST_P(EnvioZoveNet, ListDownloadCheckAndReplyCalls)
+{
+    const QByteArray datos("UNB+UNOA");
+    const QByteArray firma = QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toHex();
+    Plataforma().Preparar(
+        {{"received", QJsonArray{QJsonObject{{"id", 7001}, {"type", "EDI_EDIVERSA"}, {"super_state", "OPEN"},
+                                             {"state", "NEW"}, {"format", "EDI_EDIVERSA"},
+                                             {"date", "2027-03-01T10:11:12"}, {"sender", "ESA1"}}}},
+         {"documents", QJsonObject{{"7001", QJsonObject{{"content", QString::fromLatin1(datos.toBase64())},
+                                                        {"signature", QString::fromLatin1(firma.toBase64())},
+                                                        {"super_state", "OPEN"},
+                                                        {"state", "NEW"}}}}}});
+    EXPECT_EQ(intercambio->GetListaDocumentosZoveNet("EDI_EDIVERSA", "EDI", "OPEN", "NEW"),
+              "7001|EDI_EDIVERSA|OPEN|NEW|EDI_EDIVERSA|01/03/2027 10:11:12||ESA1");
+    const QJsonObject pedida = Plataforma().Registro().last().toObject()["json"].toObject();
+    EXPECT_EQ(pedida["type"].toString(), "EDI_EDIVERSA");
+    EXPECT_EQ(pedida["receiver"].toString(), "B95000001");
+    const QString destino = QDir(carpeta.Path()).filePath("EDI_7001_ESA1");
+    EXPECT_EQ(intercambio->DescargarDocumentoZoveNet(7001, "EDI_EDIVERSA", destino), "");
+    EXPECT_EQ(Bytes(destino), datos);
+    EXPECT_EQ(intercambio->ComprobarDocumentoZoveNet("EDI", "EDI_EDIVERSA", destino), "");
+    EXPECT_EQ(intercambio->EnviarReplicaZoveNet(7001, "DOWNLOADED"), "");
+    EXPECT_EQ(intercambio->EnviarReplicaZoveNet(9, "ACCEPTED"), "Error: El documento 9 no existe");
+    Plataforma().Preparar({{"fail", QJsonObject{{"sent", QJsonObject{{"status", 500}, {"error", "Caída"}}}}}});
+    sink.Clear();
+    EXPECT_EQ(intercambio->GetListaDocumentosEnviadosZoveNet("*", "INVOICE", "*", "*"), "");
+    EXPECT_TRUE(Avisado("Error: Caída"));
+}
+
+TEST(MapasZoveNet, WordsBothWays)
+{
+    for (const auto& [programa, plataforma] : QList<QPair<QString, QString>>{{"Pedido", "ORDER"},
+                                                                             {"Albaran", "ASN"},
+                                                                             {"Factura", "INVOICE"},
+                                                                             {"Oferta", "QUOTATION"},
+                                                                             {"SolcOferta", "REQUESTFORQUOTATION"}}) {
+        EXPECT_EQ(TIntercambioOdette::GetTipoDocumentoZoveNet(programa), plataforma);
+        EXPECT_EQ(TIntercambioOdette::GetTipoDocumentoTelvan(plataforma), programa);
+    }
+    EXPECT_EQ(TIntercambioOdette::GetTipoDocumentoZoveNet("Ticket"), "*");
+    EXPECT_EQ(TIntercambioOdette::GetTipoDocumentoTelvan("invoice"), "*");
+    for (const auto& [formato, plataforma] : QList<QPair<QString, QString>>{
+             {"Factura PDF", "PDF_EMAIL"}, {"EDI", "EDI_EDIVERSA"}, {"Q43", "Q43"}, {"Oferta", "UBL20"},
+             {"SolcOferta", "UBL20"}, {"UBL", "*"}})
+        EXPECT_EQ(TIntercambioOdette::GetFormatoDocumentoZoveNet(formato), plataforma);
+}
+
+INSTANTIATE_FOR_ENGINES(EnvioZoveNet);
