@@ -2,20 +2,34 @@
 // page from the shipped template, a question typed with markup shown as text, the window
 // refusing to close while a question runs, the statement button, the page's print and delete
 // messages, a PDF written, the desktop composer called, a new conversation on the token page,
-// and no request leaving the window's own pages.
+// and no request leaving the window's own pages; the microphone button dictating into the
+// question and an answer's address drawn as its map once the place is back.
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/ConsultaIA.h"
+#include "core/shell/framework/AspectoForm.h"
+#include "core/shell/framework/DictadoMarco.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/base/MessageSink.h"
+#include "platform/net/ServidoresPrueba.h"
+#include "platform/office/GrabadorAudio.h"
 #include "platform/ui/Controles.h"
 #include "support/ProgramaFalso.h"
 #include "support/MotorWebPrueba.h"
 #include "support/TempFolder.h"
+#include "tools/assistant/DictadoIA.h"
+#include "tools/assistant/MapasIA.h"
 #include "tools/assistant/PreguntaIA.h"
+#include "tools/assistant/SentenciasIA.h"
+#include "tools/assistant/windows/ConmutadorDictado.h"
 #include "tools/assistant/windows/RegistroAsistente.h"
 #include "tools/assistant/windows/TfGENECIAG.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QAudioFormat>
+#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -322,6 +336,91 @@ TEST_F(VentanaAsistente, ConversacionEnLaPagina)
         EXPECT_EQ(u.scheme().toLatin1(), TfGENECIAG::Esquema()) << qPrintable(u.toString());
 }
 
+// The microphone button records and, pressed again, puts the transcription into the question;
+// the answer names an address: the page comes at once without a map, and again with the map
+// when the place is back from the search service, the window never waiting for it.
+TEST_F(VentanaAsistente, ElMicrofonoDictaLaPreguntaYLaDireccionDeLaRespuestaSeHaceMapa)
+{
+    TServicioOpenAIPrueba servicio;
+    ASSERT_TRUE(servicio.Listo()) << "the fake service did not start";
+    TTempFolder cache, temporal;
+    servicio.ApuntarCliente(cache.Path());
+    const QString temporalPrevio = ConfiguracionInicio().CarpetaTemporal;
+    ConfiguracionInicio().CarpetaTemporal = temporal.Path();
+    const TAjustesTranscripcion ajustes{"sk-ventana", "gpt-pregunta"};
+    SetAjustesTranscripcionPrueba(&ajustes);
+    QBuffer sonido;
+    sonido.setData(QByteArray(44100 / 10 * 2, '\0'));
+    sonido.open(QIODevice::ReadOnly);
+    QAudioFormat formato;
+    formato.setSampleFormat(QAudioFormat::Int16);
+    formato.setChannelCount(1);
+    formato.setSampleRate(44100);
+    office::TGrabadorAudio::SetFuentePrueba(
+        [&] { return office::TGrabadorAudio::TFuente{&sonido, formato, "sin señal"}; });
+    TGeocodificadorIA::SetEspera([](int) {});
+    RegistrarAsistente();
+    const std::shared_ptr<void> deshacer(nullptr, [&](void*) {
+        AsignarAbridorIA(nullptr);
+        CalentamientoAsistente() = nullptr;
+        TfGENECIAG::ConmutarDictado() = nullptr;
+        ConmutadorDictado() = {};
+        TGeocodificadorIA::SetEspera({});
+        office::TGrabadorAudio::SetFuentePrueba({});
+        SetAjustesTranscripcionPrueba(nullptr);
+        ConfiguracionInicio().CarpetaTemporal = temporalPrevio;
+        TServicioOpenAIPrueba::SoltarCliente();
+    });
+    const QString sede = QStringLiteral("Gran Vía 1, Bilbao");
+    servicio.Guion(
+        {{"POST /v1/audio/transcriptions",
+          QJsonArray{QJsonObject{{"status", 200}, {"body", QJsonObject{{"text", " ¿Dónde está la sede? "}}}}}},
+         {"GET /search?format=jsonv2&limit=1&q=" + CodificarURL(sede),
+          QJsonArray{QJsonObject{{"status", 200},
+                                 {"body", QJsonArray{QJsonObject{{"lat", "43.263"}, {"lon", "-2.935"}}}},
+                                 {"delay", 0.5}}}}});
+    respuestas = {"La sede:\n\n[[MAPADDRESS|" + sede + "]]"};
+
+    QPointer<TfGENECIAG> v = new TfGENECIAG;
+    const std::shared_ptr<void> fin(nullptr, [&](void*) {
+        if (v && modelo)
+            modelo->primera.release();
+        delete v.data();
+    });
+    v->Geocodificador().DireccionGeocodificacion = servicio.Base();
+    v->Geocodificador().CAFile = servicio.Autoridad();
+    Seguir(*v);
+    v->show();
+    ASSERT_TRUE(Dibujada(*v, 0, 0));
+
+    v->pbMicro->click();
+    ASSERT_TRUE(GrabacionAudioActiva()) << qPrintable(sink.Shown().value(0).text);
+    EXPECT_TRUE(v->pbMicro->isChecked());
+    v->pbMicro->click();
+    EXPECT_FALSE(GrabacionAudioActiva());
+    EXPECT_FALSE(v->pbMicro->isChecked());
+    ASSERT_TRUE(Esperar([] { return !TranscripcionDictadoEnCurso(); }, 20000));
+    EXPECT_EQ(v->edPrompt->toPlainText(), "¿Dónde está la sede?");
+
+    int antes = cargas;
+    v->pbEnviarClick();
+    ASSERT_TRUE(Esperar([&] { return modelo != nullptr; }));
+    modelo->primera.release();
+    ASSERT_TRUE(Esperar([&] { return !v->RequestInProgress(); }));
+    const bool mapaEnLaPrimera = v->Answer.contains("<iframe");
+    ASSERT_TRUE(Dibujada(*v, antes, 1));
+    ASSERT_TRUE(Esperar([&] { return v->Answer.contains("<iframe"); }, 20000)) << "the map never came";
+    EXPECT_FALSE(mapaEnLaPrimera) << "the page waited for the search service";
+    EXPECT_TRUE(v->Answer.contains("43.263"));
+    EXPECT_FALSE(v->Answer.contains("MAPADDRESS"));
+    int busquedas = 0;
+    for (const QJsonValue& p : servicio.Peticiones())
+        busquedas += p.toObject().value("path").toString().startsWith("/search");
+    EXPECT_EQ(busquedas, 1);
+    for (const auto& m : sink.Shown())
+        ADD_FAILURE() << qPrintable(m.text);
+}
+
 // The main menu's opening: a child window with the database description; the modal openings
 // answer what the window hands back (Salir: nothing).
 TEST_F(VentanaAsistente, RegistroYAperturaModal)
@@ -330,16 +429,27 @@ TEST_F(VentanaAsistente, RegistroYAperturaModal)
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfGENECIAG"));
     EXPECT_TRUE(CalentamientoAsistente() != nullptr);
     ConfiguracionInicio().NivelAccesoIA = "Total";
-    QTimer::singleShot(0, [] {
+    // A main window shrunk to its title bar: the modal window is centred on the screen.
+    QWidget principal;
+    principal.setGeometry(0, 0, 300, 40);
+    principal.show();
+    const QPointer<QWidget> principalPrevia = EntornoVentanas().VentanaPrincipal;
+    EntornoVentanas().VentanaPrincipal = &principal;
+    QPoint centro, centroPantalla;
+    QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* v = qobject_cast<TfGENECIAG*>(w); v && v->isVisible()) {
                 EXPECT_EQ(v->Caption(), "Preguntar a la IA acerca de este informe");
+                centro = v->geometry().center();
+                centroPantalla = v->screen()->availableGeometry().center();
                 v->pbSalir->click();
             }
     });
     QString respuesta = "x";
     ConsultarIA({}, "Origen:TfGENEPREV", respuesta);
+    EntornoVentanas().VentanaPrincipal = principalPrevia;
     EXPECT_TRUE(respuesta.isEmpty());
+    EXPECT_LE((centro - centroPantalla).manhattanLength(), 10) << centro.x() << "," << centro.y();
     ConfiguracionInicio().NivelAccesoIA = "Ninguno";
     AsignarAbridorIA(nullptr);
     CalentamientoAsistente() = nullptr;

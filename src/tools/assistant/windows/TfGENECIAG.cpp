@@ -22,6 +22,7 @@
 #include "tools/assistant/windows/PaginasPrivadasIA.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
@@ -470,6 +471,10 @@ void TfGENECIAG::FormShow()
     }
     if (Params.contains(QLatin1String("Origen:General")) || Params.contains(QLatin1String("Origen:GetTransactSQL")))
         AttachedFile = kArchivosNucleo;
+    // A main window shrunk to its title bar is no place to centre a modal window on: the screen is.
+    if (windowModality() != Qt::NonModal && principal && principal->height() <= 50)
+        if (const QScreen* pantalla = screen())
+            move(pantalla->availableGeometry().center() - rect().center());
     // The browser engine is part of the program: both pages are ready at once.
     FWebViewReady = true;
     const qreal zoom = QApplication::font("QMenu").pointSizeF() / 10.0;

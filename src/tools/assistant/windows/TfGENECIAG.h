@@ -100,6 +100,8 @@ public:
     bool PrintInProgress() const { return FPrintInProgress; }
     bool Iniciada() const { return m_modelo != nullptr; }
     const TConjuntosDatosIA& DataSets() const { return FStoredDataSets; }
+    // The places of the answers' maps (tests point it at their service).
+    TGeocodificadorIA& Geocodificador() { return FGeocodificador; }
     // The folder the pages are written into.
     QString CarpetaPaginas() const;
     QString Estado() const;
