@@ -2,12 +2,16 @@
 // libcurl's process-wide initialisation, done once before the first transfer of any client, and
 // the deleter that hands a client's handles back to libcurl.
 
+#include <QString>
 #include <curl/curl.h>
 
 class TCurlGlobal {
 public:
     static void Ensure();
 };
+
+// A host name or address (IPv6 in brackets) that cannot change the URL it is put into.
+bool IsValidUrlHost(const QString& host);
 
 // For std::unique_ptr<CURL, TCurlFree> and std::unique_ptr<curl_slist, TCurlFree>.
 struct TCurlFree {
