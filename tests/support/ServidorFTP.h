@@ -50,7 +50,7 @@ public:
         m_proceso->setStandardOutputFile(m_salida.File(QStringLiteral("salida.txt")));
         m_proceso->start(QStringLiteral("/usr/bin/python3"),
                          {QStringLiteral(TARVELO_SOURCE_DIR "/tests/support/servidor_ftp.py"), QString::number(Puerto),
-                          m_raiz.Path(), Usuario, Clave});
+                          m_raiz.Path(), Usuario, Clave, m_salida.File(QStringLiteral("extra.txt"))});
         if (!m_proceso->waitForStarted(60000))
             return false;
         QDeadlineTimer plazo(60000);
@@ -75,6 +75,13 @@ public:
     {
         QFile f(Ruta(Relativa));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Names added to every listing from now on (one a line, as bytes).
+    void NombresExtra(const QByteArray& Lineas) const
+    {
+        QFile f(m_salida.File(QStringLiteral("extra.txt")));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(Lineas);
     }
     // The commands received so far ("RETR P1.EDI"), in order.
     QStringList Comandos() const

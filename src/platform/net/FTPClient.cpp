@@ -119,8 +119,11 @@ void TFTPClient::Perform(const QString& Operation, const QString& Name, const TS
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(ConnectTimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, long(TimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
-    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, pass.constData());
+    // Without a user libcurl logs in as "anonymous".
+    if (!user.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, pass.constData());
+    }
     Setup(c);
     const CURLcode rc = curl_easy_perform(c);
     if (rc == CURLE_OK)
