@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <functional>
+
 namespace
 {
 
@@ -36,6 +38,19 @@ bool GrabarCompleto(const QString& Ruta, const QByteArray& Datos)
 {
     QSaveFile f(Ruta);
     return f.open(QIODevice::WriteOnly) && f.write(Datos) == Datos.size() && f.commit();
+}
+
+// One file's transfer, tried again at once after a failure, up to the mailbox's attempts.
+bool Intentar(const std::function<bool()>& Paso)
+{
+    for (int intento = 0; intento < TBuzonNexMart::kIntentos; ++intento) {
+        try {
+            if (Paso())
+                return true;
+        } catch (const EFTPError&) {
+        }
+    }
+    return false;
 }
 
 QByteArray LeerTodo(const QString& Ruta, bool& Ok)
@@ -138,15 +153,11 @@ TResultadoBuzonNexMart TBuzonNexMart::DescargarPedidos(const QString& CarpetaRec
             continue;
         }
         progreso.Texto(QStringLiteral("Descargando archivo ") + nombre);
-        bool descargado = false;
-        for (int intento = 0; intento < kIntentos && !descargado; ++intento) {
-            try {
-                const QByteArray datos = cliente.Get(nombre);
-                // A file still waiting here is kept: the new one takes a free name.
-                descargado = GrabarCompleto(carpeta + QLatin1Char('/') + NombreLocalLibre(carpeta, nombre), datos);
-            } catch (const EFTPError&) {
-            }
-        }
+        const bool descargado = Intentar([&] {
+            const QByteArray datos = cliente.Get(nombre);
+            // A file still waiting here is kept: the new one takes a free name.
+            return GrabarCompleto(carpeta + QLatin1Char('/') + NombreLocalLibre(carpeta, nombre), datos);
+        });
         if (!descargado) {
             // The mailbox keeps it for the next download.
             MensajeAviso(QStringLiteral("No ha sido posible descargar el fichero ") + nombre +
@@ -181,14 +192,10 @@ TResultadoBuzonNexMart TBuzonNexMart::EnviarFacturas(const QStringList& Nombres,
         const QString origen = salida + QLatin1Char('/') + nombre;
         bool leido = false;
         const QByteArray datos = LeerTodo(origen, leido);
-        bool enviado = false;
-        for (int intento = 0; leido && intento < kIntentos && !enviado; ++intento) {
-            try {
-                cliente.Put(nombre, datos);
-                enviado = true;
-            } catch (const EFTPError&) {
-            }
-        }
+        const bool enviado = leido && Intentar([&] {
+            cliente.Put(nombre, datos);
+            return true;
+        });
         if (!enviado) {
             MensajeAviso(QStringLiteral("No ha sido posible enviar el fichero ") + nombre +
                          QStringLiteral(" al buzón de NexMart. Consulte con su proveedor de NexMart."));

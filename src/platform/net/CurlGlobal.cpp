@@ -25,3 +25,9 @@ bool IsValidUrlHost(const QString& host)
             return false;
     return true;
 }
+
+QString CurlErrorText(CURLcode rc, const char* errorBuffer)
+{
+    const QString detail = QString::fromUtf8(errorBuffer);
+    return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(rc)) : detail;
+}

@@ -128,10 +128,8 @@ void TFTPClient::Perform(const QString& Operation, const QString& Name, const TS
     const CURLcode rc = curl_easy_perform(c);
     if (rc == CURLE_OK)
         return;
-    QString detail = QString::fromUtf8(errorBuffer);
-    if (detail.isEmpty())
-        detail = QString::fromUtf8(curl_easy_strerror(rc));
-    throw EFTPError(WithoutSecrets(QStringLiteral("Error FTP (%1, %2:%3): %4").arg(Operation, Host).arg(Port).arg(detail)));
+    throw EFTPError(WithoutSecrets(
+        QStringLiteral("Error FTP (%1, %2:%3): %4").arg(Operation, Host).arg(Port).arg(CurlErrorText(rc, errorBuffer))));
 }
 
 void TFTPClient::Connect()
@@ -166,44 +164,42 @@ void TFTPClient::ChangeDir(const QString& Folder)
     }
 }
 
-QStringList TFTPClient::ListNames()
+QByteArray TFTPClient::Receive(const QString& Operation, const QString& Name, qint64 Limit, const QString& TooLarge,
+                               const TSetup& Setup)
 {
     TSink sink;
-    sink.limit = MaxListingSize;
+    sink.limit = Limit;
     try {
-        Perform(QStringLiteral("NLST"), {}, [&](CURL* c) {
-            curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
+        Perform(Operation, Name, [&](CURL* c) {
             curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteSink);
             curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+            Setup(c);
         });
     } catch (const EFTPError&) {
         if (sink.overflow)
-            throw EFTPError(QStringLiteral("La lista de ficheros de %1 supera %2 bytes").arg(Host).arg(MaxListingSize));
+            throw EFTPError(TooLarge + QStringLiteral(" supera %1 bytes").arg(Limit));
         throw;
     }
-    return ParseFTPNameList(sink.data);
+    return sink.data;
+}
+
+QStringList TFTPClient::ListNames()
+{
+    return ParseFTPNameList(Receive(QStringLiteral("NLST"), {}, MaxListingSize,
+                                    QStringLiteral("La lista de ficheros de ") + Host,
+                                    [](CURL* c) { curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L); }));
 }
 
 QByteArray TFTPClient::Get(const QString& Name)
 {
     CheckName(Name);
-    TSink sink;
-    sink.limit = MaxFileSize;
     const auto type = TypeCommand(TransferType);
-    try {
-        Perform(QStringLiteral("RETR ") + Name, Name, [&](CURL* c) {
-            curl_easy_setopt(c, CURLOPT_PREQUOTE, type.get());
-            // No SIZE first: servers refuse it in ASCII mode, and the size sent in ASCII differs.
-            curl_easy_setopt(c, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
-            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteSink);
-            curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-        });
-    } catch (const EFTPError&) {
-        if (sink.overflow)
-            throw EFTPError(QStringLiteral("El fichero %1 supera %2 bytes").arg(Name).arg(MaxFileSize));
-        throw;
-    }
-    return sink.data;
+    return Receive(QStringLiteral("RETR ") + Name, Name, MaxFileSize,
+                   QStringLiteral("El fichero ") + Name, [&](CURL* c) {
+                       curl_easy_setopt(c, CURLOPT_PREQUOTE, type.get());
+                       // No SIZE first: servers refuse it in ASCII mode, and the size sent in ASCII differs.
+                       curl_easy_setopt(c, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+                   });
 }
 
 void TFTPClient::Put(const QString& Name, const QByteArray& Data)

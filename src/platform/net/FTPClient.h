@@ -69,6 +69,10 @@ private:
     // Runs one request on the session's connection: Path below the current folder ("" for the
     // folder itself, ending in "/"), with the request's own options.
     void Perform(const QString& Operation, const QString& Path, const TSetup& Setup);
+    // A request whose answer is kept up to Limit bytes; more fails with TooLarge (what was too
+    // large) and the limit.
+    QByteArray Receive(const QString& Operation, const QString& Name, qint64 Limit, const QString& TooLarge,
+                       const TSetup& Setup);
     QByteArray Url(const QString& Folder, const QString& Name) const;
     void CheckName(const QString& Name) const;
     QString WithoutSecrets(QString text) const;

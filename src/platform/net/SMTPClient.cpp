@@ -101,9 +101,7 @@ void TSMTPClient::Send(const QString& Sender, const QStringList& Recipients,
     const CURLcode rc = curl_easy_perform(c);
     if (rc == CURLE_OK)
         return;
-    QString detail = QString::fromUtf8(errorBuffer);
-    if (detail.isEmpty())
-        detail = QString::fromUtf8(curl_easy_strerror(rc));
+    const QString detail = CurlErrorText(rc, errorBuffer);
     throw ESMTPError(WithoutSecrets(QStringLiteral("Error en el envío (SMTP %1:%2): %3")
                                        .arg(Host)
                                        .arg(Port > 0 ? Port : (Security == TSecurity::ImplicitTLS
