@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 class VentanaImportacionNexMart : public OdetteTest
@@ -53,10 +54,13 @@ protected:
             c.NombreCliente = "Cliente NexMart";
         };
         LectoresMensajesEDI()["NexMart"] = {[this](const QString&, const QString&, const QString& cliente) {
-                                                return odette->GrabarCabeceraDELINS("NM-1", cliente, "30/12/2026",
-                                                                                    "Pedido Cerrado")
-                                                           ? QString("NM-1")
-                                                           : QString();
+                                                if (!odette->GrabarCabeceraDELINS("NM-1", cliente, "30/12/2026",
+                                                                                  "Pedido Cerrado"))
+                                                    return QString();
+                                                Ejecutar("INSERT INTO LDELINS (NumeroMensaje, Linea, CodigoArticulo, Cantidad,"
+                                                         " Precio, Dto1) VALUES ('NM-1', 1, 'A1', 2, 1234.5, 10),"
+                                                         " ('NM-1', 2, 'A2', 1, NULL, 0), ('NM-1', 3, 'A3', 1, 0.25, 0)");
+                                                return QString("NM-1");
                                             },
                                             mostrar};
         LectoresMensajesEDI()["EDIFACT"] = {{}, mostrar};
@@ -157,6 +161,20 @@ TEST_P(VentanaImportacionNexMart, OnlyANexMartFileIsImportedAndItLeavesTheList)
     EXPECT_EQ(Lista(w), QStringList{"OTRO.EDI"});
     EXPECT_TRUE(QFile::exists(dir.filePath("procesados/ORDERS_1.EDI")));
     EXPECT_TRUE(w.pbGenerar_Pedidos->isEnabled());
+
+    // The lines: the price with three decimals and grouped thousands after the quantity, an
+    // empty price empty, the discounts as stored.
+    QStringList titulos;
+    for (int j = 0; j < w.DBGrid1->columnCount(); ++j)
+        titulos << w.DBGrid1->horizontalHeaderItem(j)->text();
+    const qsizetype precio = titulos.indexOf("Precio");
+    ASSERT_EQ(titulos.mid(precio - 2, 6), QStringList({"C.Artículo", "C.Pedida", "Precio", "Dto1", "Dto2", "Dto3"}));
+    ASSERT_EQ(w.DBGrid1->rowCount(), 3);
+    const auto celda = [&](int fila, qsizetype columna) { return w.DBGrid1->item(fila, int(columna))->text(); };
+    EXPECT_EQ(celda(0, precio), "1.234,500");
+    EXPECT_EQ(celda(1, precio), "");
+    EXPECT_EQ(celda(2, precio), ",250");
+    EXPECT_EQ(celda(0, precio + 1), "10");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaImportacionNexMart);

@@ -277,15 +277,18 @@ void TfODETIMPE::CargarLineas()
     for (int i = 0; i < r.rows.size(); ++i) {
         const bool enlazada = NumeroValor(r.rows[i].value(columnaRegistro)) != 0;
         for (int j = 0; j < r.rows[i].size(); ++j) {
-            const QVariant& v = r.rows[i][j];
-            auto* celda = new QTableWidgetItem(v.typeId() == QMetaType::QDateTime
-                                                   ? v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"))
-                                                   : TextoValorRecortado(v));
+            auto* celda = new QTableWidgetItem(TextoCelda(m_columnas[j].first, r.rows[i][j]));
             if (enlazada)
                 celda->setForeground(QColor(Qt::red));
             DBGrid1->setItem(i, j, celda);
         }
     }
+}
+
+QString TfODETIMPE::TextoCelda(const QString&, const QVariant& Valor) const
+{
+    return Valor.typeId() == QMetaType::QDateTime ? Valor.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"))
+                                                  : TextoValorRecortado(Valor);
 }
 
 void TfODETIMPE::pbGenerar_PedidosClick()

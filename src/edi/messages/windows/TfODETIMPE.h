@@ -80,6 +80,9 @@ protected:
     void AbrirFichero(const QString& Fichero);
     void LimpiarImportacion();
     void CargarLineas();
+    // The text a grid cell shows for a stored value of a column: dates as "dd/MM/yyyy", the
+    // rest as stored, trimmed.
+    virtual QString TextoCelda(const QString& Columna, const QVariant& Valor) const;
     void AsignarMensajeImportado(const QString& Numeros) { m_mensajeImportado = Numeros; }
     QHBoxLayout* BarraBotones = nullptr;
 

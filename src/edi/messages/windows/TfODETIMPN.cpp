@@ -5,6 +5,7 @@
 #include "edi/messages/BuzonNexMart.h"
 #include "edi/messages/ReglasEDI.h"
 #include "edi/messages/TMDOdette.h"
+#include "platform/db/dataset/Field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,6 +92,14 @@ void TfODETIMPN::pbExaminar_CarpetaMensajesRecibidosClick()
 bool TfODETIMPN::ImportacionPosible(const TCabeceraMensajeEDI& Cabecera) const
 {
     return NormaMensaje() == QLatin1String("NexMart") && TfODETIMPE::ImportacionPosible(Cabecera);
+}
+
+// The price shows with three decimals and grouped thousands; an empty price stays empty.
+QString TfODETIMPN::TextoCelda(const QString& Columna, const QVariant& Valor) const
+{
+    if (Columna == QLatin1String("Precio") && !Valor.isNull())
+        return FieldText::FormatFloat(QStringLiteral("#,###.000"), Valor.toDouble());
+    return TfODETIMPE::TextoCelda(Columna, Valor);
 }
 
 void TfODETIMPN::pbImportarClick()

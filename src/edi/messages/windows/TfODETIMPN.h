@@ -26,6 +26,7 @@ public slots:
 
 protected:
     bool ImportacionPosible(const TCabeceraMensajeEDI& Cabecera) const override;
+    QString TextoCelda(const QString& Columna, const QVariant& Valor) const override;
 
 private:
     void ListarFicherosPendientes();
