@@ -114,3 +114,56 @@ QString ReglaPuntoDecimalNexMart(const QString& Nombre, const QString& Valor)
         "RgoFinanciacion", "ImporteAnticipo", "ImporteIVALinea"};
     return kNumericos.contains(Nombre) ? QString(Valor).replace(QLatin1Char(','), QLatin1Char('.')) : Valor;
 }
+
+QString PrecioNetoLineaNexMart(double Precio, double Dto1, double Dto2, double Dto3, const QString& Patron)
+{
+    const auto escrito = [&](double v) { return FieldText::FormatFloat(Patron, v); };
+    double neto = TextoANumero(escrito(Precio * (1 - Dto1 / 100)));
+    neto = TextoANumero(escrito(neto * (1 - Dto2 / 100)));
+    return escrito(neto * (1 - Dto3 / 100));
+}
+
+double ImporteDtoLineaNexMart(const QString& Nombre, double Importe, double Dto1, double Dto2, double Dto3)
+{
+    if (Nombre == QLatin1String("ImporteDto1"))
+        return Importe * Dto1 / 100;
+    if (Nombre == QLatin1String("ImporteDto2"))
+        return Importe * (1 - Dto1 / 100) * Dto2 / 100;
+    if (Nombre == QLatin1String("ImporteDto3"))
+        return Importe * (1 - Dto1 / 100) * (1 - Dto2 / 100) * Dto3 / 100;
+    return 0;
+}
+
+QString TipoFacturaNexMart(const QString& NumeroFacturaRectificada, double TotalFactura)
+{
+    if (!NumeroFacturaRectificada.trimmed().isEmpty())
+        return QStringLiteral("CINVOICE");
+    return TotalFactura < 0 ? QStringLiteral("CNOTE") : QStringLiteral("INVOIC");
+}
+
+QString IdentificadorFTXNexMart(const QString& NumeroFacturaRectificada, double TotalFactura)
+{
+    return TipoFacturaNexMart(NumeroFacturaRectificada, TotalFactura) == QLatin1String("INVOIC") ? QStringLiteral("AAI")
+                                                                                                 : QStringLiteral("ZZZ");
+}
+
+qint64 NumeroFacturaRectificadaNexMart(const QString& NumeroFacturaRectificada)
+{
+    bool ok = false;
+    const qint64 n = NumeroFacturaRectificada.section(QLatin1Char(','), 0, 0).trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+QString NumeroVencimientosNexMart(int Vencimientos)
+{
+    return Vencimientos == 1 ? QStringLiteral("35") : QStringLiteral("21");
+}
+
+QString NombreFicheroFacturaNexMart(qint64 NumeroFactura, const QDateTime& Ahora)
+{
+    // The hours and minutes as the time's text has them, before and between its first two ":".
+    const QStringList hora = FieldText::DateTimeToStr(Ahora, ftTime).split(QLatin1Char(':'));
+    return QStringLiteral("INVOIC_%1_%2%3%4.EDI")
+        .arg(NumeroFactura)
+        .arg(Ahora.date().toString(QStringLiteral("yyyyMMdd")), hora.value(0), hora.value(1));
+}

@@ -78,4 +78,63 @@ TEST(RepeticionesNexMart, TheSignRuleThenTheDecimalPoint)
             << c.nombre << " " << c.valor;
 }
 
+TEST(RepeticionesNexMart, TheNetPriceRoundsAtEachDiscountAndTheDiscountAmountsCascade)
+{
+    // Figures recomputed with decimal arithmetic rounding half up at each written step; the
+    // first two differ from a single rounding at the end (12,28 and 0,85).
+    const struct {
+        double precio, dto1, dto2, dto3;
+        const char *patron, *esperado;
+    } precios[] = {
+        {19.99, 15, 15, 15, "0.00", "12,27"},
+        {1.01, 10, 5, 2, "0.00", "0,84"},
+        {1.01, 33, 33, 33, "0.00", "0,31"},
+        {12.34, 0, 5, 2, "#,##0.000", "11,489"},
+        {12.34, 0, 0, 0, "0.00", "12,34"},
+    };
+    for (const auto& c : precios)
+        EXPECT_EQ(PrecioNetoLineaNexMart(c.precio, c.dto1, c.dto2, c.dto3, c.patron), c.esperado) << c.precio;
+
+    EXPECT_DOUBLE_EQ(ImporteDtoLineaNexMart("ImporteDto1", 200, 10, 5, 2), 20);
+    EXPECT_DOUBLE_EQ(ImporteDtoLineaNexMart("ImporteDto2", 200, 10, 5, 2), 9);
+    EXPECT_DOUBLE_EQ(ImporteDtoLineaNexMart("ImporteDto3", 200, 10, 5, 2), 3.42);
+    EXPECT_DOUBLE_EQ(ImporteDtoLineaNexMart("ImporteDto2", 200, 0, 5, 2), 10);
+    EXPECT_DOUBLE_EQ(ImporteDtoLineaNexMart("ImporteDto3", 200, 0, 5, 2), 3.8);
+    EXPECT_DOUBLE_EQ(ImporteDtoLineaNexMart("ImporteLinea", 200, 10, 5, 2), 0);
+}
+
+TEST(RepeticionesNexMart, TheInvoiceKindItsQualifierAndTheRectifiedNumber)
+{
+    const struct {
+        const char* rectificada;
+        double total;
+        const char *tipo, *ftx;
+    } casos[] = {
+        {"123,124", 50, "CINVOICE", "ZZZ"},
+        {"123", -121, "CINVOICE", "ZZZ"},
+        {"", -121, "CNOTE", "ZZZ"},
+        {"  ", 0, "INVOIC", "AAI"},
+        {"", 121, "INVOIC", "AAI"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(TipoFacturaNexMart(c.rectificada, c.total), c.tipo) << c.rectificada << " " << c.total;
+        EXPECT_EQ(IdentificadorFTXNexMart(c.rectificada, c.total), c.ftx) << c.rectificada << " " << c.total;
+    }
+    EXPECT_EQ(NumeroFacturaRectificadaNexMart("123,124"), 123);
+    EXPECT_EQ(NumeroFacturaRectificadaNexMart(" 77 "), 77);
+    EXPECT_EQ(NumeroFacturaRectificadaNexMart("F-12,3"), 0);
+    EXPECT_EQ(NumeroFacturaRectificadaNexMart(""), 0);
+}
+
+TEST(RepeticionesNexMart, TheReceiptsCodeAndTheFileName)
+{
+    EXPECT_EQ(NumeroVencimientosNexMart(1), "35");
+    for (int n : {0, 2, 3})
+        EXPECT_EQ(NumeroVencimientosNexMart(n), "21") << n;
+    EXPECT_EQ(NombreFicheroFacturaNexMart(123, QDateTime(QDate(2026, 3, 7), QTime(9, 5, 41))),
+              "INVOIC_123_202603070905.EDI");
+    EXPECT_EQ(NombreFicheroFacturaNexMart(4567, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))),
+              "INVOIC_4567_202612312359.EDI");
+}
+
 } // namespace
