@@ -30,19 +30,7 @@ size_t ReadPayload(char* buffer, size_t size, size_t count, void* userdata)
 
 bool TSMTPClient::IsValidHost(const QString& host)
 {
-    if (host.isEmpty())
-        return false;
-    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) {
-        for (QChar c : host.mid(1, host.size() - 2))
-            if (!(c.isDigit() || QStringLiteral("abcdefABCDEF:.").contains(c)))
-                return false;
-        return true;
-    }
-    for (QChar c : host)
-        if (!(c.unicode() < 0x80 && (c.isLetterOrNumber() || c == QLatin1Char('.') ||
-                                     c == QLatin1Char('-') || c == QLatin1Char('_'))))
-            return false;
-    return true;
+    return IsValidUrlHost(host);
 }
 
 QString TSMTPClient::Url() const
@@ -113,9 +101,7 @@ void TSMTPClient::Send(const QString& Sender, const QStringList& Recipients,
     const CURLcode rc = curl_easy_perform(c);
     if (rc == CURLE_OK)
         return;
-    QString detail = QString::fromUtf8(errorBuffer);
-    if (detail.isEmpty())
-        detail = QString::fromUtf8(curl_easy_strerror(rc));
+    const QString detail = CurlErrorText(rc, errorBuffer);
     throw ESMTPError(WithoutSecrets(QStringLiteral("Error en el envío (SMTP %1:%2): %3")
                                        .arg(Host)
                                        .arg(Port > 0 ? Port : (Security == TSecurity::ImplicitTLS

@@ -10,6 +10,7 @@
 #include "edi/messages/windows/TfODETIMDE.h"
 #include "edi/messages/windows/TfODETIMDX.h"
 #include "edi/messages/windows/TfODETIMPE.h"
+#include "edi/messages/windows/TfODETIMPN.h"
 #include "edi/messages/windows/TfODETIVDA.h"
 #include "edi/messages/windows/TfODETLDCP.h"
 #include "edi/messages/windows/TfODETLDEL.h"
@@ -23,6 +24,8 @@ void RegistrarMensajesEDI()
     RegistrarClaseVentana<TfODETIDEL>(QStringLiteral("TfODETIDEL"));
     // "Importación de Mensajes EDI de Pedidos de Cliente", from the EDI menu.
     RegistrarClaseVentana<TfODETIMPE>(QStringLiteral("TfODETIMPE"));
+    // "Importación de Mensajes NexMart de Pedidos de Cliente", from the EDI menu.
+    RegistrarClaseVentana<TfODETIMPN>(QStringLiteral("TfODETIMPN"));
     // The template-driven schedule imports, from the additional menu.
     RegistrarClaseVentana<TfODETIMDE>(QStringLiteral("TfODETIMDE"));
     RegistrarClaseVentana<TfODETIMDX>(QStringLiteral("TfODETIMDX"));

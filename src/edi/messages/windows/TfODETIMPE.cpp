@@ -22,12 +22,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace
+const TfODETIMPE::TColumnas& TfODETIMPE::ColumnasLineas()
 {
-// The grid's columns: the stored column and its title.
-const QList<QPair<QString, QString>>& ColumnasLineas()
-{
-    static const QList<QPair<QString, QString>> k{
+    static const TColumnas k{
         {"CodigoDireccionEnvio", "Dir.Envío"},       {"SuPedido", "Su Pedido"},
         {"CodigoAlternativo", "C.Alternativo"},      {"CodigoArticulo", "C.Artículo"},
         {"Cantidad", "C.Pedida"},                    {"FechaEntrega", "F.Entrega"},
@@ -39,7 +36,6 @@ const QList<QPair<QString, QString>>& ColumnasLineas()
         {"Linea", "Linea"}};
     return k;
 }
-} // namespace
 
 QString& TfODETIMPE::FicheroMensajeRecibido()
 {
@@ -47,10 +43,17 @@ QString& TfODETIMPE::FicheroMensajeRecibido()
     return fichero;
 }
 
-TfODETIMPE::TfODETIMPE(QWidget* parent) : TForm(parent)
+TfODETIMPE::TfODETIMPE(QWidget* parent)
+    : TfODETIMPE(parent, QStringLiteral("fODETIMPE"), QStringLiteral("Importación de Mensajes EDI de Pedidos de Cliente"),
+                 ColumnasLineas())
 {
-    SetName(QStringLiteral("fODETIMPE"));
-    SetCaption(QStringLiteral("Importación de Mensajes EDI de Pedidos de Cliente"));
+}
+
+TfODETIMPE::TfODETIMPE(QWidget* parent, const QString& Nombre, const QString& Titulo, const TColumnas& Columnas)
+    : TForm(parent), m_columnas(Columnas)
+{
+    SetName(Nombre);
+    SetCaption(Titulo);
     CrearControles();
     CargarConfiguraciones(QString());
     for (QPushButton* b : {pbAplicar3_Traducir, pbImportar, pbGenerar_Pedidos, pbImprimir, pbImprimir2_Comparativo})
@@ -107,13 +110,13 @@ void TfODETIMPE::CrearControles()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setStyleSheet(QStringLiteral("QTableWidget { background-color: #FFFFE0; }"));
-    DBGrid1->setColumnCount(int(ColumnasLineas().size()));
+    DBGrid1->setColumnCount(int(m_columnas.size()));
     QStringList titulos;
-    for (const auto& c : ColumnasLineas())
+    for (const auto& c : std::as_const(m_columnas))
         titulos << c.second;
     DBGrid1->setHorizontalHeaderLabels(titulos);
     layout->addWidget(DBGrid1);
-    auto* botones = new QHBoxLayout;
+    auto* botones = BarraBotones = new QHBoxLayout;
     const auto boton = [&](QPushButton*& b, const char* nombre, const QString& texto, const QString& ayuda) {
         b = new QPushButton(texto, this);
         b->setObjectName(QLatin1String(nombre));
@@ -187,8 +190,12 @@ void TfODETIMPE::pbExaminar_CarpetaMensajesRecibidosClick()
     const QString filtro = QStringLiteral("Todos los Archivos (*.*)");
     const bool elegido = DialogoArchivo ? DialogoArchivo(titulo, fichero, filtro)
                                         : DlgAbrirArchivo(titulo, fichero, QStringLiteral("Archivos"), filtro);
-    if (!elegido)
-        return;
+    if (elegido)
+        AbrirFichero(fichero);
+}
+
+void TfODETIMPE::AbrirFichero(const QString& fichero)
+{
     EditNombreFicheroMensajeEDI->setText(fichero);
     m_normaMensaje = Odette().GetNormaEDIConfigClientePedidos(fichero);
     if (m_normaMensaje == QLatin1String("DESCONOCIDO")) {
@@ -213,10 +220,14 @@ void TfODETIMPE::pbAplicar3_TraducirClick()
     EditSuProveedorMensaje->setText(cabecera.SuProveedorMensaje);
     EditCodigoCliente->setText(cabecera.CodigoCliente);
     EditNombreCliente->setText(cabecera.NombreCliente);
-    pbImportar->setEnabled(!cabecera.NumerosMensaje.isEmpty() && !cabecera.FechasMensaje.isEmpty() &&
-                           !cabecera.FormatoMensaje.isEmpty() && !cabecera.CodigoCliente.isEmpty() &&
-                           !cabecera.NombreCliente.isEmpty());
+    pbImportar->setEnabled(ImportacionPosible(cabecera));
     pbSalir->setFocus();
+}
+
+bool TfODETIMPE::ImportacionPosible(const TCabeceraMensajeEDI& Cabecera) const
+{
+    return !Cabecera.NumerosMensaje.isEmpty() && !Cabecera.FechasMensaje.isEmpty() &&
+           !Cabecera.FormatoMensaje.isEmpty() && !Cabecera.CodigoCliente.isEmpty() && !Cabecera.NombreCliente.isEmpty();
 }
 
 void TfODETIMPE::pbImportarClick()
@@ -247,7 +258,7 @@ void TfODETIMPE::CargarLineas()
         valores << n;
     }
     QStringList columnas;
-    for (const auto& c : ColumnasLineas())
+    for (const auto& c : std::as_const(m_columnas))
         columnas << (c.first == QLatin1String("DescripcionArticulo") ? QStringLiteral("A.Descripcion")
                                                                      : QStringLiteral("L.") + c.first);
     const TSqlResult r = Odette().Conexion().Execute(
@@ -259,20 +270,25 @@ void TfODETIMPE::CargarLineas()
         MensajeAviso(r.error);
         return;
     }
-    const int columnaRegistro = 7;
+    qsizetype columnaRegistro = 0;
+    while (columnaRegistro < m_columnas.size() && m_columnas[columnaRegistro].first != QLatin1String("NumeroRegistro"))
+        ++columnaRegistro;
     DBGrid1->setRowCount(int(r.rows.size()));
     for (int i = 0; i < r.rows.size(); ++i) {
         const bool enlazada = NumeroValor(r.rows[i].value(columnaRegistro)) != 0;
         for (int j = 0; j < r.rows[i].size(); ++j) {
-            const QVariant& v = r.rows[i][j];
-            auto* celda = new QTableWidgetItem(v.typeId() == QMetaType::QDateTime
-                                                   ? v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"))
-                                                   : TextoValorRecortado(v));
+            auto* celda = new QTableWidgetItem(TextoCelda(m_columnas[j].first, r.rows[i][j]));
             if (enlazada)
                 celda->setForeground(QColor(Qt::red));
             DBGrid1->setItem(i, j, celda);
         }
     }
+}
+
+QString TfODETIMPE::TextoCelda(const QString&, const QVariant& Valor) const
+{
+    return Valor.typeId() == QMetaType::QDateTime ? Valor.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"))
+                                                  : TextoValorRecortado(Valor);
 }
 
 void TfODETIMPE::pbGenerar_PedidosClick()

@@ -10,11 +10,13 @@
 #include <functional>
 
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class TMDOdette;
+struct TCabeceraMensajeEDI;
 
 class TfODETIMPE : public TForm
 {
@@ -55,9 +57,9 @@ public:
     QString MensajeImportado() const { return m_mensajeImportado; }
 
 public slots:
-    void pbExaminar_CarpetaMensajesRecibidosClick();
+    virtual void pbExaminar_CarpetaMensajesRecibidosClick();
     Q_INVOKABLE void pbAplicar3_TraducirClick();
-    Q_INVOKABLE void pbImportarClick();
+    Q_INVOKABLE virtual void pbImportarClick();
     void pbGenerar_PedidosClick();
     // The message document and the comparison of the import, each a new listing window (null
     // when the user may not open it).
@@ -65,14 +67,31 @@ public slots:
     TForm* pbImprimir2_ComparativoClick();
     void EditCodigoClienteExit();
 
-private:
+protected:
+    // The grid's columns: the stored column and its title.
+    using TColumnas = QList<QPair<QString, QString>>;
+    static const TColumnas& ColumnasLineas();
+    // A window of this kind with its own name, caption and grid columns.
+    TfODETIMPE(QWidget* parent, const QString& Nombre, const QString& Titulo, const TColumnas& Columnas);
     TMDOdette& Odette();
+    // Whether a previewed file may be imported.
+    virtual bool ImportacionPosible(const TCabeceraMensajeEDI& Cabecera) const;
+    // The file chosen and its standard recognised, its configuration proposed.
+    void AbrirFichero(const QString& Fichero);
+    void LimpiarImportacion();
+    void CargarLineas();
+    // The text a grid cell shows for a stored value of a column: dates as "dd/MM/yyyy", the
+    // rest as stored, trimmed.
+    virtual QString TextoCelda(const QString& Columna, const QVariant& Valor) const;
+    void AsignarMensajeImportado(const QString& Numeros) { m_mensajeImportado = Numeros; }
+    QHBoxLayout* BarraBotones = nullptr;
+
+private:
     void CrearControles();
     // Every configuration, or (Norma not empty) those the fallback rule accepts for it.
     void CargarConfiguraciones(const QString& Norma);
-    void LimpiarImportacion();
-    void CargarLineas();
     void RangoImportado(QString& Desde, QString& Hasta) const;
+    TColumnas m_columnas;
     QString m_normaMensaje, m_mensajeImportado;
     TMDOdette* m_propio = nullptr;
 };
