@@ -662,6 +662,46 @@ TEST_P(DespachoSalidaEDI, ReferenceShipNoticeIsWrittenSegmentForSegment)
     EXPECT_EQ(lineas.size(), 35);
 }
 
+// A VDA 4913 transfer nobody here wrote (reference/SOURCES.md), rebuilt from a delivery note of
+// one article: the note's number (713, 6-13) and date (713, 14-19, YYMMDD), the customer's part
+// number (714, 6-27, blank-filled) and the quantity (714, 53-65, zero-filled with three implied
+// decimals, as the writer gives every VDA quantity) come from the
+// note, the 711-713 counters (719, 6-26) from the writer; every record is 128 characters, its
+// trailing blanks kept. The file's later counters do not match its records, so they stay text.
+TEST_P(DespachoSalidaEDI, ReferenceVdaTransferIsWrittenRecordForRecord)
+{
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('A1567350110', 'Pieza')");
+    Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente) VALUES (21910, ?, 430)",
+             {QDateTime(QDate(2018, 1, 19), QTime(0, 0))});
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad) VALUES "
+             "(21910, 1, 'A1567350110', 12)");
+    const QString plantilla =
+        "[CABECERA]\r\n"
+        "71103                  0000100002250124         11825429 1J{;%69s}|\r\n"
+        "7120313533302   11825429      18011910450000000000000001 000011825429      0282033787"
+        "                 2Routen-L18011911300001{;%3s}|\r\n"
+        "71303{NumeroAlbaran;00000000}{FechaAlbaran;yymmdd}AP4E 03                40    05400000000"
+        "                 15445489A541{;%40s}|\r\n"
+        "[LINEAS_PIE]\r\n"
+        "71403{CodigoArticulo;%-22s}48200TDR3SGTN         000{CantidadTotalArticulo;0000000000000}"
+        "ST0000000000000      001P               S              0001{;%4s}|\r\n"
+        "[PIE]\r\n"
+        "71802000219100004675026{;%105s}|\r\n"
+        "715870000BEH               0004674990000467499200046749930004674995000467500400046750130004675015000467501800046750200004675GMD{;%1s}|\r\n"
+        "715870000FAS               0004674990000467499200046749930004674995000467500400046750130004675015000467501800046750200004675GMD{;%1s}|\r\n"
+        "71902{NumeroSegmentos711;0000000}{NumeroSegmentos712;0000000}{NumeroSegmentos713;0000000}"
+        "000000500000000000000000001100000010000000{;%60s}|";
+    QStringList lineas = Despacho(plantilla, "VDA", false, 21910);
+    for (QString& l : lineas)
+        l.chop(1); // the "|" that keeps the trailing blanks
+    QFile referencia(QStringLiteral(TARVELO_SOURCE_DIR "/tests/edi/messages/reference/vscodeedi_vda4913.txt"));
+    ASSERT_TRUE(referencia.open(QIODevice::ReadOnly));
+    const QStringList esperado = QString::fromLatin1(referencia.readAll()).split('\n');
+    EXPECT_EQ(lineas, esperado);
+    for (const QString& l : lineas)
+        EXPECT_EQ(l.size(), 128) << qPrintable(l.left(3));
+}
+
 // A despatch run: one file per delivery note named by the customer's standard and the typed
 // arrival time, the writer's tables holding only the note being written, a LOGEDI row each;
 // a note without labels, one already written and a writer's error are each reported.

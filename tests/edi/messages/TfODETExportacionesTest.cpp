@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -301,6 +302,34 @@ TEST_P(VentanasExportacionEDI, InvoiceMessagesFromTheInvoiceWindowsPreset)
     Salir(w->DesdeFactura);
     w->pbGenerar->click();
     EXPECT_TRUE(Mostrado("No existen facturas para exportar"));
+}
+
+TEST_P(VentanasExportacionEDI, ANewWindowClosesTheOneOpenUnderItsName)
+{
+    for (const char* clase : {"TfODETEORS", "TfODETEDES", "TfODETEINV"}) {
+        SCOPED_TRACE(clase);
+        QPointer<TForm> abierta = TRegistroClases::Instance().CrearVentana(QString::fromLatin1(clase), nullptr);
+        ASSERT_TRUE(abierta);
+        abierta->show();
+        // Another instance name is another window: it stays open beside it.
+        QPointer<TForm> otroNombre = TRegistroClases::Instance().CrearVentana(QString::fromLatin1(clase), nullptr);
+        otroNombre->SetName(abierta->Name() + "S");
+        otroNombre->show();
+        auto nueva = Abrir<TfODETExportacionEDI>(QString::fromLatin1(clase), {{"CodigoCliente", 430}});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(abierta.isNull());
+        ASSERT_FALSE(otroNombre.isNull());
+        EXPECT_TRUE(otroNombre->isVisible());
+        EXPECT_TRUE(nueva->isVisible());
+        EXPECT_EQ(nueva->EditCodigoCliente->text(), "430");
+        EXPECT_EQ(nueva->EditNombreCliente->text(), "Cañas Norte");
+        // Showing it again (brought forward) closes nothing.
+        nueva->hide();
+        nueva->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(otroNombre.isNull());
+        delete otroNombre.data();
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(VentanasExportacionEDI);

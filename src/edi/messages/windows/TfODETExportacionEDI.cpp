@@ -17,11 +17,21 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+namespace {
+// Every export window alive, so that a new one can close an open one of its name.
+QList<TfODETExportacionEDI*>& VentanasAbiertas()
+{
+    static QList<TfODETExportacionEDI*> ventanas;
+    return ventanas;
+}
+}
 
 TfODETExportacionEDI::TfODETExportacionEDI(const TDisenoExportacionEDI& Diseno, QWidget* parent)
     : TForm(parent)
@@ -30,10 +40,24 @@ TfODETExportacionEDI::TfODETExportacionEDI(const TDisenoExportacionEDI& Diseno, 
     SetName(QLatin1String(Diseno.Nombre));
     SetCaption(Diseno.Titulo);
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    VentanasAbiertas().append(this);
+}
+
+void TfODETExportacionEDI::CerrarInstanciaAnterior()
+{
+    // Guarded copies: closing a window may free it while the list is walked.
+    QList<QPointer<TfODETExportacionEDI>> abiertas;
+    for (TfODETExportacionEDI* v : VentanasAbiertas())
+        abiertas.append(v);
+    for (const QPointer<TfODETExportacionEDI>& otra : abiertas)
+        if (otra && otra != this && otra->Name() == Name() &&
+            otra->metaObject() == metaObject())
+            otra->Close();
 }
 
 TfODETExportacionEDI::~TfODETExportacionEDI()
 {
+    VentanasAbiertas().removeOne(this);
     // Closing moves the focus out of a box: its handlers must not run on a window going away.
     for (QWidget* w : findChildren<QWidget*>())
         w->blockSignals(true);
@@ -128,6 +152,8 @@ void TfODETExportacionEDI::Iniciar()
 
 void TfODETExportacionEDI::showEvent(QShowEvent* Evento)
 {
+    if (!m_presetLeido)
+        CerrarInstanciaAnterior();
     AplicarPreset();
     TForm::showEvent(Evento);
 }

@@ -118,6 +118,9 @@ protected:
 
 private:
     void CrearControles();
+    // At most one window of a name is open: a new one, when first shown, closes the one
+    // already open under its name (the menu brings an open one forward instead).
+    void CerrarInstanciaAnterior();
     QFormLayout* m_filas = nullptr;
     QString m_propuesto; // the name the window last proposed
     QString m_claveFuera; // a template code kept while the list shows none
