@@ -8,6 +8,7 @@
 #include "pos/windows/TfPUNTLTIC.h"
 #include "pos/windows/TfPUNTMOVI.h"
 #include "pos/windows/TfPUNTPARA.h"
+#include "pos/windows/TfPUNTTIC2.h"
 #include "pos/windows/TfPUNTTICK.h"
 #include "pos/windows/TfPUNTVALE.h"
 #include "sales/deliverynotes/TfFACTLALB.h"
@@ -18,6 +19,7 @@ void RegistrarPuntoVenta()
     RegistrarClaseVentana<TfPUNTCOTI>(QStringLiteral("TfPUNTCOTI"));
     RegistrarClaseVentana<TfPUNTCAJA>(QStringLiteral("TfPUNTCAJA"));
     RegistrarClaseVentana<TfPUNTTICK>(QStringLiteral("TfPUNTTICK"));
+    RegistrarClaseVentana<TfPUNTTIC2>(QStringLiteral("TfPUNTTIC2"));
     RegistrarClaseVentana<TfPUNTMOVI>(QStringLiteral("TfPUNTMOVI"));
     RegistrarClaseVentana<TfPUNTICOB>(QStringLiteral("TfPUNTICOB"));
     RegistrarClaseVentana<TfPUNTAGFP>(QStringLiteral("TfPUNTAGFP"));

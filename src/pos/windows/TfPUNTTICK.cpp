@@ -74,7 +74,12 @@ bool FechaExportacion(const QString& Pregunta, const QString& Titulo, QString& T
 } // namespace
 
 TfPUNTTICK::TfPUNTTICK(QWidget* parent)
-    : TfDocumento(QStringLiteral("TfPUNTTICK"), QStringLiteral("ALBARAN"), kNumeroTicket, TTipoClave::Entero32, parent)
+    : TfPUNTTICK(QStringLiteral("TfPUNTTICK"), parent)
+{
+}
+
+TfPUNTTICK::TfPUNTTICK(const QString& Clase, QWidget* parent)
+    : TfDocumento(Clase, QStringLiteral("ALBARAN"), kNumeroTicket, TTipoClave::Entero32, parent)
     , FicheroTickets(QStringLiteral("TICKET.TXT"))
 {
     Textos = {QStringLiteral("Introducción de Tickets"),

@@ -70,15 +70,15 @@ public:
     QList<TButton*> BotonesTPV() const;
     // The point-of-sale keys (after the standard ones): exactly one modifier, or F4 alone; an
     // enabled button's handler runs and the key is consumed (Key becomes 0).
-    bool TeclaTPV(int& Key, Qt::KeyboardModifiers Shift);
+    virtual bool TeclaTPV(int& Key, Qt::KeyboardModifiers Shift);
     // While editing: customer and print buttons off, finishing on; while browsing the reverse.
-    void EstadoBotonesTPV();
+    virtual void EstadoBotonesTPV();
     // A new ticket for habitual customer 1, 2 or 3 (by the button).
     Q_INVOKABLE void pbUsuario_Cliente1Click(QObject* Sender = nullptr);
     // The line and the header leave edit mode; the cash is typed next.
     Q_INVOKABLE void pbValidar_FinTicketClick(QObject* Sender = nullptr);
     // The change of the cash typed.
-    void EditEfectivoChange();
+    virtual void EditEfectivoChange();
     // Leaving the cash: the display shows cash and change, an empty cash takes the total; then,
     // the cash taken, the ticket prints when the till prints on its own and the drawer opens
     // unless the printer is a system one.
@@ -126,7 +126,7 @@ public:
     bool ComprobarCelda(const QString& Campo) override;
     // Double click on a line: the article search on the article column, the lot choice on the
     // lot column.
-    void DBGrid1DblClick();
+    virtual void DBGrid1DblClick();
     // The lots in stock for the current line: one chosen fills it, several become one line
     // per lot (all or none).
     bool SeleccionarNumerosLote();
@@ -137,6 +137,19 @@ public:
     QString FicheroTickets;
 
 protected:
+    // A window that rings up the same tickets under its own class name.
+    TfPUNTTICK(const QString& Clase, QWidget* parent);
+    // Before the ticket prints or becomes an invoice.
+    virtual void AntesDeImprimir() {}
+    // Whether leaving an empty cash box fills it with the total.
+    virtual bool EfectivoTomaTotal() const { return true; }
+    int TicketActual() const;
+    bool CantidadSolicitada() const;
+    // What is pending is saved; a failure was told by the save itself.
+    void SalirEdicion();
+    QVariantMap ValoresCabecera() const;
+    // Another window by class name, after the access check of its program.
+    void Abrir(const QString& Clase, const QString& Programa, const QString& Modo = QString());
     QVariantMap ValoresNuevaFila() const override;
     bool ClaveNumerada() const override;
     bool SeriesActivas() const override;
@@ -162,15 +175,10 @@ private:
     void CrearLineas();
     void CrearMenus();
     void AplicarParametros();
-    int TicketActual() const;
-    QVariantMap ValoresCabecera() const;
-    bool CantidadSolicitada() const;
     void GrabarLineaRapida();
     void CrearBotonesTPV();
     void CrearPanelCobro(QWidget* Pie);
-    void SalirEdicion();
     bool Autorizado(const QString& Programa) const;
-    void Abrir(const QString& Clase, const QString& Programa, const QString& Modo = QString());
     QString DatosCobro(const QString& NombreCambio) const;
 
     std::unique_ptr<TMDFacturacion> m_facturacionPropia;

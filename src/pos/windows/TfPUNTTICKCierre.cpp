@@ -267,7 +267,7 @@ void TfPUNTTICK::EditEfectivoChange()
 void TfPUNTTICK::SalirEfectivo()
 {
     ActualizarDisplay(EditEfectivo);
-    if (EditEfectivo->Text().trimmed().isEmpty()) {
+    if (EfectivoTomaTotal() && EditEfectivo->Text().trimmed().isEmpty()) {
         EditEfectivo->SetText(EditTotal->Text().trimmed());
         EditEfectivoChange();
     }
@@ -353,6 +353,7 @@ void TfPUNTTICK::Abrir(const QString& Clase, const QString& Programa, const QStr
 
 void TfPUNTTICK::pbImprimir_TicketClick(QObject*)
 {
+    AntesDeImprimir();
     const int numero = TicketActual();
     if (numero == 0)
         return;
@@ -383,6 +384,7 @@ void TfPUNTTICK::pbImprimir_TicketClick(QObject*)
 
 void TfPUNTTICK::pbImprimir2_AlbaranClick(QObject*)
 {
+    AntesDeImprimir();
     const int numero = TicketActual();
     if (numero == 0 || !ListadoAlbaranTicket())
         return;
@@ -394,6 +396,7 @@ void TfPUNTTICK::pbImprimir2_AlbaranClick(QObject*)
 
 void TfPUNTTICK::pbImprimir3_FacturaAutomaticaClick(QObject*)
 {
+    AntesDeImprimir();
     if (fGENEINIC && !CheckHayTransaccionActivaNOK(*fGENEINIC))
         return;
     FacturarTicket(QString());
