@@ -497,20 +497,28 @@ bool TfPUNTTIC2::EliminarLineaActual()
 
 void TfPUNTTIC2::pbEliminar_LineaClick(QObject*) { BorrarLinea(); }
 
-void TfPUNTTIC2::pbNuevo_CrearLineaClick(QObject*)
+// An empty new line at the end of the ticket: a line being typed is saved first.
+bool TfPUNTTIC2::LineaVacia()
 {
     if (!EntrarRejillaLineas())
-        return;
+        return false;
     try {
-        if (Table2->State() != dsInsert) {
-            if (EditandoLinea() && !GrabarLinea())
-                return;
-            if (Table2->State() != dsInsert)
-                Table2->Append();
-        }
+        if (Table2->State() == dsInsert && ArticuloLineaActual().isEmpty())
+            return true;
+        if (EditandoLinea() && !GrabarLinea())
+            return false;
+        if (Table2->State() != dsInsert)
+            Table2->Append();
     } catch (const std::exception&) {
-        return;
+        return false;
     }
+    return Table2->State() == dsInsert;
+}
+
+void TfPUNTTIC2::pbNuevo_CrearLineaClick(QObject*)
+{
+    if (!LineaVacia())
+        return;
     SeleccionarColumna(QStringLiteral("CodigoArticulo"));
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }
@@ -877,18 +885,8 @@ void TfPUNTTIC2::ProductoPLUClick(QObject* Sender)
     const int indice = boton->objectName().mid(6).toInt();
     if (indice < 0 || indice >= listaBotonesProductosPLU.size())
         return;
-    if (!EntrarRejillaLineas())
+    if (!LineaVacia())
         return;
-    try {
-        if (Table2->State() != dsInsert || !ArticuloLineaActual().isEmpty()) {
-            if (EditandoLinea() && !GrabarLinea())
-                return;
-            if (Table2->State() != dsInsert)
-                Table2->Append();
-        }
-    } catch (const std::exception&) {
-        return;
-    }
     QVariantMap linea = ValoresRegistro(Table2->DataSet());
     linea.insert(QStringLiteral("CodigoArticulo"), listaBotonesProductosPLU[indice].first);
     linea.insert(QStringLiteral("Descripcion"), boton->toolTip());

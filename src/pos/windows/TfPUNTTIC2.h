@@ -112,6 +112,7 @@ private:
                        void (TfPUNTTIC2::*Accion)(QObject*));
     void SeleccionarColumna(const QString& Campo);
     bool BorrarLinea();
+    bool LineaVacia();
     bool AplicarRespuesta(const TSeleccionPLU::TRespuesta& Respuesta);
     void CrearBotonesElementos(const QStringList& Grupos);
     void CrearBotonesProductos(const QList<TArticuloPLU>& Articulos);
