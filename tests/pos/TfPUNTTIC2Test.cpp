@@ -235,6 +235,16 @@ TEST_P(VentanaTactil, FinishingATicketInAnotherCurrencyLeavesTheFocus)
     EXPECT_TRUE(w->pbValidar_FinTicket->isHidden());
     EXPECT_TRUE(w->pbAccederA2_FPago->isHidden());
     EXPECT_EQ(w->pbDinero4_Pagos->objectName(), "pbDinero4_Pagos");
+    // Alt+F12: the delivery note in the listing's preview.
+    const auto anterior = TfPUNTTICK::ListadoAlbaranTicket();
+    QStringList albaranes;
+    TfPUNTTICK::ListadoAlbaranTicket() = [&](int n, int, const QDate&, bool directo) {
+        albaranes << QString("%1:%2").arg(n).arg(directo);
+    };
+    tecla = Qt::Key_F12;
+    EXPECT_TRUE(w->TeclaTPV(tecla, Qt::AltModifier));
+    TfPUNTTICK::ListadoAlbaranTicket() = anterior;
+    EXPECT_EQ(albaranes, QStringList({"10:0"}));
 }
 
 TEST_P(VentanaTactil, TheArticleButtonsFollowTheTabs)

@@ -25,10 +25,10 @@ void RegistrarPuntoVenta()
     RegistrarClaseVentana<TfPUNTAGFP>(QStringLiteral("TfPUNTAGFP"));
     RegistrarClaseVentana<TfPUNTLTIC>(QStringLiteral("TfPUNTLTIC"));
     RegistrarClaseVentana<TfPUNTVALE>(QStringLiteral("TfPUNTVALE"));
-    // A ticket's delivery note prints at once through the delivery-note listing.
-    TfPUNTTICK::ListadoAlbaranTicket() = [](int Numero, int Cliente, const QDate& Fecha) {
+    // A ticket's delivery note prints through the delivery-note listing, at once or in its preview.
+    TfPUNTTICK::ListadoAlbaranTicket() = [](int Numero, int Cliente, const QDate& Fecha, bool Directo) {
         TfFACTLALB::PedirAlbaran(Numero, Cliente, Fecha);
-        TfFACTLALB::ListadoDirecto = true;
+        TfFACTLALB::ListadoDirecto = Directo;
         auto* listado = new TfFACTLALB;
         listado->show();
     };

@@ -97,6 +97,7 @@ public:
 protected:
     void AntesDeImprimir() override;
     bool EfectivoTomaTotal() const override { return false; }
+    bool AlbaranDirecto() const override { return false; }
     void AntesDeInsertarLinea(TDataSet* DataSet) override;
     bool ComprobarFila() override;
     void resizeEvent(QResizeEvent* Event) override;

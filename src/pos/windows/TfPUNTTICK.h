@@ -103,8 +103,8 @@ public:
     // Opens another window by class name (tests record it instead).
     std::function<void(const QString& Clase, const QString& Modo)> AbrirVentana;
     // Prints a ticket's delivery note through the delivery-note listing (number, customer and
-    // date, at once); set by the area's registration.
-    static std::function<void(int Numero, int Cliente, const QDate& Fecha)>& ListadoAlbaranTicket();
+    // date; at once, or Directo false for the preview); set by the area's registration.
+    static std::function<void(int Numero, int Cliente, const QDate& Fecha, bool Directo)>& ListadoAlbaranTicket();
     // The point-of-sale module the window works with.
     TMDPuntoVenta& PuntoVenta() { return *m_tpv; }
 
@@ -143,6 +143,8 @@ protected:
     virtual void AntesDeImprimir() {}
     // Whether leaving an empty cash box fills it with the total.
     virtual bool EfectivoTomaTotal() const { return true; }
+    // Whether the delivery note prints at once rather than in the preview.
+    virtual bool AlbaranDirecto() const { return true; }
     int TicketActual() const;
     bool CantidadSolicitada() const;
     // What is pending is saved; a failure was told by the save itself.

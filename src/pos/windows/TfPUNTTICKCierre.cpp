@@ -391,7 +391,7 @@ void TfPUNTTICK::pbImprimir2_AlbaranClick(QObject*)
     if (!Autorizado(QStringLiteral("Listado de Albaranes")))
         return;
     ListadoAlbaranTicket()(numero, Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger(),
-                           Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date());
+                           Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date(), AlbaranDirecto());
 }
 
 void TfPUNTTICK::pbImprimir3_FacturaAutomaticaClick(QObject*)
@@ -516,9 +516,9 @@ void TfPUNTTICK::pbAccederA_MovimientosClick(QObject*)
     Abrir(QStringLiteral("TfPUNTMOVI"), QStringLiteral("Introducción de Movimientos de Caja"));
 }
 
-std::function<void(int, int, const QDate&)>& TfPUNTTICK::ListadoAlbaranTicket()
+std::function<void(int, int, const QDate&, bool)>& TfPUNTTICK::ListadoAlbaranTicket()
 {
-    static std::function<void(int, int, const QDate&)> listado;
+    static std::function<void(int, int, const QDate&, bool)> listado;
     return listado;
 }
 
