@@ -1,4 +1,4 @@
-// The touch ticket window on real databases, driven offscreen: parked tickets (eight at most,
+// The touch ticket window on real databases, driven offscreen: the rows' colours, parked tickets (eight at most,
 // one or two rows, a recall refused while a line is typed), the on-screen keys reaching the
 // focused box, the quantity asked at one, a line's voucher, "Borrar Línea" without a question, Ctrl+F11 in
 // another currency with the payment method checked, and the article buttons from the categories, the favourites and a failing
@@ -245,6 +245,28 @@ TEST_P(VentanaTactil, FinishingATicketInAnotherCurrencyLeavesTheFocus)
     EXPECT_TRUE(w->TeclaTPV(tecla, Qt::AltModifier));
     TfPUNTTICK::ListadoAlbaranTicket() = anterior;
     EXPECT_EQ(albaranes, QStringList({"10:0"}));
+}
+
+TEST_P(VentanaTactil, TheCurrentRowIsBlueAndAnInvoicedOneStaysRed)
+{
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, NumeroFactura) VALUES "
+             "(10, 1, 'A', 1, 0), (10, 2, 'A', 1, 7), (10, 3, 'A', 1, 0)");
+    Crear();
+    const auto fila = [this](int Linea) {
+        EXPECT_TRUE(w->Table2->Locate("Linea", Linea));
+        QApplication::processEvents();
+        return w->DBGrid1->currentIndex().row();
+    };
+    const int primera = fila(1);
+    ASSERT_GE(primera, 0);
+    EXPECT_EQ(w->ColorLinea(primera), QColor(Qt::blue));
+    const int facturada = fila(2);
+    ASSERT_NE(facturada, primera);
+    EXPECT_EQ(w->ColorLinea(facturada), QColor(Qt::red));
+    EXPECT_FALSE(w->ColorLinea(primera).isValid());
+    const int tercera = fila(3);
+    EXPECT_EQ(w->ColorLinea(tercera), QColor(Qt::blue));
+    EXPECT_EQ(w->ColorLinea(facturada), QColor(Qt::red));
 }
 
 TEST_P(VentanaTactil, TheArticleButtonsFollowTheTabs)

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -57,6 +58,7 @@ TfPUNTTIC2::TfPUNTTIC2(QWidget* parent)
     , AbrirAyuda([](const QString& Titulo) { AbrirAyudaVentana(Titulo); })
     , m_plu(std::make_unique<TSeleccionPLU>(BaseDatosPrograma()->Conexion()))
 {
+    Tickets().Tactil = true;
     AdaptarBarra();
     CrearCuerpoTactil();
     CrearTeclados();
@@ -70,6 +72,10 @@ TfPUNTTIC2::TfPUNTTIC2(QWidget* parent)
     }
     MostrarTeclado(false);
     EstadoBotonesTPV();
+    // The whole row changes colour with the current line, not only the cells the view repaints.
+    if (QItemSelectionModel* seleccion = DBGrid1->selectionModel())
+        connect(seleccion, &QItemSelectionModel::currentRowChanged, DBGrid1->viewport(),
+                [this] { DBGrid1->viewport()->update(); });
 }
 
 TfPUNTTIC2::~TfPUNTTIC2()
@@ -457,6 +463,14 @@ void TfPUNTTIC2::DBGrid1DblClick()
         return;
     }
     TfPUNTTICK::DBGrid1DblClick();
+}
+
+QColor TfPUNTTIC2::ColorLinea(int Fila) const
+{
+    const QColor propio = TfPUNTTICK::ColorLinea(Fila);
+    if (propio.isValid() || Fila != DBGrid1->currentIndex().row())
+        return propio;
+    return QColor(Qt::blue);
 }
 
 bool TfPUNTTIC2::BorrarLinea()

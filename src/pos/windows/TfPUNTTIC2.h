@@ -91,6 +91,8 @@ public:
     void EstadoBotonesTPV() override;
     void EditEfectivoChange() override;
     void DBGrid1DblClick() override;
+    // The current row in blue; an invoiced line stays red.
+    QColor ColorLinea(int Fila) const override;
     bool ComprobarCelda(const QString& Campo) override;
     bool EliminarLineaActual() override;
 

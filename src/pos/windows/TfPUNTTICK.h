@@ -10,6 +10,8 @@
 
 #include "core/dialogs/masters/VentanaDocumento.h"
 
+#include <QColor>
+
 #include <functional>
 #include <memory>
 
@@ -130,6 +132,8 @@ public:
     // The lots in stock for the current line: one chosen fills it, several become one line
     // per lot (all or none).
     bool SeleccionarNumerosLote();
+    // The text colour of a grid row: red for an invoiced line, otherwise none (the grid's own).
+    virtual QColor ColorLinea(int Fila) const;
     // The quantity of a line as shown: with the article's sales unit.
     QString TextoCantidad(const QString& CodigoArticulo, double Cantidad);
 
