@@ -1,9 +1,12 @@
 // The touch ticket window on real databases, driven offscreen: the rows' colours, parked tickets (eight at most,
 // one or two rows, a recall refused while a line is typed), the on-screen keys reaching the
-// focused box, the quantity asked at one, a line's voucher, "Borrar Línea" without a question, Ctrl+F11 in
+// focused box, the quantity asked at one, a line's voucher offered in the record dialog, "Borrar Línea" without a question, Ctrl+F11 in
 // another currency with the payment method checked, and the article buttons from the categories, the favourites and a failing
 // statement.
 #include "TicketsFixture.h"
+
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/TfGENEVLIS.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "core/grid/TXOQDBGrid.h"
@@ -198,7 +201,8 @@ TEST_P(VentanaTactil, DeletingALineAsksNothingAndTakesItsMovement)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 10").toInt(), 1);
     w->pbCancelarClick();
     ASSERT_TRUE(w->Table2->Locate("Linea", 1));
-    // The line's voucher.
+    // The line's voucher, confirmed as offered.
+    AlMostrar<TfGENEVLIS>([](TfGENEVLIS* v) { Pulsar(v->pbGrabar); });
     w->pbNuevo4_CrearValeClick();
     EXPECT_EQ(Texto("SELECT Numero, NumeroAlbaran, Importe FROM VALETPV"), "1,10,3.6");
     sink.Clear();
@@ -206,6 +210,37 @@ TEST_P(VentanaTactil, DeletingALineAsksNothingAndTakesItsMovement)
     EXPECT_EQ(Mostrados(), QStringList());
     EXPECT_EQ(Lineas(10), "");
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 10").toInt(), 0);
+}
+
+TEST_P(VentanaTactil, AVoucherIsOfferedForChangeAndWrittenOnlyWhenConfirmed)
+{
+    w->pbNuevo_CrearLineaClick();
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
+    w->CamposModificados = QStringList{"CodigoArticulo"};
+    ASSERT_TRUE(w->ComprobarCelda("CodigoArticulo")) << qPrintable(Mostrados().join('\n'));
+    w->pbCancelarClick();
+    ASSERT_TRUE(w->Table2->Locate("Linea", 1));
+    Ejecutar("INSERT INTO VALETPV (Numero, NumeroAlbaran, Importe) VALUES (4, 9, 1)");
+    // Cancelled: nothing written.
+    AlMostrar<TfGENEVLIS>([](TfGENEVLIS* v) { Pulsar(v->pbCancelar); });
+    w->pbNuevo4_CrearValeClick();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM VALETPV").toInt(), 1);
+    // The next number, the ticket's number, date and name and the line's amount, a blank text;
+    // the text changed by the user is what is written.
+    QStringList celdas;
+    AlMostrar<TfGENEVLIS>([&celdas](TfGENEVLIS* v) {
+        for (int f = 1; f < v->StringGrid->RowCount(); ++f)
+            celdas << v->StringGrid->Cells(0, f) + "=" + v->StringGrid->Cells(1, f);
+        TeclearCelda(v->StringGrid, 6, 1, "Cambio de talla");
+        Pulsar(v->pbGrabar);
+    });
+    w->pbNuevo4_CrearValeClick();
+    ASSERT_EQ(celdas.size(), 6);
+    EXPECT_EQ(celdas.mid(0, 3), QStringList({"Numero=5", "NumeroAlbaran=10", "Fecha=" + w->Table1->FieldByName("Fecha")->AsString()}));
+    EXPECT_EQ(celdas.mid(3), QStringList({"Importe=" + w->Table2->FieldByName("Importe")->AsString(),
+                                          "Nombre=" + w->Table1->FieldByName("Nombre")->AsString(), "Texto= "}));
+    EXPECT_EQ(Texto("SELECT Numero, NumeroAlbaran, Importe, Texto FROM VALETPV WHERE Numero = 5"), "5,10,3.6,Cambio de talla");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM VALETPV WHERE Numero = 5 AND Fecha IS NOT NULL").toInt(), 1);
 }
 
 TEST_P(VentanaTactil, FinishingATicketInAnotherCurrencyLeavesTheFocus)

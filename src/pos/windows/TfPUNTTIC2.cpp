@@ -6,6 +6,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/DialogosRegistro.h"
 #include "core/shell/framework/UtilidadesFramework.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
@@ -56,6 +57,10 @@ QWidget* ContenidoDe(QScrollArea* Area) { return Area->widget(); }
 TfPUNTTIC2::TfPUNTTIC2(QWidget* parent)
     : TfPUNTTICK(QStringLiteral("TfPUNTTIC2"), parent)
     , AbrirAyuda([](const QString& Titulo) { AbrirAyudaVentana(Titulo); })
+    , MantenerRegistro([](const QString& Tabla, const QString& Clave, const QString& Campos, const QString& Valores,
+                          const QString& Modo) {
+        return MantenerRegistroSinTabla(Tabla, Clave, Campos, Valores, Modo, BaseDatosPrograma()->DatabaseName());
+    })
     , m_plu(std::make_unique<TSeleccionPLU>(BaseDatosPrograma()->Conexion()))
 {
     Tickets().Tactil = true;
@@ -679,20 +684,30 @@ void TfPUNTTIC2::MostrarTeclado(bool Mostrar)
 // ---------------------------------------------------------------------------------------------
 // Vouchers
 
+// The voucher is offered in the record dialog under the next number, filled from the ticket and
+// its current line; the user may change it before it is written, and only a written voucher is
+// printed.
 void TfPUNTTIC2::pbNuevo4_CrearValeClick(QObject*)
 {
     const int numero = TicketActual();
     if (numero == 0)
         return;
-    const int linea = Table2->Active() && !Table2->IsEmpty() ? Table2->FieldByName(QStringLiteral("Linea"))->AsInteger() : 0;
+    const bool hayLinea = Table2->Active() && !Table2->IsEmpty();
     TServicioVales vales(BaseDatosPrograma()->Conexion());
     TVale vale;
     QString error;
-    if (!vales.ValeDeLinea(numero, linea, vale, error) || !vales.Crear(vale, error)) {
+    if (!vales.ValeDeLinea(numero, hayLinea ? Table2->FieldByName(QStringLiteral("Linea"))->AsInteger() : 0, vale, error)) {
         MensajeAviso(error);
         return;
     }
-    ImprimirVale(numero);
+    const QStringList valores = {QString::number(numero), Table1->FieldByName(QStringLiteral("Fecha"))->AsString(),
+                                 hayLinea ? Table2->FieldByName(QStringLiteral("Importe"))->AsString() : QStringLiteral("0"),
+                                 Table1->FieldByName(QStringLiteral("Nombre"))->AsString(), QStringLiteral(" "),
+                                 QStringLiteral("Insertar")};
+    if (MantenerRegistro(QStringLiteral("VALETPV"), QString::number(vale.Numero),
+                         QStringLiteral("NumeroAlbaran;Fecha;Importe;Nombre;Texto"), valores.join(QLatin1Char(';')),
+                         QStringLiteral("?")))
+        ImprimirVale(numero);
 }
 
 // Only a till printing through the system prints its vouchers: the listing's voucher formats,

@@ -52,6 +52,11 @@ public:
 
     // The help of a window by its caption (tests record it instead).
     std::function<void(const QString& Titulo)> AbrirAyuda;
+    // The record dialog a new voucher is confirmed in (table, key, fields, default values, mode);
+    // true when the row was written.
+    std::function<bool(const QString& Tabla, const QString& Clave, const QString& Campos, const QString& Valores,
+                       const QString& Modo)>
+        MantenerRegistro;
 
     // "Espera": the ticket shown gets a parked button; more than eight are refused.
     Q_INVOKABLE void pbHorario_MarcarEsperaClick(QObject* Sender = nullptr);
@@ -70,7 +75,8 @@ public:
     // "Crear Línea" and "Borrar Línea" (no question: the line rules still apply).
     Q_INVOKABLE void pbNuevo_CrearLineaClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbEliminar_LineaClick(QObject* Sender = nullptr);
-    // "Crear Vale": a voucher for the current line, printed when the till prints through the
+    // "Crear Vale": a voucher for the current line, confirmed (and changed if need be) in the
+    // record dialog, then printed when the till prints through the
     // system; "Vales" opens the vouchers.
     Q_INVOKABLE void pbNuevo4_CrearValeClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbAccederA_ValesClick(QObject* Sender = nullptr);
