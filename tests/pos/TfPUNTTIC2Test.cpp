@@ -1,4 +1,4 @@
-// The touch ticket window on real databases, driven offscreen: the rows' colours, parked tickets (eight at most,
+// The touch ticket window on real databases, driven offscreen: the rows' colours, the lots offered, parked tickets (eight at most,
 // one or two rows, a recall refused while a line is typed), the on-screen keys reaching the
 // focused box, the quantity asked at one, a line's voucher offered in the record dialog, "Borrar Línea" without a question, Ctrl+F11 in
 // another currency with the payment method checked, and the article buttons from the categories, the favourites and a failing
@@ -241,6 +241,29 @@ TEST_P(VentanaTactil, AVoucherIsOfferedForChangeAndWrittenOnlyWhenConfirmed)
                                           "Nombre=" + w->Table1->FieldByName("Nombre")->AsString(), "Texto= "}));
     EXPECT_EQ(Texto("SELECT Numero, NumeroAlbaran, Importe, Texto FROM VALETPV WHERE Numero = 5"), "5,10,3.6,Cambio de talla");
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM VALETPV WHERE Numero = 5 AND Fecha IS NOT NULL").toInt(), 1);
+}
+
+// The lot choice lists every lot in stock, not only those that cover the line's quantity.
+TEST_P(VentanaTactil, EveryLotInStockIsOffered)
+{
+    Ejecutar("UPDATE PARAALMA SET ControlNumeroLote = 'SI'");
+    almacen->RefrescarParametros();
+    const QDateTime dia(QDate(2026, 1, 5), QTime(0, 0));
+    Ejecutar("INSERT INTO MOVIMTO (Numero, Fecha, CodigoArticulo, TipoMovimiento, Cantidad, NumeroLote, StockLote, "
+             "StockArticulo) VALUES (1, ?, 'A', 'EC', 5, 'L1', 5, 5), (2, ?, 'A', 'EC', 4, 'L2', 4, 9)",
+             {dia, dia});
+    Crear();
+    QString ofrecidos;
+    almacen->Preguntas.MantenimientoLista = [&ofrecidos](const QString&, const QString& Valores) {
+        ofrecidos = Valores;
+        return QString();
+    };
+    w->pbNuevo_CrearLineaClick();
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
+    w->Table2->FieldByName("Cantidad")->SetValue(3.0);
+    EXPECT_FALSE(w->SeleccionarNumerosLote());
+    almacen->Preguntas.MantenimientoLista = nullptr;
+    EXPECT_EQ(ofrecidos, "L1|5|\r\nL2|4|");
 }
 
 TEST_P(VentanaTactil, FinishingATicketInAnotherCurrencyLeavesTheFocus)

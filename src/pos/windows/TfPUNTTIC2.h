@@ -103,6 +103,8 @@ public:
     bool EliminarLineaActual() override;
 
 protected:
+    // Every lot in stock is offered, whatever the line's quantity.
+    bool LotesPorCantidad() const override { return false; }
     void AntesDeImprimir() override;
     bool EfectivoTomaTotal() const override { return false; }
     bool AlbaranDirecto() const override { return false; }

@@ -603,7 +603,10 @@ bool TfPUNTTICK::SeleccionarNumerosLote()
     if (!EditandoLinea())
         return false;
     QVariantMap linea = ValoresRegistro(Table2->DataSet());
-    const QList<QPair<QString, double>> lotes = m_albaranes->ElegirLotes(linea);
+    QVariantMap pedida = linea;
+    if (!LotesPorCantidad())
+        pedida.insert(QStringLiteral("Cantidad"), 0.0);
+    const QList<QPair<QString, double>> lotes = m_albaranes->ElegirLotes(pedida);
     if (lotes.isEmpty())
         return false;
     if (lotes.size() == 1) {

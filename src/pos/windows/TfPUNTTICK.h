@@ -141,6 +141,9 @@ public:
     QString FicheroTickets;
 
 protected:
+    // Whether the lots offered stop once the line's quantity is covered (false: every lot in
+    // stock is offered).
+    virtual bool LotesPorCantidad() const { return true; }
     // A window that rings up the same tickets under its own class name.
     TfPUNTTICK(const QString& Clase, QWidget* parent);
     // Before the ticket prints or becomes an invoice.
