@@ -412,6 +412,17 @@ TEST_P(ServicioTickets, TheTouchCountersLineChecksTakeTheOwnCodeOnly)
         EXPECT_FALSE(tickets->ValidarCabecera(c));
     }
     EXPECT_EQ(clientes, QList<int>({0, cabecera.value("CodigoCliente").toInt()}));
+    // The program's check: without a customer any invoice of that number will do.
+    Ejecutar("INSERT INTO FACTURA (NumeroFactura, CodigoCliente) VALUES (5, 2)");
+    const auto& programa = enlacesPrograma.ValidarNumeroFacturaRectificada;
+    ASSERT_TRUE(programa);
+    EXPECT_TRUE(programa("5", 0, 0, {}));
+    EXPECT_TRUE(programa("5", 2, 0, {}));
+    sink.Clear();
+    EXPECT_FALSE(programa("5", 1, 0, {}));
+    EXPECT_FALSE(programa("6", 0, 0, {}));
+    EXPECT_EQ(Mostrados(), QStringList({"¡El Número de Factura Rectificada 5 es incorrecto!",
+                                        "¡El Número de Factura Rectificada 6 es incorrecto!"}));
 }
 
 TEST_P(ServicioTickets, AChangedLineWhoseNewMovementFailsKeepsItsOldOne)
