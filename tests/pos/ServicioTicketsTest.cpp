@@ -365,6 +365,66 @@ TEST_P(ServicioTickets, TheLineChecksGiveTheirMessages)
     EXPECT_TRUE(tickets->ValidarLinea(cabecera, l, cambiados, "TipoComision", 0));
 }
 
+// The touch counter resolves other codes before the check: the check itself takes the own code
+// only, leaves the code as typed, and lets any commission kind through.
+TEST_P(ServicioTickets, TheTouchCountersLineChecksTakeTheOwnCodeOnly)
+{
+    Ejecutar("UPDATE ARTICULO SET CodigoEAN = '8400' WHERE Codigo = 'A'");
+    const QVariantMap cabecera = servicio->LeerCabecera(10);
+    struct Caso {
+        bool tactil;
+        const char* codigo;
+        bool valida;
+        const char* queda;
+        QStringList mensajes;
+    };
+    const QList<Caso> casos = {
+        {false, "8400", true, "A", {}},
+        {true, "8400", false, "8400", {"No existe el Artículo"}},
+        {true, "A", true, "A", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.tactil).arg(c.codigo).toStdString());
+        sink.Clear();
+        tickets->Tactil = c.tactil;
+        QVariantMap l{{"CodigoArticulo", c.codigo}};
+        QStringList cambiados{"CodigoArticulo"};
+        EXPECT_EQ(tickets->ValidarLinea(cabecera, l, cambiados, QString(), 0), c.valida);
+        EXPECT_EQ(l.value("CodigoArticulo").toString(), c.queda);
+        EXPECT_EQ(Mostrados(), c.mensajes);
+    }
+    for (bool tactil : {true, false}) {
+        tickets->Tactil = tactil;
+        QVariantMap l{{"CodigoArticulo", "A"}, {"TipoComision", "Otra"}};
+        QStringList cambiados;
+        EXPECT_EQ(tickets->ValidarLinea(cabecera, l, cambiados, "TipoComision", 0), tactil);
+    }
+    // The rectified invoices are checked without the customer.
+    QList<int> clientes;
+    servicio->Enlaces.ValidarNumeroFacturaRectificada = [&clientes](const QString&, int Cliente, double, const QString&) {
+        clientes << Cliente;
+        return false;
+    };
+    QVariantMap c = cabecera;
+    c.insert("NumeroFacturaRectificada", "1");
+    for (bool tactil : {true, false}) {
+        tickets->Tactil = tactil;
+        EXPECT_FALSE(tickets->ValidarCabecera(c));
+    }
+    EXPECT_EQ(clientes, QList<int>({0, cabecera.value("CodigoCliente").toInt()}));
+    // The program's check: without a customer any invoice of that number will do.
+    Ejecutar("INSERT INTO FACTURA (NumeroFactura, CodigoCliente) VALUES (5, 2)");
+    const auto& programa = enlacesPrograma.ValidarNumeroFacturaRectificada;
+    ASSERT_TRUE(programa);
+    EXPECT_TRUE(programa("5", 0, 0, {}));
+    EXPECT_TRUE(programa("5", 2, 0, {}));
+    sink.Clear();
+    EXPECT_FALSE(programa("5", 1, 0, {}));
+    EXPECT_FALSE(programa("6", 0, 0, {}));
+    EXPECT_EQ(Mostrados(), QStringList({"¡El Número de Factura Rectificada 5 es incorrecto!",
+                                        "¡El Número de Factura Rectificada 6 es incorrecto!"}));
+}
+
 TEST_P(ServicioTickets, AChangedLineWhoseNewMovementFailsKeepsItsOldOne)
 {
     QVariantMap l{{"Linea", 1}, {"CodigoArticulo", "A"}, {"Cantidad", 3.0}, {"Precio", 2.0}, {"Importe", 6.0}};

@@ -10,6 +10,7 @@
 #include "pos/windows/TfPUNTLTIC.h"
 #include "pos/windows/TfPUNTMOVI.h"
 #include "pos/windows/TfPUNTPARA.h"
+#include "pos/windows/TfPUNTTIC2.h"
 #include "pos/windows/TfPUNTTICK.h"
 #include "pos/windows/TfPUNTVALE.h"
 #include "sales/deliverynotes/TfFACTLALB.h"
@@ -20,6 +21,7 @@ void RegistrarPuntoVenta()
     RegistrarClaseVentana<TfPUNTCOTI>(QStringLiteral("TfPUNTCOTI"));
     RegistrarClaseVentana<TfPUNTCAJA>(QStringLiteral("TfPUNTCAJA"));
     RegistrarClaseVentana<TfPUNTTICK>(QStringLiteral("TfPUNTTICK"));
+    RegistrarClaseVentana<TfPUNTTIC2>(QStringLiteral("TfPUNTTIC2"));
     RegistrarClaseVentana<TfPUNTMOVI>(QStringLiteral("TfPUNTMOVI"));
     RegistrarClaseVentana<TfPUNTICOB>(QStringLiteral("TfPUNTICOB"));
     RegistrarClaseVentana<TfPUNTAGFP>(QStringLiteral("TfPUNTAGFP"));
@@ -27,10 +29,10 @@ void RegistrarPuntoVenta()
     RegistrarClaseVentana<TfPUNTVALE>(QStringLiteral("TfPUNTVALE"));
     RegistrarClaseVentana<TfPUNTLFDI>(QStringLiteral("TfPUNTLFDI"));
     RegistrarClaseVentana<TfPUNTLFPA>(QStringLiteral("TfPUNTLFPA"));
-    // A ticket's delivery note prints at once through the delivery-note listing.
-    TfPUNTTICK::ListadoAlbaranTicket() = [](int Numero, int Cliente, const QDate& Fecha) {
+    // A ticket's delivery note prints through the delivery-note listing, at once or in its preview.
+    TfPUNTTICK::ListadoAlbaranTicket() = [](int Numero, int Cliente, const QDate& Fecha, bool Directo) {
         TfFACTLALB::PedirAlbaran(Numero, Cliente, Fecha);
-        TfFACTLALB::ListadoDirecto = true;
+        TfFACTLALB::ListadoDirecto = Directo;
         auto* listado = new TfFACTLALB;
         listado->show();
     };

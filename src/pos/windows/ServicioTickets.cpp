@@ -144,7 +144,7 @@ bool TServicioTickets::ValidarCabecera(QVariantMap& Cabecera, TControl Control)
             m_albaranes.Fila(QStringLiteral("SELECT Origen FROM CLIENTE WHERE Codigo = ?"), {cliente}).value("Origen").toString();
         std::array<double, 24> totales{};
         m_facturacion.CalculaTotalesAlbaran(Cabecera.value("NumeroAlbaran").toInt(), QStringLiteral("Todo"), totales, false);
-        if (!m_albaranes.Enlaces.ValidarNumeroFacturaRectificada(rectificadas, cliente, totales[7], origen))
+        if (!m_albaranes.Enlaces.ValidarNumeroFacturaRectificada(rectificadas, Tactil ? 0 : cliente, totales[7], origen))
             return false;
     }
     for (const auto& [campo, mensaje] :

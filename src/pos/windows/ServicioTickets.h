@@ -88,12 +88,18 @@ public:
     // The creation of a bank entity and branch that is not there (the key "entity;branch");
     // unset: none is created.
     std::function<bool(const QString& Clave)> CrearEntidad;
+    // The touch counter's line checks: the article is taken by its own code as the article
+    // search left it (no code replaced, no article warning), the commission kind is not checked
+    // against its list, the rectified invoices are looked up for any customer and the stock
+    // alert is given no location.
+    bool Tactil = false;
 
 private:
     bool Facturado(int NumeroAlbaran);
     bool ClienteValido(const QVariantMap& Cabecera);
     bool EntidadValida(const QVariantMap& Cabecera);
     bool ArticuloValido(QVariantMap& Linea, const QStringList& Cambiados);
+    bool ArticuloPropioValido(QVariantMap& Linea, const QStringList& Cambiados);
     bool ArticuloEnAlmacen(const QVariantMap& Linea);
     TMDAlmacen& Almacen() const;
     TServicioAlbaranes& m_albaranes;

@@ -58,6 +58,8 @@ bool TServicioTickets::ArticuloValido(QVariantMap& Linea, const QStringList& Cam
     const QString tecleado = TextoLinea(Linea, "CodigoArticulo");
     if (tecleado.isEmpty())
         return true;
+    if (Tactil)
+        return ArticuloPropioValido(Linea, Cambiados);
     QString propio;
     if (!Almacen().ExisteCodigoArticulo(tecleado, propio)) {
         MensajeAviso(QStringLiteral("No existe el Artículo"));
@@ -72,6 +74,21 @@ bool TServicioTickets::ArticuloValido(QVariantMap& Linea, const QStringList& Cam
     }
     if (ModuloDatos)
         ModuloDatos->MostrarAviso(QStringLiteral("Aviso de Albarán:"), a.value(QStringLiteral("TextoAviso")).toString());
+    return true;
+}
+
+// The touch counter resolves every other code before (BuscarArticuloTPV): the line must hold the
+// article's own code, which stays as it is.
+bool TServicioTickets::ArticuloPropioValido(QVariantMap& Linea, const QStringList& Cambiados)
+{
+    const QVariantMap a = m_albaranes.Fila(QStringLiteral("SELECT Codigo, Version FROM ARTICULO WHERE Codigo = ?"),
+                                           {TextoLinea(Linea, "CodigoArticulo")});
+    if (a.isEmpty()) {
+        MensajeAviso(QStringLiteral("No existe el Artículo"));
+        return false;
+    }
+    if (Cambiados.contains(QLatin1String("CodigoArticulo")) && Almacen().Parametros().ControlVersion == QLatin1String("SI"))
+        Linea.insert(QStringLiteral("Version"), a.value(QStringLiteral("Version")).toString());
     return true;
 }
 
@@ -128,7 +145,7 @@ bool TServicioTickets::ValidarLinea(const QVariantMap& Cabecera, QVariantMap& Li
             MensajeAviso(aviso);
     // The pick list of the column left: its cell must hold one of its items.
     const QString comision = TextoLinea(Linea, "TipoComision");
-    if (Columna.compare(QLatin1String("TipoComision"), Qt::CaseInsensitive) == 0 &&
+    if (!Tactil && Columna.compare(QLatin1String("TipoComision"), Qt::CaseInsensitive) == 0 &&
         !TServicioAlbaranes::TiposComision.contains(comision)) {
         MensajeAviso(QStringLiteral("¡ El valor \"") + comision +
                      QStringLiteral("\" de la columna \"Tipo Comisión\" no es correcto !"));
@@ -180,7 +197,7 @@ void TServicioTickets::CalculoLineaTicket(const QVariantMap& Cabecera, QVariantM
                 Linea.insert(QStringLiteral("Dto%1").arg(i), rango.value(i).toDouble());
         }
         almacen.ComprobacionAlertaStockArticulo(articulo, TextoLinea(Linea, "CodigoAlmacenSalida"), TextoLinea(Linea, "Version"),
-                                                TextoLinea(Linea, "NumeroLote"), TextoLinea(Linea, "Ubicacion"),
+                                                TextoLinea(Linea, "NumeroLote"), Tactil ? QString() : TextoLinea(Linea, "Ubicacion"),
                                                 cantidad - CantidadAnterior);
     }
     for (const char* campo : {"Cantidad", "Precio", "Dto1", "Dto2", "Dto3"})

@@ -36,7 +36,7 @@ namespace
 const QString kNumeroTicket = QStringLiteral("NumeroAlbaran");
 const QString kTextoNumeroSerieTicket = QStringLiteral("Nº Albarán");
 
-// Invoiced lines are drawn in red; the quantity shows the article's sales unit beside it.
+// Each row in the window's colour for it (invoiced lines red); the quantity shows the article's sales unit beside it.
 class TDelegadoTicket : public TDelegadoRejilla
 {
 public:
@@ -48,8 +48,9 @@ public:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (m_ventana->ValorLinea(index.row(), QStringLiteral("NumeroFactura")).toInt() != 0)
-            option->palette.setColor(QPalette::Text, Qt::red);
+        const QColor color = m_ventana->ColorLinea(index.row());
+        if (color.isValid())
+            option->palette.setColor(QPalette::Text, color);
         if (m_ventana->DBGrid1->Columns[index.column()]->FieldName != QLatin1String("Cantidad"))
             return;
         const QString articulo = m_ventana->ValorLinea(index.row(), QStringLiteral("CodigoArticulo")).toString();
@@ -74,7 +75,12 @@ bool FechaExportacion(const QString& Pregunta, const QString& Titulo, QString& T
 } // namespace
 
 TfPUNTTICK::TfPUNTTICK(QWidget* parent)
-    : TfDocumento(QStringLiteral("TfPUNTTICK"), QStringLiteral("ALBARAN"), kNumeroTicket, TTipoClave::Entero32, parent)
+    : TfPUNTTICK(QStringLiteral("TfPUNTTICK"), parent)
+{
+}
+
+TfPUNTTICK::TfPUNTTICK(const QString& Clase, QWidget* parent)
+    : TfDocumento(Clase, QStringLiteral("ALBARAN"), kNumeroTicket, TTipoClave::Entero32, parent)
     , FicheroTickets(QStringLiteral("TICKET.TXT"))
 {
     Textos = {QStringLiteral("Introducción de Tickets"),
@@ -587,12 +593,20 @@ void TfPUNTTICK::DBGrid1DblClick()
     Table2->FieldByName(QStringLiteral("CodigoArticulo"))->SetValue(codigo);
 }
 
+QColor TfPUNTTICK::ColorLinea(int Fila) const
+{
+    return ValorLinea(Fila, QStringLiteral("NumeroFactura")).toInt() != 0 ? QColor(Qt::red) : QColor();
+}
+
 bool TfPUNTTICK::SeleccionarNumerosLote()
 {
     if (!EditandoLinea())
         return false;
     QVariantMap linea = ValoresRegistro(Table2->DataSet());
-    const QList<QPair<QString, double>> lotes = m_albaranes->ElegirLotes(linea);
+    QVariantMap pedida = linea;
+    if (!LotesPorCantidad())
+        pedida.insert(QStringLiteral("Cantidad"), 0.0);
+    const QList<QPair<QString, double>> lotes = m_albaranes->ElegirLotes(pedida);
     if (lotes.isEmpty())
         return false;
     if (lotes.size() == 1) {

@@ -10,6 +10,8 @@
 
 #include "core/dialogs/masters/VentanaDocumento.h"
 
+#include <QColor>
+
 #include <functional>
 #include <memory>
 
@@ -70,15 +72,15 @@ public:
     QList<TButton*> BotonesTPV() const;
     // The point-of-sale keys (after the standard ones): exactly one modifier, or F4 alone; an
     // enabled button's handler runs and the key is consumed (Key becomes 0).
-    bool TeclaTPV(int& Key, Qt::KeyboardModifiers Shift);
+    virtual bool TeclaTPV(int& Key, Qt::KeyboardModifiers Shift);
     // While editing: customer and print buttons off, finishing on; while browsing the reverse.
-    void EstadoBotonesTPV();
+    virtual void EstadoBotonesTPV();
     // A new ticket for habitual customer 1, 2 or 3 (by the button).
     Q_INVOKABLE void pbUsuario_Cliente1Click(QObject* Sender = nullptr);
     // The line and the header leave edit mode; the cash is typed next.
     Q_INVOKABLE void pbValidar_FinTicketClick(QObject* Sender = nullptr);
     // The change of the cash typed.
-    void EditEfectivoChange();
+    virtual void EditEfectivoChange();
     // Leaving the cash: the display shows cash and change, an empty cash takes the total; then,
     // the cash taken, the ticket prints when the till prints on its own and the drawer opens
     // unless the printer is a system one.
@@ -103,8 +105,8 @@ public:
     // Opens another window by class name (tests record it instead).
     std::function<void(const QString& Clase, const QString& Modo)> AbrirVentana;
     // Prints a ticket's delivery note through the delivery-note listing (number, customer and
-    // date, at once); set by the area's registration.
-    static std::function<void(int Numero, int Cliente, const QDate& Fecha)>& ListadoAlbaranTicket();
+    // date; at once, or Directo false for the preview); set by the area's registration.
+    static std::function<void(int Numero, int Cliente, const QDate& Fecha, bool Directo)>& ListadoAlbaranTicket();
     // The point-of-sale module the window works with.
     TMDPuntoVenta& PuntoVenta() { return *m_tpv; }
 
@@ -126,10 +128,12 @@ public:
     bool ComprobarCelda(const QString& Campo) override;
     // Double click on a line: the article search on the article column, the lot choice on the
     // lot column.
-    void DBGrid1DblClick();
+    virtual void DBGrid1DblClick();
     // The lots in stock for the current line: one chosen fills it, several become one line
     // per lot (all or none).
     bool SeleccionarNumerosLote();
+    // The text colour of a grid row: red for an invoiced line, otherwise none (the grid's own).
+    virtual QColor ColorLinea(int Fila) const;
     // The quantity of a line as shown: with the article's sales unit.
     QString TextoCantidad(const QString& CodigoArticulo, double Cantidad);
 
@@ -137,6 +141,24 @@ public:
     QString FicheroTickets;
 
 protected:
+    // Whether the lots offered stop once the line's quantity is covered (false: every lot in
+    // stock is offered).
+    virtual bool LotesPorCantidad() const { return true; }
+    // A window that rings up the same tickets under its own class name.
+    TfPUNTTICK(const QString& Clase, QWidget* parent);
+    // Before the ticket prints or becomes an invoice.
+    virtual void AntesDeImprimir() {}
+    // Whether leaving an empty cash box fills it with the total.
+    virtual bool EfectivoTomaTotal() const { return true; }
+    // Whether the delivery note prints at once rather than in the preview.
+    virtual bool AlbaranDirecto() const { return true; }
+    int TicketActual() const;
+    bool CantidadSolicitada() const;
+    // What is pending is saved; a failure was told by the save itself.
+    void SalirEdicion();
+    QVariantMap ValoresCabecera() const;
+    // Another window by class name, after the access check of its program.
+    void Abrir(const QString& Clase, const QString& Programa, const QString& Modo = QString());
     QVariantMap ValoresNuevaFila() const override;
     bool ClaveNumerada() const override;
     bool SeriesActivas() const override;
@@ -162,15 +184,10 @@ private:
     void CrearLineas();
     void CrearMenus();
     void AplicarParametros();
-    int TicketActual() const;
-    QVariantMap ValoresCabecera() const;
-    bool CantidadSolicitada() const;
     void GrabarLineaRapida();
     void CrearBotonesTPV();
     void CrearPanelCobro(QWidget* Pie);
-    void SalirEdicion();
     bool Autorizado(const QString& Programa) const;
-    void Abrir(const QString& Clase, const QString& Programa, const QString& Modo = QString());
     QString DatosCobro(const QString& NombreCambio) const;
 
     std::unique_ptr<TMDFacturacion> m_facturacionPropia;

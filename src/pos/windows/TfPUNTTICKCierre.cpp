@@ -267,7 +267,7 @@ void TfPUNTTICK::EditEfectivoChange()
 void TfPUNTTICK::SalirEfectivo()
 {
     ActualizarDisplay(EditEfectivo);
-    if (EditEfectivo->Text().trimmed().isEmpty()) {
+    if (EfectivoTomaTotal() && EditEfectivo->Text().trimmed().isEmpty()) {
         EditEfectivo->SetText(EditTotal->Text().trimmed());
         EditEfectivoChange();
     }
@@ -353,6 +353,7 @@ void TfPUNTTICK::Abrir(const QString& Clase, const QString& Programa, const QStr
 
 void TfPUNTTICK::pbImprimir_TicketClick(QObject*)
 {
+    AntesDeImprimir();
     const int numero = TicketActual();
     if (numero == 0)
         return;
@@ -383,17 +384,19 @@ void TfPUNTTICK::pbImprimir_TicketClick(QObject*)
 
 void TfPUNTTICK::pbImprimir2_AlbaranClick(QObject*)
 {
+    AntesDeImprimir();
     const int numero = TicketActual();
     if (numero == 0 || !ListadoAlbaranTicket())
         return;
     if (!Autorizado(QStringLiteral("Listado de Albaranes")))
         return;
     ListadoAlbaranTicket()(numero, Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger(),
-                           Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date());
+                           Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date(), AlbaranDirecto());
 }
 
 void TfPUNTTICK::pbImprimir3_FacturaAutomaticaClick(QObject*)
 {
+    AntesDeImprimir();
     if (fGENEINIC && !CheckHayTransaccionActivaNOK(*fGENEINIC))
         return;
     FacturarTicket(QString());
@@ -513,9 +516,9 @@ void TfPUNTTICK::pbAccederA_MovimientosClick(QObject*)
     Abrir(QStringLiteral("TfPUNTMOVI"), QStringLiteral("Introducción de Movimientos de Caja"));
 }
 
-std::function<void(int, int, const QDate&)>& TfPUNTTICK::ListadoAlbaranTicket()
+std::function<void(int, int, const QDate&, bool)>& TfPUNTTICK::ListadoAlbaranTicket()
 {
-    static std::function<void(int, int, const QDate&)> listado;
+    static std::function<void(int, int, const QDate&, bool)> listado;
     return listado;
 }
 

@@ -10,7 +10,7 @@
 namespace
 {
 
-// Every invoice of the comma list must be one of the customer's; an intra-community list may
+// Every invoice of the comma list must be one of the customer's (any customer's for 0); an intra-community list may
 // carry the amount after ":" or "=".
 bool FacturasDelCliente(TXOQDatabase* db, const QString& Facturas, int CodigoCliente)
 {
@@ -18,11 +18,14 @@ bool FacturasDelCliente(TXOQDatabase* db, const QString& Facturas, int CodigoCli
         f = f.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('='), 0, 0).trimmed();
         bool ok = false;
         const qlonglong numero = f.toLongLong(&ok);
+        // Customer 0: the invoice may be anyone's (the touch counter checks the number only).
         const TSqlResult r =
-            ok ? db->Conexion().Execute(
-                     QStringLiteral("SELECT COUNT(*) FROM FACTURA WHERE NumeroFactura = ? AND CodigoCliente = ?"),
-                     {numero, CodigoCliente})
-               : TSqlResult{};
+            !ok ? TSqlResult{}
+            : CodigoCliente == 0
+                ? db->Conexion().Execute(QStringLiteral("SELECT COUNT(*) FROM FACTURA WHERE NumeroFactura = ?"), {numero})
+                : db->Conexion().Execute(
+                      QStringLiteral("SELECT COUNT(*) FROM FACTURA WHERE NumeroFactura = ? AND CodigoCliente = ?"),
+                      {numero, CodigoCliente});
         if (!ok || !r.ok || r.rows.isEmpty() || r.rows[0][0].toInt() == 0) {
             MensajeAviso(QStringLiteral("¡El Número de Factura Rectificada ") + f +
                          QStringLiteral(" es incorrecto!"));

@@ -10,6 +10,7 @@
 #include "core/shell/mainwindow/MenuLateral.h"
 #include "core/shell/mainwindow/TfKMUVMENU.h"
 #include "platform/ui/Controles.h"
+#include "pos/TMDPuntoVenta.h"
 #include "sales/orders/TMDPedidos.h"
 #include "sales/quotes/TMDOfertas.h"
 #include "stock/TMDAlmacen.h"
@@ -136,6 +137,36 @@ TEST_P(EmpresaNueva, ElMenuAbreLosMaestrosDeOfertas)
         area->closeAllSubWindows();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_P(EmpresaNueva, ElMenuAbreLosTicketsTactilesEnModoPLU)
+{
+    ASSERT_NO_FATAL_FAILURE(PrimerArranque());
+    ASSERT_TRUE(ModuloDatos->CreacionTablasSentenciaSQL(QStringLiteral("SELECT * FROM PARAPUNT"),
+                                                        QStringLiteral("Database")));
+    ASSERT_TRUE(Empresa().Execute("INSERT INTO PARAPUNT (IdRegistro, PantallaModoPLU) VALUES (1, 'SI')").ok);
+    auto* tpv = qobject_cast<TMDPuntoVenta*>(TRegistroClases::Instance().InstanciaDe(QStringLiteral("TMDPuntoVenta")));
+    ASSERT_NE(tpv, nullptr);
+    ASSERT_TRUE(tpv->RefrescarParametros());
+    TMainMenu* menu = m_arranque->Principal()->MainMenu1;
+    QString ruta;
+    for (const QString& r : RecopilarOpcionesMenu(menu->Items()))
+        if (QString(r).remove('&').endsWith(QStringLiteral("Introducción de Tickets")))
+            ruta = r;
+    ASSERT_FALSE(ruta.isEmpty());
+    const qsizetype antes = m_mensajes.Shown().size();
+    ASSERT_TRUE(EjecutarOpcionMenu(menu, ruta));
+    QApplication::processEvents();
+    QMdiArea* area = EntornoVentanas().AreaMDI;
+    ASSERT_NE(area, nullptr);
+    QStringList abiertas;
+    for (QMdiSubWindow* s : area->subWindowList())
+        if (s->widget())
+            abiertas << QString::fromLatin1(s->widget()->metaObject()->className());
+    EXPECT_TRUE(abiertas.contains(QStringLiteral("TfPUNTTIC2"))) << abiertas.join(',').toStdString();
+    EXPECT_EQ(MensajesDesde(antes), "");
+    area->closeAllSubWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, EmpresaNueva,
