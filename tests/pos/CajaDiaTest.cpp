@@ -6,6 +6,7 @@
 #include "TicketsFixture.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/Temas.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "pos/FinDia.h"
@@ -154,6 +155,26 @@ TEST_P(CajaDia, GlobalDayGivesOneRunningBalanceAndTheTotalsByKind)
         Movimiento(n, "Cobro", 1, QTime(16, 0));
     }
     EXPECT_EQ(Calcular(Dia()).Sentencias(), sentencias);
+}
+
+TEST_P(CajaDia, TheProgressTellsTheFirstRowOfEachStep)
+{
+    DiaCompleto();
+    TFinDia d(sesion->Database->Conexion(), Dia());
+    QStringList textos;
+    d.MostrarProgreso([&](const QString& t) { textos << t; });
+    QString error;
+    ASSERT_TRUE(d.CalcularFinDia({}, error)) << qPrintable(error);
+    // The rows of a step come within the interval, so each step tells its first row only (a run
+    // on a very slow machine may tell more, never fewer nor others).
+    ASSERT_GE(textos.size(), 3) << qPrintable(textos.join('\n'));
+    EXPECT_EQ(textos.first(), "Movimiento 10/03/2026 - 08:00:00");
+    EXPECT_TRUE(textos.contains("Albaran 1")) << qPrintable(textos.join('\n'));
+    EXPECT_TRUE(textos.contains("Actualizando Saldo. Agente 0 / 10/03/2026 - 00:00:00"))
+        << qPrintable(textos.join('\n'));
+    for (const QString& t : textos)
+        EXPECT_TRUE(t.startsWith("Movimiento ") || t.startsWith("Albaran ") || t.startsWith("Actualizando Saldo. Agente "))
+            << qPrintable(t);
 }
 
 TEST_P(CajaDia, SeparatedAgentsKeepTheirOwnBalancesAndALaterBalanceRestates)
@@ -395,10 +416,13 @@ TEST_P(ListadoVentas, TheWindowListsTheSectionsToAPdf)
     TfPUNTLFPA w(nullptr, sesion->Database);
     EXPECT_EQ(w.CodigosAgrupacion(), QList<int>({1, 2, 3}));
     EXPECT_EQ(w.EditAgrupacionFormasPago->Text(), "Caja");
+    const auto colorEtiqueta = [&] { return w.EtiquetaAgrupacionFormasPago->palette().color(QPalette::WindowText); };
     w.IncluirVentas->SetChecked(false);
     EXPECT_FALSE(w.EditAgrupacionFormasPago->isEnabled());
+    EXPECT_EQ(colorEtiqueta(), ColorLegible(0x808080));
     w.IncluirVentas->SetChecked(true);
     EXPECT_TRUE(w.EditAgrupacionFormasPago->isEnabled());
+    EXPECT_EQ(colorEtiqueta(), ColorLegible(0x800000));
     w.DesdeFecha->SetText("10/03/2026");
     w.HastaFecha->SetText("11/03/2026");
     w.PorFormaDePago->setChecked(true);
@@ -413,6 +437,16 @@ TEST_P(ListadoVentas, TheWindowListsTheSectionsToAPdf)
                           "Cód. Prov.", "Cód.Cliente", "RETIRADA DE EFECTIVO", "TOTAL RETIRADA EFECTIVO:",
                           "Total Contado:", "Proveedor Cinco"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
+
+    // Esc during the calculation: nothing printed, nothing told.
+    w.ImpresoraIncondicional = "PDF:" + Pdf("esc.pdf");
+    sink.Clear();
+    QMetaObject::invokeMethod(qApp, [] { ListadoCancelado = true; }, Qt::QueuedConnection);
+    w.pbListarClick();
+    ListadoCancelado = false;
+    EXPECT_TRUE(Mostrados().isEmpty()) << qPrintable(Mostrados().join('\n'));
+    EXPECT_FALSE(w.Impreso);
+    EXPECT_FALSE(QFile::exists(Pdf("esc.pdf")));
 
     // The grouping whose list is no list of numbers: the message, nothing printed.
     w.EditAgrupacionFormasPago->SetItemIndex(1);
