@@ -5,12 +5,14 @@
 // with pdftotext and checked with qpdf.
 #include "TicketsFixture.h"
 
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/Temas.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "pos/FinDia.h"
 #include "pos/ListadoVentasFormaPago.h"
+#include "sales/engine/TotalesAlbaranes.h"
 #include "pos/windows/RegistroPuntoVenta.h"
 #include "pos/windows/TfPUNTLFDI.h"
 #include "pos/windows/TfPUNTLFPA.h"
@@ -155,6 +157,35 @@ TEST_P(CajaDia, GlobalDayGivesOneRunningBalanceAndTheTotalsByKind)
         Movimiento(n, "Cobro", 1, QTime(16, 0));
     }
     EXPECT_EQ(Calcular(Dia()).Sentencias(), sentencias);
+}
+
+TEST_P(CajaDia, TheNotesTotalsReadTogetherAreEachNotesOwn)
+{
+    // Amounts of three decimals at several rates, a discount and a note without lines.
+    Ticket(1, QTime(9, 0), 1, 1, 0);
+    LineaAlbaran(1, 1, 12.345, 21);
+    LineaAlbaran(1, 2, 0.335, 10);
+    LineaAlbaran(1, 3, 7.1, 4);
+    Ticket(2, QTime(9, 0), 1, 1, 0);
+    LineaAlbaran(2, 1, 99.999, 21);
+    LineaAlbaran(2, 2, -3.333, 21);
+    Ejecutar("UPDATE ALBARAN SET DtoComercial = 5 WHERE NumeroAlbaran = 2");
+    Ticket(3, QTime(9, 0), 1, 1, 0);
+    TAlbaranesConTotales t;
+    QString error;
+    ASSERT_TRUE(LeerAlbaranesConTotales(sesion->Database->Conexion(), "A.NumeroAlbaran", {},
+                                        "A.Fecha >= ? AND A.Fecha < ?",
+                                        {QDateTime(kDia, QTime(0, 0)), QDateTime(kDia.addDays(1), QTime(0, 0))},
+                                        "A.NumeroAlbaran", t, error))
+        << qPrintable(error);
+    ASSERT_EQ(t.Filas.size(), 3);
+    for (int n = 1; n <= 3; ++n) {
+        const QString propio =
+            Leer("SELECT dbo.fnTelvan_CalculaTotalesAlbaran(?, 'Todo,EnMonedaBase')", {n}).toString();
+        EXPECT_NEAR(t.Totales.value(n).ADouble(), ValorClave("TotalAlbaran", propio).toDouble(), 1e-9)
+            << n << " " << qPrintable(propio);
+    }
+    EXPECT_NE(t.Totales.value(1).ADouble(), 0);
 }
 
 TEST_P(CajaDia, TheProgressTellsTheFirstRowOfEachStep)
