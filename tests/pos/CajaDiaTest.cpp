@@ -103,6 +103,20 @@ protected:
         EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
         return QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
     }
+    // Esc during the calculation (the request among the window's pending events): nothing
+    // printed, nothing told.
+    template <class TVentana>
+    void ListarConEsc(TVentana& w)
+    {
+        w.ImpresoraIncondicional = "PDF:" + Pdf("esc.pdf");
+        sink.Clear();
+        QMetaObject::invokeMethod(qApp, [] { ListadoCancelado = true; }, Qt::QueuedConnection);
+        w.pbListarClick();
+        ListadoCancelado = false;
+        EXPECT_TRUE(Mostrados().isEmpty()) << qPrintable(Mostrados().join('\n'));
+        EXPECT_FALSE(w.Impreso);
+        EXPECT_FALSE(QFile::exists(Pdf("esc.pdf")));
+    }
     TTempFolder carpeta;
 };
 
@@ -302,16 +316,7 @@ TEST_P(CajaDia, EndOfDayWindowPrintsBlocksByTheOptions)
     EXPECT_TRUE(texto.contains("166,45")) << qPrintable(texto);
     EXPECT_NEAR(w.TotalesListados.Saldo(), 166.45, 1e-9);
 
-    // Esc during the calculation (the request among the window's pending events): nothing
-    // printed, nothing told.
-    w.ImpresoraIncondicional = "PDF:" + Pdf("esc.pdf");
-    sink.Clear();
-    QMetaObject::invokeMethod(qApp, [] { ListadoCancelado = true; }, Qt::QueuedConnection);
-    w.pbListarClick();
-    ListadoCancelado = false;
-    EXPECT_TRUE(Mostrados().isEmpty()) << qPrintable(Mostrados().join('\n'));
-    EXPECT_FALSE(w.Impreso);
-    EXPECT_FALSE(QFile::exists(Pdf("esc.pdf")));
+    ListarConEsc(w);
 
     // A day without rows prints nothing; a wrong hour stops before the run.
     w.EditFecha->SetText("11/04/2026");
@@ -469,15 +474,7 @@ TEST_P(ListadoVentas, TheWindowListsTheSectionsToAPdf)
                           "Total Contado:", "Proveedor Cinco"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
 
-    // Esc during the calculation: nothing printed, nothing told.
-    w.ImpresoraIncondicional = "PDF:" + Pdf("esc.pdf");
-    sink.Clear();
-    QMetaObject::invokeMethod(qApp, [] { ListadoCancelado = true; }, Qt::QueuedConnection);
-    w.pbListarClick();
-    ListadoCancelado = false;
-    EXPECT_TRUE(Mostrados().isEmpty()) << qPrintable(Mostrados().join('\n'));
-    EXPECT_FALSE(w.Impreso);
-    EXPECT_FALSE(QFile::exists(Pdf("esc.pdf")));
+    ListarConEsc(w);
 
     // The grouping whose list is no list of numbers: the message, nothing printed.
     w.EditAgrupacionFormasPago->SetItemIndex(1);
