@@ -73,6 +73,29 @@ bool TFinDia::Seguir()
     return !FInterrumpido;
 }
 
+// Painting the progress window costs more than a row: the text shows the first row of each step
+// and then the row reached every kIntervaloProgresoMs.
+bool TFinDia::TocaProgreso()
+{
+    if (!FMostrar || (FRelojProgreso.isValid() && FRelojProgreso.elapsed() < kIntervaloProgresoMs))
+        return false;
+    FRelojProgreso.start();
+    return true;
+}
+
+namespace
+{
+QString TextoFecha(const QDate& Fecha)
+{
+    return Fecha.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString TextoHora(const QTime& Hora)
+{
+    return Hora.toString(QStringLiteral("HH:mm:ss"));
+}
+} // namespace
+
 bool TFinDia::EnRangoAgente(int Agente) const
 {
     return Agente >= FSeleccion.DesdeAgente && Agente <= FSeleccion.HastaAgente;
@@ -109,9 +132,13 @@ bool TFinDia::CargarMovimientosEfectivo(QString& Error)
         Error = r.error;
         return false;
     }
+    FRelojProgreso.invalidate();
     for (const auto& f : r.rows) {
         if (!Seguir())
             return true;
+        if (TocaProgreso())
+            FMostrar(QStringLiteral("Movimiento ") + TextoFecha(f[0].toDateTime().date()) + QStringLiteral(" - ") +
+                     TextoHora(f[1].toDateTime().time()));
         if (!EnRangoHora(f[1]) || !EnRangoAgente(f[3].toInt()))
             continue;
         QString identificacion = QStringLiteral("Contador: ") + ValorATexto(f[2]);
@@ -151,13 +178,18 @@ bool TFinDia::CargarTickets(QString& Error)
         return false;
     }
     const int decimales = base.rows.isEmpty() ? 0 : base.rows[0][0].toInt();
+    FRelojProgreso.invalidate();
     for (const auto& fila : tickets.Filas) {
         if (!Seguir())
             return true;
         const QVariant* f = fila.constData() + TAlbaranesConTotales::kPrimeraColumna;
-        if (!EnRangoHora(f[2]) || !EnRangoAgente(f[3].toInt()))
+        if (!EnRangoHora(f[2]))
             continue;
         const int numero = f[0].toInt();
+        if (TocaProgreso())
+            FMostrar(QStringLiteral("Albaran ") + QString::number(numero));
+        if (!EnRangoAgente(f[3].toInt()))
+            continue;
         const bool contado = ValorATexto(f[6]).toUpper().contains(QLatin1String("CONTADO"));
         double importe = contado ? tickets.Totales.value(numero).ADouble()
                                  : Redondear(decimales, f[4].toDouble() * f[5].toDouble());
@@ -200,6 +232,7 @@ void TFinDia::CalcularSaldos()
     });
     double saldo = 0;
     bool apertura = true;
+    FRelojProgreso.invalidate();
     for (qsizetype i = 0; i < FFilas.size(); ++i) {
         TFilaFinDia& f = FFilas[i];
         if (i == 0 || f.CodigoAgente != FFilas[i - 1].CodigoAgente) {
@@ -208,6 +241,9 @@ void TFinDia::CalcularSaldos()
         }
         if (!Seguir())
             return;
+        if (TocaProgreso())
+            FMostrar(QStringLiteral("Actualizando Saldo. Agente ") + QString::number(f.CodigoAgente) +
+                     QStringLiteral(" / ") + TextoFecha(f.Fecha.date()) + QStringLiteral(" - ") + TextoHora(f.Hora));
         if (f.Tipo != QLatin1String("Saldo")) {
             saldo += f.ImporteDebe - f.ImporteHaber;
             apertura = false;

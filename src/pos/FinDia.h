@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QTime>
@@ -70,6 +71,10 @@ public:
     // reason in Error when a statement failed.
     bool CalcularFinDia(const std::function<bool()>& Interrumpir, QString& Error);
     bool Interrumpido() const { return FInterrumpido; }
+    // Where the run tells which row it is at ("Movimiento …", "Albaran …", "Actualizando Saldo
+    // …"): the first row of each step, then at most every kIntervaloProgresoMs.
+    void MostrarProgreso(const std::function<void(const QString&)>& Mostrar) { FMostrar = Mostrar; }
+    static constexpr qint64 kIntervaloProgresoMs = 100;
 
     // The rows in key order.
     const QVector<TFilaFinDia>& Filas() const { return FFilas; }
@@ -92,12 +97,15 @@ private:
     bool CargarTickets(QString& Error);
     bool LeerAgentes(QString& Error);
     bool Seguir();
+    bool TocaProgreso();
     bool EnRangoAgente(int Agente) const;
     bool EnRangoHora(const QVariant& Hora) const;
 
     TSqlConnection& FConexion;
     SeleccionFinDia FSeleccion;
     std::function<bool()> FInterrumpir;
+    std::function<void(const QString&)> FMostrar;
+    QElapsedTimer FRelojProgreso;
     bool FInterrumpido = false;
     int NumeroLinea = 0;
     QVector<TFilaFinDia> FFilas;

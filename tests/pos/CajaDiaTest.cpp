@@ -5,11 +5,14 @@
 // with pdftotext and checked with qpdf.
 #include "TicketsFixture.h"
 
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/Temas.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "pos/FinDia.h"
 #include "pos/ListadoVentasFormaPago.h"
+#include "sales/engine/TotalesAlbaranes.h"
 #include "pos/windows/RegistroPuntoVenta.h"
 #include "pos/windows/TfPUNTLFDI.h"
 #include "pos/windows/TfPUNTLFPA.h"
@@ -100,6 +103,20 @@ protected:
         EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
         return QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
     }
+    // Esc during the calculation (the request among the window's pending events): nothing
+    // printed, nothing told.
+    template <class TVentana>
+    void ListarConEsc(TVentana& w)
+    {
+        w.ImpresoraIncondicional = "PDF:" + Pdf("esc.pdf");
+        sink.Clear();
+        QMetaObject::invokeMethod(qApp, [] { ListadoCancelado = true; }, Qt::QueuedConnection);
+        w.pbListarClick();
+        ListadoCancelado = false;
+        EXPECT_TRUE(Mostrados().isEmpty()) << qPrintable(Mostrados().join('\n'));
+        EXPECT_FALSE(w.Impreso);
+        EXPECT_FALSE(QFile::exists(Pdf("esc.pdf")));
+    }
     TTempFolder carpeta;
 };
 
@@ -154,6 +171,55 @@ TEST_P(CajaDia, GlobalDayGivesOneRunningBalanceAndTheTotalsByKind)
         Movimiento(n, "Cobro", 1, QTime(16, 0));
     }
     EXPECT_EQ(Calcular(Dia()).Sentencias(), sentencias);
+}
+
+TEST_P(CajaDia, TheNotesTotalsReadTogetherAreEachNotesOwn)
+{
+    // Amounts of three decimals at several rates, a discount and a note without lines.
+    Ticket(1, QTime(9, 0), 1, 1, 0);
+    LineaAlbaran(1, 1, 12.345, 21);
+    LineaAlbaran(1, 2, 0.335, 10);
+    LineaAlbaran(1, 3, 7.1, 4);
+    Ticket(2, QTime(9, 0), 1, 1, 0);
+    LineaAlbaran(2, 1, 99.999, 21);
+    LineaAlbaran(2, 2, -3.333, 21);
+    Ejecutar("UPDATE ALBARAN SET DtoComercial = 5 WHERE NumeroAlbaran = 2");
+    Ticket(3, QTime(9, 0), 1, 1, 0);
+    TAlbaranesConTotales t;
+    QString error;
+    ASSERT_TRUE(LeerAlbaranesConTotales(sesion->Database->Conexion(), "A.NumeroAlbaran", {},
+                                        "A.Fecha >= ? AND A.Fecha < ?",
+                                        {QDateTime(kDia, QTime(0, 0)), QDateTime(kDia.addDays(1), QTime(0, 0))},
+                                        "A.NumeroAlbaran", t, error))
+        << qPrintable(error);
+    ASSERT_EQ(t.Filas.size(), 3);
+    for (int n = 1; n <= 3; ++n) {
+        const QString propio =
+            Leer("SELECT dbo.fnTelvan_CalculaTotalesAlbaran(?, 'Todo,EnMonedaBase')", {n}).toString();
+        EXPECT_NEAR(t.Totales.value(n).ADouble(), ValorClave("TotalAlbaran", propio).toDouble(), 1e-9)
+            << n << " " << qPrintable(propio);
+    }
+    EXPECT_NE(t.Totales.value(1).ADouble(), 0);
+}
+
+TEST_P(CajaDia, TheProgressTellsTheFirstRowOfEachStep)
+{
+    DiaCompleto();
+    TFinDia d(sesion->Database->Conexion(), Dia());
+    QStringList textos;
+    d.MostrarProgreso([&](const QString& t) { textos << t; });
+    QString error;
+    ASSERT_TRUE(d.CalcularFinDia({}, error)) << qPrintable(error);
+    // The rows of a step come within the interval, so each step tells its first row only (a run
+    // on a very slow machine may tell more, never fewer nor others).
+    ASSERT_GE(textos.size(), 3) << qPrintable(textos.join('\n'));
+    EXPECT_EQ(textos.first(), "Movimiento 10/03/2026 - 08:00:00");
+    EXPECT_TRUE(textos.contains("Albaran 1")) << qPrintable(textos.join('\n'));
+    EXPECT_TRUE(textos.contains("Actualizando Saldo. Agente 0 / 10/03/2026 - 00:00:00"))
+        << qPrintable(textos.join('\n'));
+    for (const QString& t : textos)
+        EXPECT_TRUE(t.startsWith("Movimiento ") || t.startsWith("Albaran ") || t.startsWith("Actualizando Saldo. Agente "))
+            << qPrintable(t);
 }
 
 TEST_P(CajaDia, SeparatedAgentsKeepTheirOwnBalancesAndALaterBalanceRestates)
@@ -250,16 +316,7 @@ TEST_P(CajaDia, EndOfDayWindowPrintsBlocksByTheOptions)
     EXPECT_TRUE(texto.contains("166,45")) << qPrintable(texto);
     EXPECT_NEAR(w.TotalesListados.Saldo(), 166.45, 1e-9);
 
-    // Esc during the calculation (the request among the window's pending events): nothing
-    // printed, nothing told.
-    w.ImpresoraIncondicional = "PDF:" + Pdf("esc.pdf");
-    sink.Clear();
-    QMetaObject::invokeMethod(qApp, [] { ListadoCancelado = true; }, Qt::QueuedConnection);
-    w.pbListarClick();
-    ListadoCancelado = false;
-    EXPECT_TRUE(Mostrados().isEmpty()) << qPrintable(Mostrados().join('\n'));
-    EXPECT_FALSE(w.Impreso);
-    EXPECT_FALSE(QFile::exists(Pdf("esc.pdf")));
+    ListarConEsc(w);
 
     // A day without rows prints nothing; a wrong hour stops before the run.
     w.EditFecha->SetText("11/04/2026");
@@ -395,10 +452,13 @@ TEST_P(ListadoVentas, TheWindowListsTheSectionsToAPdf)
     TfPUNTLFPA w(nullptr, sesion->Database);
     EXPECT_EQ(w.CodigosAgrupacion(), QList<int>({1, 2, 3}));
     EXPECT_EQ(w.EditAgrupacionFormasPago->Text(), "Caja");
+    const auto colorEtiqueta = [&] { return w.EtiquetaAgrupacionFormasPago->palette().color(QPalette::WindowText); };
     w.IncluirVentas->SetChecked(false);
     EXPECT_FALSE(w.EditAgrupacionFormasPago->isEnabled());
+    EXPECT_EQ(colorEtiqueta(), ColorLegible(0x808080));
     w.IncluirVentas->SetChecked(true);
     EXPECT_TRUE(w.EditAgrupacionFormasPago->isEnabled());
+    EXPECT_EQ(colorEtiqueta(), ColorLegible(0x800000));
     w.DesdeFecha->SetText("10/03/2026");
     w.HastaFecha->SetText("11/03/2026");
     w.PorFormaDePago->setChecked(true);
@@ -413,6 +473,8 @@ TEST_P(ListadoVentas, TheWindowListsTheSectionsToAPdf)
                           "Cód. Prov.", "Cód.Cliente", "RETIRADA DE EFECTIVO", "TOTAL RETIRADA EFECTIVO:",
                           "Total Contado:", "Proveedor Cinco"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
+
+    ListarConEsc(w);
 
     // The grouping whose list is no list of numbers: the message, nothing printed.
     w.EditAgrupacionFormasPago->SetItemIndex(1);

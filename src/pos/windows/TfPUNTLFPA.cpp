@@ -2,6 +2,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
@@ -12,6 +13,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPalette>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -80,7 +82,10 @@ void TfPUNTLFPA::IncluirVentasClick(QObject*)
 {
     const bool activo = IncluirVentas->Checked();
     EditAgrupacionFormasPago->setEnabled(activo);
-    EtiquetaAgrupacionFormasPago->setStyleSheet(activo ? QStringLiteral("color: navy;") : QStringLiteral("color: grey;"));
+    // Navy while the grouping applies, grey when not, as the theme draws them legibly.
+    QPalette paleta = EtiquetaAgrupacionFormasPago->palette();
+    paleta.setColor(QPalette::WindowText, ColorLegible(activo ? 0x800000 : 0x808080));
+    EtiquetaAgrupacionFormasPago->setPalette(paleta);
 }
 
 bool TfPUNTLFPA::DatosValidos()

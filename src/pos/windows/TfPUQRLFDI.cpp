@@ -1,6 +1,7 @@
 #include "pos/windows/TfPUQRLFDI.h"
 
 #include "core/data/module/RutinasRejilla.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/dialogs/DatosConsulta.h"
 #include "platform/db/dataset/Field.h"
 #include "pos/windows/ControlesListadosTPV.h"
@@ -49,6 +50,10 @@ TfPUQRLFDI::~TfPUQRLFDI() = default;
 void TfPUQRLFDI::QuickReportBeforePrint(TSqlConnection& Conexion, bool& PrintReport)
 {
     TFinDia dia(Conexion, FSeleccion);
+    dia.MostrarProgreso([](const QString& Texto) {
+        if (ModuloDatos)
+            ModuloDatos->MensajeProgreso({}, {}, Texto);
+    });
     PrintReport = CalcularListadoTPV(
         QStringLiteral("Calculando Fin de Día"),
         [&](const std::function<bool()>& Interrumpir, QString& Error) { return dia.CalcularFinDia(Interrumpir, Error); },

@@ -51,17 +51,28 @@ bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const Q
                        : QString()) +
             Uniones + QStringLiteral(" WHERE ") + Condicion + QStringLiteral(" ORDER BY ") + Orden,
         Valores);
-    const TSqlResult lin = c.Execute(
+    // The lines are many: read straight from the driver's answer, with no value made per column.
+    // An amount of up to six decimals (the columns' scale) reads back as the same decimal.
+    QVector<std::pair<qint64, TLineaTotalesVenta>> lin;
+    const bool lineasOk = c.ForEachRow(
         // The articles' net mass weighs the note, it does not change its total: not read.
-        QStringLiteral("SELECT L.NumeroAlbaran, L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo, L.Cantidad, "
-                       "NULL FROM LALBARAN L JOIN ALBARAN A ON A.NumeroAlbaran = L.NumeroAlbaran WHERE ") +
+        QStringLiteral("SELECT L.NumeroAlbaran, L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo, L.Cantidad "
+                       "FROM LALBARAN L JOIN ALBARAN A ON A.NumeroAlbaran = L.NumeroAlbaran WHERE ") +
             Condicion + QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea"),
-        Valores);
-    for (const TSqlResult* r : std::initializer_list<const TSqlResult*>{&g, &eco, &monedas, &cab, &lin})
+        Valores, [&lin](const TSqlRow& f) {
+            const auto importe = [&f](int i) { return f.IsNull(i) ? TImporte() : TImporte::DeDouble(f.Double(i)); };
+            lin.append({f.Int(0), {int(f.Int(1)), importe(2), importe(3), importe(4), importe(5), {}}});
+            return true;
+        });
+    for (const TSqlResult* r : std::initializer_list<const TSqlResult*>{&g, &eco, &monedas, &cab})
         if (!r->ok) {
             Error = r->error;
             return false;
         }
+    if (!lineasOk) {
+        Error = c.LastError();
+        return false;
+    }
     const QVector<QVariant> general = g.rows.isEmpty() ? QVector<QVariant>(5) : g.rows[0];
     const QVariant ecoTasa = eco.rows.isEmpty() ? QVariant() : eco.rows[0].value(0);
     TMonedas m;
@@ -71,14 +82,15 @@ bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const Q
     m.Invertido = general[3].toString().trimmed().toUpper() == QLatin1String("SI");
     // Lines come by note and line: where each note's run of them starts.
     QHash<qint64, qsizetype> inicio;
-    for (qsizetype i = lin.rows.size() - 1; i >= 0; --i)
-        inicio.insert(lin.rows[i][0].toLongLong(), i);
+    inicio.reserve(cab.rows.size());
+    for (qsizetype i = 0; i < lin.size(); ++i)
+        if (i == 0 || lin[i].first != lin[i - 1].first)
+            inicio.insert(lin[i].first, i);
     for (const auto& h : cab.rows) {
         const qint64 numero = h[0].toLongLong();
         TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(h.mid(1, 12));
-        for (qsizetype i = inicio.value(numero, lin.rows.size());
-             i < lin.rows.size() && lin.rows[i][0].toLongLong() == numero; ++i)
-            d.Lineas << LineaTotalesVentaDe(lin.rows[i].mid(1, 6));
+        for (qsizetype i = inicio.value(numero, lin.size()); i < lin.size() && lin[i].first == numero; ++i)
+            d.Lineas << lin[i].second;
         const TParametrosTotalesVenta p = ParametrosTotalesVentaDe(general, ecoTasa, h[15], m.De(h[13]), false);
         const TTotalesVenta t =
             TotalesEnMonedaBase(CalcularTotalesVenta(d, p), h[14].toDouble(), m.Invertido, m.De(m.Base));
