@@ -8,6 +8,17 @@
 #include "platform/helperlib/TbcZNE.h"
 #include "platform/base/MessageSink.h"
 #include "platform/net/PlataformaZoveNetPrueba.h"
+#include "core/data/module/RegistroModulos.h"
+#include "core/dialogs/DatosConsulta.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/Temas.h"
+#include "edi/exchange/windows/RegistroIntercambioEDI.h"
+#include "edi/exchange/windows/TfODETATEF.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
+
+#include <QApplication>
 #include "support/HerramientasExternas.h"
 
 #include <QCryptographicHash>
@@ -392,3 +403,177 @@ TEST(MapasZoveNet, WordsBothWays)
 }
 
 INSTANTIATE_FOR_ENGINES(EnvioZoveNet);
+
+// The invoices' sending window over the fixture's company and the loopback platform.
+class EnvioZoveNetVentana : public EnvioZoveNet
+{
+protected:
+    void SetUp() override
+    {
+        EnvioZoveNet::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Tabla("FACTURA");
+        Ejecutar("INSERT INTO FACTURA (NumeroFactura, CodigoCliente, Fecha, Nombre, Direccion, TotalFactura) VALUES "
+                 "(1, 7, '2027-03-02', 'Uno', 'C/ 1', 121.5), (2, 7, '2027-03-03', 'Dos', 'C/ 2', 10), "
+                 "(3, 7, '2027-03-04', 'Tres', 'C/ 3', 5)");
+        Ejecutar("INSERT INTO ZOVEDOC (IdDocumentoZNET, TipoDocumento, NumeroDocumento, SuperEstadoZNET, EstadoZNET) "
+                 "VALUES (7001, 'Factura', 1, 'OPEN', 'NEW'), (7002, 'Factura', 2, 'OPEN', 'DOWNLOADED'), "
+                 "(7003, 'Factura', 2, 'CLOSED', 'ACCEPTED'), (7004, 'Factura', 1, 'CLOSED', 'REJECTED'), "
+                 "(7005, 'Factura', 1, 'CLOSED', 'EXPIRED'), (7006, 'Albaran', 1, 'OPEN', 'NEW')");
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDOdette")) = odette.get();
+        ModuloDatos = modulo.get();
+        RegistrarIntercambioEDI();
+        Plataforma().Instalar(); // the client that trusts the loopback platform's certificate
+        w = std::make_unique<TfODETATEF>(nullptr, odette.get());
+        // The range dialog answers invoices from number 1 on.
+        w->Preseleccionar = [this](QString&, const QString& Opciones, QVariantList& Parametros) {
+            opciones << Opciones;
+            if (!clausula.startsWith("WHERE"))
+                return clausula;
+            Parametros = {1};
+            return clausula;
+        };
+        w->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        ClienteEstadoDocumentoZNE() = nullptr;
+        if (modulo)
+            modulo->SeleccionOpciones = nullptr;
+        ModuloDatos = nullptr;
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDOdette")) = nullptr;
+        EnvioZoveNet::TearDown();
+    }
+    // The listed rows as "id Estado", top to bottom.
+    QStringList Lista()
+    {
+        QStringList v;
+        TDatosConsulta* d = w->QryZoveNet;
+        if (!d->Active())
+            return v;
+        for (d->First(); !d->Eof(); d->Next())
+            v << d->FieldByName("IdDocumentoZNET")->AsString() + ' ' + d->FieldByName("Estado")->AsString();
+        d->First();
+        return v;
+    }
+    void Marcar(TCheckBox* casilla, bool marcada)
+    {
+        if (casilla->isChecked() != marcada)
+            casilla->click();
+    }
+    QString clausula = "WHERE FACTURA.NumeroFactura >= ?";
+    QStringList opciones;
+    std::unique_ptr<TfODETATEF> w;
+};
+
+TEST_P(EnvioZoveNetVentana, ListsFiltersColoursAndSynchronisesTheInvoicesSends)
+{
+    EXPECT_EQ(w->Caption(), "Envío de Facturas a Varo Zud Ididuzuv");
+    EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfODETATEF"));
+    EXPECT_FALSE(w->pbEnviar_ZOVENET->isEnabled());
+    EXPECT_FALSE(w->pbSincronizar->isEnabled());
+    EXPECT_EQ(w->SeleccionMultipleRegistros->Caption(), "Selección Múltiple de Registros (Activada)");
+    // A box before any listing asks to preselect; "NO" lists nothing, a cancelled dialog neither.
+    sink.Script({"NO"});
+    w->VerEnviado->click();
+    EXPECT_TRUE(MensajeMostrado("Debe preseleccionar los datos previamente. ¿Desea realizarlo ahora?"));
+    EXPECT_FALSE(w->Listada());
+    w->VerEnviado->setChecked(true);
+    clausula = "Cancelar";
+    w->pbFiltrar_PreseleccionarDatos->click();
+    EXPECT_FALSE(w->Listada());
+    // No restriction asks before listing everything.
+    clausula.clear();
+    sink.Clear();
+    sink.Script({"NO"});
+    w->pbFiltrar_PreseleccionarDatos->click();
+    EXPECT_TRUE(MensajeMostrado("No ha realizado ninguna restricción de valores."));
+    EXPECT_FALSE(w->Listada());
+
+    clausula = "WHERE FACTURA.NumeroFactura >= ?";
+    w->pbFiltrar_PreseleccionarDatos->click();
+    EXPECT_EQ(opciones.last(), "CamposCualificados");
+    EXPECT_EQ(Lista(), QStringList({"7001 Enviado", "7004 Rechazado", "7002 Recibido", "7003 Aceptado"}));
+    EXPECT_TRUE(w->pbEnviar_ZOVENET->isEnabled());
+    EXPECT_TRUE(w->pbSincronizar->isEnabled());
+    ASSERT_TRUE(w->QryZoveNet->Locate("IdDocumentoZNET", 7001));
+    EXPECT_EQ(w->QryZoveNet->FieldByName("Nombre")->AsString(), "Uno");
+    EXPECT_EQ(w->QryZoveNet->FieldByName("CIF")->AsString(), "A28000001");
+    EXPECT_DOUBLE_EQ(w->QryZoveNet->FieldByName("Importe")->AsFloat(), 121.5);
+
+    // Colours: the theme's normal text, red, blue, green; grey for the others.
+    const auto tema = [](unsigned c) { return QColorDeTColor(TemaAplicacion().GetBetterColor(TColor(c)), TemaAplicacion().Paleta); };
+    const QAbstractItemModel* modelo = w->DBGrid1->model();
+    EXPECT_EQ(w->ColorCelda(modelo->index(0, 0)),
+              QColorDeTColor(TemaAplicacion().GetStyleFontColor("sfGridItemNormal", TColor(0)), TemaAplicacion().Paleta));
+    EXPECT_EQ(w->ColorCelda(modelo->index(1, 0)), tema(0x0000FF));
+    EXPECT_EQ(w->ColorCelda(modelo->index(2, 0)), tema(0xFF0000));
+    EXPECT_EQ(w->ColorCelda(modelo->index(3, 0)), tema(0x008000));
+    // "Ver Otros Estados" shows every closed send, its unknown state blank and grey.
+    Marcar(w->VerOtrosEstados, true);
+    Marcar(w->VerAceptado, false);
+    Marcar(w->VerRechazado, false);
+    EXPECT_EQ(Lista(), QStringList({"7001 Enviado", "7004 Rechazado", "7005 ", "7002 Recibido", "7003 Aceptado"}));
+    EXPECT_EQ(w->ColorCelda(modelo->index(2, 0)), tema(0x808080));
+    // No box: nothing, also after synchronising (no row asked).
+    for (TCheckBox* c : {w->VerEnviado, w->VerRecibido, w->VerOtrosEstados})
+        Marcar(c, false);
+    EXPECT_TRUE(Lista().isEmpty());
+    Plataforma().Preparar({});
+    w->pbSincronizar->click();
+    EXPECT_TRUE(Lista().isEmpty());
+    EXPECT_TRUE(Plataforma().Registro().isEmpty());
+
+    // Synchronising every shown row: the platform's words written; a missing document told, the
+    // next one read.
+    for (TCheckBox* c : {w->VerEnviado, w->VerRecibido, w->VerAceptado, w->VerRechazado})
+        Marcar(c, true);
+    Plataforma().Preparar({{"documents", QJsonObject{{"7001", QJsonObject{{"super_state", "CLOSED"}, {"state", "ACCEPTED"}}},
+                                                     {"7002", QJsonObject{{"super_state", "CLOSED"}, {"state", "REJECTED"}}},
+                                                     {"7003", QJsonObject{{"super_state", "CLOSED"}, {"state", "ACCEPTED"}}}}}});
+    sink.Clear();
+    w->pbSincronizar->click();
+    EXPECT_TRUE(MensajeMostrado("Error leyendo el estado del documento 7004. \r\nError: ")) << Mensajes().toStdString();
+    EXPECT_EQ(Lista(), QStringList({"7001 Aceptado", "7004 Rechazado", "7002 Rechazado", "7003 Aceptado"}));
+    EXPECT_EQ(Filas().first(), "7001 Factura 1 CLOSED-ACCEPTED") << Mensajes().toStdString();
+    EXPECT_EQ(w->StatusBar1->text(), "");
+}
+
+TEST_P(EnvioZoveNetVentana, MassSendSkipsSentInvoicesAndResendNeedsASelection)
+{
+    w->pbFiltrar_PreseleccionarDatos->click();
+    ASSERT_TRUE(w->Listada());
+    // Mass send: the invoices of the range offered, those with any send skipped.
+    QString ofrecidas;
+    modulo->SeleccionOpciones = [&](const QString& Parametros, const QString& Lineas) {
+        EXPECT_TRUE(Parametros.contains("Modo=Multiple"));
+        ofrecidas = Lineas;
+        return QStringLiteral("1|02/03/2027|7|Uno\r\n2|03/03/2027|7|Dos\r\n");
+    };
+    Plataforma().Preparar({});
+    sink.Script({"SI"});
+    w->pbEnviar_ZOVENETClick();
+    EXPECT_EQ(opciones.last(), "");
+    EXPECT_EQ(ofrecidas, "1|02/03/2027|7|Uno\r\n2|03/03/2027|7|Dos\r\n3|04/03/2027|7|Tres");
+    EXPECT_TRUE(Envios().isEmpty());
+    // Without a restriction the mass send says so and sends nothing.
+    clausula.clear();
+    sink.Clear();
+    sink.Script({"SI"});
+    w->pbEnviar_ZOVENETClick();
+    EXPECT_TRUE(MensajeMostrado("No ha realizado ninguna restricción de valores. "));
+    EXPECT_TRUE(Envios().isEmpty());
+    // With multiple selection off the selection is empty: nothing is resent.
+    w->SeleccionMultipleRegistros->Click();
+    EXPECT_EQ(w->SeleccionMultipleRegistros->Caption(), "Selección Múltiple de Registros (Desactivada)");
+    sink.Script({"SI"});
+    w->ReenviarDocumentosSeleccionadosClick();
+    EXPECT_TRUE(Envios().isEmpty());
+    // After a resend the list holds every send of the kind.
+    EXPECT_EQ(Lista().size(), 4);
+}
+
+INSTANTIATE_FOR_ENGINES(EnvioZoveNetVentana);

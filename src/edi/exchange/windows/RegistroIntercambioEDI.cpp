@@ -4,6 +4,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "edi/exchange/GeneradorFacturae.h"
 #include "edi/exchange/TIntercambioOdette.h"
+#include "edi/exchange/windows/TfODETATEF.h"
 #include "edi/exchange/windows/TfODETCZNE.h"
 #include "edi/messages/TMDOdette.h"
 #include "platform/helperlib/TbcZNE.h"
@@ -83,6 +84,8 @@ void RegistrarIntercambioEDI()
     // "Consulta de Posibles Relaciones con Clientes y Proveedores en Varo Zud Ididuzuv", from the
     // additional menu.
     RegistrarClaseVentana<TfODETCZNE>(QStringLiteral("TfODETCZNE"));
+    // "Envío de Facturas a Varo Zud Ididuzuv", from the EDI menu.
+    RegistrarClaseVentana<TfODETATEF>(QStringLiteral("TfODETATEF"));
     // The receipt or order made, 0 when none; what the import has to say is shown once it ends.
     TfCCOMRECE::ImportarAlbaranZoveNet() = [](const QString& Fichero) {
         return ImportarZoveNet(Fichero, &TIntercambioOdette::ImportarAlbaranZoveNet);
