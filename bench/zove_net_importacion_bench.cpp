@@ -11,6 +11,8 @@
 // adds up to the note's.
 #include "FacturacionBench.h"
 #include "core/data/module/CreacionTablasAlAbrir.h"
+#include "core/data/module/RegistroModulos.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "edi/exchange/TIntercambioOdette.h"
 #include "edi/messages/TMDOdette.h"
@@ -21,8 +23,6 @@
 #include "sales/engine/ObjetosServidorVentas.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/TMDAlmacen.h"
-#include "core/data/module/RegistroModulos.h"
-#include "core/data/module/TModuloDatos.h"
 
 #include <QElapsedTimer>
 
