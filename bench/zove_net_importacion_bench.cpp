@@ -26,6 +26,8 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
+
 namespace
 {
 using bench::Ejecutar;
@@ -54,12 +56,7 @@ void Preparar(TSqlConnection& c, const QString& carpeta, int lineas)
                            "ALBARAN", "LALBARAN", "ENTRADA", "LENTRADA", "LENTRMOV", "MOVIMTO", "ALMACEN",
                            "NALMACEN", "INVENT", "LINVENT", "TARIFA", "CODIGOOP", "OORDEN", "FACTURAC",
                            "CONCEPTO", "APUNTE"});
-    Ejecutar(c, "CREATE TABLE LMASCARA (NumeroMascara SMALLINT NOT NULL, Linea SMALLINT NOT NULL, "
-                "CodigoConcepto SMALLINT, CodigoCuenta VARCHAR(10), PRIMARY KEY (NumeroMascara, Linea))");
-    Ejecutar(c, "INSERT INTO CONCEPTO (Codigo, Descripcion, Funcion) VALUES (10, 'P', 'Proveedores Varios'), "
-                "(20, 'C', 'Compras'), (30, 'D', 'Diferencias Cambio')");
-    Ejecutar(c, "INSERT INTO LMASCARA (NumeroMascara, Linea, CodigoConcepto, CodigoCuenta) VALUES "
-                "(3, 1, 10, '4000000'), (3, 2, 20, '6000000'), (3, 3, 30, '6680000')");
+    bench::MascaraAsientoRecepciones(c);
     Ejecutar(c, "INSERT INTO PARACCOM (IdRegistro) VALUES (1)");
     Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CIF, RazonSocial, CodigoMonedaBase) VALUES (1, 'B20999888', "
                 "'Talleres', 1)");
@@ -183,6 +180,33 @@ void ComprobarRecepcion(TSqlConnection& c, int numero, int lineas)
                "el stock recibido no es el del albarán");
 }
 
+// One half of the bench: each round imports the file (its number, 0 with the messages) and
+// then runs the bare road under the number 900000 + round, which checks and clears its own rows;
+// prints the best times, the import's statements and the median ratio.
+void MedirRondas(TSqlConnection& c, const char* motor, const char* documento, int lineas,
+                 const std::function<int(QString&)>& Importar,
+                 const std::function<double(int numero, int propio)>& Desnuda)
+{
+    TRondas programa, desnudas;
+    qint64 sentencias = 0;
+    for (int ronda = 0; ronda < kRondas; ++ronda) {
+        QString mensajes;
+        const qint64 antes = c.StatementCount();
+        QElapsedTimer t;
+        t.start();
+        const int numero = Importar(mensajes);
+        programa.Anotar(t.nsecsElapsed() / 1e6);
+        sentencias = c.StatementCount() - antes;
+        BenchCheck(numero > 0, qPrintable(mensajes));
+        desnudas.Anotar(Desnuda(numero, 900000 + ronda));
+    }
+    std::printf("%s: %s de %d líneas: importación %.1f ms (%lld sentencias), inserciones desnudas %.1f ms, "
+                "%.2fx (mediana de %d rondas)\n",
+                motor, documento, lineas, programa.Mejor(), static_cast<long long>(sentencias), desnudas.Mejor(),
+                MedianaProporcion(programa, desnudas), kRondas);
+    std::fflush(stdout);
+}
+
 void MedirPedido(TSqlConnection& c, TIntercambioOdette& intercambio, int lineas, const char* motor)
 {
     const QString fichero = intercambio.GenerarPedidoComprasZoveNet(kPedidoCompra);
@@ -192,69 +216,45 @@ void MedirPedido(TSqlConnection& c, TIntercambioOdette& intercambio, int lineas,
         filas << QVariantList{l, kCliente, Articulo(l), QStringLiteral("Pieza %1").arg(l), CantidadLinea(l), 12.5, 10,
                               CantidadLinea(l) * 11.25, QDateTime(QDate(2027, 3, 8), QTime(0, 0)),
                               QDateTime(QDate(2027, 3, 10), QTime(0, 0))};
-    TRondas programa, desnudas;
-    qint64 sentencias = 0;
-    for (int ronda = 0; ronda < kRondas; ++ronda) {
-        QString mensajes;
-        const qint64 antes = c.StatementCount();
-        QElapsedTimer t;
-        t.start();
-        const int numero = intercambio.ImportarPedidoZoveNet(fichero, 0, mensajes);
-        programa.Anotar(t.nsecsElapsed() / 1e6);
-        sentencias = c.StatementCount() - antes;
-        BenchCheck(numero > 0, qPrintable(mensajes));
-        const int propio = 900000 + ronda;
-        desnudas.Anotar(InsercionesDesnudas(c, propio, filas));
-        for (int pedido : {numero, propio}) {
-            BenchCheckCount(qint64(Numero(c, "SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = ? AND "
-                                             "CodigoArticulo LIKE 'ART%'",
-                                          {pedido})),
-                            lineas, "líneas del pedido con su artículo");
-            BenchCheck(std::abs(Numero(c, "SELECT SUM(Cantidad) FROM LPEDIDO WHERE NumeroRegistro = ?", {pedido}) -
-                                Numero(c, "SELECT SUM(Cantidad) FROM LPEDIDOC")) < 0.001,
-                       "las cantidades no son las del pedido de compra");
-        }
-        // Out of the way of the next import's number (the next free one).
-        Ejecutar(c, "DELETE FROM LPEDIDO WHERE NumeroRegistro = ?", {propio});
-        Ejecutar(c, "DELETE FROM PEDIDO WHERE NumeroRegistro = ?", {propio});
-    }
-    std::printf("%s: pedido de %d líneas: importación %.1f ms (%lld sentencias), inserciones desnudas %.1f ms, "
-                "%.2fx (mediana de %d rondas)\n",
-                motor, lineas, programa.Mejor(), static_cast<long long>(sentencias), desnudas.Mejor(),
-                MedianaProporcion(programa, desnudas), kRondas);
-    std::fflush(stdout);
+    MedirRondas(
+        c, motor, "pedido", lineas,
+        [&](QString& mensajes) { return intercambio.ImportarPedidoZoveNet(fichero, 0, mensajes); },
+        [&](int numero, int propio) {
+            const double ms = InsercionesDesnudas(c, propio, filas);
+            for (int pedido : {numero, propio}) {
+                BenchCheckCount(qint64(Numero(c, "SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = ? AND "
+                                                 "CodigoArticulo LIKE 'ART%'",
+                                              {pedido})),
+                                lineas, "líneas del pedido con su artículo");
+                BenchCheck(std::abs(Numero(c, "SELECT SUM(Cantidad) FROM LPEDIDO WHERE NumeroRegistro = ?", {pedido}) -
+                                    Numero(c, "SELECT SUM(Cantidad) FROM LPEDIDOC")) < 0.001,
+                           "las cantidades no son las del pedido de compra");
+            }
+            // Out of the way of the next import's number (the next free one).
+            Ejecutar(c, "DELETE FROM LPEDIDO WHERE NumeroRegistro = ?", {propio});
+            Ejecutar(c, "DELETE FROM PEDIDO WHERE NumeroRegistro = ?", {propio});
+            return ms;
+        });
 }
 
 void MedirAlbaran(TSqlConnection& c, TIntercambioOdette& intercambio, int lineas, const char* motor)
 {
     const QString fichero = intercambio.GenerarAlbaranZoveNet(kAlbaran);
     BenchCheck(!fichero.isEmpty(), "el albarán escrito");
-    TRondas programa, desnudas;
-    qint64 sentencias = 0;
-    for (int ronda = 0; ronda < kRondas; ++ronda) {
-        QString mensajes;
-        const qint64 antes = c.StatementCount();
-        QElapsedTimer t;
-        t.start();
-        const int numero = intercambio.ImportarAlbaranZoveNet(fichero, 0, mensajes);
-        programa.Anotar(t.nsecsElapsed() / 1e6);
-        sentencias = c.StatementCount() - antes;
-        BenchCheck(numero > 0, qPrintable(mensajes));
-        ComprobarRecepcion(c, numero, lineas);
-        const int propio = 900000 + ronda;
-        const int primerMovimiento = int(Numero(c, "SELECT COALESCE(MAX(Numero), 0) FROM MOVIMTO"));
-        desnudas.Anotar(RecepcionDesnuda(c, propio, primerMovimiento, lineas));
-        ComprobarRecepcion(c, propio, lineas);
-        // Out of the way of the next import's numbers (the next free ones).
-        Ejecutar(c, "DELETE FROM MOVIMTO WHERE Numero > ?", {primerMovimiento});
-        Ejecutar(c, "DELETE FROM LENTRADA WHERE NumeroRegistro = ?", {propio});
-        Ejecutar(c, "DELETE FROM ENTRADA WHERE NumeroRegistro = ?", {propio});
-    }
-    std::printf("%s: albarán de %d líneas: recepción %.1f ms (%lld sentencias), inserciones desnudas %.1f ms, "
-                "%.2fx (mediana de %d rondas)\n",
-                motor, lineas, programa.Mejor(), static_cast<long long>(sentencias), desnudas.Mejor(),
-                MedianaProporcion(programa, desnudas), kRondas);
-    std::fflush(stdout);
+    MedirRondas(
+        c, motor, "albarán como recepción", lineas,
+        [&](QString& mensajes) { return intercambio.ImportarAlbaranZoveNet(fichero, 0, mensajes); },
+        [&](int numero, int propio) {
+            ComprobarRecepcion(c, numero, lineas);
+            const int primerMovimiento = int(Numero(c, "SELECT COALESCE(MAX(Numero), 0) FROM MOVIMTO"));
+            const double ms = RecepcionDesnuda(c, propio, primerMovimiento, lineas);
+            ComprobarRecepcion(c, propio, lineas);
+            // Out of the way of the next import's numbers (the next free ones).
+            Ejecutar(c, "DELETE FROM MOVIMTO WHERE Numero > ?", {primerMovimiento});
+            Ejecutar(c, "DELETE FROM LENTRADA WHERE NumeroRegistro = ?", {propio});
+            Ejecutar(c, "DELETE FROM ENTRADA WHERE NumeroRegistro = ?", {propio});
+            return ms;
+        });
 }
 
 void Medir(const TSqlConnectionParams& base, const char* motor)
