@@ -92,6 +92,18 @@ inline void CrearTablas(TSqlConnection& empresa, std::initializer_list<const cha
     }
 }
 
+// The journal entry's template of a goods receipt (supplier, purchases, exchange differences)
+// and its concepts; CONCEPTO made by the caller.
+inline void MascaraAsientoRecepciones(TSqlConnection& c)
+{
+    Ejecutar(c, "CREATE TABLE LMASCARA (NumeroMascara SMALLINT NOT NULL, Linea SMALLINT NOT NULL, "
+                "CodigoConcepto SMALLINT, CodigoCuenta VARCHAR(10), PRIMARY KEY (NumeroMascara, Linea))");
+    Ejecutar(c, "INSERT INTO CONCEPTO (Codigo, Descripcion, Funcion) VALUES (10, 'P', 'Proveedores Varios'), "
+                "(20, 'C', 'Compras'), (30, 'D', 'Diferencias Cambio')");
+    Ejecutar(c, "INSERT INTO LMASCARA (NumeroMascara, Linea, CodigoConcepto, CodigoCuenta) VALUES "
+                "(3, 1, 10, '4000000'), (3, 2, 20, '6000000'), (3, 3, 30, '6680000')");
+}
+
 // Delivery notes 1..Albaranes of `Lineas` lines each (article "A", VAT 21, quantity 1, price =
 // amount), dated 10 March 2026, for customers 1..Clientes in turn, with payment terms 1 (one
 // bill at 30 days), uninvoiced; also the invoicing parameters without series.

@@ -40,12 +40,7 @@ void Preparar(TSqlConnection& c)
     Ejecutar(c, "INSERT INTO PARACCOM (IdRegistro) VALUES (1)");
     Ejecutar(c, "INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote, ControlVersion, "
                 "ControlUbicaciones, PrefijoNLote, ContadorNLote) VALUES (1, 'NO', 'NO', 'NO', 'NO', '', 0)");
-    Ejecutar(c, "CREATE TABLE LMASCARA (NumeroMascara SMALLINT NOT NULL, Linea SMALLINT NOT NULL, "
-                "CodigoConcepto SMALLINT, CodigoCuenta VARCHAR(10), PRIMARY KEY (NumeroMascara, Linea))");
-    Ejecutar(c, "INSERT INTO CONCEPTO (Codigo, Descripcion, Funcion) VALUES (10, 'P', 'Proveedores Varios'), "
-                "(20, 'C', 'Compras'), (30, 'D', 'Diferencias Cambio')");
-    Ejecutar(c, "INSERT INTO LMASCARA (NumeroMascara, Linea, CodigoConcepto, CodigoCuenta) VALUES "
-                "(3, 1, 10, '4000000'), (3, 2, 20, '6000000'), (3, 3, 30, '6680000')");
+    bench::MascaraAsientoRecepciones(c);
     Ejecutar(c, "INSERT INTO PEDIDOC (NumeroPedido, Fecha, CodigoProveedor, CodigoMoneda, Cambio, Estado) "
                 "VALUES (1, '2026-03-01 00:00:00', 30, 1, 1, 'Pendiente')");
     QStringList articulos, lineas;

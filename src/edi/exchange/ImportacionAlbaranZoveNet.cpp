@@ -42,7 +42,9 @@ double PrecioImportado(const QString& Unitario, const QString& Total,
 } // namespace
 
 bool TIntercambioOdette::LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, int Proveedor,
-                                          int PedidoCabecera, TLineaEntrada& l)
+                                          int PedidoCabecera,
+                                          TArticulosDelPartnerZoveNet& Articulos,
+                                          TLineaEntrada& l)
 {
     TSqlConnection& c = Conexion();
     const QString donde = QStringLiteral("la línea ") + QString::number(n);
@@ -54,8 +56,7 @@ bool TIntercambioOdette::LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, 
     l.CodigoArticulo =
         ArticuloImportadoZoveNet(c, valor(ids, QStringLiteral("tipo=CODIGO_COMPRADOR")),
                                  valor(ids, QStringLiteral("tipo=EAN")),
-                                 valor(ids, QStringLiteral("tipo=CODIGO_VENDEDOR")), "PROVARTI",
-                                 "CodigoProveedor", Proveedor)
+                                 valor(ids, QStringLiteral("tipo=CODIGO_VENDEDOR")), Articulos)
             .left(30);
     l.Descripcion = valor(QStringLiteral("Nombre.Texto")).left(40);
     const auto cantidad = NumeroImportadoZoveNet(valor(QStringLiteral("Cantidad")),
@@ -159,10 +160,11 @@ int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML,
                                   QStringLiteral("DocumentoVinculado.Identicador"),
                                   QStringLiteral("tipo=PEDIDO"));
         const int pedido = PedidoComprasExistenteZoveNet(c, referencia);
+        TArticulosDelPartnerZoveNet articulos(c, "PROVARTI", "CodigoProveedor", e.CodigoProveedor);
         QList<TLineaEntrada> lineas;
         for (int n = 1;; ++n) {
             TLineaEntrada l;
-            if (!LeerLineaAlbaran(d, n, e.CodigoProveedor, pedido, l))
+            if (!LeerLineaAlbaran(d, n, e.CodigoProveedor, pedido, articulos, l))
                 break;
             l.Importe =
                 Almacen().CalculaImporteLinea(l.Cantidad, l.Precio.ADouble(), l.Dto1.ADouble(),

@@ -6,6 +6,8 @@
 #include "purchasing/receipts/ServicioRecepciones.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 
+#include <QHash>
+
 QString PrimerValorZoveNet(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
 {
     const QVariantMap fila = FilaDocumentoVenta(c, Sql, Valores);
@@ -37,9 +39,13 @@ int FormaPagoPorDescripcionZoveNet(TSqlConnection& c, const QString& Descripcion
     return codigo.isEmpty() ? PorDefecto : codigo.toInt();
 }
 
-QString ArticuloImportadoZoveNet(TSqlConnection& c, const QString& Propio, const QString& Ean,
-                                 const QString& DelPartner, const char* Tabla, const char* Columna,
-                                 int Partner)
+namespace
+{
+// Our own code as sent, else the lowest article of the bar code, else the partner's code through
+// DelPartner.
+template <typename PorCodigoDelPartner>
+QString ArticuloImportado(TSqlConnection& c, const QString& Propio, const QString& Ean,
+                          const QString& DelPartner, PorCodigoDelPartner&& Buscar)
 {
     if (!Propio.isEmpty())
         return Propio;
@@ -48,13 +54,64 @@ QString ArticuloImportadoZoveNet(TSqlConnection& c, const QString& Propio, const
         articulo = PrimerValorZoveNet(
             c, QStringLiteral("SELECT MIN(Codigo) FROM ARTICULO WHERE CodigoEAN = ?"), {Ean});
     if (articulo.isEmpty() && !DelPartner.isEmpty())
-        articulo =
-            PrimerValorZoveNet(c,
-                               QStringLiteral("SELECT MIN(CodigoArticulo) FROM %1 WHERE %2 = ? "
-                                              "AND CodigoAlternativo = ?")
-                                   .arg(QLatin1String(Tabla), QLatin1String(Columna)),
-                               {Partner, DelPartner});
+        articulo = Buscar(DelPartner);
     return articulo;
+}
+
+// The lowest article carrying one alternative code in one partner's specifications.
+QString SqlArticuloDelPartner(const char* Tabla, const char* Columna)
+{
+    return QStringLiteral("SELECT MIN(CodigoArticulo) FROM %1 WHERE %2 = ? AND CodigoAlternativo = ?")
+        .arg(QLatin1String(Tabla), QLatin1String(Columna));
+}
+} // namespace
+
+QString ArticuloImportadoZoveNet(TSqlConnection& c, const QString& Propio, const QString& Ean,
+                                 const QString& DelPartner, const char* Tabla, const char* Columna,
+                                 int Partner)
+{
+    return ArticuloImportado(c, Propio, Ean, DelPartner, [&](const QString& Codigo) {
+        return PrimerValorZoveNet(c, SqlArticuloDelPartner(Tabla, Columna), {Partner, Codigo});
+    });
+}
+
+QString ArticuloImportadoZoveNet(TSqlConnection& c, const QString& Propio, const QString& Ean,
+                                 const QString& DelPartner, TArticulosDelPartnerZoveNet& Partner)
+{
+    return ArticuloImportado(c, Propio, Ean, DelPartner,
+                             [&](const QString& Codigo) { return Partner.Articulo(Codigo); });
+}
+
+TArticulosDelPartnerZoveNet::TArticulosDelPartnerZoveNet(TSqlConnection& c, const char* Tabla,
+                                                         const char* Columna, int Partner)
+    : m_conexion(c),
+      m_unoSolo(SqlArticuloDelPartner(Tabla, Columna)),
+      m_sql(QStringLiteral("SELECT CodigoAlternativo, MIN(CodigoArticulo) FROM %1 WHERE %2 = ? "
+                           "AND CodigoAlternativo IS NOT NULL GROUP BY CodigoAlternativo")
+                .arg(QLatin1String(Tabla), QLatin1String(Columna))),
+      m_partner(Partner)
+{
+}
+
+QString TArticulosDelPartnerZoveNet::Articulo(const QString& Alternativo)
+{
+    if (!m_articulos) {
+        const TSqlResult r = m_conexion.Execute(m_sql, {m_partner});
+        if (!r.ok)
+            throw std::runtime_error(r.error.toStdString());
+        QHash<QString, QString> articulos;
+        articulos.reserve(r.rows.size());
+        for (const auto& fila : r.rows)
+            articulos.insert(fila[0].toString(), fila[1].toString());
+        m_articulos = std::move(articulos);
+    }
+    // Each row stands for all the codes the database takes as equal to its own (whatever the
+    // case), so a code spelt as the row's gets that row's lowest article; one spelt otherwise is
+    // asked alone.
+    const auto articulo = m_articulos->constFind(Alternativo);
+    if (articulo != m_articulos->cend())
+        return *articulo;
+    return PrimerValorZoveNet(m_conexion, m_unoSolo, {m_partner, Alternativo});
 }
 
 bool AbrirDocumentoRecibidoZoveNet(TDocumentoZoveNetXML& d, const QString& Fichero,

@@ -4,6 +4,7 @@
 // header's discount percentages, and the look-ups of carrier, payment terms and articles. Every
 // value that comes from the file is bound, never written into a statement.
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -55,6 +56,32 @@ int FormaPagoPorDescripcionZoveNet(TSqlConnection& c, const QString& Descripcion
 QString ArticuloImportadoZoveNet(TSqlConnection& c, const QString& Propio, const QString& Ean,
                                  const QString& DelPartner, const char* Tabla, const char* Columna,
                                  int Partner);
+
+// The articles of one partner's alternative codes for a document of many lines: the partner's
+// specifications are read once, with one statement, the first time a code is asked, and each
+// code gives the lowest article carrying it, as the look-up of that one code would (a code spelt
+// otherwise than the specifications' own, which the database matches whatever the case, is
+// looked up alone). The
+// specifications table has no key on the alternative code, so asking per line would read all
+// of the partner's specifications for every line.
+class TArticulosDelPartnerZoveNet
+{
+public:
+    TArticulosDelPartnerZoveNet(TSqlConnection& c, const char* Tabla, const char* Columna,
+                                int Partner);
+    QString Articulo(const QString& Alternativo);
+
+private:
+    TSqlConnection& m_conexion;
+    QString m_unoSolo;
+    QString m_sql;
+    int m_partner;
+    std::optional<QHash<QString, QString>> m_articulos;
+};
+
+// As above, the partner's code through the articles read once for the document.
+QString ArticuloImportadoZoveNet(TSqlConnection& c, const QString& Propio, const QString& Ean,
+                                 const QString& DelPartner, TArticulosDelPartnerZoveNet& Partner);
 
 // The purchase order a reference names, when it is a whole number of an order that exists (0
 // otherwise).

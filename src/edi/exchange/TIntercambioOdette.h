@@ -26,6 +26,7 @@ class TMDPedidos;
 class TMDOdette;
 class TSqlConnection;
 class TbcZNE;
+class TArticulosDelPartnerZoveNet;
 
 class TIntercambioOdette : public QObject
 {
@@ -154,9 +155,10 @@ private:
     void ImportarLineasPedido(const TDocumentoZoveNetXML& d, int Numero,
                               const QVariantMap& Cabecera, int& Linea);
     // Line n of a received delivery note (false past its last line); PedidoCabecera: the
-    // purchase order its header names (0 for none).
+    // purchase order its header names (0 for none); Articulos: the supplier's codes, read once
+    // for the whole note.
     bool LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, int Proveedor, int PedidoCabecera,
-                          TLineaEntrada& l);
+                          TArticulosDelPartnerZoveNet& Articulos, TLineaEntrada& l);
     void ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas);
     // The delivery-note exchange text of a note; false, noticed, when it cannot be made.
     bool EscribirAlbaranUBL(int NumeroAlbaran, TEscritorZoveNetXML& W);

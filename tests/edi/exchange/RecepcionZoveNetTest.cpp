@@ -78,6 +78,32 @@ TEST_P(RecepcionZoveNet, OwnDeliveryNoteBecomesReceipt)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM ENTRADA").toInt(), 2);
 }
 
+// The seller's code gives the lowest of this supplier's articles carrying that code, whatever its
+// case (as the database compares codes), never another supplier's; a code no specification
+// carries leaves the line without an article; a code asked again gives the same.
+TEST_P(RecepcionZoveNet, SellerCodesAmongTheSuppliersSpecifications)
+{
+    for (const char* a : {"A0", "C", "VC", "VD"})
+        Articulo(a);
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, CodigoAlternativo) VALUES "
+             "(30, 'A0', 'VB'), (31, '0', 'VB'), (31, '1', 'VD'), (30, 'C', 'vc'), "
+             "(30, 'A', NULL)");
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Descripcion, Cantidad, "
+             "Precio, Importe, Dto1, Dto2, Dto3, NumeroRegistro, PorcentajeIVA, PorcentajeRgo) "
+             "VALUES (7, 3, 'VC', 'Tres', 1, 1, 1, 0, 0, 0, 41, 21, 0), "
+             "(7, 4, 'VD', 'Cuatro', 1, 1, 1, 0, 0, 0, 41, 21, 0), "
+             "(7, 5, 'VB', 'Cinco', 1, 1, 1, 0, 0, 0, 41, 21, 0)");
+    const int numero = Importar(Archivo());
+    ASSERT_NE(numero, 0) << mensajes.toStdString();
+    const TSqlResult l = Empresa().Execute(
+        "SELECT CodigoArticulo FROM LENTRADA WHERE NumeroRegistro = ? ORDER BY Linea", {numero});
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    QStringList articulos;
+    for (const auto& fila : l.rows)
+        articulos << fila[0].toString();
+    EXPECT_EQ(articulos, (QStringList{"A", "A0", "C", "", "A0"}));
+}
+
 TEST_P(RecepcionZoveNet, PartialDeliveryAndWarehouses)
 {
     Ejecutar("UPDATE LALBARAN SET Cantidad = 6, Importe = 30 WHERE Linea = 2");
