@@ -32,15 +32,12 @@
 
 namespace
 {
-const QString kParalelo = QStringLiteral("Impresora Paralelo");
 const QString kTicketEspera = QStringLiteral("Ticket nº: ");
 constexpr int kEspera = 8;
 // The widest the article panel grows at the standard scale.
 constexpr int kAnchoDerecha = 639;
 // Characters the Spanish layout types with Shift held.
 const QString kConMayusculas = QStringLiteral("!\"·$%&/()=?¿ª^*¨;:_>");
-
-bool EnEdicion(TXOQTable* t) { return t && (t->State() == dsEdit || t->State() == dsInsert); }
 
 double Escala(const QWidget* w)
 {
@@ -714,7 +711,7 @@ void TfPUNTTIC2::pbNuevo4_CrearValeClick(QObject*)
 // at once.
 void TfPUNTTIC2::ImprimirVale(int NumeroAlbaran)
 {
-    if (PuntoVenta().PuertoImpresoraTPV != kParalelo)
+    if (PuntoVenta().PuertoImpresoraTPV != ImpresoraParalelo())
         return;
     TPeticionListadoTickets& p = PeticionListadoTickets;
     p.Limpiar();

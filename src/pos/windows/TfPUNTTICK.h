@@ -141,6 +141,9 @@ public:
     QString FicheroTickets;
 
 protected:
+    // The till's printer setting that sends tickets and vouchers through the system's printing.
+    static const QString& ImpresoraParalelo();
+    static bool EnEdicion(TXOQTable* t) { return t && (t->State() == dsEdit || t->State() == dsInsert); }
     // Whether the lots offered stop once the line's quantity is covered (false: every lot in
     // stock is offered).
     virtual bool LotesPorCantidad() const { return true; }

@@ -37,7 +37,6 @@
 
 namespace
 {
-const QString kParalelo = QStringLiteral("Impresora Paralelo");
 
 struct TBotonTPV
 {
@@ -87,7 +86,6 @@ const TBotonTPV kBotones[] = {
 
 const Qt::KeyboardModifiers kModificadores = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 
-bool EnEdicion(TXOQTable* t) { return t && (t->State() == dsEdit || t->State() == dsInsert); }
 
 QString Respuesta(const QString& Pregunta)
 {
@@ -96,6 +94,12 @@ QString Respuesta(const QString& Pregunta)
     return r;
 }
 } // namespace
+
+const QString& TfPUNTTICK::ImpresoraParalelo()
+{
+    static const QString nombre = QStringLiteral("Impresora Paralelo");
+    return nombre;
+}
 
 void TfPUNTTICK::CrearBotonesTPV()
 {
@@ -277,7 +281,7 @@ void TfPUNTTICK::SalirEfectivo()
         pbImprimir_TicketClick();
         ImprimirTicket = false;
     }
-    if (m_tpv->PuertoImpresoraTPV != kParalelo)
+    if (m_tpv->PuertoImpresoraTPV != ImpresoraParalelo())
         m_tpv->AbrirCajon();
 }
 
@@ -363,7 +367,7 @@ void TfPUNTTICK::pbImprimir_TicketClick(QObject*)
             FacturarTicket(QStringLiteral("Ticket"));
         return;
     }
-    if (m_tpv->PuertoImpresoraTPV != kParalelo) {
+    if (m_tpv->PuertoImpresoraTPV != ImpresoraParalelo()) {
         m_tpv->ListarTicket(numero, QStringLiteral("Efectivo=") + EditEfectivo->Text().trimmed() + kCRLF +
                                         QStringLiteral("Cambio=") + EditVueltas->Text().trimmed());
         return;
