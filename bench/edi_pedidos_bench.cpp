@@ -84,6 +84,9 @@ void Preparar(TSqlConnection& c)
                  {n + 1, Articulo(n / porArticulo), QDateTime(QDate(2024, 5, 10).addDays(n % porArticulo), QTime(0, 0)),
                   1 + n % 7});
     BenchCheck(c.Commit(), "carga");
+    // A company's tables have their statistics (PostgreSQL's autovacuum keeps them): without
+    // them the planner takes every table for a handful of rows and joins the orders by loops.
+    c.ExecuteNative("ANALYZE");
 }
 
 double Programa(TXOQDatabase& db)

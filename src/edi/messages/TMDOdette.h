@@ -513,6 +513,15 @@ private:
         // The message's articles, and their sales VAT and surcharge rates by tax mode.
         QStringList Articulos;
         QHash<QString, QHash<QString, QPair<double, double>>> Tasas;
+        // What a new header takes from its customer and address, and the customer's carriage
+        // rates by tax mode: the same for every order of the run.
+        QHash<int, QVariantMap> Cabeceras;
+        QHash<QString, QVariantMap> Direcciones;
+        QHash<QString, QPair<double, double>> Portes;
+        // The customer's pending lines at an address, by article (lower case), read once; an
+        // article's are taken from there the first time it is asked, before the run changed them.
+        QHash<QString, QHash<QString, QList<QVariantMap>>> Pendientes;
+        QSet<QString> PendientesTomadas;
     };
     TGeneracionEnCurso m_generacion;
     // The connection (database and session) whose order tables were last given the indexes a
@@ -527,6 +536,13 @@ private:
     bool ParametroGeneracion(std::optional<bool>& Valor, const QString& Sql);
     int DiasTransitoGeneracion(int CodigoCliente, const QString& CodigoDireccionEnvio);
     const TGeneracionEnCurso::TDatosPedido& DatosPedidoGeneracion(int NumeroRegistro);
+    void MonedaPedidoGeneracion(TGeneracionEnCurso::TDatosPedido& Datos, const QVariant& CodigoMoneda,
+                                const QVariant& Cambio) const;
+    QVariantMap CabeceraPorDefectoGeneracion(int CodigoCliente);
+    QVariantMap DireccionGeneracion(int CodigoCliente, const QString& CodigoDireccionEnvio);
+    QPair<double, double> PortesGeneracion(int CodigoCliente, const QString& Modalidad);
+    QList<QVariantMap> LineasPendientesAlEmpezar(const QString& CodigoArticulo, int CodigoCliente,
+                                                 const QString& CodigoDireccionEnvio);
     QVariantMap DatosArticuloGeneracion(const QString& CodigoArticulo);
     QPair<double, double> TasasGeneracion(int CodigoCliente, const QString& CodigoArticulo, const QString& Modalidad);
     QHash<QString, QStringList> m_ficherosGenerados; // folder -> upper-cased names below it

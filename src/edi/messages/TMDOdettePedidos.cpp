@@ -169,6 +169,8 @@ bool TMDOdette::GenerarPedidosDeCliente(const QString& NumeroMensaje)
                                         : QStringLiteral("Generando Pedidos Cerrados"),
                                 QStringLiteral("Generando..."));
         TTransaccion t(m_db);
+        // Any statement that fails undoes the whole run, so none needs a savepoint of its own.
+        TStatementFailureScope todo(c, TStatementFailure::WholeTransaction);
         QString articulo, direccion;
         int cliente = 0;
         bool anterior = false;
@@ -281,15 +283,11 @@ int TMDOdette::AltaCabeceraRegistro(const QVariantMap& Fila)
     TSqlConnection& c = Conexion();
     TMDPedidos& pedidos = Pedidos();
     const int cliente = Entero(Fila, "CodigoCliente");
-    QVariantMap cabecera = pedidos.DatosPedidoPorDefecto(cliente);
+    QVariantMap cabecera = CabeceraPorDefectoGeneracion(cliente);
     if (cabecera.isEmpty())
         throw std::runtime_error(
             ("No ha sido posible crear la cabecera del pedido: no existe el cliente " + QString::number(cliente)).toStdString());
-    const QVariantMap direccion = FilaDocumentoVenta(
-        c,
-        QStringLiteral("SELECT Nombre, RazonSocial, Direccion, CodigoPostal, Poblacion, Provincia, Pais FROM DIRCCION"
-                       " WHERE CodigoCliente = ? AND Tipo = ? AND CodigoDireccion = ?"),
-        {cliente, QStringLiteral("Envio"), Texto(Fila, "CodigoDireccionEnvio")});
+    const QVariantMap direccion = DireccionGeneracion(cliente, Texto(Fila, "CodigoDireccionEnvio"));
     if (!direccion.isEmpty())
         for (const char* campo : {"Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais"})
             cabecera.insert(QString::fromLatin1(campo), CampoDocumentoVenta(direccion, QString::fromLatin1(campo)));
@@ -299,10 +297,19 @@ int TMDOdette::AltaCabeceraRegistro(const QVariantMap& Fila)
     cabecera.insert(QStringLiteral("Estado"), kPendiente);
     const auto insertar = [&](qint64 numero) {
         cabecera.insert(QStringLiteral("NumeroRegistro"), numero);
-        const QString modalidad = DatosPedidoGeneracion(int(numero)).Modalidad;
-        cabecera.insert(QStringLiteral("PorcentajeIVAPortes"), Almacen().PorcentajeIVAPortes(cliente, modalidad));
-        cabecera.insert(QStringLiteral("PorcentajeRgoPortes"), Almacen().PorcentajeRgoPortes(cliente, modalidad));
-        return InsertarFilaDocumentoVenta(c, QStringLiteral("PEDIDO"), cabecera.keys(), cabecera);
+        TGeneracionEnCurso::TDatosPedido datos;
+        datos.Modalidad = Pedidos().Facturacion().CalculaModalidadIVASerie(int(numero));
+        const QPair<double, double> portes = PortesGeneracion(cliente, datos.Modalidad);
+        cabecera.insert(QStringLiteral("PorcentajeIVAPortes"), portes.first);
+        cabecera.insert(QStringLiteral("PorcentajeRgoPortes"), portes.second);
+        const TSqlResult r = InsertarFilaDocumentoVenta(c, QStringLiteral("PEDIDO"), cabecera.keys(), cabecera);
+        // The header holds what was written: its lines take that currency without reading it.
+        if (r.ok) {
+            MonedaPedidoGeneracion(datos, cabecera.value(QStringLiteral("CodigoMoneda")),
+                                   cabecera.value(QStringLiteral("Cambio")));
+            m_generacion.Pedidos.insert(int(numero), datos);
+        }
+        return r;
     };
     const TNumeracion::TResultado numerado = pedidos.InsertarPedidoNumerado(m_serieGeneracion, insertar);
     if (!numerado.Ok())
@@ -398,18 +405,57 @@ void TMDOdette::AltaLineaRegistro(const QVariantMap& Fila, int NumeroRegistro, i
 
 // The pending lines of the article's earlier orders for the customer and address, with what is
 // still to ship of each, in one statement.
+namespace
+{
+QString SqlLineasPendientes(bool DeUnArticulo)
+{
+    return QStringLiteral("SELECT L.NumeroRegistro, L.Linea, L.CodigoArticulo, L.Cantidad, %1 AS Pendiente FROM LPEDIDO L"
+                          " JOIN PEDIDO P ON L.NumeroRegistro = P.NumeroRegistro"
+                          " LEFT JOIN ARTICULO AR ON AR.Codigo = L.CodigoArticulo"
+                          " WHERE %2P.CodigoCliente = ? AND P.CodigoDireccionEnvio = ?"
+                          " AND L.Estado = ? ORDER BY L.NumeroRegistro, L.Linea")
+        .arg(SqlColumnaPteEnviar(TablaSinPrefijo), DeUnArticulo ? QStringLiteral("L.CodigoArticulo = ? AND ") : QString());
+}
+
+// Both engines compare article codes without regard to ASCII case; a code with other letters
+// is left to the engine's own comparison.
+bool ClaveArticuloPlegable(const QString& Codigo)
+{
+    for (const QChar ch : Codigo)
+        if (ch.unicode() > 0x7f)
+            return false;
+    return true;
+}
+} // namespace
+
 QList<QVariantMap> TMDOdette::LineasPendientes(const QString& CodigoArticulo, int CodigoCliente,
                                                const QString& CodigoDireccionEnvio)
 {
-    return TodasFilasDocumentoVenta(
-        Conexion(),
-        QStringLiteral("SELECT L.NumeroRegistro, L.Linea, L.Cantidad, %1 AS Pendiente FROM LPEDIDO L"
-                       " JOIN PEDIDO P ON L.NumeroRegistro = P.NumeroRegistro"
-                       " LEFT JOIN ARTICULO AR ON AR.Codigo = L.CodigoArticulo"
-                       " WHERE L.CodigoArticulo = ? AND P.CodigoCliente = ? AND P.CodigoDireccionEnvio = ?"
-                       " AND L.Estado = ? ORDER BY L.NumeroRegistro, L.Linea")
-            .arg(SqlColumnaPteEnviar(TablaSinPrefijo)),
-        {CodigoArticulo, CodigoCliente, CodigoDireccionEnvio, kPendiente});
+    return TodasFilasDocumentoVenta(Conexion(), SqlLineasPendientes(true),
+                                    {CodigoArticulo, CodigoCliente, CodigoDireccionEnvio, kPendiente});
+}
+
+// The article's pending lines as the run found them: all the customer's at the address are read
+// in one statement the first time, and an article's are used once, before its own lines are
+// replaced (nothing but the article's own steps writes its lines in a run).
+QList<QVariantMap> TMDOdette::LineasPendientesAlEmpezar(const QString& CodigoArticulo, int CodigoCliente,
+                                                        const QString& CodigoDireccionEnvio)
+{
+    const QString clave = QString::number(CodigoCliente) + QChar(0x1f) + CodigoDireccionEnvio;
+    const QString articulo = CodigoArticulo.toLower();
+    const QString tomada = articulo + QChar(0x1f) + clave;
+    if (!ClaveArticuloPlegable(CodigoArticulo) || m_generacion.PendientesTomadas.contains(tomada))
+        return LineasPendientes(CodigoArticulo, CodigoCliente, CodigoDireccionEnvio);
+    m_generacion.PendientesTomadas.insert(tomada);
+    auto it = m_generacion.Pendientes.find(clave);
+    if (it == m_generacion.Pendientes.end()) {
+        QHash<QString, QList<QVariantMap>> porArticulo;
+        for (const QVariantMap& l : TodasFilasDocumentoVenta(Conexion(), SqlLineasPendientes(false),
+                                                             {CodigoCliente, CodigoDireccionEnvio, kPendiente}))
+            porArticulo[TextoDocumentoVenta(l, "CodigoArticulo").toLower()] << l;
+        it = m_generacion.Pendientes.insert(clave, porArticulo);
+    }
+    return it->take(articulo);
 }
 
 void TMDOdette::EliminaPedidosPendientesAnteriores(const QString& CodigoArticulo, int CodigoCliente,
@@ -419,7 +465,7 @@ void TMDOdette::EliminaPedidosPendientesAnteriores(const QString& CodigoArticulo
     m_generacion.Busquedas.clear();
     QList<int> pedidos;
     QList<QPair<int, int>> borradas;
-    for (const QVariantMap& l : LineasPendientes(CodigoArticulo, CodigoCliente, CodigoDireccionEnvio)) {
+    for (const QVariantMap& l : LineasPendientesAlEmpezar(CodigoArticulo, CodigoCliente, CodigoDireccionEnvio)) {
         const int numero = Entero(l, "NumeroRegistro"), linea = Entero(l, "Linea");
         const double cantidad = NumeroDocumentoVenta(l, "Cantidad"), pendiente = NumeroDocumentoVenta(l, "Pendiente");
         if (!pedidos.contains(numero))
@@ -568,13 +614,52 @@ const TMDOdette::TGeneracionEnCurso::TDatosPedido& TMDOdette::DatosPedidoGenerac
         datos.CodigoMoneda = 0;
         return *m_generacion.Pedidos.insert(NumeroRegistro, datos);
     }
-    bool esNumero = false;
-    datos.CodigoMoneda = TextoDocumentoVenta(moneda, "CodigoMoneda").trimmed().toInt(&esNumero);
-    if (!esNumero || datos.CodigoMoneda == 0)
-        datos.CodigoMoneda = 1;
-    datos.Cambio = NumeroDocumentoVenta(moneda, "Cambio");
-    datos.Decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(datos.CodigoMoneda) : 0;
+    MonedaPedidoGeneracion(datos, CampoDocumentoVenta(moneda, "CodigoMoneda"), CampoDocumentoVenta(moneda, "Cambio"));
     return *m_generacion.Pedidos.insert(NumeroRegistro, datos);
+}
+
+// An order without a currency of its own is in the base one.
+void TMDOdette::MonedaPedidoGeneracion(TGeneracionEnCurso::TDatosPedido& Datos, const QVariant& CodigoMoneda,
+                                       const QVariant& Cambio) const
+{
+    bool esNumero = false;
+    Datos.CodigoMoneda = TextoValorRecortado(CodigoMoneda).toInt(&esNumero);
+    if (!esNumero || Datos.CodigoMoneda == 0)
+        Datos.CodigoMoneda = 1;
+    Datos.Cambio = NumeroValor(Cambio);
+    Datos.Decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(Datos.CodigoMoneda) : 0;
+}
+
+QVariantMap TMDOdette::CabeceraPorDefectoGeneracion(int CodigoCliente)
+{
+    auto it = m_generacion.Cabeceras.find(CodigoCliente);
+    if (it == m_generacion.Cabeceras.end())
+        it = m_generacion.Cabeceras.insert(CodigoCliente, Pedidos().DatosPedidoPorDefecto(CodigoCliente));
+    return *it;
+}
+
+QVariantMap TMDOdette::DireccionGeneracion(int CodigoCliente, const QString& CodigoDireccionEnvio)
+{
+    const QString clave = QString::number(CodigoCliente) + QChar(0x1f) + CodigoDireccionEnvio;
+    auto it = m_generacion.Direcciones.find(clave);
+    if (it == m_generacion.Direcciones.end())
+        it = m_generacion.Direcciones.insert(
+            clave, FilaDocumentoVenta(Conexion(),
+                                      QStringLiteral("SELECT Nombre, RazonSocial, Direccion, CodigoPostal, Poblacion,"
+                                                     " Provincia, Pais FROM DIRCCION"
+                                                     " WHERE CodigoCliente = ? AND Tipo = ? AND CodigoDireccion = ?"),
+                                      {CodigoCliente, QStringLiteral("Envio"), CodigoDireccionEnvio}));
+    return *it;
+}
+
+QPair<double, double> TMDOdette::PortesGeneracion(int CodigoCliente, const QString& Modalidad)
+{
+    const QString clave = QString::number(CodigoCliente) + QChar(0x1f) + Modalidad;
+    auto it = m_generacion.Portes.find(clave);
+    if (it == m_generacion.Portes.end())
+        it = m_generacion.Portes.insert(clave, {Almacen().PorcentajeIVAPortes(CodigoCliente, Modalidad),
+                                                Almacen().PorcentajeRgoPortes(CodigoCliente, Modalidad)});
+    return *it;
 }
 
 // The article's descriptions and version, from the specifications the run remembered.
