@@ -6,6 +6,7 @@
 
 #include "core/data/routines/MascarasFormato.h"
 #include "edi/messages/PlantillaSalidaEDI.h"
+#include "support/HerramientasExternas.h"
 
 #include <QDir>
 #include <QFile>
@@ -454,6 +455,15 @@ TEST_P(SalidaEDI, ReferenceInvoiceIsWrittenSegmentForSegment)
     Ejecutar("INSERT INTO CFGEDI (Codigo, Instrucciones) VALUES ('PV2', ?)", {propia});
     ASSERT_EQ(odette->GenerarMensajeFacturaEDI(26, Ruta("INVOIC_26b.EDI"), "PV2", true), "");
     EXPECT_EQ(Lineas("INVOIC_26b.EDI"), esperadas);
+
+    // An outside EDIFACT reader (Debian's Business::Edifact::Interchange) finds one INVOIC in it.
+    const TResultadoHerramienta leido = EjecutarHerramienta(
+        "perl", {"-MBusiness::Edifact::Interchange", "-e",
+                 "my $e = Business::Edifact::Interchange->new; $e->parse_file($ARGV[0]); my $m = $e->messages;"
+                 "print scalar(@$m), ' ', $m->[0]->type;",
+                 Ruta("INVOIC_26b.EDI")});
+    EXPECT_EQ(leido.Codigo, 0);
+    EXPECT_EQ(leido.Salida, "1 INVOIC");
 }
 
 // The invoice export's writer: its own line amounts and supplier code, "[SISTEMA]" neither
