@@ -24,6 +24,32 @@ namespace
 
 class EmpresaNueva : public TProgramaCompletoPrueba
 {
+protected:
+    // Runs the menu entry whose text (without "&") ends with Opcion and checks that it opened a
+    // window of class Clase without a message; every window is closed again.
+    void AbreDesdeElMenu(const QString& Opcion, const char* Clase)
+    {
+        SCOPED_TRACE(Clase);
+        TMainMenu* menu = m_arranque->Principal()->MainMenu1;
+        QString ruta;
+        for (const QString& r : RecopilarOpcionesMenu(menu->Items()))
+            if (QString(r).remove('&').endsWith(Opcion))
+                ruta = r;
+        ASSERT_FALSE(ruta.isEmpty());
+        const qsizetype antes = m_mensajes.Shown().size();
+        ASSERT_TRUE(EjecutarOpcionMenu(menu, ruta));
+        QApplication::processEvents();
+        QMdiArea* area = EntornoVentanas().AreaMDI;
+        ASSERT_NE(area, nullptr);
+        QStringList abiertas;
+        for (QMdiSubWindow* s : area->subWindowList())
+            if (s->widget())
+                abiertas << QString::fromLatin1(s->widget()->metaObject()->className());
+        EXPECT_TRUE(abiertas.contains(QString::fromLatin1(Clase))) << abiertas.join(',').toStdString();
+        EXPECT_EQ(MensajesDesde(antes), "");
+        area->closeAllSubWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 TEST_P(EmpresaNueva, SeRegistraUnMovimientoDeAlmacenYSeTomaElBloqueoDeFacturacion)
@@ -85,58 +111,14 @@ TEST_P(EmpresaNueva, ElMenuAbreLaIntroduccionDeOfertas)
     TMDOfertas* ofertas = MDOfertas();
     ASSERT_NE(ofertas, nullptr);
     EXPECT_EQ(ofertas->NuevoNumeroOferta(-1), 1);
-    TMainMenu* menu = m_arranque->Principal()->MainMenu1;
-    QString ruta;
-    for (const QString& r : RecopilarOpcionesMenu(menu->Items()))
-        if (r.endsWith(QStringLiteral("Introducción de Ofertas a Clientes")))
-            ruta = r;
-    ASSERT_FALSE(ruta.isEmpty());
-    const qsizetype antes = m_mensajes.Shown().size();
-    ASSERT_TRUE(EjecutarOpcionMenu(menu, ruta));
-    QApplication::processEvents();
-    QMdiArea* area = EntornoVentanas().AreaMDI;
-    ASSERT_NE(area, nullptr);
-    QStringList abiertas;
-    for (QMdiSubWindow* s : area->subWindowList())
-        if (s->widget())
-            abiertas << QString::fromLatin1(s->widget()->metaObject()->className());
-    EXPECT_TRUE(abiertas.contains(QStringLiteral("TfOCLIOFER"))) << abiertas.join(',').toStdString();
-    EXPECT_EQ(MensajesDesde(antes), "");
-    area->closeAllSubWindows();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AbreDesdeElMenu(QStringLiteral("Introducción de Ofertas a Clientes"), "TfOCLIOFER");
 }
 
 TEST_P(EmpresaNueva, ElMenuAbreLosMaestrosDeOfertas)
 {
     ASSERT_NO_FATAL_FAILURE(PrimerArranque());
-    TMainMenu* menu = m_arranque->Principal()->MainMenu1;
-    const QStringList rutas = RecopilarOpcionesMenu(menu->Items());
-    QMdiArea* area = EntornoVentanas().AreaMDI;
-    ASSERT_NE(area, nullptr);
-    const struct {
-        const char* opcion;
-        const char* clase;
-    } casos[] = {{"Maestro de Márgenes de Ofertas", "TfOCLIMARG"},
-                 {"Maestro de Motivos de Denegación de Ofertas", "TfOCLIMDEN"}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.clase);
-        QString ruta;
-        for (const QString& r : rutas)
-            if (QString(r).remove('&').endsWith(QString::fromUtf8(c.opcion)))
-                ruta = r;
-        ASSERT_FALSE(ruta.isEmpty());
-        const qsizetype antes = m_mensajes.Shown().size();
-        ASSERT_TRUE(EjecutarOpcionMenu(menu, ruta));
-        QApplication::processEvents();
-        QStringList abiertas;
-        for (QMdiSubWindow* s : area->subWindowList())
-            if (s->widget())
-                abiertas << QString::fromLatin1(s->widget()->metaObject()->className());
-        EXPECT_TRUE(abiertas.contains(QString::fromLatin1(c.clase))) << abiertas.join(',').toStdString();
-        EXPECT_EQ(MensajesDesde(antes), "");
-        area->closeAllSubWindows();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    AbreDesdeElMenu(QStringLiteral("Maestro de Márgenes de Ofertas"), "TfOCLIMARG");
+    AbreDesdeElMenu(QStringLiteral("Maestro de Motivos de Denegación de Ofertas"), "TfOCLIMDEN");
 }
 
 TEST_P(EmpresaNueva, ElMenuAbreLosTicketsTactilesEnModoPLU)
@@ -148,25 +130,7 @@ TEST_P(EmpresaNueva, ElMenuAbreLosTicketsTactilesEnModoPLU)
     auto* tpv = qobject_cast<TMDPuntoVenta*>(TRegistroClases::Instance().InstanciaDe(QStringLiteral("TMDPuntoVenta")));
     ASSERT_NE(tpv, nullptr);
     ASSERT_TRUE(tpv->RefrescarParametros());
-    TMainMenu* menu = m_arranque->Principal()->MainMenu1;
-    QString ruta;
-    for (const QString& r : RecopilarOpcionesMenu(menu->Items()))
-        if (QString(r).remove('&').endsWith(QStringLiteral("Introducción de Tickets")))
-            ruta = r;
-    ASSERT_FALSE(ruta.isEmpty());
-    const qsizetype antes = m_mensajes.Shown().size();
-    ASSERT_TRUE(EjecutarOpcionMenu(menu, ruta));
-    QApplication::processEvents();
-    QMdiArea* area = EntornoVentanas().AreaMDI;
-    ASSERT_NE(area, nullptr);
-    QStringList abiertas;
-    for (QMdiSubWindow* s : area->subWindowList())
-        if (s->widget())
-            abiertas << QString::fromLatin1(s->widget()->metaObject()->className());
-    EXPECT_TRUE(abiertas.contains(QStringLiteral("TfPUNTTIC2"))) << abiertas.join(',').toStdString();
-    EXPECT_EQ(MensajesDesde(antes), "");
-    area->closeAllSubWindows();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AbreDesdeElMenu(QStringLiteral("Introducción de Tickets"), "TfPUNTTIC2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, EmpresaNueva,
