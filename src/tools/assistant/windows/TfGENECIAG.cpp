@@ -570,11 +570,15 @@ void TfGENECIAG::SetMarkdown(const QString& AMarkdown)
 }
 
 // The one road from the conversation's Markdown to its page: Markdown (with the statements'
-// markers) to HTML, then the template with the notice.
+// markers) to HTML, then its maps and the template with the notice.
 QString TfGENECIAG::PaginaConversacion() const
 {
-    const QString cuerpo = AplicarMapas(MarkdownToHtml(FMarkdown), FGeocodificador);
-    return ApplyHtmlTemplate(FHTMLTemplate, cuerpo, true, FuenteInterfaz().family());
+    return PaginaDe(MarkdownToHtml(FMarkdown));
+}
+
+QString TfGENECIAG::PaginaDe(const QString& Cuerpo) const
+{
+    return ApplyHtmlTemplate(FHTMLTemplate, AplicarMapas(Cuerpo, FGeocodificador), true, FuenteInterfaz().family());
 }
 
 // The page is drawn at once with the places already known; the others are looked up on a worker
@@ -584,17 +588,18 @@ void TfGENECIAG::RenderConversation()
 {
     if (!FWebViewReady)
         return;
-    PintarConversacion();
     const QString cuerpo = MarkdownToHtml(FMarkdown);
+    PintarConversacion(cuerpo);
     if (!FGeocodificador.DireccionesPendientes(cuerpo).isEmpty())
-        FGeocodificador.ResolverPendientes(cuerpo, this, [this] { PintarConversacion(); });
+        FGeocodificador.ResolverPendientes(cuerpo, this, [this] {
+            if (FWebViewReady)
+                PintarConversacion(MarkdownToHtml(FMarkdown));
+        });
 }
 
-void TfGENECIAG::PintarConversacion()
+void TfGENECIAG::PintarConversacion(const QString& Cuerpo)
 {
-    if (!FWebViewReady)
-        return;
-    const QString html = PaginaConversacion();
+    const QString html = PaginaDe(Cuerpo);
     WritePageAndNavigate(EdgeBrowser, html, kPaginaConversacion);
     Answer = html;
 }

@@ -143,8 +143,11 @@ private:
     void AdjuntarArchivos(TOpenAIClient& Cliente);
     QString Instrucciones(const QString& Archivo) const;
     void RenderConversation();
-    // Writes the conversation's page as it stands, without asking for the places of its maps.
-    void PintarConversacion();
+    // Writes the conversation's page from its HTML body, without asking for the places of its
+    // maps.
+    void PintarConversacion(const QString& Cuerpo);
+    // The page of a conversation's HTML body: its maps, then the template with the notice.
+    QString PaginaDe(const QString& Cuerpo) const;
     void RefreshTokenUsagePage();
     void WritePageAndNavigate(QWebEngineView* Vista, const QString& Html, const QString& Archivo);
     void NavegacionCompletada(bool Correcta);
