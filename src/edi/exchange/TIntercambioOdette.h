@@ -86,6 +86,11 @@ public:
                                    int IdDocumentoZoveNet = 0, const QString& Formato = {});
     // Sends a file with its manifest: the platform's identifier, or 0 after a notice.
     int EnviarArchivoZoveNet(const QString& PathArchivo, const QString& Manifest);
+    // Sends a file as it stands (an EDI message) to the mailbox CIFDestinatario: its manifest of
+    // protocol TipoFormato ("EDI_EDIVERSA") is written and both go to the platform. "" when the
+    // platform took it, else the reason (nothing shown).
+    QString EnviarArchivoZoveNet(const QString& PathArchivo, const QString& CIFDestinatario,
+                                 const QString& TipoDocumentoZoveNet, const QString& TipoFormato);
     // The list without the notice: "" with "Error: ..." in Error when the platform refused.
     QString Lista(bool Enviados, const QString& Formato, const QString& Tipo,
                   const QString& SuperEstado, const QString& Estado, QString& Error) const;
