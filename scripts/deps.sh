@@ -12,7 +12,7 @@ PACKAGES=(
   python3 python3-stdnum python3-crcmod
   libzxing-dev libdmtx-dev zbar-tools qpdf poppler-utils fonts-liberation
   qt6-multimedia-dev sox xmlsec1 libxmlsec1-dev libxlsxwriter-dev libzip-dev libcurl4-openssl-dev
-  libqpdf-dev libcups2-dev cups-daemon cups-client python3-aiosmtpd python3-pyftpdlib libbusiness-edifact-interchange-perl python3-openpyxl openssl gzip libreoffice-writer-nogui
+  libqpdf-dev libcups2-dev cups-daemon cups-client python3-aiosmtpd python3-pyftpdlib python3-openssl libbusiness-edifact-interchange-perl python3-openpyxl openssl gzip libreoffice-writer-nogui
   qt6-pdf-dev qt6-webengine-dev qt6-translations-l10n
   qt6-serialport-dev python3-serial
   qt6-charts-dev

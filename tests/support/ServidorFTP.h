@@ -18,6 +18,8 @@ public:
     int Puerto = 0;
     QString Usuario = QStringLiteral("buzon");
     QString Clave = QStringLiteral("clave-ftp");
+    // Options of servidor_ftp.py, set before Iniciar: "sin-mlsd", "tls=CERT,KEY".
+    QStringList Opciones;
 
     ~TServidorFTP()
     {
@@ -49,8 +51,10 @@ public:
         m_proceso->setProcessChannelMode(QProcess::MergedChannels);
         m_proceso->setStandardOutputFile(m_salida.File(QStringLiteral("salida.txt")));
         m_proceso->start(QStringLiteral("/usr/bin/python3"),
-                         {QStringLiteral(TARVELO_SOURCE_DIR "/tests/support/servidor_ftp.py"), QString::number(Puerto),
-                          m_raiz.Path(), Usuario, Clave, m_salida.File(QStringLiteral("extra.txt"))});
+                         QStringList{QStringLiteral(TARVELO_SOURCE_DIR "/tests/support/servidor_ftp.py"),
+                                     QString::number(Puerto),
+                          m_raiz.Path(), Usuario, Clave, m_salida.File(QStringLiteral("extra.txt"))} +
+                             Opciones);
         if (!m_proceso->waitForStarted(60000))
             return false;
         QDeadlineTimer plazo(60000);
@@ -82,6 +86,13 @@ public:
         QFile f(m_salida.File(QStringLiteral("extra.txt")));
         if (f.open(QIODevice::WriteOnly))
             f.write(Lineas);
+    }
+    // The next N transfers (RETR or STOR of any name) are refused with 550.
+    void FallosProgramados(int N) const
+    {
+        QFile f(m_salida.File(QStringLiteral("extra.txt.fallos")));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray::number(N));
     }
     // The commands received so far ("RETR P1.EDI"), in order.
     QStringList Comandos() const

@@ -1,9 +1,12 @@
 """A loopback FTP server for the FTP client's tests (pyftpdlib, passive mode, ASCII and binary).
 
-Usage: servidor_ftp.py PORT ROOT USER PASSWORD EXTRA
+Usage: servidor_ftp.py PORT ROOT USER PASSWORD EXTRA [OPTION ...]
 The user's home is ROOT, with every right. Every command received is printed as "CMD <line>"
 (the password as "PASS ****"). A file whose name contains "RECHAZ" is refused to RETR and STOR
-with 550, so a client's retries can be seen. The lines of the file EXTRA, when it exists, are
+with 550, so a client's retries can be seen; so are the next N transfers when the file
+EXTRA + ".fallos" holds the number N (it is counted down).
+Options: "sin-mlsd" answers MLSD as an unknown command (a server with LIST only);
+"tls=CERT,KEY" offers AUTH TLS with that certificate and key (pyOpenSSL). The lines of the file EXTRA, when it exists, are
 added to every name listing (names no file system would hold, as a hostile server may send). The server prints "LISTO" once it accepts
 connections and stops when its standard input closes or after two minutes, so a failed test
 never leaves it behind.
@@ -20,10 +23,24 @@ from pyftpdlib.servers import FTPServer
 EXTRA = None
 
 
-class Manejador(FTPHandler):
+def fallo_programado():
+    """Whether the next transfer is one of the refusals asked for, counting it down."""
+    try:
+        with open(EXTRA + ".fallos") as f:
+            quedan = int(f.read().strip() or "0")
+    except (OSError, ValueError):
+        return False
+    if quedan <= 0:
+        return False
+    with open(EXTRA + ".fallos", "w") as f:
+        f.write(str(quedan - 1))
+    return True
+
+
+class Registro:
     def pre_process_command(self, line, cmd, arg):
         print("CMD " + ("PASS ****" if cmd == "PASS" else line), flush=True)
-        if cmd in ("RETR", "STOR") and arg and "RECHAZ" in arg:
+        if cmd in ("RETR", "STOR") and arg and ("RECHAZ" in arg or fallo_programado()):
             self.respond("550 Rechazado.")
             return
         super().pre_process_command(line, cmd, arg)
@@ -39,10 +56,26 @@ class Manejador(FTPHandler):
         return path
 
 
+def manejador(opciones):
+    base = FTPHandler
+    for opcion in opciones:
+        if opcion.startswith("tls="):
+            from pyftpdlib.handlers import TLS_FTPHandler
+
+            base = TLS_FTPHandler
+            base.certfile, base.keyfile = opcion[4:].split(",")
+    clase = type("Manejador", (Registro, base), {})
+    clase.proto_cmds = dict(base.proto_cmds)
+    if "sin-mlsd" in opciones:
+        del clase.proto_cmds["MLSD"]
+    return clase
+
+
 def main():
     logging.basicConfig(level=logging.ERROR)
     global EXTRA
     port, raiz, usuario, clave, EXTRA = sys.argv[1:6]
+    Manejador = manejador(sys.argv[6:])
     autorizador = DummyAuthorizer()
     autorizador.add_user(usuario, clave, raiz, perm="elradfmwMT")
     Manejador.authorizer = autorizador

@@ -110,6 +110,7 @@ void TFTPClient::Perform(const QString& Operation, const QString& Name, const TS
     const QByteArray url = Url(m_folder, Name);
     const QByteArray user = Username.toUtf8();
     const QByteArray pass = Password.toUtf8();
+    const QByteArray caFile = CAFile.toLocal8Bit();
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -119,6 +120,15 @@ void TFTPClient::Perform(const QString& Operation, const QString& Name, const TS
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(ConnectTimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, long(TimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
+    // TLS when offered, for the control and the data connections; a certificate that fails the
+    // check ends the connection, it is never a reason to go on in plain FTP.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
     // Without a user libcurl logs in as "anonymous".
     if (!user.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
@@ -144,6 +154,7 @@ void TFTPClient::Connect()
     if (!m_curl)
         throw EFTPError(QStringLiteral("No se puede iniciar el cliente FTP"));
     m_folder.clear();
+    m_noMLSD = false;
     try {
         Perform(QStringLiteral("conexión"), {}, [](CURL* c) { curl_easy_setopt(c, CURLOPT_NOBODY, 1L); });
     } catch (...) {
@@ -188,6 +199,30 @@ QStringList TFTPClient::ListNames()
     return ParseFTPNameList(Receive(QStringLiteral("NLST"), {}, MaxListingSize,
                                     QStringLiteral("La lista de ficheros de ") + Host,
                                     [](CURL* c) { curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L); }));
+}
+
+TFTPDetailedListing TFTPClient::ListDetails()
+{
+    const QString tooLarge = QStringLiteral("La lista de ficheros de ") + Host;
+    TFTPDetailedListing listing;
+    if (!m_noMLSD) {
+        try {
+            const QByteArray answer = Receive(QStringLiteral("MLSD"), {}, MaxListingSize, tooLarge, [](CURL* c) {
+                curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "MLSD");
+            });
+            listing.Lines = SplitFTPLines(answer);
+            listing.Entries = ParseMLSDListing(answer);
+            listing.MachineReadable = true;
+            return listing;
+        } catch (const EFTPError& e) {
+            // An answer beyond the bound is no refusal of the command, and LIST would be as long.
+            if (e.Message().startsWith(tooLarge))
+                throw;
+            m_noMLSD = true;
+        }
+    }
+    listing.Lines = SplitFTPLines(Receive(QStringLiteral("LIST"), {}, MaxListingSize, tooLarge, [](CURL*) {}));
+    return listing;
 }
 
 QByteArray TFTPClient::Get(const QString& Name)

@@ -1,13 +1,20 @@
 #pragma once
 // An FTP client on libcurl: one control connection, logged in once and kept for the session's
-// commands (change folder, name listing, get, put and delete), in passive mode (EPSV, then
-// PASV) over IPv4. Every command is bounded by the connection time-out and the whole-transfer
-// time-out, and every answer by a size limit. Names given to it are single names in the
-// current folder; the password never appears in an error text.
+// commands (change folder, name and detailed listings, get, put and delete), in passive mode
+// (EPSV, then PASV) over IPv4. Every command is bounded by the connection time-out and the
+// whole-transfer time-out, and every answer by a size limit. Names given to it are single names
+// in the current folder; the password never appears in an error text.
+//
+// The session asks for TLS (AUTH TLS) and uses it, with the server's certificate verified as
+// every TLS connection of the program, whenever the server offers it; a server that refuses
+// AUTH is worked in plain FTP. The mailboxes reached this way are partners' servers, many
+// without TLS, and refusing them would end the exchange.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include "platform/net/FTPListing.h"
 
 #include <functional>
 #include <memory>
@@ -21,6 +28,15 @@ class EFTPError : public std::runtime_error
 public:
     explicit EFTPError(const QString& message);
     QString Message() const { return QString::fromUtf8(what()); }
+};
+
+// A detailed listing of a folder: the answer's lines as sent and, when the server answered the
+// machine-readable MLSD, its entries read by fact name. A server without MLSD is asked LIST,
+// whose lines have no fixed form: they come back as lines only, with no entries.
+struct TFTPDetailedListing {
+    QStringList Lines;
+    QList<TFTPEntry> Entries;
+    bool MachineReadable = false;
 };
 
 class TFTPClient {
@@ -40,6 +56,9 @@ public:
     // The largest file Get accepts and the largest listing answer (bytes).
     qint64 MaxFileSize = 64 * 1024 * 1024;
     qint64 MaxListingSize = 4 * 1024 * 1024;
+    // The certificate authorities (PEM file) a TLS server is checked against; empty for the
+    // system's.
+    QString CAFile;
 
     TFTPClient();
     ~TFTPClient();
@@ -56,6 +75,8 @@ public:
     // The server's answer to NLST for the current folder, as names (FTPListing.h); they are
     // the server's and still unchecked.
     QStringList ListNames();
+    // The detailed listing of the current folder: MLSD, or LIST when the server refuses MLSD.
+    TFTPDetailedListing ListDetails();
     // The content of the file Name of the current folder, in the transfer type.
     QByteArray Get(const QString& Name);
     // Stores Data as the file Name of the current folder, replacing one of that name.
@@ -79,4 +100,6 @@ private:
 
     CURL* m_curl = nullptr;
     QString m_folder;
+    // The server refused MLSD once in this session: later listings go straight to LIST.
+    bool m_noMLSD = false;
 };

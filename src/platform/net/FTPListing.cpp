@@ -1,6 +1,6 @@
 #include "platform/net/FTPListing.h"
 
-QStringList ParseFTPNameList(const QByteArray& Answer)
+QStringList SplitFTPLines(const QByteArray& Answer)
 {
     QStringList names;
     qsizetype start = 0;
@@ -13,6 +13,44 @@ QStringList ParseFTPNameList(const QByteArray& Answer)
         start = i + 1;
     }
     return names;
+}
+
+QStringList ParseFTPNameList(const QByteArray& Answer)
+{
+    return SplitFTPLines(Answer);
+}
+
+bool ParseMLSDLine(const QString& Line, TFTPEntry& Entry)
+{
+    const qsizetype blank = Line.indexOf(QLatin1Char(' '));
+    if (blank < 0 || blank + 1 >= Line.size())
+        return false;
+    TFTPEntry entry;
+    entry.Name = Line.mid(blank + 1);
+    for (const QString& fact : Line.left(blank).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = fact.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        entry.Facts.insert(fact.left(equals).toLower(), fact.mid(equals + 1));
+    }
+    entry.Type = entry.Facts.value(QStringLiteral("type")).toLower();
+    entry.Modify = entry.Facts.value(QStringLiteral("modify"));
+    bool isNumber = false;
+    const qint64 size = entry.Facts.value(QStringLiteral("size")).toLongLong(&isNumber);
+    entry.Size = isNumber && size >= 0 ? size : -1;
+    Entry = entry;
+    return true;
+}
+
+QList<TFTPEntry> ParseMLSDListing(const QByteArray& Answer)
+{
+    QList<TFTPEntry> entries;
+    for (const QString& line : SplitFTPLines(Answer)) {
+        TFTPEntry entry;
+        if (ParseMLSDLine(line, entry))
+            entries << entry;
+    }
+    return entries;
 }
 
 bool IsSafeFTPName(const QString& Name)

@@ -1,7 +1,8 @@
-// The FTP client against pyftpdlib on loopback (what it records of each command), a listener that
-// never answers, and the reading of name listings.
+// The FTP client against pyftpdlib on loopback (what it records of each command; plain, with
+// TLS, without MLSD), a listener that never answers, and the reading of listings.
 #include "platform/net/FTPClient.h"
 #include "platform/net/FTPListing.h"
+#include "platform/net/ServidoresPrueba.h"
 #include "support/ServidorFTP.h"
 
 #include <QElapsedTimer>
@@ -110,6 +111,97 @@ TEST_F(FTPClientTest, FailuresAreReportedWithoutThePasswordAndTheSessionGoesOn)
     EXPECT_FALSE(servidor.Comandos().join('|').contains("..")) << servidor.Comandos().join('|').toStdString();
 }
 
+TEST_F(FTPClientTest, DetailedListingReadsMachineReadableFactsByName)
+{
+    cliente.Connect();
+    cliente.ChangeDir("buzon");
+    const TFTPDetailedListing lista = cliente.ListDetails();
+    ASSERT_TRUE(lista.MachineReadable);
+    EXPECT_EQ(lista.Lines.size(), lista.Entries.size());
+    QMap<QString, TFTPEntry> porNombre;
+    for (const TFTPEntry& e : lista.Entries)
+        porNombre.insert(e.Name, e);
+    EXPECT_EQ(porNombre.keys(), QStringList({"entrada", "salida"}));
+    EXPECT_EQ(porNombre["entrada"].Type, "dir");
+    EXPECT_FALSE(porNombre["entrada"].IsFile());
+
+    cliente.ChangeDir("entrada");
+    const TFTPDetailedListing ficheros = cliente.ListDetails();
+    ASSERT_EQ(ficheros.Entries.size(), 2);
+    for (const TFTPEntry& e : ficheros.Entries) {
+        EXPECT_TRUE(e.IsFile()) << e.Name.toStdString();
+        EXPECT_EQ(e.Size, e.Name == "P1.EDI" ? 8 : 1);
+        EXPECT_EQ(e.Modify.size(), 14) << e.Modify.toStdString();
+        EXPECT_TRUE(e.Modify.startsWith(QDateTime::currentDateTimeUtc().toString("yyyy")));
+    }
+    // pyftpdlib sends its facts in alphabetical order: "type" is not the first, nor the name the
+    // eighth piece.
+    EXPECT_TRUE(ficheros.Lines.first().startsWith("modify=")) << ficheros.Lines.first().toStdString();
+    EXPECT_TRUE(servidor.Comandos().contains("MLSD"));
+}
+
+TEST(FTPClientOtherServers, WithoutMachineReadableListingTheLinesComeBackAsSent)
+{
+    if (!TServidorFTP::Disponible())
+        GTEST_SKIP() << "python3-pyftpdlib is not installed (scripts/deps.sh)";
+    TServidorFTP servidor;
+    servidor.Opciones << "sin-mlsd";
+    servidor.Escribir("P1.EDI", "UNA\n");
+    ASSERT_TRUE(servidor.Iniciar()) << servidor.Salida().constData();
+    TFTPClient cliente;
+    cliente.Host = "127.0.0.1";
+    cliente.Port = servidor.Puerto;
+    cliente.Username = servidor.Usuario;
+    cliente.Password = servidor.Clave;
+    cliente.Connect();
+    for (int vez = 0; vez < 2; ++vez) {
+        const TFTPDetailedListing lista = cliente.ListDetails();
+        EXPECT_FALSE(lista.MachineReadable);
+        EXPECT_TRUE(lista.Entries.isEmpty());
+        ASSERT_EQ(lista.Lines.size(), 1);
+        EXPECT_TRUE(lista.Lines[0].endsWith(" P1.EDI")) << lista.Lines[0].toStdString();
+    }
+    // The refusal is remembered for the session.
+    EXPECT_EQ(servidor.Comandos().count("MLSD"), 1);
+    EXPECT_EQ(servidor.Comandos().count("LIST"), 2);
+}
+
+TEST(FTPClientOtherServers, TLSIsUsedWhenOfferedAndItsCertificateChecked)
+{
+    if (!TServidorFTP::Disponible())
+        GTEST_SKIP() << "python3-pyftpdlib is not installed (scripts/deps.sh)";
+    TTempFolder certificados;
+    ASSERT_TRUE(CrearCertificado(certificados.Path(), "servidor"));
+    TServidorFTP servidor;
+    servidor.Opciones << QStringLiteral("tls=%1,%2").arg(certificados.File("servidor.pem"), certificados.File("servidor.key"));
+    servidor.Escribir("P1.EDI", "UNA\n");
+    ASSERT_TRUE(servidor.Iniciar()) << servidor.Salida().constData();
+    TFTPClient cliente;
+    cliente.Host = "127.0.0.1";
+    cliente.Port = servidor.Puerto;
+    cliente.Username = servidor.Usuario;
+    cliente.Password = servidor.Clave;
+    cliente.ConnectTimeoutSeconds = 10;
+    cliente.TimeoutSeconds = 20;
+    // A certificate nobody vouches for ends the connection before the log-in.
+    EXPECT_THROW(cliente.Connect(), EFTPError);
+    EXPECT_FALSE(servidor.Comandos().contains("USER buzon"));
+
+    // The commands of the control connection (pyftpdlib closes a protected data connection that
+    // is opened before its transfer command, as libcurl opens it, so no transfer is tried here).
+    cliente.CAFile = certificados.File("servidor.pem");
+    cliente.Connect();
+    cliente.ChangeDir("/");
+    cliente.Delete("P1.EDI");
+    EXPECT_FALSE(QFile::exists(servidor.Ruta("P1.EDI")));
+    cliente.Disconnect();
+    const QStringList comandos = servidor.Comandos();
+    const qsizetype tls = comandos.lastIndexOf("AUTH TLS");
+    ASSERT_GE(tls, 0) << comandos.join('|').toStdString();
+    EXPECT_GT(comandos.indexOf("USER buzon", tls), tls);
+    EXPECT_TRUE(comandos.contains("PROT P"));
+}
+
 TEST(FTPClientSilentServer, TimesOutWithinTheConfiguredTime)
 {
     // The kernel accepts the connection; nobody ever sends the greeting.
@@ -165,6 +257,46 @@ TEST(FTPListing, OnlyPlainBaseNamesAreSafe)
         EXPECT_EQ(IsSafeFTPName(QString::fromUtf8(c.nombre)), c.seguro) << c.nombre;
     EXPECT_FALSE(IsSafeFTPName(QString(256, QLatin1Char('a'))));
     EXPECT_FALSE(IsSafeFTPName(QStringLiteral("a") + QChar(0x85)));
+}
+
+TEST(FTPListing, MachineReadableLinesAreReadByFactName)
+{
+    const struct {
+        const char* linea;
+        bool entrada;
+        const char* nombre;
+        const char* tipo;
+        qint64 tamano;
+        const char* modificado;
+    } casos[] = {
+        {"type=file;size=12;modify=20260105101112; A.EDI", true, "A.EDI", "file", 12, "20260105101112"},
+        {"modify=20260105101112.5;Size=3;perm=r;Type=FILE; B.EDI", true, "B.EDI", "file", 3, "20260105101112.5"},
+        {"type=dir;sizd=0;modify=20260101000000; carpeta", true, "carpeta", "dir", -1, "20260101000000"},
+        {"type=file;size=x; con espacio; y punto.edi", true, "con espacio; y punto.edi", "file", -1, ""},
+        {"type=file;size=-4;raro; C", true, "C", "file", -1, ""},
+        {" SOLO-NOMBRE", true, "SOLO-NOMBRE", "", -1, ""},
+        {"type=file;size=1;", false, "", "", -1, ""},
+        {"type=file;size=1; ", false, "", "", -1, ""},
+        {"", false, "", "", -1, ""},
+    };
+    for (const auto& c : casos) {
+        TFTPEntry e;
+        e.Name = "antes";
+        ASSERT_EQ(ParseMLSDLine(QString::fromUtf8(c.linea), e), c.entrada) << c.linea;
+        if (!c.entrada) {
+            EXPECT_EQ(e.Name, "antes");
+            continue;
+        }
+        EXPECT_EQ(e.Name, QString::fromUtf8(c.nombre)) << c.linea;
+        EXPECT_EQ(e.Type, c.tipo) << c.linea;
+        EXPECT_EQ(e.Size, c.tamano) << c.linea;
+        EXPECT_EQ(e.Modify, c.modificado) << c.linea;
+    }
+    const QList<TFTPEntry> lista = ParseMLSDListing("type=file;size=1; A\r\nbasura\r\n\r\ntype=dir; B\n");
+    ASSERT_EQ(lista.size(), 2);
+    EXPECT_EQ(lista[0].Name, "A");
+    EXPECT_EQ(lista[1].Type, "dir");
+    EXPECT_EQ(lista[1].Facts.value("type"), "dir");
 }
 
 } // namespace
