@@ -3,118 +3,12 @@
 // the server, a hostile name is refused), the column rule of plain listings, the list of
 // message files with what the engine read kept between rebuilds, and the uploads with their
 // archive copy named by the UNH reference.
-#include "edi/exchange/BuzonFTPCliente.h"
+#include "BuzonFTPFixture.h"
 
-#include "edi/messages/OdetteFixture.h"
-#include "edi/messages/SegmentosEDI.h"
 #include "platform/net/FTPClient.h"
-#include "support/ServidorFTP.h"
-#include "support/TempFolder.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-namespace
+class BuzonFTPCliente : public BuzonFTPTest
 {
-// An order message the test reader reads: BGM number, DTM date (CCYYMMDD), supplier of NAD+SU.
-QByteArray Orden(const char* Numero, const char* Fecha, const char* Proveedor = "PROV1")
-{
-    return QByteArray("UNB+UNOA:3+CLI+NOS+270301:1000+1'UNH+1+ORDERS:D:96A:UN'BGM+220+") + Numero + "+9'DTM+137:" +
-           Fecha + ":102'NAD+SU+" + Proveedor + "'UNT+5+1'UNZ+1+1'";
-}
-} // namespace
-
-class BuzonFTPCliente : public OdetteTest
-{
-protected:
-    void SetUp() override
-    {
-        OdetteTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        for (const char* c : {"recibidos", "procesados", "ordrsp", "invoic", "invoic/Enviados", "aviexp"})
-            QDir().mkpath(local.File(c));
-        Ejecutar("INSERT INTO PARAODET (IdRegistro, UbicacionDELINS, UbicacionDELINSProcesado, UbicacionINVOICEnviados, "
-                 "UbicacionORDRSPEnviados) VALUES (1, ?, ?, ?, ?)",
-                 {local.File("recibidos"), local.File("procesados"), local.File("invoic/Enviados/"),
-                  local.File("no-existe/ni-esta/")});
-        Ejecutar("INSERT INTO CFGEDI (Codigo, Descripcion, TipoMensaje, FormatoMensaje) VALUES "
-                 "('E1', 'EDIFACT pedidos', 'ORDERS', 'EDIFACT')");
-        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, CadenaConexionEDI) VALUES (7, 'Cliente FTP', ?)",
-                 {"CodigoConfigEDIPedidosCerrados=E1\r\nCodigoConfigEDIPedidosAbiertos=E1\r\n"});
-        odette->RefrescarParametros();
-        LectoresMensajesEDI()["EDIFACT"] = {{}, [this](const QString&, const QString& Fichero, TCabeceraMensajeEDI& c) {
-                                                ++lecturas;
-                                                QString texto, error;
-                                                ASSERT_TRUE(LeerArchivoEDI(Fichero, texto, error));
-                                                for (const TSegmentoEDI& s : SegmentosEDIFACT(texto)) {
-                                                    if (s.Etiqueta == "BGM")
-                                                        c.NumerosMensaje = s.Valor(2);
-                                                    if (s.Etiqueta == "DTM")
-                                                        c.FechasMensaje = QDate::fromString(s.Valor(1, 1), "yyyyMMdd")
-                                                                              .toString("dd/MM/yyyy");
-                                                    if (s.Etiqueta == "NAD")
-                                                        c.SuProveedorMensaje = s.Valor(2);
-                                                }
-                                                c.FormatoMensaje = "ORDERS";
-                                                c.CodigoCliente = "7";
-                                                c.NombreCliente = "Cliente FTP";
-                                            }};
-        buzon = std::make_unique<TBuzonFTPCliente>(*odette);
-    }
-    void TearDown() override
-    {
-        buzon.reset();
-        LectoresMensajesEDI().clear();
-        OdetteTest::TearDown();
-    }
-    bool IniciarServidor(const QStringList& Opciones = {})
-    {
-        if (!TServidorFTP::Disponible())
-            return false;
-        servidor.Opciones = Opciones;
-        if (!servidor.Iniciar())
-            return false;
-        ajustes.Host = "127.0.0.1";
-        ajustes.Puerto = servidor.Puerto;
-        ajustes.Usuario = servidor.Usuario;
-        ajustes.Clave = servidor.Clave;
-        ajustes.TiempoConexion = 10;
-        ajustes.TiempoTransferencia = 20;
-        return true;
-    }
-    static QByteArray Leer(const QString& ruta)
-    {
-        QFile f(ruta);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
-    }
-    static void Escribir(const QString& ruta, const QByteArray& datos)
-    {
-        QDir().mkpath(QFileInfo(ruta).path());
-        QFile f(ruta);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(datos);
-    }
-    QStringList Locales(const char* carpeta) const
-    {
-        QStringList r = QDir(local.File(carpeta)).entryList(QDir::Files);
-        r.sort();
-        return r;
-    }
-    QStringList Filas()
-    {
-        QStringList r;
-        for (const TMensajeBuzonFTP& m : buzon->ListarMensajes("7"))
-            r << m.Procesado + " " + m.FechaMensaje1.date().toString("yyyy-MM-dd") + " " + m.NumeroBuzon + " " +
-                     m.NumerosMensaje + " " + QFileInfo(m.NombreArchivo).fileName();
-        return r;
-    }
-    TServidorFTP servidor;
-    TTempFolder local;
-    TAjustesBuzonFTP ajustes;
-    std::unique_ptr<TBuzonFTPCliente> buzon;
-    int lecturas = 0;
 };
 
 TEST_P(BuzonFTPCliente, TheDownloadPathIsWalkedFromItsSecondElement)
@@ -163,8 +57,8 @@ TEST_P(BuzonFTPCliente, DownloadsDeleteOnlyWhatIsSafeLocally)
     EXPECT_EQ(hechos, (QStringList{"P1.EDI", "P2.EDI", "P3.EDI"}));
     EXPECT_FALSE(r.Listado.isEmpty());
     EXPECT_EQ(Locales("recibidos"), (QStringList{"P1.EDI", "P1_1.EDI", "P2.EDI", "P3.EDI"}));
-    EXPECT_EQ(Leer(local.File("recibidos/P1.EDI")), "ESPERANDO");
-    EXPECT_EQ(Leer(local.File("recibidos/P1_1.EDI")), Orden("P1.EDI", "20270301"));
+    EXPECT_EQ(Bytes(local.File("recibidos/P1.EDI")), "ESPERANDO");
+    EXPECT_EQ(Bytes(local.File("recibidos/P1_1.EDI")), Orden("P1.EDI", "20270301"));
     for (const char* n : {"P1.EDI", "P2.EDI", "P3.EDI"})
         EXPECT_FALSE(QFileInfo::exists(servidor.Ruta(QString("OUT/ORDERS/") + n))) << n;
     // The file the server would not send stays there; nothing of the folder above was taken.
@@ -226,6 +120,17 @@ TEST_P(BuzonFTPCliente, TheListHoldsOneRowPerKeyAndRereadsOnlyChangedFiles)
     EXPECT_EQ(lecturas, 5);
 }
 
+TEST_P(BuzonFTPCliente, ASecondRebuildOverManyProcessedFilesReadsNoneAgain)
+{
+    for (int i = 0; i < 500; ++i)
+        Escribir(local.File(QString("procesados/P%1.EDI").arg(i, 3, 10, QLatin1Char('0'))),
+                 Orden(qPrintable(QString("N-%1").arg(i)), "20270301"));
+    EXPECT_EQ(buzon->ListarMensajes("7").size(), 500);
+    EXPECT_EQ(lecturas, 500);
+    EXPECT_EQ(buzon->ListarMensajes("7").size(), 500);
+    EXPECT_EQ(lecturas, 500);
+}
+
 TEST_P(BuzonFTPCliente, UnhReferencesAreReadByTheTokenizer)
 {
     const QString ref = QStringLiteral(TARVELO_SOURCE_DIR "/tests/edi/exchange/reference/edifact/");
@@ -251,12 +156,12 @@ TEST_P(BuzonFTPCliente, UploadsArchiveByReferenceAndKeepTheFileOnAnyFailure)
     ajustes.CarpetaSubidaFTP = "SUBIDAS";
     ajustes.CarpetaSubidaFTPFacturas = "FACTURAS";
     const QString ref = QStringLiteral(TARVELO_SOURCE_DIR "/tests/edi/exchange/reference/edifact/");
-    const QByteArray factura = Leer(ref + "pydifact_invoic_d97a.edi");
+    const QByteArray factura = Bytes(ref + "pydifact_invoic_d97a.edi");
     Escribir(local.File("invoic/F1.EDI"), factura);
     TResultadoBuzonFTP r = buzon->Subir(ajustes, TSubidaBuzonFTP::Facturas, local.File("invoic/F1.EDI"));
     ASSERT_TRUE(r.Error.isEmpty()) << qPrintable(r.Error);
-    EXPECT_EQ(Leer(servidor.Ruta("FACTURAS/F1.EDI")), factura);
-    EXPECT_EQ(Leer(local.File("invoic/Enviados/1")), factura);
+    EXPECT_EQ(Bytes(servidor.Ruta("FACTURAS/F1.EDI")), factura);
+    EXPECT_EQ(Bytes(local.File("invoic/Enviados/1")), factura);
     EXPECT_FALSE(QFileInfo::exists(local.File("invoic/F1.EDI")));
     EXPECT_FALSE(r.Listado.isEmpty());
 
@@ -264,7 +169,7 @@ TEST_P(BuzonFTPCliente, UploadsArchiveByReferenceAndKeepTheFileOnAnyFailure)
     Escribir(local.File("aviexp/A1.TXT"), "SIN CABECERA DE MENSAJE");
     r = buzon->Subir(ajustes, TSubidaBuzonFTP::Albaranes, local.File("aviexp/A1.TXT"));
     ASSERT_TRUE(r.Error.isEmpty()) << qPrintable(r.Error);
-    EXPECT_EQ(Leer(servidor.Ruta("SUBIDAS/A1.TXT")), "SIN CABECERA DE MENSAJE");
+    EXPECT_EQ(Bytes(servidor.Ruta("SUBIDAS/A1.TXT")), "SIN CABECERA DE MENSAJE");
     EXPECT_TRUE(r.Archivo.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(local.File("aviexp/A1.TXT")));
 

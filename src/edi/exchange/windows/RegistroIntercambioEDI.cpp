@@ -5,6 +5,7 @@
 #include "edi/exchange/GeneradorFacturae.h"
 #include "edi/exchange/TIntercambioOdette.h"
 #include "edi/exchange/windows/TfODETATEF.h"
+#include "edi/exchange/windows/TfODETCFTP.h"
 #include "edi/exchange/windows/TfODETEDGN.h"
 #include "edi/exchange/windows/TfODETCZNE.h"
 #include "edi/messages/TMDOdette.h"
@@ -89,6 +90,8 @@ void RegistrarIntercambioEDI()
     RegistrarClaseVentana<TfODETATEF>(QStringLiteral("TfODETATEF"));
     // "Envío de Documentos EDI a Varo Zud Ididuzuv", from the EDI menu.
     RegistrarClaseVentana<TfODETEDGN>(QStringLiteral("TfODETEDGN"));
+    // "Consulta del Buzón FTP", from the EDI menu and the order, packing-list and invoice windows.
+    RegistrarClaseVentana<TfODETCFTP>(QStringLiteral("TfODETCFTP"));
     // The receipt or order made, 0 when none; what the import has to say is shown once it ends.
     TfCCOMRECE::ImportarAlbaranZoveNet() = [](const QString& Fichero) {
         return ImportarZoveNet(Fichero, &TIntercambioOdette::ImportarAlbaranZoveNet);
