@@ -440,7 +440,8 @@ void TfFACTHFAC::CrearAcciones()
         {"pbEnviar_Alta", "Enviar"},                      {"pbEnviar2_Zuzendu", "Zuzendu"},
         {"pbImprimir", "Imprimir"},                       {"pbMailing_EnviarEMail", "E-Mail"},
         {"pbFacturaE", "Factura-e"},                      {"pbWord_Documento", "Documento"},
-        {"pbExportar_EDI", "EDI"},                        {"pbEnviar_ZOVENET", "Zove Net"}};
+        {"pbExportar_EDI", "EDI"},                        {"pbEnviar_ZOVENET", "Zove Net"},
+        {"pb_FTP", "FTP"}};
     for (const auto& [nombre, texto] : acciones) {
         auto* b = new TButton(PanelNavegador, QString::fromUtf8(texto));
         b->setObjectName(QString::fromLatin1(nombre));

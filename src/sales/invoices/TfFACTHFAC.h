@@ -89,6 +89,10 @@ public:
     Q_INVOKABLE void pbExportar_EDIClick(QObject* Sender = nullptr);
     QPushButton* pbEnviar_ZOVENET = nullptr;
     Q_INVOKABLE void pbEnviar_ZOVENETClick(QObject* Sender = nullptr);
+    // "Buzón FTP": the customer's FTP mailbox of the EDI area on the invoice's customer and its
+    // invoices' tab; off while the program has no such window.
+    QPushButton* pb_FTP = nullptr;
+    Q_INVOKABLE void pb_FTPClick(QObject* Sender = nullptr);
     // Replaceable steps (tests): the centres of a customer that has them (TfFACTFACE; false when
     // closed without "&Enviar"), the file to write (the save dialog; empty when cancelled) and
     // the e-mail with the invoice's PDF.

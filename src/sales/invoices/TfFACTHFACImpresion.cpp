@@ -57,6 +57,9 @@ void TfFACTHFAC::CrearImpresion()
     pbEnviar_ZOVENET = tomar("pbEnviar_ZOVENET");
     pbEnviar_ZOVENET->setToolTip(QStringLiteral("Enviar la factura actual a la plataforma Zove Net"));
     connect(pbEnviar_ZOVENET, &QPushButton::clicked, this, [this] { pbEnviar_ZOVENETClick(); });
+    pb_FTP = tomar("pb_FTP");
+    pb_FTP->setToolTip(QStringLiteral("Consulta del Buzón FTP"));
+    connect(pb_FTP, &QPushButton::clicked, this, [this] { pb_FTPClick(); });
 }
 
 void TfFACTHFAC::MostrarImpresion()
@@ -67,6 +70,7 @@ void TfFACTHFAC::MostrarImpresion()
     pbMailing_EnviarEMail->setEnabled(hayFactura && !m_provisional && m_facturacion);
     pbFacturaE->setEnabled(hayFactura && !m_provisional && m_facturacion);
     pbExportar_EDI->setEnabled(hayFactura && TRegistroClases::Instance().TieneVentana(QStringLiteral("TfODETEINV")));
+    pb_FTP->setEnabled(hayFactura && TRegistroClases::Instance().TieneVentana(QStringLiteral("TfODETCFTP")));
     // Sending needs the platform's sender in the program.
     pbEnviar_ZOVENET->setEnabled(hayFactura && !m_provisional &&
                                  bool(TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet));
@@ -90,6 +94,19 @@ void TfFACTHFAC::pbExportar_EDIClick(QObject*)
                              {QStringLiteral("HastaFecha"), fecha}};
     for (auto it = preset.cbegin(); it != preset.cend(); ++it)
         ventana->setProperty(it.key().toUtf8().constData(), it.value());
+    ventana->show();
+}
+
+void TfFACTHFAC::pb_FTPClick(QObject*)
+{
+    if (!Table1->Active() || Table1->IsEmpty() ||
+        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, QStringLiteral("Consulta del Buzón FTP"))))
+        return;
+    TForm* ventana = TRegistroClases::Instance().CrearVentana(QStringLiteral("TfODETCFTP"), nullptr);
+    if (!ventana)
+        return;
+    ventana->setProperty("CodigoCliente", Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger());
+    ventana->setProperty("PaginaActiva", QStringLiteral("PagINVOIC"));
     ventana->show();
 }
 

@@ -266,6 +266,28 @@ TEST_P(ImpresionVentanaFacturas, ExportarEDIAbreLaExportacionDeLaFactura)
     delete abierta.data();
 }
 
+// The customer's FTP mailbox likewise: opened on the invoice's customer and its invoices' tab.
+TEST_P(ImpresionVentanaFacturas, BuzonFTPAbreElBuzonDelClienteEnSusFacturas)
+{
+    Abrir();
+    EXPECT_FALSE(w->pb_FTP->isEnabled());
+    EXPECT_FALSE(w->AccionesPendientes.contains(w->pb_FTP));
+    delete w.data();
+    QPointer<TForm> abierta;
+    TRegistroClases::Instance().RegistrarVentana("TfODETCFTP", [&abierta](QWidget* p) {
+        abierta = new TForm(p);
+        return abierta.data();
+    });
+    const auto olvidar = qScopeGuard([] { TRegistroClases::Instance().Eliminar("TfODETCFTP"); });
+    Abrir();
+    ASSERT_TRUE(w->pb_FTP->isEnabled());
+    w->pb_FTP->click();
+    ASSERT_FALSE(abierta.isNull());
+    EXPECT_EQ(abierta->property("CodigoCliente").toInt(), 1);
+    EXPECT_EQ(abierta->property("PaginaActiva").toString(), "PagINVOIC");
+    delete abierta.data();
+}
+
 TEST_P(ImpresionVentanaFacturas, ZoveNetAsksThenSendsTheInvoiceShown)
 {
     auto& enviar = TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet;
