@@ -157,6 +157,31 @@ TEST_P(FacturaNexMart, RectifyingInvoiceAndAnInvoiceWithoutItsDeliveryNote)
     EXPECT_FALSE(QFile::exists(Fichero(903)));
 }
 
+// The names of the current line: the customer's article code and line reference of the order,
+// the description's parts, the order's number and line, the sale unit, the later discounts and
+// their amounts; a name of the invoice message this file does not know writes itself.
+TEST_P(FacturaNexMart, TheLineNamesOfTheDeliveryNoteLine)
+{
+    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, CodigoAlternativo) VALUES (430, 'A', 'SU-A')");
+    Ejecutar("UPDATE ARTICULO SET UnidadMedida = 'kg' WHERE Codigo = 'A'");
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, SuPedido) VALUES (1234, ?, 430, 'PO-77')",
+             {Dia(2025, 1, 20)});
+    Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, SuLineaPedido) VALUES (1234, 1, 'A', ''), "
+             "(1234, 2, 'B', 'L-2')");
+    Ejecutar("UPDATE LALBARAN SET NumeroRegistro = 1234, LineaRegistro = Linea, Descripcion = ? WHERE NumeroFactura = 900",
+             {"Tubo de cobre de 22 mm en barra de 5 m"});
+    Ejecutar("INSERT INTO CFGEDI (Codigo, TipoMensaje, FormatoMensaje, Instrucciones) VALUES ('NL', 'INVOIC', 'NexMart', ?)",
+             {"[CABECERA]\r\nHDR+{CodigoAlternativo}+{Dto2}'\r\n[LINEA]\r\n"
+              "LIN+{CodigoAlternativo}+{SuLineaPedido}+{DescripcionAmpliada1}+{DescripcionAmpliada2}+{NumeroRegistro}+"
+              "{LineaRegistro}+{UnidadVenta}+{Dto2;0.0}+{Dto3;0.0}+{ImporteDto1;0.00}+{NombreCliente}+{DtoLinea}'"});
+    ASSERT_EQ(odette->GenerarFacturaNexMart(900, Fichero(900), "NL"), "");
+    EXPECT_EQ(Lineas(Fichero(900)),
+              QStringList({"HDR+CodigoAlternativo+Dto2'",
+                           "LIN+SU-A+PO-77+Tubo de cobre de 22 mm en barra de 5 m++1234+1+kg+15.0+15.0+3.68+NombreCliente+"
+                           "DtoLinea'",
+                           "LIN++L-2+Tubo de cobre de 22 mm en barra de 5 m++1234+2++5.0+2.0+0.00+NombreCliente+DtoLinea'"}));
+}
+
 // One file per invoice of the NexMart customers; an invoice whose file lies in the outgoing
 // folder, its "Sent" subfolder or the sent folder is written again only when asked.
 TEST_P(FacturaNexMart, RunWritesOneFilePerNexMartInvoiceAndSkipsTheGenerated)
