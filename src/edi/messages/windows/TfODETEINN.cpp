@@ -2,11 +2,8 @@
 #include "edi/messages/windows/VentanasEDI.h"
 
 #include "core/data/routines/RutinasComunes.h"
-#include "core/dialogs/BusquedaRegistros.h"
 #include "core/dialogs/TfGENEDETA.h"
 #include "core/shell/framework/CursorEspera.h"
-#include "core/shell/framework/TeclasEstandar.h"
-#include "core/shell/framework/TfGENEINIC.h"
 #include "edi/messages/BuzonNexMart.h"
 #include "edi/messages/ReglasEDI.h"
 #include "edi/messages/TMDOdette.h"
@@ -16,7 +13,6 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -108,21 +104,7 @@ void TfODETEINN::CrearControles()
     connect(pbEjecutar_Abrir, &QPushButton::clicked, this, [this] { pbEjecutar_AbrirClick(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { Close(); });
 
-    // F2 in either customer box searches the customers; Enter moves on as the program's windows do.
-    KeyPreview = true;
-    OnKeyDown = [this](QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
-        QWidget* foco = QApplication::focusWidget();
-        if (Key == Qt::Key_F2 && (foco == DesdeCliente || foco == HastaCliente)) {
-            Key = 0;
-            const QVariantList elegido = BuscarRegistro(QStringLiteral("CLIENTE"), 0).toList();
-            if (!elegido.isEmpty())
-                static_cast<QLineEdit*>(foco)->setText(elegido.constFirst().toString());
-        } else if (fGENEINIC && fGENEINIC->TeclasEstandar) {
-            fGENEINIC->TeclasEstandar->FormKeyDownStandard(Sender, Key, Shift);
-        }
-    };
-    if (fGENEINIC && fGENEINIC->TeclasEstandar)
-        fGENEINIC->TeclasEstandar->Instalar(this);
+    InstalarTeclasClienteEDI(this, {DesdeCliente, HastaCliente});
 }
 
 TMDOdette& TfODETEINN::Odette()
@@ -132,9 +114,7 @@ TMDOdette& TfODETEINN::Odette()
 
 void TfODETEINN::MostrarEstado(const QString& Texto)
 {
-    MensajeStatusBar(StatusBar1, Texto);
-    StatusBar1->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    MostrarEstadoEDI(StatusBar1, Texto);
 }
 
 QString TfODETEINN::TextoEstado() const

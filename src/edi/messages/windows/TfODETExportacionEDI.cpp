@@ -2,17 +2,13 @@
 #include "edi/messages/windows/VentanasEDI.h"
 
 #include "core/data/routines/RutinasComunes.h"
-#include "core/dialogs/BusquedaRegistros.h"
 #include "core/shell/framework/CursorEspera.h"
-#include "core/shell/framework/TeclasEstandar.h"
-#include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
 #include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -126,20 +122,7 @@ void TfODETExportacionEDI::CrearControles()
     connect(pbEnviar_ZoveNet, &QPushButton::clicked, this, [this] { pbEnviar_ZoveNetClick(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { Close(); });
 
-    // F2 in the customer code searches the customers; Enter moves on as the program's windows do.
-    KeyPreview = true;
-    OnKeyDown = [this](QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
-        if (Key == Qt::Key_F2 && QApplication::focusWidget() == EditCodigoCliente) {
-            Key = 0;
-            const QVariantList elegido = BuscarRegistro(QStringLiteral("CLIENTE"), 0).toList();
-            if (!elegido.isEmpty())
-                EditCodigoCliente->setText(elegido.constFirst().toString());
-        } else if (fGENEINIC && fGENEINIC->TeclasEstandar) {
-            fGENEINIC->TeclasEstandar->FormKeyDownStandard(Sender, Key, Shift);
-        }
-    };
-    if (fGENEINIC && fGENEINIC->TeclasEstandar)
-        fGENEINIC->TeclasEstandar->Instalar(this);
+    InstalarTeclasClienteEDI(this, {EditCodigoCliente});
 }
 
 void TfODETExportacionEDI::Iniciar()
@@ -272,9 +255,7 @@ bool TfODETExportacionEDI::ValidarDatos()
 
 void TfODETExportacionEDI::MostrarEstado(const QString& Texto)
 {
-    MensajeStatusBar(StatusBar1, Texto);
-    StatusBar1->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    MostrarEstadoEDI(StatusBar1, Texto);
 }
 
 QString TfODETExportacionEDI::TextoEstado() const
