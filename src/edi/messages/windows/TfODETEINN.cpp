@@ -80,22 +80,15 @@ void TfODETEINN::CrearControles()
     ListBox1->setToolTip(QStringLiteral("Pulse doble-click para abrir el fichero"));
     layout->addWidget(ListBox1);
     auto* botones = new QHBoxLayout;
-    const auto boton = [&](QPushButton*& b, const char* nombre, const QString& texto, const QString& ayuda) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nombre));
-        b->setToolTip(ayuda);
-        botones->addWidget(b);
-    };
-    boton(pbExportar, "pbExportar", QStringLiteral("&Exportar"), QStringLiteral("Generar el fichero INVOICE de NexMart"));
-    boton(pbEnviar_NexMart, "pbEnviar_NexMart", QStringLiteral("&Enviar"),
-          QStringLiteral("Enviar fichero INVOICE seleccionado al buzón FTP de NexMart"));
-    boton(pbEjecutar_Abrir, "pbEjecutar_Abrir", QStringLiteral("&Abrir"), QStringLiteral("Abrir el fichero seleccionado"));
-    boton(pbSalir, "pbSalir", QStringLiteral("&Salir"), {});
+    pbExportar = BotonEDI(this, botones, "pbExportar", QStringLiteral("&Exportar"),
+                          QStringLiteral("Generar el fichero INVOICE de NexMart"));
+    pbEnviar_NexMart = BotonEDI(this, botones, "pbEnviar_NexMart", QStringLiteral("&Enviar"),
+                                QStringLiteral("Enviar fichero INVOICE seleccionado al buzón FTP de NexMart"));
+    pbEjecutar_Abrir = BotonEDI(this, botones, "pbEjecutar_Abrir", QStringLiteral("&Abrir"),
+                                QStringLiteral("Abrir el fichero seleccionado"));
+    pbSalir = BotonEDI(this, botones, "pbSalir", QStringLiteral("&Salir"));
     layout->addLayout(botones);
-    StatusBar1 = new TStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->SetSimplePanel(true);
-    layout->addWidget(StatusBar1);
+    StatusBar1 = BarraEstadoEDI(this, layout);
 
     EnlazarClienteEDI(DesdeCliente, [] {});
     connect(DesdeFactura, &QLineEdit::editingFinished, this, [this] { DesdeFacturaExit(); });

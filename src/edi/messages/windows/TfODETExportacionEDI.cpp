@@ -98,21 +98,12 @@ void TfODETExportacionEDI::CrearControles()
     fichero->addWidget(pbExaminar);
     m_filas->addRow(m_diseno.EtiquetaFichero, fichero);
     auto* botones = new QHBoxLayout;
-    const auto boton = [&](QPushButton*& b, const char* nombre, const QString& texto, const QString& ayuda) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nombre));
-        b->setToolTip(ayuda);
-        botones->addWidget(b);
-    };
-    boton(pbGenerar, m_diseno.Generar, QStringLiteral("&Generar"), {});
-    boton(pbEnviar_ZoveNet, "pbEnviar_ZoveNet", QStringLiteral("&Enviar"),
-          QStringLiteral("Enviar el Mensaje por Varo Zud Ididuzuv"));
-    boton(pbSalir, "pbSalir", QStringLiteral("&Salir"), {});
+    pbGenerar = BotonEDI(this, botones, m_diseno.Generar, QStringLiteral("&Generar"));
+    pbEnviar_ZoveNet = BotonEDI(this, botones, "pbEnviar_ZoveNet", QStringLiteral("&Enviar"),
+                                QStringLiteral("Enviar el Mensaje por Varo Zud Ididuzuv"));
+    pbSalir = BotonEDI(this, botones, "pbSalir", QStringLiteral("&Salir"));
     layout->addLayout(botones);
-    StatusBar1 = new TStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->SetSimplePanel(true);
-    layout->addWidget(StatusBar1);
+    StatusBar1 = BarraEstadoEDI(this, layout);
 
     connect(EditCodigoCliente, &QLineEdit::textChanged, this, [this] { EditCodigoClienteChange(); });
     EnlazarClienteEDI(EditCodigoCliente, [] {});

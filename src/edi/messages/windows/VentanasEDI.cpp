@@ -10,6 +10,8 @@
 #include "platform/ui/Form.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QPushButton>
 
 #include <QEvent>
 
@@ -82,4 +84,22 @@ void MostrarEstadoEDI(TStatusBar* Barra, const QString& Texto)
     MensajeStatusBar(Barra, Texto);
     Barra->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QPushButton* BotonEDI(QWidget* Ventana, QBoxLayout* Fila, const char* Nombre, const QString& Texto, const QString& Ayuda)
+{
+    auto* b = new QPushButton(Texto, Ventana);
+    b->setObjectName(QLatin1String(Nombre));
+    b->setToolTip(Ayuda);
+    Fila->addWidget(b);
+    return b;
+}
+
+TStatusBar* BarraEstadoEDI(QWidget* Ventana, QBoxLayout* Pie)
+{
+    auto* barra = new TStatusBar(Ventana);
+    barra->setObjectName(QStringLiteral("StatusBar1"));
+    barra->SetSimplePanel(true);
+    Pie->addWidget(barra);
+    return barra;
 }

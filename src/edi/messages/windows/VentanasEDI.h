@@ -54,8 +54,15 @@ void EnlazarClienteEDI(QLineEdit* Codigo, std::function<void()> Salida);
 class TForm;
 void InstalarTeclasClienteEDI(TForm* Ventana, const QList<QLineEdit*>& Cajas);
 
-// Shows a text in a window's status bar at once, during a run that holds the window.
+// A button of a window's button row, and the window's one-panel status bar at its foot.
+class QBoxLayout;
+class QPushButton;
 class TStatusBar;
+QPushButton* BotonEDI(QWidget* Ventana, QBoxLayout* Fila, const char* Nombre, const QString& Texto,
+                      const QString& Ayuda = {});
+TStatusBar* BarraEstadoEDI(QWidget* Ventana, QBoxLayout* Pie);
+
+// Shows a text in a window's status bar at once, during a run that holds the window.
 void MostrarEstadoEDI(TStatusBar* Barra, const QString& Texto);
 
 // A new window of a message listing (its class registered by name) when the user may open the
