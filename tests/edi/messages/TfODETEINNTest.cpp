@@ -11,10 +11,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 class VentanaExportacionNexMart : public OdetteTest
@@ -144,11 +146,12 @@ TEST_P(VentanaExportacionNexMart, GeneratesOnlyTheNexMartInvoicesNotYetGenerated
 TEST_P(VentanaExportacionNexMart, SendsTheChosenFilesAndKeepsARefusedOne)
 {
     Escribir(Salida() + "/INVOIC_1_202501310914.EDI", "UNH+1'\r\nBGM+A\xF1o'\r\n");
-    Escribir(Salida() + "/INVOIC_2_202501310914.EDI", "UNH+2'\r\n");
+    for (int i = 2; i <= 12; ++i)
+        Escribir(Salida() + QStringLiteral("/INVOIC_%1_202501310914.EDI").arg(i), "UNH+2'\r\n");
     Escribir(Salida() + "/RECHAZADO.EDI", "UNH+3'\r\n");
     TfODETEINN w;
     w.show();
-    ASSERT_EQ(w.ListBox1->count(), 3);
+    ASSERT_EQ(w.ListBox1->count(), 13);
     w.pbEnviar_NexMart->click();
     EXPECT_EQ(Avisos(), QStringList{"Debe seleccionar alguna línea de fichero para enviar"});
     EXPECT_FALSE(servidor.Comandos().join(' ').contains("USER"));
@@ -159,10 +162,27 @@ TEST_P(VentanaExportacionNexMart, SendsTheChosenFilesAndKeepsARefusedOne)
                                     "Consulte con su proveedor de NexMart."});
     EXPECT_EQ(Lista(w), QStringList{"RECHAZADO.EDI"});
     EXPECT_EQ(Bytes(Enviados() + "/INVOIC_1_202501310914.EDI"), QByteArray("UNH+1'\r\nBGM+A\xF1o'\r\n"));
-    EXPECT_EQ(Bytes(Enviados() + "/INVOIC_2_202501310914.EDI"), QByteArray("UNH+2'\r\n"));
-    EXPECT_TRUE(QFile::exists(servidor.Ruta("INVOIC/INVOIC_1_202501310914.EDI")));
-    EXPECT_TRUE(QFile::exists(servidor.Ruta("INVOIC/INVOIC_2_202501310914.EDI")));
+    for (int i = 2; i <= 12; ++i)
+        EXPECT_EQ(Bytes(Enviados() + QStringLiteral("/INVOIC_%1_202501310914.EDI").arg(i)), QByteArray("UNH+2'\r\n"));
+    EXPECT_EQ(QDir(servidor.Ruta("INVOIC")).entryList(QDir::Files).size(), 12);
+    EXPECT_EQ(servidor.Comandos().filter("STOR RECHAZADO.EDI").size(), 11);
     EXPECT_FALSE(QFile::exists(Salida() + "/INVOIC_1_202501310914.EDI"));
+
+    // A server that never answers: the configured time-out, a message, the file still listed.
+    QTcpServer mudo;
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost, 0));
+    Ejecutar("UPDATE PARAODET SET CfgEDI = ?",
+             {QStringLiteral("[NEXMART]\r\nServidor=127.0.0.1\r\nPuerto=%1\r\nUsuario=u\r\nClaveAcceso=c\r\n"
+                             "CarpetaSubida=INVOIC\r\nTiempoConexion=1\r\nTiempoTransferencia=2\r\n")
+                  .arg(mudo.serverPort())});
+    odette->RefrescarParametros();
+    w.ListBox1->selectAll();
+    QElapsedTimer reloj;
+    reloj.start();
+    w.pbEnviar_NexMart->click();
+    EXPECT_LT(reloj.elapsed(), 10000);
+    EXPECT_EQ(Avisos().size(), 1);
+    EXPECT_EQ(Lista(w), QStringList{"RECHAZADO.EDI"});
 }
 
 TEST_P(VentanaExportacionNexMart, OpenShowsTheChosenFileReadOnly)
