@@ -134,8 +134,14 @@ QSet<QString> TMDOdette::FacturasNexMartGeneradas() const
 QList<TDocumentoExportadoEDI> TMDOdette::ExportarFacturasNexMart(const TSeleccionFacturasNexMart& Seleccion,
                                                                  int* Seleccionadas)
 {
-    const QSet<QString> generadas = Seleccion.Regenerar ? QSet<QString>() : FacturasNexMartGeneradas();
     const QString carpeta = CarpetaEDI(Parametro(QStringLiteral("UbicacionINVOIC")));
+    if (carpeta.isEmpty()) {
+        // Without it the files would go to the root of the disk.
+        if (Seleccionadas)
+            *Seleccionadas = 0;
+        return {{0, {}, QStringLiteral("Error: no se ha indicado la carpeta de los ficheros INVOIC en los parámetros de EDI"), false}};
+    }
+    const QSet<QString> generadas = Seleccion.Regenerar ? QSet<QString>() : FacturasNexMartGeneradas();
     const QDateTime ahora = RelojEDI();
     const auto omitir = [&](int Numero) {
         const int cliente =

@@ -218,6 +218,14 @@ TEST_P(FacturaNexMart, RunWritesOneFilePerNexMartInvoiceAndSkipsTheGenerated)
     ninguna.DesdeCliente = 500;
     EXPECT_TRUE(odette->ExportarFacturasNexMart(ninguna, &seleccionadas).isEmpty());
     EXPECT_EQ(seleccionadas, 0);
+
+    // Without an outgoing folder nothing is written anywhere.
+    Ejecutar("UPDATE PARAODET SET UbicacionINVOIC = ''");
+    odette->RefrescarParametros();
+    const auto sinCarpeta = odette->ExportarFacturasNexMart(Todas(true), &seleccionadas);
+    ASSERT_EQ(sinCarpeta.size(), 1);
+    EXPECT_EQ(sinCarpeta[0].Resultado,
+              "Error: no se ha indicado la carpeta de los ficheros INVOIC en los parámetros de EDI");
 }
 
 INSTANTIATE_FOR_ENGINES(FacturaNexMart);
