@@ -91,13 +91,19 @@ void TPlantillaSalidaEDI::ProcesarSeccionPlantilla(const QString& Nombre)
 
 void TPlantillaSalidaEDI::ProcesarLineaPlantilla(const QString& Linea)
 {
+    if (ContarLineaPlantilla(Linea))
+        AnadirLineaPlantilla(Linea);
+}
+
+bool TPlantillaSalidaEDI::ContarLineaPlantilla(const QString& Linea)
+{
     if (Linea.startsWith(QLatin1String("//")))
-        return;
+        return false;
     if (m_opciones.ContarSegmentos && !EmpiezaPorAlguna(Linea, m_opciones.NoContadas))
         ++NumeroSegmentos;
     if (m_opciones.ReglaLinea)
         m_opciones.ReglaLinea(Linea);
-    m_salida.append(ExpandirLineaPlantilla(Linea));
+    return true;
 }
 
 const QVector<TPlantillaSalidaEDI::TPiezaLinea>& TPlantillaSalidaEDI::Piezas(const QString& Linea) const

@@ -66,6 +66,11 @@ public:
     void ProcesarSeccionPlantilla(const QString& Nombre);
     // A comment does nothing; another line is counted, expanded and added to the output.
     void ProcesarLineaPlantilla(const QString& Linea);
+    // The two halves of ProcesarLineaPlantilla, for a writer that writes a line several times
+    // (or not at all) but counts it once: false for a comment, else the line is counted by the
+    // options' rule; then each text given is expanded and added to the output.
+    bool ContarLineaPlantilla(const QString& Linea);
+    void AnadirLineaPlantilla(const QString& Linea) { m_salida.append(ExpandirLineaPlantilla(Linea)); }
     // The line with its placeholders replaced: "<C>"/"</C>" as "{"/"}", the text split at
     // every "}", stopping at the first empty piece.
     QString ExpandirLineaPlantilla(const QString& Linea) const;

@@ -3,6 +3,7 @@
 #include "core/data/routines/RutinasComunes.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QRegularExpression>
 
 namespace
@@ -72,4 +73,31 @@ QString CarpetaEDI(const QString& Guardada)
     while (c.size() > 1 && c.endsWith(QLatin1Char('/')))
         c.chop(1);
     return c;
+}
+
+QSet<QString> NumerosEnNombresEDI(const QStringList& Nombres, const QString& Prefijo)
+{
+    const QString prefijo = Prefijo.toUpper();
+    QSet<QString> hallados;
+    for (const QString& n : Nombres) {
+        const QString nombre = n.toUpper();
+        for (qsizetype i = nombre.indexOf(prefijo); i >= 0; i = nombre.indexOf(prefijo, i + 1)) {
+            const qsizetype inicio = i + prefijo.size();
+            qsizetype fin = inicio;
+            while (fin < nombre.size() && nombre.at(fin).isDigit())
+                ++fin;
+            if (fin > inicio && fin < nombre.size() && nombre.at(fin) == QLatin1Char('_'))
+                hallados.insert(nombre.mid(inicio, fin - inicio));
+        }
+    }
+    return hallados;
+}
+
+QStringList NombresFicherosEDI(const QString& Carpeta)
+{
+    QStringList nombres;
+    QDirIterator it(Carpeta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        nombres << it.nextFileInfo().fileName().toUpper();
+    return nombres;
 }

@@ -4,6 +4,8 @@
 // separator.
 
 #include <QDateTime>
+#include <QSet>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -26,3 +28,9 @@ QVariant FechaOVacioEDI(const QDateTime& Fecha);
 // A folder as the parameters store it: either separator, a trailing one accepted; answered with
 // "/" separators and no trailing one.
 QString CarpetaEDI(const QString& Guardada);
+
+// The document numbers the file names speak of: the digits that follow the prefix ("INVOIC_")
+// and precede a "_", anywhere in a name, compared without regard to case.
+QSet<QString> NumerosEnNombresEDI(const QStringList& Nombres, const QString& Prefijo);
+// The upper-cased names of the files in a folder and the folders below it (hidden ones too).
+QStringList NombresFicherosEDI(const QString& Carpeta);

@@ -144,6 +144,19 @@ struct TSeleccionFacturasEDI {
     QString NombreFichero; // "" for the proposed names
 };
 
+// What a NexMart invoice export asks: the customers, invoice numbers and dates (all bounds
+// included), the template, and whether invoices already generated are written again.
+struct TSeleccionFacturasNexMart {
+    qint64 DesdeCliente = 0;
+    qint64 HastaCliente = 999999999;
+    qint64 DesdeFactura = 0;
+    qint64 HastaFactura = 999999999;
+    QDate DesdeFecha, HastaFecha;
+    QString CodigoCfgEDI;
+    bool Regenerar = false;
+};
+struct TFacturaNexMart;
+
 // The program creates one at each company start (registered as "TMDOdette"); callers reach it
 // with MDOdette().
 class TMDOdette : public QObject
@@ -401,6 +414,22 @@ public:
     QString GenerarMensajeFacturaEDI(int NumeroFactura, const QString& PathArchivo, const QString& CodigoCfgEDI,
                                      bool IncluirCRLF);
     QString ValorCampoFactura(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos);
+    // ---- NexMart invoice files ----
+    // The NexMart file of each selected invoice (by date then number) of a customer whose
+    // invoice template is NexMart and, unless Regenerar, whose file lies in none of the
+    // outgoing folder (its "Sent" subfolder included) and the sent folder: one file each in
+    // UbicacionINVOIC, named "INVOIC_<n>_<yyyymmddhhnn>.EDI". The invoices left out are not in
+    // the result (Seleccionadas, when given, counts every invoice selected). A selection that
+    // cannot be read gives one result with its error.
+    QList<TDocumentoExportadoEDI> ExportarFacturasNexMart(const TSeleccionFacturasNexMart& Seleccion,
+                                                          int* Seleccionadas = nullptr);
+    // The NexMart file of one invoice, written whole or not at all: "" or "Error: " + why (an
+    // invoice whose first delivery note is missing has no parties and is not written).
+    QString GenerarFacturaNexMart(int NumeroFactura, const QString& PathArchivo, const QString& CodigoCfgEDI);
+    // Whether the customer's invoice template is in the NexMart format (never for code 0).
+    bool EsClienteNexMart(int CodigoCliente) const;
+    // The invoice numbers whose NexMart file lies in the outgoing or the sent folder.
+    QSet<QString> FacturasNexMartGeneradas() const;
     // Told the number of each document an export run comes to (a window shows its progress).
     std::function<void(int Numero)> AvisoDocumentoEDI;
 
@@ -472,6 +501,13 @@ private:
     bool ValorComunSalida(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos,
                           QString& Valor);
     QString UnidadSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo, bool Alternativa);
+    void ProcesarLineaNexMart(TPlantillaSalidaEDI& Plantilla, const QString& Linea, TDatosSalidaEDI& Datos,
+                              TFacturaNexMart& Factura, bool Escribir);
+    QString ValorCampoFacturaNexMart(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos,
+                                     TFacturaNexMart& Factura);
+    bool ValorPropioNexMart(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos,
+                            TFacturaNexMart& Factura, QString& Valor);
+    bool ParteNexMart(const QString& NombreCampo, TDatosSalidaEDI& Datos, TFacturaNexMart& Factura, QString& Valor);
     void ReunirListaEmpaque(TDespachoEDI& d);
     void ReunirLineasAlbaran(TDespachoEDI& d);
     void DatosPedidoDespacho(TDespachoEDI& d, TArticuloDespachoEDI& a, const QVariantMap& Linea);

@@ -9,7 +9,6 @@
 #include "platform/db/SqlConnection.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -63,31 +62,16 @@ bool TMDOdette::FicheroEDIPreviamenteGenerado(const QString& NormaMensaje, int N
     if (carpeta.isEmpty())
         return false;
     auto encontrados = m_ficherosGenerados.find(carpeta);
-    if (encontrados == m_ficherosGenerados.end()) {
-        QStringList nombres;
-        QDirIterator it(carpeta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            nombres << it.nextFileInfo().fileName().toUpper();
-        encontrados = m_ficherosGenerados.insert(carpeta, nombres);
-    }
+    if (encontrados == m_ficherosGenerados.end())
+        encontrados = m_ficherosGenerados.insert(carpeta, NombresFicherosEDI(carpeta));
     // The name, not the path: a folder's own name never counts. The numbers that follow
     // "<kind>_" and precede "_" anywhere in a name are gathered once per kind, so that a run
     // over many documents costs one pass over the folder's names.
     const QString prefijo = (NormaMensaje + QLatin1Char('_')).toUpper();
     auto numeros = m_documentosGenerados.find(carpeta + QLatin1Char('\x1f') + prefijo);
-    if (numeros == m_documentosGenerados.end()) {
-        QSet<QString> hallados;
-        for (const QString& nombre : std::as_const(*encontrados))
-            for (qsizetype i = nombre.indexOf(prefijo); i >= 0; i = nombre.indexOf(prefijo, i + 1)) {
-                const qsizetype inicio = i + prefijo.size();
-                qsizetype fin = inicio;
-                while (fin < nombre.size() && nombre.at(fin).isDigit())
-                    ++fin;
-                if (fin > inicio && fin < nombre.size() && nombre.at(fin) == QLatin1Char('_'))
-                    hallados.insert(nombre.mid(inicio, fin - inicio));
-            }
-        numeros = m_documentosGenerados.insert(carpeta + QLatin1Char('\x1f') + prefijo, hallados);
-    }
+    if (numeros == m_documentosGenerados.end())
+        numeros = m_documentosGenerados.insert(carpeta + QLatin1Char('\x1f') + prefijo,
+                                               NumerosEnNombresEDI(*encontrados, prefijo));
     if (!numeros->contains(QString::number(NumeroDocumento)))
         return false;
     MensajeAviso(QStringLiteral("¡No se genera mensaje EDI ya que ha sido generado anteriormente!"));

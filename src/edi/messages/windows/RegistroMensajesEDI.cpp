@@ -4,6 +4,7 @@
 #include "edi/messages/windows/TfODETCFGM.h"
 #include "edi/messages/windows/TfODETDELI.h"
 #include "edi/messages/windows/TfODETEDES.h"
+#include "edi/messages/windows/TfODETEINN.h"
 #include "edi/messages/windows/TfODETEINV.h"
 #include "edi/messages/windows/TfODETEORS.h"
 #include "edi/messages/windows/TfODETIDEL.h"
@@ -26,6 +27,8 @@ void RegistrarMensajesEDI()
     RegistrarClaseVentana<TfODETIMPE>(QStringLiteral("TfODETIMPE"));
     // "Importación de Mensajes NexMart de Pedidos de Cliente", from the EDI menu.
     RegistrarClaseVentana<TfODETIMPN>(QStringLiteral("TfODETIMPN"));
+    // "Exportación de Mensajes NexMart de Facturas", from the EDI menu.
+    RegistrarClaseVentana<TfODETEINN>(QStringLiteral("TfODETEINN"));
     // The template-driven schedule imports, from the additional menu.
     RegistrarClaseVentana<TfODETIMDE>(QStringLiteral("TfODETIMDE"));
     RegistrarClaseVentana<TfODETIMDX>(QStringLiteral("TfODETIMDX"));

@@ -2,17 +2,13 @@
 #include "edi/messages/windows/VentanasEDI.h"
 
 #include "core/data/routines/RutinasComunes.h"
-#include "core/dialogs/BusquedaRegistros.h"
 #include "core/shell/framework/CursorEspera.h"
-#include "core/shell/framework/TeclasEstandar.h"
-#include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
 #include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -102,21 +98,12 @@ void TfODETExportacionEDI::CrearControles()
     fichero->addWidget(pbExaminar);
     m_filas->addRow(m_diseno.EtiquetaFichero, fichero);
     auto* botones = new QHBoxLayout;
-    const auto boton = [&](QPushButton*& b, const char* nombre, const QString& texto, const QString& ayuda) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nombre));
-        b->setToolTip(ayuda);
-        botones->addWidget(b);
-    };
-    boton(pbGenerar, m_diseno.Generar, QStringLiteral("&Generar"), {});
-    boton(pbEnviar_ZoveNet, "pbEnviar_ZoveNet", QStringLiteral("&Enviar"),
-          QStringLiteral("Enviar el Mensaje por Varo Zud Ididuzuv"));
-    boton(pbSalir, "pbSalir", QStringLiteral("&Salir"), {});
+    pbGenerar = BotonEDI(this, botones, m_diseno.Generar, QStringLiteral("&Generar"));
+    pbEnviar_ZoveNet = BotonEDI(this, botones, "pbEnviar_ZoveNet", QStringLiteral("&Enviar"),
+                                QStringLiteral("Enviar el Mensaje por Varo Zud Ididuzuv"));
+    pbSalir = BotonEDI(this, botones, "pbSalir", QStringLiteral("&Salir"));
     layout->addLayout(botones);
-    StatusBar1 = new TStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->SetSimplePanel(true);
-    layout->addWidget(StatusBar1);
+    StatusBar1 = BarraEstadoEDI(this, layout);
 
     connect(EditCodigoCliente, &QLineEdit::textChanged, this, [this] { EditCodigoClienteChange(); });
     EnlazarClienteEDI(EditCodigoCliente, [] {});
@@ -126,20 +113,7 @@ void TfODETExportacionEDI::CrearControles()
     connect(pbEnviar_ZoveNet, &QPushButton::clicked, this, [this] { pbEnviar_ZoveNetClick(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { Close(); });
 
-    // F2 in the customer code searches the customers; Enter moves on as the program's windows do.
-    KeyPreview = true;
-    OnKeyDown = [this](QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
-        if (Key == Qt::Key_F2 && QApplication::focusWidget() == EditCodigoCliente) {
-            Key = 0;
-            const QVariantList elegido = BuscarRegistro(QStringLiteral("CLIENTE"), 0).toList();
-            if (!elegido.isEmpty())
-                EditCodigoCliente->setText(elegido.constFirst().toString());
-        } else if (fGENEINIC && fGENEINIC->TeclasEstandar) {
-            fGENEINIC->TeclasEstandar->FormKeyDownStandard(Sender, Key, Shift);
-        }
-    };
-    if (fGENEINIC && fGENEINIC->TeclasEstandar)
-        fGENEINIC->TeclasEstandar->Instalar(this);
+    InstalarTeclasClienteEDI(this, {EditCodigoCliente});
 }
 
 void TfODETExportacionEDI::Iniciar()
@@ -272,9 +246,7 @@ bool TfODETExportacionEDI::ValidarDatos()
 
 void TfODETExportacionEDI::MostrarEstado(const QString& Texto)
 {
-    MensajeStatusBar(StatusBar1, Texto);
-    StatusBar1->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    MostrarEstadoEDI(StatusBar1, Texto);
 }
 
 QString TfODETExportacionEDI::TextoEstado() const

@@ -3,7 +3,15 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/DialogoMensajes.h"
 #include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QPushButton>
 
 #include <QEvent>
 
@@ -51,4 +59,47 @@ TForm* AbrirListadoMensajes(const QString& Clase, const QString& Programa)
     if (listado)
         listado->show();
     return listado;
+}
+
+void InstalarTeclasClienteEDI(TForm* Ventana, const QList<QLineEdit*>& Cajas)
+{
+    Ventana->KeyPreview = true;
+    Ventana->OnKeyDown = [Cajas](QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
+        auto* caja = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (Key == Qt::Key_F2 && caja && Cajas.contains(caja)) {
+            Key = 0;
+            const QVariantList elegido = BuscarRegistro(QStringLiteral("CLIENTE"), 0).toList();
+            if (!elegido.isEmpty())
+                caja->setText(elegido.constFirst().toString());
+        } else if (fGENEINIC && fGENEINIC->TeclasEstandar) {
+            fGENEINIC->TeclasEstandar->FormKeyDownStandard(Sender, Key, Shift);
+        }
+    };
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(Ventana);
+}
+
+void MostrarEstadoEDI(TStatusBar* Barra, const QString& Texto)
+{
+    MensajeStatusBar(Barra, Texto);
+    Barra->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QPushButton* BotonEDI(QWidget* Ventana, QBoxLayout* Fila, const char* Nombre, const QString& Texto, const QString& Ayuda)
+{
+    auto* b = new QPushButton(Texto, Ventana);
+    b->setObjectName(QLatin1String(Nombre));
+    b->setToolTip(Ayuda);
+    Fila->addWidget(b);
+    return b;
+}
+
+TStatusBar* BarraEstadoEDI(QWidget* Ventana, QBoxLayout* Pie)
+{
+    auto* barra = new TStatusBar(Ventana);
+    barra->setObjectName(QStringLiteral("StatusBar1"));
+    barra->SetSimplePanel(true);
+    Pie->addWidget(barra);
+    return barra;
 }

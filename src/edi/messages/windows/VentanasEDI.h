@@ -49,6 +49,22 @@ inline void FilaMemoEDI(QWidget* Ventana, QFormLayout* Filas, QPlainTextEdit*& E
 // (which shows the name of the customer of that code).
 void EnlazarClienteEDI(QLineEdit* Codigo, std::function<void()> Salida);
 
+// F2 in one of the boxes opens the customers' search and puts the chosen code there; any other
+// key goes to the program's standard keys (Enter moves on).
+class TForm;
+void InstalarTeclasClienteEDI(TForm* Ventana, const QList<QLineEdit*>& Cajas);
+
+// A button of a window's button row, and the window's one-panel status bar at its foot.
+class QBoxLayout;
+class QPushButton;
+class TStatusBar;
+QPushButton* BotonEDI(QWidget* Ventana, QBoxLayout* Fila, const char* Nombre, const QString& Texto,
+                      const QString& Ayuda = {});
+TStatusBar* BarraEstadoEDI(QWidget* Ventana, QBoxLayout* Pie);
+
+// Shows a text in a window's status bar at once, during a run that holds the window.
+void MostrarEstadoEDI(TStatusBar* Barra, const QString& Texto);
+
 // A new window of a message listing (its class registered by name) when the user may open the
 // program of that title; its presets are set by the caller beforehand. Null otherwise.
 class TForm;
