@@ -199,6 +199,23 @@ void TIntercambioOdette::ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas)
     }
 }
 
+// The note's lines stored as a list (their movements, lines and movement records written
+// together) when none needs production or a consignment transfer. Under a savepoint: a list the
+// database refuses is undone alone, and the lines are then stored one by one so that the message
+// names the line that fails.
+bool TIntercambioOdette::GrabarLineasJuntas(TServicioRecepciones& Servicio, int CodigoProveedor,
+                                            QList<TLineaEntrada>& Lineas)
+{
+    QString error;
+    bool juntas = false;
+    if (!Servicio.PuedenGrabarseJuntas(CodigoProveedor, Lineas, juntas, error) || !juntas)
+        return false;
+    TPuntoGuardado punto(m_odette->Database());
+    if (!Servicio.GrabarLineasNuevas(Lineas, {}, error))
+        return punto.Fallar();
+    return punto.Confirmar();
+}
+
 int TIntercambioOdette::GrabarEntradaImportada(TCabeceraEntrada& Cabecera,
                                                QList<TLineaEntrada>& Lineas)
 {
@@ -212,14 +229,26 @@ int TIntercambioOdette::GrabarEntradaImportada(TCabeceraEntrada& Cabecera,
                                  QString::number(Cabecera.NumeroRegistro));
     if (!servicio.GrabarCabecera(Cabecera, error))
         FallarImportacionZoveNet(error);
-    for (TLineaEntrada& l : Lineas) {
+    for (TLineaEntrada& l : Lineas)
         l.NumeroRegistro = Cabecera.NumeroRegistro;
-        if (!servicio.GrabarLinea(l, error, QStringLiteral("Nueva;SinAsiento")))
-            FallarImportacionZoveNet(
-                QStringLiteral("No ha sido posible insertar el Registro/Línea %1 / %2: %3")
-                    .arg(Cabecera.NumeroRegistro)
-                    .arg(l.Linea)
-                    .arg(error));
+    if (GrabarLineasJuntas(servicio, Cabecera.CodigoProveedor, Lineas)) {
+        // The order lines stored together take their states together, each order's once.
+        QList<QPair<int, int>> lineasPedido;
+        for (const TLineaEntrada& l : Lineas)
+            if (l.NumeroPedido != 0)
+                lineasPedido << qMakePair(l.NumeroPedido, l.LineaPedido);
+        if (!Compras().ActualizarSituacionPedidos(lineasPedido))
+            FallarImportacionZoveNet(QStringLiteral("¡ El estado del pedido no ha sido actualizado !"));
+    } else {
+        // Each line with its order line's state before the next: what an operation still awaits
+        // counts the order lines still pending.
+        for (TLineaEntrada& l : Lineas)
+            if (!servicio.GrabarLinea(l, error, QStringLiteral("Nueva;SinAsiento")))
+                FallarImportacionZoveNet(
+                    QStringLiteral("No ha sido posible insertar el Registro/Línea %1 / %2: %3")
+                        .arg(Cabecera.NumeroRegistro)
+                        .arg(l.Linea)
+                        .arg(error));
     }
     if (!servicio.ModificarAsiento(Cabecera.NumeroRegistro, error) || !t.Confirmar())
         FallarImportacionZoveNet(

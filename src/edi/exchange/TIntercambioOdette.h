@@ -16,6 +16,7 @@
 
 struct TCabeceraEntrada;
 struct TLineaEntrada;
+class TServicioRecepciones;
 class TDocumentoZoveNetXML;
 class TEscritorZoveNetXML;
 class TMDAlmacen;
@@ -170,6 +171,9 @@ private:
     // Stores the receipt and its lines in one transaction; raises with the reason when a step
     // fails.
     int GrabarEntradaImportada(TCabeceraEntrada& Cabecera, QList<TLineaEntrada>& Lineas);
+    // The lines of a new receipt stored together; false, with nothing of them written, when they
+    // must or could not be (the caller then stores them one by one).
+    bool GrabarLineasJuntas(TServicioRecepciones& Servicio, int CodigoProveedor, QList<TLineaEntrada>& Lineas);
     // The rows of a document's query (its number bound) as key and value pairs under Claves;
     // false with Error when it fails.
     bool LeerDocumentoUBL(const QString& Sql, const QStringList& Claves, int Numero,
