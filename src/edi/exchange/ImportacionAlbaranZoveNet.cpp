@@ -44,7 +44,7 @@ double PrecioImportado(const QString& Unitario, const QString& Total,
 bool TIntercambioOdette::LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, int Proveedor,
                                           int PedidoCabecera,
                                           TArticulosDelPartnerZoveNet& Articulos,
-                                          TLineaEntrada& l)
+                                          TPedidosDelAlbaranZoveNet& Pedidos, TLineaEntrada& l)
 {
     TSqlConnection& c = Conexion();
     const QString donde = QStringLiteral("la línea ") + QString::number(n);
@@ -112,9 +112,9 @@ bool TIntercambioOdette::LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, 
             valor(QStringLiteral("ListDocumentosVinculados.DocumentoVinculado.Identicador"),
                   QStringLiteral("tipo=PEDIDO"));
         const int separador = vinculo.indexOf(QLatin1Char(';'));
-        pedido = separador < 0 ? 0 : PedidoComprasExistenteZoveNet(c, vinculo.mid(separador + 1));
+        pedido = separador < 0 ? 0 : Pedidos.Pedido(vinculo.mid(separador + 1));
     }
-    VincularLineaPedidoZoveNet(c, pedido, l);
+    Pedidos.Vincular(pedido, l);
     return true;
 }
 
@@ -161,16 +161,15 @@ int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML,
                                   QStringLiteral("tipo=PEDIDO"));
         const int pedido = PedidoComprasExistenteZoveNet(c, referencia);
         TArticulosDelPartnerZoveNet articulos(c, "PROVARTI", "CodigoProveedor", e.CodigoProveedor);
+        TPedidosDelAlbaranZoveNet pedidos(c);
         QList<TLineaEntrada> lineas;
         for (int n = 1;; ++n) {
             TLineaEntrada l;
-            if (!LeerLineaAlbaran(d, n, e.CodigoProveedor, pedido, articulos, l))
+            if (!LeerLineaAlbaran(d, n, e.CodigoProveedor, pedido, articulos, pedidos, l))
                 break;
-            l.Importe =
-                Almacen().CalculaImporteLinea(l.Cantidad, l.Precio.ADouble(), l.Dto1.ADouble(),
-                                              l.Dto2.ADouble(), l.Dto3.ADouble(), e.CodigoMoneda);
             lineas << l;
         }
+        ImportesLineasZoveNet(lineas, e.CodigoMoneda);
         ElegirAlmacenesEntrada(lineas);
         return GrabarEntradaImportada(e, lineas);
     } catch (const std::exception& x) {

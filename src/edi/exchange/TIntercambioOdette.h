@@ -28,6 +28,7 @@ class TMDOdette;
 class TSqlConnection;
 class TbcZNE;
 class TArticulosDelPartnerZoveNet;
+class TPedidosDelAlbaranZoveNet;
 
 class TIntercambioOdette : public QObject
 {
@@ -156,10 +157,11 @@ private:
     void ImportarLineasPedido(const TDocumentoZoveNetXML& d, int Numero,
                               const QVariantMap& Cabecera, int& Linea);
     // Line n of a received delivery note (false past its last line); PedidoCabecera: the
-    // purchase order its header names (0 for none); Articulos: the supplier's codes, read once
-    // for the whole note.
+    // purchase order its header names (0 for none); Articulos: the supplier's codes, Pedidos:
+    // the orders the lines name with their lines, each read once for the whole note.
     bool LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, int Proveedor, int PedidoCabecera,
-                          TArticulosDelPartnerZoveNet& Articulos, TLineaEntrada& l);
+                          TArticulosDelPartnerZoveNet& Articulos, TPedidosDelAlbaranZoveNet& Pedidos,
+                          TLineaEntrada& l);
     void ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas);
     // The delivery-note exchange text of a note; false, noticed, when it cannot be made.
     bool EscribirAlbaranUBL(int NumeroAlbaran, TEscritorZoveNetXML& W);
