@@ -370,8 +370,14 @@ void LeerFilaLibro(const TSqlRow& v, int Desde, TMovimientoLibro& f)
         f.valoresNulos = v.IsNull(c);
 }
 
-// Parts of a read of many articles in one statement: within what either engine binds.
-constexpr int kPartesPorLectura = 200;
+// Parts of a read of many articles in one statement, within what either engine binds. On
+// SQLite, where a statement costs no round trip, binding a long statement's values costs the
+// driver and the engine time that grows with the square of their number (200 parts: about
+// 20 ms): there the parts go a few at a time, the statements of one shape prepared once.
+int PartesPorLectura(const TSqlConnection& Conexion)
+{
+    return Conexion.Engine() == TSqlEngine::PostgreSQL ? 200 : 25;
+}
 } // namespace
 
 bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, const QDate& Fecha,
@@ -408,8 +414,9 @@ bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lectur
         for (int k = 0; k < l.Saldos.size(); ++k)
             partes << qMakePair(i, k);
     }
-    for (int desde = 0; desde < partes.size(); desde += kPartesPorLectura) {
-        const int hasta = std::min<int>(partes.size(), desde + kPartesPorLectura);
+    const int porLectura = PartesPorLectura(Conexion);
+    for (int desde = 0; desde < partes.size(); desde += porLectura) {
+        const int hasta = std::min<int>(partes.size(), desde + porLectura);
         QStringList sql;
         QVariantList valores;
         for (int n = desde; n < hasta; ++n) {
@@ -422,7 +429,9 @@ bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lectur
             const QString dimension =
                 k < 0 ? QString()
                       : QStringLiteral(" AND %1 = ?").arg(QLatin1String(kColumnaDimension[l.Saldos[k].first]));
-            sql << QStringLiteral("SELECT %1 AS Parte, L.Saldo, L.Medio, L.Fecha, L.Numero FROM (SELECT ").arg(n) +
+            // The part's place within its statement, so that statements of the same shape are
+            // one text: translated and prepared once, not once a slice.
+            sql << QStringLiteral("SELECT %1 AS Parte, L.Saldo, L.Medio, L.Fecha, L.Numero FROM (SELECT ").arg(n - desde) +
                        columnas + QStringLiteral(", Fecha, Numero FROM MOVIMTO WHERE CodigoArticulo = ?") + dimension +
                        QLatin1String(kAntesDelPunto) + QStringLiteral(" LIMIT 1) L");
             valores << p.articulo;
@@ -437,7 +446,7 @@ bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lectur
             return false;
         }
         for (const auto& f : r.rows) {
-            const QPair<int, int> parte = partes.value(f[0].toInt(), qMakePair(-1, -1));
+            const QPair<int, int> parte = partes.value(desde + f[0].toInt(), qMakePair(-1, -1));
             if (parte.first < 0)
                 continue;
             TLecturaLibro& l = Lecturas[parte.first];

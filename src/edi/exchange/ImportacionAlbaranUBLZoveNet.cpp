@@ -183,11 +183,9 @@ int TIntercambioOdette::ImportarAlbaranUBLZoveNet(const QString& FicheroZoveNetX
             TLineaEntrada l;
             if (!LeerLineaEntradaUBL(d, n, e.CodigoProveedor, e.Fecha, l))
                 break;
-            l.Importe =
-                Almacen().CalculaImporteLinea(l.Cantidad, l.Precio.ADouble(), l.Dto1.ADouble(),
-                                              l.Dto2.ADouble(), l.Dto3.ADouble(), e.CodigoMoneda);
             lineas << l;
         }
+        ImportesLineasZoveNet(lineas, e.CodigoMoneda);
         // The order of the first line is the receipt's: each line fulfils its article's line.
         const int pedido = lineas.isEmpty()
                                ? 0
@@ -195,8 +193,9 @@ int TIntercambioOdette::ImportarAlbaranUBLZoveNet(const QString& FicheroZoveNetX
                                                                    QStringLiteral("Texto"),
                                                                    QStringLiteral("Linea.NumeroPedido"),
                                                                    {}, 1));
+        TPedidosDelAlbaranZoveNet pedidos(c);
         for (TLineaEntrada& l : lineas)
-            VincularLineaPedidoZoveNet(c, pedido, l);
+            pedidos.Vincular(pedido, l);
         ElegirAlmacenesEntrada(lineas);
         return GrabarEntradaImportada(e, lineas);
     } catch (const std::exception& x) {

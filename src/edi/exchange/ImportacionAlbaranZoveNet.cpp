@@ -44,7 +44,7 @@ double PrecioImportado(const QString& Unitario, const QString& Total,
 bool TIntercambioOdette::LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, int Proveedor,
                                           int PedidoCabecera,
                                           TArticulosDelPartnerZoveNet& Articulos,
-                                          TLineaEntrada& l)
+                                          TPedidosDelAlbaranZoveNet& Pedidos, TLineaEntrada& l)
 {
     TSqlConnection& c = Conexion();
     const QString donde = QStringLiteral("la línea ") + QString::number(n);
@@ -112,9 +112,9 @@ bool TIntercambioOdette::LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, 
             valor(QStringLiteral("ListDocumentosVinculados.DocumentoVinculado.Identicador"),
                   QStringLiteral("tipo=PEDIDO"));
         const int separador = vinculo.indexOf(QLatin1Char(';'));
-        pedido = separador < 0 ? 0 : PedidoComprasExistenteZoveNet(c, vinculo.mid(separador + 1));
+        pedido = separador < 0 ? 0 : Pedidos.Pedido(vinculo.mid(separador + 1));
     }
-    VincularLineaPedidoZoveNet(c, pedido, l);
+    Pedidos.Vincular(pedido, l);
     return true;
 }
 
@@ -161,16 +161,15 @@ int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML,
                                   QStringLiteral("tipo=PEDIDO"));
         const int pedido = PedidoComprasExistenteZoveNet(c, referencia);
         TArticulosDelPartnerZoveNet articulos(c, "PROVARTI", "CodigoProveedor", e.CodigoProveedor);
+        TPedidosDelAlbaranZoveNet pedidos(c);
         QList<TLineaEntrada> lineas;
         for (int n = 1;; ++n) {
             TLineaEntrada l;
-            if (!LeerLineaAlbaran(d, n, e.CodigoProveedor, pedido, articulos, l))
+            if (!LeerLineaAlbaran(d, n, e.CodigoProveedor, pedido, articulos, pedidos, l))
                 break;
-            l.Importe =
-                Almacen().CalculaImporteLinea(l.Cantidad, l.Precio.ADouble(), l.Dto1.ADouble(),
-                                              l.Dto2.ADouble(), l.Dto3.ADouble(), e.CodigoMoneda);
             lineas << l;
         }
+        ImportesLineasZoveNet(lineas, e.CodigoMoneda);
         ElegirAlmacenesEntrada(lineas);
         return GrabarEntradaImportada(e, lineas);
     } catch (const std::exception& x) {
@@ -199,6 +198,23 @@ void TIntercambioOdette::ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas)
     }
 }
 
+// The note's lines stored as a list (their movements, lines and movement records written
+// together) when none needs production or a consignment transfer. Under a savepoint: a list the
+// database refuses is undone alone, and the lines are then stored one by one so that the message
+// names the line that fails.
+bool TIntercambioOdette::GrabarLineasJuntas(TServicioRecepciones& Servicio, int CodigoProveedor,
+                                            QList<TLineaEntrada>& Lineas)
+{
+    QString error;
+    bool juntas = false;
+    if (!Servicio.PuedenGrabarseJuntas(CodigoProveedor, Lineas, juntas, error) || !juntas)
+        return false;
+    TPuntoGuardado punto(m_odette->Database());
+    if (!Servicio.GrabarLineasNuevas(Lineas, {}, error))
+        return punto.Fallar();
+    return punto.Confirmar();
+}
+
 int TIntercambioOdette::GrabarEntradaImportada(TCabeceraEntrada& Cabecera,
                                                QList<TLineaEntrada>& Lineas)
 {
@@ -212,14 +228,26 @@ int TIntercambioOdette::GrabarEntradaImportada(TCabeceraEntrada& Cabecera,
                                  QString::number(Cabecera.NumeroRegistro));
     if (!servicio.GrabarCabecera(Cabecera, error))
         FallarImportacionZoveNet(error);
-    for (TLineaEntrada& l : Lineas) {
+    for (TLineaEntrada& l : Lineas)
         l.NumeroRegistro = Cabecera.NumeroRegistro;
-        if (!servicio.GrabarLinea(l, error, QStringLiteral("Nueva;SinAsiento")))
-            FallarImportacionZoveNet(
-                QStringLiteral("No ha sido posible insertar el Registro/Línea %1 / %2: %3")
-                    .arg(Cabecera.NumeroRegistro)
-                    .arg(l.Linea)
-                    .arg(error));
+    if (GrabarLineasJuntas(servicio, Cabecera.CodigoProveedor, Lineas)) {
+        // The order lines stored together take their states together, each order's once.
+        QList<QPair<int, int>> lineasPedido;
+        for (const TLineaEntrada& l : Lineas)
+            if (l.NumeroPedido != 0)
+                lineasPedido << qMakePair(l.NumeroPedido, l.LineaPedido);
+        if (!Compras().ActualizarSituacionPedidos(lineasPedido))
+            FallarImportacionZoveNet(QStringLiteral("¡ El estado del pedido no ha sido actualizado !"));
+    } else {
+        // Each line with its order line's state before the next: what an operation still awaits
+        // counts the order lines still pending.
+        for (TLineaEntrada& l : Lineas)
+            if (!servicio.GrabarLinea(l, error, QStringLiteral("Nueva;SinAsiento")))
+                FallarImportacionZoveNet(
+                    QStringLiteral("No ha sido posible insertar el Registro/Línea %1 / %2: %3")
+                        .arg(Cabecera.NumeroRegistro)
+                        .arg(l.Linea)
+                        .arg(error));
     }
     if (!servicio.ModificarAsiento(Cabecera.NumeroRegistro, error) || !t.Confirmar())
         FallarImportacionZoveNet(

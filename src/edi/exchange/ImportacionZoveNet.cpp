@@ -2,9 +2,11 @@
 
 #include "edi/exchange/BloquesZoveNetXML.h"
 #include "edi/exchange/DocumentoZoveNetXML.h"
+#include "core/data/module/TModuloDatos.h"
 #include "platform/db/SqlConnection.h"
 #include "purchasing/receipts/ServicioRecepciones.h"
 #include "sales/orders/FilasDocumentoVenta.h"
+#include "stock/ReglasPendientes.h"
 
 #include <QHash>
 
@@ -58,11 +60,17 @@ QString ArticuloImportado(TSqlConnection& c, const QString& Propio, const QStrin
     return articulo;
 }
 
+// The lowest Valor of the owner's rows of one code.
+QString SqlValorDeCodigo(const char* Tabla, const char* Dueno, const char* Codigo, const char* Valor)
+{
+    return QStringLiteral("SELECT MIN(%4) FROM %1 WHERE %2 = ? AND %3 = ?")
+        .arg(QLatin1String(Tabla), QLatin1String(Dueno), QLatin1String(Codigo), QLatin1String(Valor));
+}
+
 // The lowest article carrying one alternative code in one partner's specifications.
 QString SqlArticuloDelPartner(const char* Tabla, const char* Columna)
 {
-    return QStringLiteral("SELECT MIN(CodigoArticulo) FROM %1 WHERE %2 = ? AND CodigoAlternativo = ?")
-        .arg(QLatin1String(Tabla), QLatin1String(Columna));
+    return SqlValorDeCodigo(Tabla, Columna, "CodigoAlternativo", "CodigoArticulo");
 }
 } // namespace
 
@@ -82,36 +90,65 @@ QString ArticuloImportadoZoveNet(TSqlConnection& c, const QString& Propio, const
                              [&](const QString& Codigo) { return Partner.Articulo(Codigo); });
 }
 
-TArticulosDelPartnerZoveNet::TArticulosDelPartnerZoveNet(TSqlConnection& c, const char* Tabla,
-                                                         const char* Columna, int Partner)
+TValoresPorCodigoZoveNet::TValoresPorCodigoZoveNet(TSqlConnection& c, const char* Tabla, const char* Dueno,
+                                                   const char* Codigo, const char* Valor,
+                                                   const QVariant& ValorDueno)
     : m_conexion(c),
-      m_unoSolo(SqlArticuloDelPartner(Tabla, Columna)),
-      m_sql(QStringLiteral("SELECT CodigoAlternativo, MIN(CodigoArticulo) FROM %1 WHERE %2 = ? "
-                           "AND CodigoAlternativo IS NOT NULL GROUP BY CodigoAlternativo")
-                .arg(QLatin1String(Tabla), QLatin1String(Columna))),
-      m_partner(Partner)
+      m_unoSolo(SqlValorDeCodigo(Tabla, Dueno, Codigo, Valor)),
+      m_sql(QStringLiteral("SELECT %3, MIN(%4) FROM %1 WHERE %2 = ? AND %3 IS NOT NULL GROUP BY %3")
+                .arg(QLatin1String(Tabla), QLatin1String(Dueno), QLatin1String(Codigo), QLatin1String(Valor))),
+      m_dueno(ValorDueno)
 {
 }
 
-QString TArticulosDelPartnerZoveNet::Articulo(const QString& Alternativo)
+QString TValoresPorCodigoZoveNet::Valor(const QString& Codigo)
 {
-    if (!m_articulos) {
-        const TSqlResult r = m_conexion.Execute(m_sql, {m_partner});
+    if (!m_valores) {
+        const TSqlResult r = m_conexion.Execute(m_sql, {m_dueno});
         if (!r.ok)
             throw std::runtime_error(r.error.toStdString());
-        QHash<QString, QString> articulos;
-        articulos.reserve(r.rows.size());
+        QHash<QString, QString> valores;
+        valores.reserve(r.rows.size());
         for (const auto& fila : r.rows)
-            articulos.insert(fila[0].toString(), fila[1].toString());
-        m_articulos = std::move(articulos);
+            valores.insert(fila[0].toString(), fila[1].toString());
+        m_valores = std::move(valores);
     }
-    // Each row stands for all the codes the database takes as equal to its own (whatever the
-    // case), so a code spelt as the row's gets that row's lowest article; one spelt otherwise is
-    // asked alone.
-    const auto articulo = m_articulos->constFind(Alternativo);
-    if (articulo != m_articulos->cend())
-        return *articulo;
-    return PrimerValorZoveNet(m_conexion, m_unoSolo, {m_partner, Alternativo});
+    const auto valor = m_valores->constFind(Codigo);
+    if (valor != m_valores->cend())
+        return *valor;
+    return PrimerValorZoveNet(m_conexion, m_unoSolo, {m_dueno, Codigo});
+}
+
+TArticulosDelPartnerZoveNet::TArticulosDelPartnerZoveNet(TSqlConnection& c, const char* Tabla,
+                                                         const char* Columna, int Partner)
+    : TValoresPorCodigoZoveNet(c, Tabla, Columna, "CodigoAlternativo", "CodigoArticulo", Partner)
+{
+}
+
+int TPedidosDelAlbaranZoveNet::Pedido(const QString& Referencia)
+{
+    bool entero = false;
+    const int numero = Referencia.trimmed().toInt(&entero);
+    if (!entero || numero <= 0)
+        return 0;
+    auto p = m_pedidos.constFind(numero);
+    if (p == m_pedidos.cend())
+        p = m_pedidos.insert(numero, PedidoComprasExistenteZoveNet(m_conexion, Referencia));
+    return *p;
+}
+
+void TPedidosDelAlbaranZoveNet::Vincular(int Pedido, TLineaEntrada& l)
+{
+    if (Pedido == 0)
+        return;
+    auto lineas = m_lineas.find(Pedido);
+    if (lineas == m_lineas.end())
+        lineas = m_lineas
+                     .emplace(Pedido, TValoresPorCodigoZoveNet(m_conexion, "LPEDIDOC", "NumeroPedido",
+                                                               "CodigoArticulo", "Linea", Pedido))
+                     .first;
+    l.LineaPedido = lineas->second.Valor(l.CodigoArticulo).toInt();
+    l.NumeroPedido = l.LineaPedido != 0 ? Pedido : 0;
 }
 
 bool AbrirDocumentoRecibidoZoveNet(TDocumentoZoveNetXML& d, const QString& Fichero,
@@ -145,17 +182,14 @@ int PedidoComprasExistenteZoveNet(TSqlConnection& c, const QString& Referencia)
         .toInt();
 }
 
-void VincularLineaPedidoZoveNet(TSqlConnection& c, int Pedido, TLineaEntrada& l)
+void ImportesLineasZoveNet(QList<TLineaEntrada>& Lineas, int CodigoMoneda)
 {
-    if (Pedido == 0)
+    if (Lineas.isEmpty())
         return;
-    l.LineaPedido = PrimerValorZoveNet(c,
-                                       QStringLiteral("SELECT Linea FROM LPEDIDOC WHERE "
-                                                      "NumeroPedido = ? AND CodigoArticulo = ? "
-                                                      "ORDER BY Linea LIMIT 1"),
-                                       {Pedido, l.CodigoArticulo})
-                        .toInt();
-    l.NumeroPedido = l.LineaPedido != 0 ? Pedido : 0;
+    const int decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(CodigoMoneda) : 0;
+    for (TLineaEntrada& l : Lineas)
+        l.Importe = TImporte::DeDouble(ImporteLineaDecimales(l.Cantidad, l.Precio.ADouble(), l.Dto1.ADouble(),
+                                                             l.Dto2.ADouble(), l.Dto3.ADouble(), decimales));
 }
 
 void CabeceraEntradaDelProveedorZoveNet(TSqlConnection& c, const QString& Cif, int NumeroRegistro,

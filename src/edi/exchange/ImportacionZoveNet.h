@@ -5,10 +5,13 @@
 // value that comes from the file is bound, never written into a statement.
 
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -57,26 +60,52 @@ QString ArticuloImportadoZoveNet(TSqlConnection& c, const QString& Propio, const
                                  const QString& DelPartner, const char* Tabla, const char* Columna,
                                  int Partner);
 
-// The articles of one partner's alternative codes for a document of many lines: the partner's
-// specifications are read once, with one statement, the first time a code is asked, and each
-// code gives the lowest article carrying it, as the look-up of that one code would (a code spelt
-// otherwise than the specifications' own, which the database matches whatever the case, is
-// looked up alone). The
-// specifications table has no key on the alternative code, so asking per line would read all
-// of the partner's specifications for every line.
-class TArticulosDelPartnerZoveNet
+// One value of each code among one owner's rows (the lowest Valor of the rows whose Codigo it
+// is, as "SELECT MIN(Valor) FROM Tabla WHERE Dueno = ? AND Codigo = ?" answers) for a document
+// of many lines: the owner's rows are read once, grouped by code, with one statement, the first
+// time a code is asked. Each grouped row stands for every code the database takes as equal to
+// its own (whatever the case), so a code spelt as the row's gets that row's value; one spelt
+// otherwise is asked alone. "" for none.
+class TValoresPorCodigoZoveNet
 {
 public:
-    TArticulosDelPartnerZoveNet(TSqlConnection& c, const char* Tabla, const char* Columna,
-                                int Partner);
-    QString Articulo(const QString& Alternativo);
+    TValoresPorCodigoZoveNet(TSqlConnection& c, const char* Tabla, const char* Dueno, const char* Codigo,
+                             const char* Valor, const QVariant& ValorDueno);
+    QString Valor(const QString& Codigo);
 
 private:
     TSqlConnection& m_conexion;
     QString m_unoSolo;
     QString m_sql;
-    int m_partner;
-    std::optional<QHash<QString, QString>> m_articulos;
+    QVariant m_dueno;
+    std::optional<QHash<QString, QString>> m_valores;
+};
+
+// The articles of one partner's alternative codes for a document of many lines, as above. The
+// specifications table has no key on the alternative code, so asking per line would read all
+// of the partner's specifications for every line.
+class TArticulosDelPartnerZoveNet : public TValoresPorCodigoZoveNet
+{
+public:
+    TArticulosDelPartnerZoveNet(TSqlConnection& c, const char* Tabla, const char* Columna, int Partner);
+    QString Articulo(const QString& Alternativo) { return Valor(Alternativo); }
+};
+
+// The purchase orders a received note's lines name (as PedidoComprasExistenteZoveNet answers)
+// and each receipt line's purchase-order line: the first line of the order (0 for none) with the
+// line's article, the line keeping the order only together with such a line (both or none).
+// Each order and its lines are read once for the note.
+class TPedidosDelAlbaranZoveNet
+{
+public:
+    explicit TPedidosDelAlbaranZoveNet(TSqlConnection& c) : m_conexion(c) {}
+    int Pedido(const QString& Referencia);
+    void Vincular(int Pedido, TLineaEntrada& l);
+
+private:
+    TSqlConnection& m_conexion;
+    QHash<int, int> m_pedidos;
+    std::map<int, TValoresPorCodigoZoveNet> m_lineas;
 };
 
 // As above, the partner's code through the articles read once for the document.
@@ -86,9 +115,9 @@ QString ArticuloImportadoZoveNet(TSqlConnection& c, const QString& Propio, const
 // The purchase order a reference names, when it is a whole number of an order that exists (0
 // otherwise).
 int PedidoComprasExistenteZoveNet(TSqlConnection& c, const QString& Referencia);
-// A receipt line's purchase-order line: the first line of the order (0 for none) with the line's
-// article; the line keeps the order only together with such a line (both or none).
-void VincularLineaPedidoZoveNet(TSqlConnection& c, int Pedido, TLineaEntrada& l);
+// Each receipt line's amount from its quantity, price and discounts, rounded to the currency's
+// decimals (read once for all the lines), as the stock module's CalculaImporteLinea works it out.
+void ImportesLineasZoveNet(QList<TLineaEntrada>& Lineas, int CodigoMoneda);
 // A received delivery note's receipt header from its supplier, the lowest code of that tax
 // identifier: number, supplier, its currency (rate 1), carriage and payment terms. No such
 // supplier ends the import.

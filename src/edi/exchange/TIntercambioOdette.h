@@ -16,6 +16,7 @@
 
 struct TCabeceraEntrada;
 struct TLineaEntrada;
+class TServicioRecepciones;
 class TDocumentoZoveNetXML;
 class TEscritorZoveNetXML;
 class TMDAlmacen;
@@ -27,6 +28,7 @@ class TMDOdette;
 class TSqlConnection;
 class TbcZNE;
 class TArticulosDelPartnerZoveNet;
+class TPedidosDelAlbaranZoveNet;
 
 class TIntercambioOdette : public QObject
 {
@@ -160,10 +162,11 @@ private:
     void ImportarLineasPedido(const TDocumentoZoveNetXML& d, int Numero,
                               const QVariantMap& Cabecera, int& Linea);
     // Line n of a received delivery note (false past its last line); PedidoCabecera: the
-    // purchase order its header names (0 for none); Articulos: the supplier's codes, read once
-    // for the whole note.
+    // purchase order its header names (0 for none); Articulos: the supplier's codes, Pedidos:
+    // the orders the lines name with their lines, each read once for the whole note.
     bool LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, int Proveedor, int PedidoCabecera,
-                          TArticulosDelPartnerZoveNet& Articulos, TLineaEntrada& l);
+                          TArticulosDelPartnerZoveNet& Articulos, TPedidosDelAlbaranZoveNet& Pedidos,
+                          TLineaEntrada& l);
     void ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas);
     // The delivery-note exchange text of a note; false, noticed, when it cannot be made.
     bool EscribirAlbaranUBL(int NumeroAlbaran, TEscritorZoveNetXML& W);
@@ -175,6 +178,9 @@ private:
     // Stores the receipt and its lines in one transaction; raises with the reason when a step
     // fails.
     int GrabarEntradaImportada(TCabeceraEntrada& Cabecera, QList<TLineaEntrada>& Lineas);
+    // The lines of a new receipt stored together; false, with nothing of them written, when they
+    // must or could not be (the caller then stores them one by one).
+    bool GrabarLineasJuntas(TServicioRecepciones& Servicio, int CodigoProveedor, QList<TLineaEntrada>& Lineas);
     // The rows of a document's query (its number bound) as key and value pairs under Claves;
     // false with Error when it fails.
     bool LeerDocumentoUBL(const QString& Sql, const QStringList& Claves, int Numero,

@@ -72,6 +72,10 @@ public:
     // one becomes "Terminado"; a "Terminado" line received below it goes back to "Pendiente" when
     // the user confirms (silent: not); the order's state follows. False when a statement failed.
     bool ActualizarSituacionPedido(int NumeroPedido, int Linea);
+    // The same for a set of order lines (each named once or more) after a receipt stored them
+    // all: the lines and what was received of each read a list of orders at a time, the changed
+    // states written together, then each order whose lines changed once.
+    bool ActualizarSituacionPedidos(const QList<QPair<int, int>>& Lineas);
     // Whether every line of the order is "Previsto" (or it has none); order 0 counts as such.
     bool EsPedidoPrevistoComputable(int NumeroPedido, int Linea = 0);
     // The request's EstadoGlobal from its lines: "Cursada" when one is, else "Denegada" when

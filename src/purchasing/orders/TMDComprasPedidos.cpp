@@ -10,7 +10,12 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
+#include "stock/ReglasPendientes.h"
 #include "stock/TMDAlmacen.h"
+
+#include <QHash>
+#include <QSet>
 
 #include <stdexcept>
 
@@ -155,36 +160,85 @@ bool TMDCompras::AsignaEstadoPendienteLPedido(int NumeroPedido, int Linea)
 
 bool TMDCompras::ActualizarSituacionPedido(int NumeroPedido, int Linea)
 {
-    TMDAlmacen* almacen = MDAlmacen();
-    if (!almacen)
+    return ActualizarSituacionPedidos({qMakePair(NumeroPedido, Linea)});
+}
+
+namespace
+{
+// The state an order line takes from what was received of it, or empty when it keeps its own:
+// a "Pendiente" line received in full is finished; a "Terminado" line received below what was
+// ordered goes back to "Pendiente" when the user agrees.
+QString SituacionLineaPedidoC(int NumeroPedido, int Linea, double Cantidad, double Recibida, const QString& Estado)
+{
+    if (Recibida >= Cantidad && Estado == QLatin1String("Pendiente"))
+        return QStringLiteral("Terminado");
+    if (Cantidad > Recibida && Estado == QLatin1String("Terminado") &&
+        Confirmado(QStringLiteral("Por la modificación de la cantidad del albarán la Línea %1 del Pedido %2 que "
+                                  "estaba en Terminado pasa a Pendiente ¿Desea continuar?")
+                       .arg(Linea)
+                       .arg(NumeroPedido)))
+        return QStringLiteral("Pendiente");
+    return {};
+}
+} // namespace
+
+bool TMDCompras::ActualizarSituacionPedidos(const QList<QPair<int, int>>& Lineas)
+{
+    if (!MDAlmacen())
         return false;
-    const double recibida = almacen->CantidadRecibidaPedido(NumeroPedido, Linea);
-    TSqlConnection& c = Conexion();
-    const TSqlResult l = c.Execute(QStringLiteral("SELECT Cantidad, Estado FROM LPEDIDOC WHERE NumeroPedido = ? AND Linea = ?"),
-                                   {NumeroPedido, Linea});
-    if (!l.ok)
-        return false;
-    if (l.rows.isEmpty())
-        return true;
-    const double cantidad = l.rows[0][0].toDouble();
-    const QString estado = l.rows[0][1].toString().trimmed();
-    QString nuevo;
-    if (recibida >= cantidad && estado == QLatin1String("Pendiente")) {
-        nuevo = QStringLiteral("Terminado");
-    } else if (cantidad > recibida && estado == QLatin1String("Terminado")) {
-        if (!Confirmado(QStringLiteral("Por la modificación de la cantidad del albarán la Línea %1 del Pedido %2 que "
-                                       "estaba en Terminado pasa a Pendiente ¿Desea continuar?")
-                            .arg(Linea)
-                            .arg(NumeroPedido)))
-            return true;
-        nuevo = QStringLiteral("Pendiente");
-    } else {
-        return true;
+    QList<int> pedidos;
+    QSet<QPair<int, int>> pedidas;
+    for (const auto& par : Lineas) {
+        if (!pedidos.contains(par.first))
+            pedidos << par.first;
+        pedidas.insert(par);
     }
-    return c.Execute(QStringLiteral("UPDATE LPEDIDOC SET Estado = ? WHERE NumeroPedido = ? AND Linea = ?"),
-                     {nuevo, NumeroPedido, Linea})
-               .ok &&
-           AsignaEstadoPedido(NumeroPedido);
+    TSqlConnection& c = Conexion();
+    // The lines with what the receipts cover of each, a list of orders at a time; each line once,
+    // in the order the caller named it.
+    QHash<QPair<int, int>, QVector<QVariant>> leidas;
+    for (const QVariantList& trozo : TrozosLista(pedidos)) {
+        const TListaLigada lista = ListaLigada(c, trozo, QStringLiteral("integer"));
+        const TSqlResult r = c.Execute(
+            SqlLineasCompraConRecibido(TablaSinPrefijo, QStringLiteral("L.NumeroPedido") + lista.Condicion,
+                                       QStringLiteral("L.Estado")),
+            lista.Valores);
+        if (!r.ok)
+            return false;
+        for (const auto& f : r.rows) {
+            const QPair<int, int> clave(f[0].toInt(), f[1].toInt());
+            if (pedidas.contains(clave))
+                leidas.insert(clave, f);
+        }
+    }
+    TFilasLista cambios;
+    QList<int> cambiados;
+    QSet<QPair<int, int>> vistas;
+    for (const auto& par : Lineas) {
+        const auto f = leidas.constFind(par);
+        if (f == leidas.constEnd() || vistas.contains(par))
+            continue;
+        vistas.insert(par);
+        const QString nuevo = SituacionLineaPedidoC(par.first, par.second, (*f)[2].toDouble(), NumeroValor((*f)[3]),
+                                                    (*f)[4].toString().trimmed());
+        if (nuevo.isEmpty())
+            continue;
+        cambios << QVariantList{par.first, par.second, nuevo};
+        if (!cambiados.contains(par.first))
+            cambiados << par.first;
+    }
+    if (cambios.isEmpty())
+        return true;
+    if (!ActualizarDesdeLista(c, QStringLiteral("LPEDIDOC"),
+                              {{QStringLiteral("NumeroPedido"), QStringLiteral("integer")},
+                               {QStringLiteral("Linea"), QStringLiteral("integer")}},
+                              {{QStringLiteral("Estado"), QStringLiteral("text")}}, cambios))
+        return false;
+    // Each order's state once its lines have theirs.
+    for (int pedido : cambiados)
+        if (!AsignaEstadoPedido(pedido))
+            return false;
+    return true;
 }
 
 bool TMDCompras::EsPedidoPrevistoComputable(int NumeroPedido, int)

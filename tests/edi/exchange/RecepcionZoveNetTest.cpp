@@ -126,6 +126,41 @@ TEST_P(RecepcionZoveNet, PartialDeliveryAndWarehouses)
     EXPECT_EQ(EstadoLineaPedido(70, 1), "Pendiente");
 }
 
+// A note's plain lines are stored together: a longer note costs no more than a couple of
+// statements a line (each line's article and order line found; the movements, lines, movement
+// records and order states written as lists), and it is stored as the short one is.
+TEST_P(RecepcionZoveNet, LongNoteInFewStatementsALine)
+{
+    const QString primera = Archivo();
+    const qint64 antes = Empresa().StatementCount();
+    ASSERT_NE(Importar(primera), 0) << mensajes.toStdString();
+    const qint64 corta = Empresa().StatementCount() - antes;
+
+    constexpr int kMas = 40;
+    for (int n = 3; n < 3 + kMas; ++n)
+        Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Descripcion, Cantidad, "
+                 "Precio, Importe, Dto1, Dto2, Dto3, NumeroRegistro, PorcentajeIVA, PorcentajeRgo) "
+                 "VALUES (7, ?, 'VB', 'Más', 1, 5, 5, 0, 0, 0, 41, 21, 0)",
+                 {n});
+    const QString ruta = Archivo();
+    const qint64 desde = Empresa().StatementCount();
+    const int numero = Importar(ruta);
+    ASSERT_NE(numero, 0) << mensajes.toStdString();
+    const qint64 larga = Empresa().StatementCount() - desde;
+    EXPECT_LE(larga - corta, 2 * kMas) << corta << " / " << larga;
+
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LENTRADA WHERE NumeroRegistro = ?", {numero}).toInt(), 2 + kMas);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LENTRMOV WHERE NumeroRegistro = ?", {numero}).toInt(), 2 + kMas);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LENTRADA E JOIN MOVIMTO M ON M.Numero = E.NumeroMovimiento AND "
+                   "M.CodigoArticulo = E.CodigoArticulo AND M.Cantidad = E.Cantidad AND M.TipoMovimiento = 'EC' "
+                   "WHERE E.NumeroRegistro = ?",
+                   {numero})
+                  .toInt(),
+              2 + kMas);
+    EXPECT_EQ(EstadoLineaPedido(70, 1), "Terminado");
+    EXPECT_EQ(EstadoLineaPedido(70, 2), "Pendiente");
+}
+
 TEST_P(RecepcionZoveNet, FailuresLeaveNothing)
 {
     const QString ruta = Archivo();

@@ -10,6 +10,8 @@
 #include "core/data/module/Numeracion.h"
 #include "support/EsperaBloqueo.h"
 
+#include <QSet>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -234,6 +236,102 @@ TEST_P(GeneracionPedidos, SituacionDeLaLineaTrasUnaRecepcion)
     sink.Script({"SI"});
     EXPECT_TRUE(compras->ActualizarSituacionPedido(60, 1));
     EXPECT_EQ(estados(), "Pendiente/Pendiente");
+}
+
+// The order lines of a whole receipt set at once end as setting them one by one leaves them, in
+// a constant number of statements: each line named once however many receipt lines name it, a
+// line not there ignored, a cancelled line kept, a finished one received short asked about once.
+TEST_P(GeneracionPedidos, SituacionDeVariasLineasTrasUnaRecepcion)
+{
+    struct TCaso
+    {
+        int pedido, linea;
+        double pedida;
+        const char* estado;
+        QList<double> recibidas;
+        const char* esperado;
+    };
+    const QList<TCaso> casos{
+        {60, 1, 5, "Pendiente", {2, 3}, "Terminado"},  // two receipt lines reach it
+        {60, 2, 5, "Pendiente", {4}, "Pendiente"},     // short
+        {60, 3, 5, "Anulado", {5}, "Anulado"},         // cancelled keeps its state
+        {61, 1, 5, "Terminado", {3}, "Pendiente"},     // short: the user agrees
+        {61, 2, 5, "Terminado", {6}, "Terminado"},     // over
+        {62, 1, 5, "Pendiente", {5}, "Terminado"},     // an order whose lines all end
+    };
+    Entrada(8);
+    int lineaEntrada = 0;
+    for (const TCaso& c : casos) {
+        Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, CodigoArticulo, Cantidad, Estado) VALUES (?, ?, 'A1', ?, ?)",
+                 {c.pedido, c.linea, c.pedida, c.estado});
+        for (double r : c.recibidas)
+            Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, NumeroPedido, "
+                     "LineaPedido) VALUES (8, ?, 'A1', ?, ?, ?)",
+                     {++lineaEntrada, r, c.pedido, c.linea});
+    }
+    const auto preparar = [&] {
+        for (int pedido : {60, 61, 62})
+            Ejecutar("DELETE FROM PEDIDOC WHERE NumeroPedido = ?", {pedido});
+        for (int pedido : {60, 61, 62})
+            Ejecutar("INSERT INTO PEDIDOC (NumeroPedido, CodigoProveedor, Estado) VALUES (?, 30, 'Pendiente')",
+                     {pedido});
+        for (const TCaso& c : casos)
+            Ejecutar("UPDATE LPEDIDOC SET Estado = ? WHERE NumeroPedido = ? AND Linea = ?",
+                     {c.estado, c.pedido, c.linea});
+    };
+    const auto estados = [this] {
+        QStringList e;
+        for (const char* sql : {"SELECT NumeroPedido, Linea, Estado FROM LPEDIDOC ORDER BY NumeroPedido, Linea",
+                                "SELECT NumeroPedido, 0, Estado FROM PEDIDOC ORDER BY NumeroPedido"}) {
+            const TSqlResult r = Empresa().Execute(QString::fromLatin1(sql));
+            for (const auto& f : r.rows)
+                e << QStringLiteral("%1/%2 %3").arg(f[0].toInt()).arg(f[1].toInt()).arg(f[2].toString().trimmed());
+        }
+        return e;
+    };
+    // The receipt's lines in their order, each naming its order line; one line not there.
+    QList<QPair<int, int>> nombradas;
+    for (const TCaso& c : casos)
+        for (int k = 0; k < c.recibidas.size(); ++k)
+            nombradas << qMakePair(c.pedido, c.linea);
+    nombradas << qMakePair(63, 1);
+
+    preparar();
+    sink.Clear();
+    sink.Script({"SI"});
+    QSet<QPair<int, int>> hechas;
+    for (const auto& par : nombradas) {
+        if (!hechas.contains(par))
+            EXPECT_TRUE(compras->ActualizarSituacionPedido(par.first, par.second));
+        hechas.insert(par);
+    }
+    const QStringList unaAUna = estados();
+    EXPECT_EQ(Mensajes("C"), 1);
+
+    preparar();
+    sink.Clear();
+    sink.Script({"SI"});
+    const qint64 antes = Empresa().StatementCount();
+    EXPECT_TRUE(compras->ActualizarSituacionPedidos(nombradas));
+    // The lines and what was received read together, the changed states written together, each
+    // of the three orders given its state.
+    EXPECT_LE(Empresa().StatementCount() - antes, 5);
+    EXPECT_EQ(Mensajes("C"), 1) << "the short finished line asked about once";
+    EXPECT_EQ(estados(), unaAUna);
+    for (const TCaso& c : casos)
+        EXPECT_EQ(Leer("SELECT Estado FROM LPEDIDOC WHERE NumeroPedido = ? AND Linea = ?", {c.pedido, c.linea})
+                      .toString()
+                      .trimmed(),
+                  QLatin1String(c.esperado))
+            << c.pedido << "/" << c.linea;
+    EXPECT_EQ(Leer("SELECT Estado FROM PEDIDOC WHERE NumeroPedido = 62").toString().trimmed(), "Terminado");
+
+    // Nothing to change: the lines are read and nothing is written.
+    sink.Clear();
+    const qint64 despues = Empresa().StatementCount();
+    EXPECT_TRUE(compras->ActualizarSituacionPedidos({{60, 1}, {61, 2}}));
+    EXPECT_EQ(Empresa().StatementCount() - despues, 1);
+    EXPECT_EQ(estados(), unaAUna);
 }
 
 // Two workstations (two connections on one company database) ordering in one series: each order
