@@ -5,6 +5,7 @@
 #include "edi/exchange/GeneradorFacturae.h"
 #include "edi/exchange/TIntercambioOdette.h"
 #include "edi/exchange/windows/TfODETATEF.h"
+#include "edi/exchange/windows/TfODETATRE.h"
 #include "edi/exchange/windows/TfODETCZNE.h"
 #include "edi/messages/TMDOdette.h"
 #include "platform/helperlib/TbcZNE.h"
@@ -86,6 +87,8 @@ void RegistrarIntercambioEDI()
     RegistrarClaseVentana<TfODETCZNE>(QStringLiteral("TfODETCZNE"));
     // "Envío de Facturas a Varo Zud Ididuzuv", from the EDI menu.
     RegistrarClaseVentana<TfODETATEF>(QStringLiteral("TfODETATEF"));
+    // "Recepción de Documentos desde Varo Zud Ididuzuv", from the EDI menu.
+    RegistrarClaseVentana<TfODETATRE>(QStringLiteral("TfODETATRE"));
     // The receipt or order made, 0 when none; what the import has to say is shown once it ends.
     TfCCOMRECE::ImportarAlbaranZoveNet() = [](const QString& Fichero) {
         return ImportarZoveNet(Fichero, &TIntercambioOdette::ImportarAlbaranZoveNet);
