@@ -222,6 +222,13 @@ bool TBandejaEntradaZoveNet::Descargar(const TDocumentoBandejaZoveNet& Documento
     if (repetir &&
         !Confirmado(QStringLiteral("El documento indicado ya ha sido descargado. ¿Desea volver a repetir la descarga?")))
         return false;
+    return Traer(Documento, TipoDocumento, Carpeta, Extension, Ruta);
+}
+
+bool TBandejaEntradaZoveNet::Traer(const TDocumentoBandejaZoveNet& Documento, const QString& TipoDocumento,
+                                   const QString& Carpeta, const QString& Extension, QString& Ruta)
+{
+    Ruta = Carpeta + QLatin1Char('/') + NombreArchivo(TipoDocumento, Documento.Id, Documento.CIF) + Extension;
     if (Carpeta.isEmpty()) {
         MensajeAviso(kFaltaCarpeta);
         return false;

@@ -76,6 +76,11 @@ public:
                    const QString& Carpeta, const QString& Extension, bool SoloDescargado,
                    QString& Ruta);
 
+    // The download alone, without questions: an empty folder is noticed, and so is the
+    // platform's error. Ruta receives the file's path; true after a download.
+    bool Traer(const TDocumentoBandejaZoveNet& Documento, const QString& TipoDocumento,
+               const QString& Carpeta, const QString& Extension, QString& Ruta);
+
     // Tells the platform that the document was accepted ("ACCEPTED") or rejected ("REJECTED")
     // after the user confirms: true only when the platform took it (its error is noticed).
     bool Notificar(int Id, const QString& Estado);

@@ -6,6 +6,7 @@
 #include "AlbaranZoveNetFixture.h"
 
 #include "core/data/module/SecretosMemo.h"
+#include "edi/exchange/AccesoRecibidoZoveNet.h"
 #include "edi/exchange/BandejaEntradaZoveNet.h"
 #include "edi/exchange/UnionNorma43.h"
 #include "platform/base/MessageSink.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/Controles.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -49,6 +51,22 @@ QJsonObject Contenido(const QByteArray& bytes)
     return {{"content", QString::fromLatin1(bytes.toBase64())}};
 }
 
+// A document with the signature the platform keeps for it (the loopback platform's scheme: the
+// SHA-256 digest of its bytes); a wrong one when Firmado is false.
+QJsonObject Firmado(const QByteArray& bytes, bool Firmado = true)
+{
+    const QByteArray firma = Firmado ? QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() : "00";
+    return {{"content", QString::fromLatin1(bytes.toBase64())}, {"signature", QString::fromLatin1(firma.toBase64())}};
+}
+
+// A received document of our own XML: its kind, its sender's tax id and its reference at Ruta.
+QByteArray Propio(const char* Tipo, const char* CIF, const char* Ruta, const char* Referencia)
+{
+    return QByteArray("<") + Tipo + "><InfoGeneral><Entidades><Tramitador><ListIdentificadores>"
+           "<Identificador tipo=\"NIF\">" + CIF + "</Identificador></ListIdentificadores></Tramitador></Entidades>" +
+           "<" + Ruta + ">" + Referencia + "</" + Ruta + "></InfoGeneral></" + Tipo + ">";
+}
+
 // A statement of n account, movement and totals records between a "0" header and its end.
 QByteArray Extracto(int n, char cuenta)
 {
@@ -73,6 +91,7 @@ protected:
             return;
         ASSERT_TRUE(TPlataformaZoveNetPrueba::Compartida()) << "the loopback Zove Net platform did not start";
         Tabla(QStringLiteral("PROVEEDR"));
+        Tabla(QStringLiteral("ENTRADA"));
         Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre, CIF) VALUES (30, 'Suministros', 'B11111111'), "
                  "(31, 'Duplicado', 'A28000001')");
         Ejecutar("UPDATE PARAODET SET UrlZOVENET = ?, CodigoUsuarioZOVENET = ?, UbicacionDELINS = ?",
@@ -301,6 +320,51 @@ TEST_P(BandejaEntradaZoveNet, RealStatementsMergedReadByTheBankLibrary)
     const auto r = EjecutarHerramienta(QStringLiteral("/usr/bin/python3"), {"-c", script, ruta});
     ASSERT_EQ(r.Codigo, 0) << r.Salida.constData();
     EXPECT_EQ(r.Salida.trimmed(), "2 [16, 3] 39 ['2301.59', '875'] -286.84");
+}
+
+TEST_P(BandejaEntradaZoveNet, AccessFindsTheDocumentMadeFromASignedReceivedOne)
+{
+    const QByteArray pedido = QByteArray("<Pedido><InfoGeneral><Numeros><NumeroTramitador>PO-77</NumeroTramitador>"
+                                         "</Numeros><Entidades><Tramitador><ListIdentificadores><Identificador tipo=\"NIF\">"
+                                         "A28000001</Identificador></ListIdentificadores></Tramitador></Entidades>"
+                                         "</InfoGeneral></Pedido>");
+    Plataforma().Preparar({{"documents", QJsonObject{
+        {"601", Firmado(pedido)},
+        {"602", Firmado(pedido, false)},
+        {"603", Firmado(Propio("Pedido", "ESA28000001", "Numeros", ""))},
+        {"604", Firmado(Propio("Factura", "B11111111", "NumeroFactura", "15"))},
+        {"605", Firmado(Propio("Albaran", "B11111111", "NumeroAlbaran", "SIN-ENTRADA"))},
+        {"606", Firmado("<Quotation/>")}}}});
+    TAccesoRecibidoZoveNet acceso(*bandeja, *intercambio, *odette);
+    TDestinoRecibidoZoveNet destino;
+    const auto descargado = [this](int id) { return Documento(id, "ESA28000001", "OPEN", "DOWNLOADED"); };
+
+    EXPECT_FALSE(acceso.Buscar(Documento(601, "ESA28000001"), "Pedido", destino));
+    EXPECT_TRUE(Mostrado("El documento indicado aún no ha sido descargado e integrado en Telvan"));
+    EXPECT_TRUE(Peticiones("download").isEmpty());
+
+    ASSERT_TRUE(acceso.Buscar(descargado(601), "Pedido", destino));
+    EXPECT_EQ(destino.Clase, "TfPEDIPEDI");
+    EXPECT_EQ(destino.Programa, "Introducción de Pedidos de Cliente");
+    EXPECT_EQ(destino.Clave, QVariantList{41});
+    EXPECT_TRUE(QFile::exists(bandeja->CarpetaDocumentos() + "/Pedido_601_ESA28000001.xml"));
+
+    sink.Clear();
+    EXPECT_FALSE(acceso.Buscar(descargado(602), "Pedido", destino));
+    EXPECT_TRUE(Mostrado("Se ha producido un error comprobando la firma del documento 602. Error: "));
+    // An order's sender is only its exact tax id.
+    EXPECT_FALSE(acceso.Buscar(descargado(603), "Pedido", destino));
+    EXPECT_TRUE(Mostrado("No existe un cliente con el CIF/NIF ESA28000001"));
+    // A supplier invoice: the one entered in purchasing, told when there is none.
+    ASSERT_TRUE(acceso.Buscar(descargado(604), "Factura", destino));
+    EXPECT_EQ(destino.Clase, "TfCCOMHFAC");
+    EXPECT_EQ(destino.Clave, (QVariantList{30, "15"}));
+    EXPECT_TRUE(destino.SiNoSeEncuentra.startsWith("No se encuentra la Factura N. 15. Recuerde que la descarga"));
+    // No receipt of that reference, and quotations: nothing to open, nothing said.
+    sink.Clear();
+    EXPECT_FALSE(acceso.Buscar(descargado(605), "Albaran", destino));
+    EXPECT_FALSE(acceso.Buscar(descargado(606), "Oferta", destino));
+    EXPECT_TRUE(sink.Shown().isEmpty());
 }
 
 TEST(UnionNorma43, LinesAndRecordsOfAnyFile)

@@ -11,6 +11,8 @@
 #include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "core/shell/framework/VentanaEnRegistro.h"
+#include "edi/exchange/AccesoRecibidoZoveNet.h"
 #include "edi/exchange/TIntercambioOdette.h"
 #include "edi/messages/TMDOdette.h"
 #include "edi/messages/windows/TfODETIMPE.h"
@@ -225,6 +227,10 @@ void TfODETATRE::CrearMenu()
     DescargarelArchivoEDI1 = entrada("DescargarelArchivoEDI1", QStringLiteral("Descargar el Archivo EDI e Importarlo en Telvan"),
                                      &TfODETATRE::DescargarArchivoEDI);
     entrada("N1", QStringLiteral("-"), nullptr);
+    AccesoalDocumentoIndicado1 = entrada("AccesoalDocumentoIndicado1", QStringLiteral("Acceso al Documento indicado (en Telvan)"),
+                                         nullptr);
+    AccesoalDocumentoIndicado1->OnClick = [this](QObject*) { AccesoDocumentoIndicadoClick(); };
+    entrada("N3", QStringLiteral("-"), nullptr);
     DescargarelArchivo1 = entrada("DescargarelArchivo1", QStringLiteral("Descargar el Archivo"), &TfODETATRE::DescargarArchivo);
     SeleccionMultipleRegistros = entrada("SeleccionMultipleRegistros",
                                          QStringLiteral("Selección Múltiple de Registros (Desactivada)"),
@@ -248,9 +254,11 @@ void TfODETATRE::ElegirTipo()
             TipoDocumento = (this->*o.Boton)->property("TipoDocumento").toString();
     Temporal->Cargar(DefinicionCamposMemoria(kCamposRecepcion), {});
     m_documentos.clear();
-    for (TMenuItem* m : {DescargarelArchivoEDI1, DescargarelArchivo1, SeleccionMultipleRegistros,
-                         DescargarlosArchivosyUnirlos})
+    for (TMenuItem* m : {DescargarelArchivoEDI1, AccesoalDocumentoIndicado1, DescargarelArchivo1,
+                         SeleccionMultipleRegistros, DescargarlosArchivosyUnirlos})
         m->SetEnabled(false);
+    AccesoalDocumentoIndicado1->SetEnabled(QStringList{"SolcOferta", "Oferta", "Pedido", "Albaran", "Factura"}.contains(
+        TipoDocumento));
     const bool edi = TipoDocumento == QLatin1String("EDI");
     DescargarelArchivoEDI1->SetEnabled(edi);
     DesdeCliente->setReadOnly(!edi);
@@ -439,6 +447,27 @@ void TfODETATRE::Notificar(const QString& Estado)
     if (m_bandeja->Notificar(d.Id, Estado))
         CambiarEstadoFila(Estado);
     MostrarEstado(QString());
+}
+
+TForm* TfODETATRE::AccesoDocumentoIndicadoClick(QObject*)
+{
+    TDocumentoBandejaZoveNet d;
+    if (!m_bandeja || !FilaActual(d))
+        return nullptr;
+    TDestinoRecibidoZoveNet destino;
+    bool hay = false;
+    {
+        TCursorEspera espera;
+        MostrarEstado(QStringLiteral("Comprobando la firma..."));
+        hay = TAccesoRecibidoZoveNet(*m_bandeja, *m_intercambio, *m_odette).Buscar(d, TipoDocumento, destino);
+    }
+    MostrarEstado(QString());
+    if (!hay || (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, destino.Programa)))
+        return nullptr;
+    TForm* ventana = AbrirVentanaEnRegistro(destino.Clase, destino.Programa, destino.Clave, parentWidget());
+    if (!ventana && !destino.SiNoSeEncuentra.isEmpty() && TRegistroClases::Instance().TieneVentana(destino.Clase))
+        MensajeAviso(destino.SiNoSeEncuentra);
+    return ventana;
 }
 
 void TfODETATRE::NotificarAceptacion(QObject*) { Notificar(QStringLiteral("ACCEPTED")); }

@@ -48,7 +48,7 @@ public:
     TDatosConsulta* Temporal = nullptr;
     TDataSource* DataSource1 = nullptr;
     TPopupMenu* PopupMenu1 = nullptr;
-    TMenuItem *DescargarelArchivoEDI1 = nullptr, *DescargarelArchivo1 = nullptr,
+    TMenuItem *DescargarelArchivoEDI1 = nullptr, *AccesoalDocumentoIndicado1 = nullptr, *DescargarelArchivo1 = nullptr,
               *SeleccionMultipleRegistros = nullptr, *DescargarlosArchivosyUnirlos = nullptr,
               *EnviarnotificacindeAceptacindeldocumento1 = nullptr,
               *EnviarnotificacindeRechazodeldocumento1 = nullptr;
@@ -64,6 +64,9 @@ public:
     Q_INVOKABLE void DescargarArchivoEDI(QObject* Sender = nullptr);
     Q_INVOKABLE void DescargarlosArchivosyUnirlosClick(QObject* Sender = nullptr);
     Q_INVOKABLE void SeleccionMultipleRegistrosClick(QObject* Sender = nullptr);
+    // The program document made from the current row's document, in its window; nullptr when
+    // there is none to show.
+    TForm* AccesoDocumentoIndicadoClick(QObject* Sender = nullptr);
     Q_INVOKABLE void NotificarAceptacion(QObject* Sender = nullptr);
     Q_INVOKABLE void NotificarRechazo(QObject* Sender = nullptr);
 
