@@ -8,12 +8,12 @@
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/RegistroClases.h"
-#include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/VentanaEnRegistro.h"
 #include "edi/exchange/AccesoRecibidoZoveNet.h"
 #include "edi/exchange/TIntercambioOdette.h"
+#include "edi/exchange/windows/RejillaZoveNet.h"
 #include "edi/messages/TMDOdette.h"
 #include "edi/messages/windows/TfODETIMPE.h"
 #include "edi/messages/windows/VentanasEDI.h"
@@ -429,12 +429,7 @@ void TfODETATRE::DescargarlosArchivosyUnirlosClick(QObject*)
 
 void TfODETATRE::SeleccionMultipleRegistrosClick(QObject*)
 {
-    const bool activa = !SeleccionMultipleRegistros->Checked();
-    SeleccionMultipleRegistros->SetChecked(activa);
-    SeleccionMultipleRegistros->SetCaption(activa ? QStringLiteral("Selección Múltiple de Registros (Activada)")
-                                                  : QStringLiteral("Selección Múltiple de Registros (Desactivada)"));
-    DBGrid1->SetReadOnly(activa);
-    DBGrid1->SetOptions(activa ? (DBGrid1->Options() | dgMultiSelect) : (DBGrid1->Options() & ~dgMultiSelect));
+    AlternarSeleccionMultipleZoveNet(SeleccionMultipleRegistros, DBGrid1);
 }
 
 void TfODETATRE::Notificar(const QString& Estado)
@@ -481,16 +476,14 @@ QColor TfODETATRE::ColorCelda(const QModelIndex& Celda) const
         return {};
     const QString global = TBandejaEntradaZoveNet::EstadoGlobalZoveNet(Temporal->RowValue(fila, kSuperEstadoRecepcion).toString(),
                                                                       Temporal->RowValue(fila, kEstadoRecepcion).toString());
-    const TTemaAplicacion& tema = TemaAplicacion();
+    TColorEstadoZoveNet estado = TColorEstadoZoveNet::Otro;
     if (global == QLatin1String("Nuevo"))
-        return QColorDeTColor(tema.GetStyleFontColor(QStringLiteral("sfGridItemNormal"), TColor(0)), DBGrid1->palette());
-    // Blue in the high byte, as the program writes colours.
-    TColor color(0x808080);
-    if (global == QLatin1String("Descargado"))
-        color = TColor(0xFF0000);
+        estado = TColorEstadoZoveNet::Nuevo;
+    else if (global == QLatin1String("Descargado"))
+        estado = TColorEstadoZoveNet::Descargado;
     else if (global == QLatin1String("Aceptado"))
-        color = TColor(0x008000);
+        estado = TColorEstadoZoveNet::Aceptado;
     else if (global == QLatin1String("Rechazado"))
-        color = TColor(0x0000FF);
-    return QColorDeTColor(tema.GetBetterColor(color), DBGrid1->palette());
+        estado = TColorEstadoZoveNet::Rechazado;
+    return ColorEstadoZoveNet(estado, DBGrid1->palette());
 }
