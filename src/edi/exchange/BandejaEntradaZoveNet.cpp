@@ -261,7 +261,8 @@ bool TBandejaEntradaZoveNet::Notificar(int Id, const QString& Estado)
 }
 
 QString TBandejaEntradaZoveNet::UnirExtractos(const QList<TDocumentoBandejaZoveNet>& Documentos,
-                                              const QString& TipoDocumento)
+                                              const QString& TipoDocumento,
+                                              const std::function<void(const TDocumentoBandejaZoveNet&)>& AlDescargar)
 {
     if (Documentos.isEmpty())
         return {};
@@ -276,6 +277,8 @@ QString TBandejaEntradaZoveNet::UnirExtractos(const QList<TDocumentoBandejaZoveN
     }
     QList<QStringList> archivos;
     for (const auto& d : Documentos) {
+        if (AlDescargar)
+            AlDescargar(d);
         QString ruta;
         Descargar(d, TipoDocumento, carpeta, Extension(TipoDocumento, d.Formato), false, ruta);
         QFile f(ruta);

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TIntercambioOdette;
 class TMDOdette;
 class TSqlConnection;
@@ -88,8 +90,9 @@ public:
     // Downloads the statements (more than one) and saves their union, under the name the user
     // gives, in the documents' folder with the statements' format as extension. Nothing is saved
     // when a statement cannot be had or read, or the name is left empty. The path saved, or "".
-    QString UnirExtractos(const QList<TDocumentoBandejaZoveNet>& Documentos,
-                          const QString& TipoDocumento);
+    // AlDescargar is told of each statement before its download (the window shows it).
+    QString UnirExtractos(const QList<TDocumentoBandejaZoveNet>& Documentos, const QString& TipoDocumento,
+                          const std::function<void(const TDocumentoBandejaZoveNet&)>& AlDescargar = {});
 
 private:
     TIntercambioOdette& m_intercambio;

@@ -559,6 +559,9 @@ TEST_P(BandejaEntradaZoveNetVentana, SelectedStatementsMerged)
     const QStringList lineas = LineasNorma43(Bytes(bandeja->CarpetaDocumentos() + "/Extractos.Q43"));
     ASSERT_FALSE(lineas.isEmpty());
     EXPECT_EQ(lineas.last(), "88999999999999999999000022");
+    EXPECT_EQ(w->StatusBar1->text(), "");
+    // The last statement downloaded is the current row.
+    EXPECT_EQ(w->Temporal->FieldByName("IdDocumentoZNET")->AsInteger(), 52);
 }
 
 INSTANTIATE_FOR_ENGINES(BandejaEntradaZoveNetVentana);

@@ -421,8 +421,11 @@ void TfODETATRE::DescargarlosArchivosyUnirlosClick(QObject*)
     }
     {
         TCursorEspera espera;
-        MostrarEstado(QStringLiteral("Descargando archivo..."));
-        m_bandeja->UnirExtractos(documentos, TipoDocumento);
+        // Each statement becomes the current row while it is downloaded, its identifier shown.
+        m_bandeja->UnirExtractos(documentos, TipoDocumento, [this](const TDocumentoBandejaZoveNet& d) {
+            Temporal->Locate(QStringLiteral("IdDocumentoZNET;FechaZNET"), QVariantList{d.Id, d.Fecha});
+            MostrarEstado(QString::number(d.Id));
+        });
     }
     MostrarEstado(QString());
 }
