@@ -18,7 +18,7 @@ PACKAGES=(
   qt6-charts-dev
   libmd4c-dev libmd4c-html0-dev cmark
   nlohmann-json3-dev
-  python3-zeep python3-spyne python3-oauthlib libcpp-httplib-dev
+  python3-zeep python3-spyne python3-oauthlib libcpp-httplib-dev python3-csb43
   clang libclang-rt-dev
 )
 

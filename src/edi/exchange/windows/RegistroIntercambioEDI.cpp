@@ -7,6 +7,7 @@
 #include "edi/exchange/windows/TfODETATEF.h"
 #include "edi/exchange/windows/TfODETCFTP.h"
 #include "edi/exchange/windows/TfODETEDGN.h"
+#include "edi/exchange/windows/TfODETATRE.h"
 #include "edi/exchange/windows/TfODETCZNE.h"
 #include "edi/messages/TMDOdette.h"
 #include "platform/helperlib/TbcZNE.h"
@@ -92,6 +93,8 @@ void RegistrarIntercambioEDI()
     RegistrarClaseVentana<TfODETEDGN>(QStringLiteral("TfODETEDGN"));
     // "Consulta del Buzón FTP", from the EDI menu and the order, packing-list and invoice windows.
     RegistrarClaseVentana<TfODETCFTP>(QStringLiteral("TfODETCFTP"));
+    // "Recepción de Documentos desde Varo Zud Ididuzuv", from the EDI menu.
+    RegistrarClaseVentana<TfODETATRE>(QStringLiteral("TfODETATRE"));
     // The receipt or order made, 0 when none; what the import has to say is shown once it ends.
     TfCCOMRECE::ImportarAlbaranZoveNet() = [](const QString& Fichero) {
         return ImportarZoveNet(Fichero, &TIntercambioOdette::ImportarAlbaranZoveNet);

@@ -10,11 +10,11 @@
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/CursorEspera.h"
-#include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/VentanaEnRegistro.h"
 #include "edi/exchange/TIntercambioOdette.h"
+#include "edi/exchange/windows/RejillaZoveNet.h"
 #include "edi/messages/TMDOdette.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
@@ -192,18 +192,16 @@ QColor TVentanaEnvioZoveNet::ColorCelda(const QModelIndex& Celda) const
         return {};
     const QString palabras = EstadoEnPalabras(QryZoveNet->RowValue(fila, cSuperEstado).toString(),
                                               QryZoveNet->RowValue(fila, cEstadoZNET).toString());
-    const TTemaAplicacion& tema = TemaAplicacion();
+    TColorEstadoZoveNet estado = TColorEstadoZoveNet::Otro;
     if (palabras == QLatin1String("Enviado"))
-        return QColorDeTColor(tema.GetStyleFontColor(QStringLiteral("sfGridItemNormal"), TColor(0)), DBGrid1->palette());
-    // Blue in the high byte, as the program writes colours.
-    TColor color(0x808080);
-    if (palabras == QLatin1String("Recibido"))
-        color = TColor(0xFF0000);
+        estado = TColorEstadoZoveNet::Nuevo;
+    else if (palabras == QLatin1String("Recibido"))
+        estado = TColorEstadoZoveNet::Descargado;
     else if (palabras == QLatin1String("Aceptado"))
-        color = TColor(0x008000);
+        estado = TColorEstadoZoveNet::Aceptado;
     else if (palabras == QLatin1String("Rechazado"))
-        color = TColor(0x0000FF);
-    return QColorDeTColor(tema.GetBetterColor(color), DBGrid1->palette());
+        estado = TColorEstadoZoveNet::Rechazado;
+    return ColorEstadoZoveNet(estado, DBGrid1->palette());
 }
 
 bool TVentanaEnvioZoveNet::ListarDocumentos(bool Forzar)
@@ -366,12 +364,7 @@ void TVentanaEnvioZoveNet::pbSincronizarClick(QObject*)
 
 void TVentanaEnvioZoveNet::SeleccionMultipleRegistrosClick(QObject*)
 {
-    const bool activa = !SeleccionMultipleRegistros->Checked();
-    SeleccionMultipleRegistros->SetChecked(activa);
-    SeleccionMultipleRegistros->SetCaption(activa ? QStringLiteral("Selección Múltiple de Registros (Activada)")
-                                                  : QStringLiteral("Selección Múltiple de Registros (Desactivada)"));
-    DBGrid1->SetReadOnly(activa);
-    DBGrid1->SetOptions(activa ? (DBGrid1->Options() | dgMultiSelect) : (DBGrid1->Options() & ~dgMultiSelect));
+    AlternarSeleccionMultipleZoveNet(SeleccionMultipleRegistros, DBGrid1);
 }
 
 TForm* TVentanaEnvioZoveNet::AccesoDocumentoClick(QObject*)
