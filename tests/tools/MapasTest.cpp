@@ -142,7 +142,11 @@ TEST_F(MapasGeocodificacion, LasDireccionesSeBuscanUnaVezYLasFallidasSeRepiten)
     const double separacion = p[1].toObject().value("t").toDouble() - p[0].toObject().value("t").toDouble();
     EXPECT_GT(esperas[0], 0);
     EXPECT_LE(esperas[0], 1000);
-    EXPECT_GE(esperas[0] + separacion * 1000, 990);
+    // The client's wait and the server's clock measure from different moments of the first
+    // request, so their sum is a second give or take each request's delivery time, which a
+    // loaded machine stretches; a wait that ignored the time already gone would leave it far
+    // below.
+    EXPECT_GE(esperas[0] + separacion * 1000, 900);
 
     EXPECT_EQ(geo.ResolveMapAddresses(html), "[[MAP|43.263|-2.935|" + sede + "]]");
     EXPECT_EQ(AplicarMapas("<p>[[MAP|43,2630|-2,935|Sede <Bilbao> & Co]]</p>" + html, geo),
