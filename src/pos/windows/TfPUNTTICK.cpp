@@ -547,10 +547,15 @@ void TfPUNTTICK::GrabarLineaRapida()
     m_tickets->CalculoLineaTicket(ValoresCabecera(), linea, cambiados, QStringLiteral("Cantidad"), 0);
     EscribirLinea(linea);
     CamposModificados = cambiados;
-    GrabarLinea();
+    GrabarLinea(true);
 }
 
 bool TfPUNTTICK::GrabarLinea()
+{
+    return GrabarLinea(false);
+}
+
+bool TfPUNTTICK::GrabarLinea(bool ArticuloComprobado)
 {
     if (Table2->State() != dsEdit && Table2->State() != dsInsert)
         return false;
@@ -559,7 +564,7 @@ bool TfPUNTTICK::GrabarLinea()
     // What was typed since the last calculation still counts for the amount.
     m_tickets->CalculoLineaTicket(ValoresCabecera(), linea, CamposModificados, QString(), 0);
     QString error;
-    if (!m_tickets->GrabarLinea(TicketActual(), linea, m_lineaAnterior, error)) {
+    if (!m_tickets->GrabarLinea(TicketActual(), linea, m_lineaAnterior, error, ArticuloComprobado)) {
         MensajeAviso(error);
         return false;
     }

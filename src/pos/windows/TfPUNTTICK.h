@@ -195,6 +195,8 @@ private:
     void CrearMenus();
     void AplicarParametros();
     void GrabarLineaRapida();
+    // ArticuloComprobado: the article column's check has just passed (quick entry).
+    bool GrabarLinea(bool ArticuloComprobado);
     void CrearBotonesTPV();
     void CrearPanelCobro(QWidget* Pie);
     bool Autorizado(const QString& Programa) const;
