@@ -640,12 +640,9 @@ void TfPUNTTICK::DBGrid1DblClick()
 {
     if (!Table2->Active() || Table1->State() != dsBrowse || DBGrid1->SelectedIndex() < 0)
         return;
-    try {
-        if (!EditandoLinea())
-            Table2->Edit();
-    } catch (const std::exception&) {
+    // The line's edit refused (an invoiced line) leaves the click without effect.
+    if (!EditarLineaActual())
         return;
-    }
     const QString campo = DBGrid1->Columns[DBGrid1->SelectedIndex()]->FieldName;
     if (campo == QLatin1String("NumeroLote")) {
         SeleccionarNumerosLote();

@@ -751,18 +751,21 @@ TPaginaStocks* TfDocumento::CrearPaginaStocks(TPageControl* Paginas,
     return m_paginaStocks;
 }
 
+bool TfDocumento::EditarLineaActual()
+{
+    try {
+        if (!EditandoLinea())
+            m_tablaLineas->Edit();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return EditandoLinea();
+}
+
 void TfDocumento::EditarDescripcionAmpliada()
 {
     TXOQTable* lineas = m_tablaLineas;
-    if (!lineas || !lineas->Active() || (lineas->IsEmpty() && !EditandoLinea()))
-        return;
-    try {
-        if (!EditandoLinea())
-            lineas->Edit();
-    } catch (const std::exception&) {
-        return;
-    }
-    if (!EditandoLinea())
+    if (!lineas || !lineas->Active() || (lineas->IsEmpty() && !EditandoLinea()) || !EditarLineaActual())
         return;
     TField* ampliada = lineas->FieldByName(QStringLiteral("DescripcionAmpliada"));
     const QString titulo = QStringLiteral("Artículo ") + lineas->FieldByName(QStringLiteral("CodigoArticulo"))->AsString() +

@@ -180,6 +180,8 @@ protected:
     static QVariantMap ValoresRegistro(TDataSet* DataSet);
     // Puts the header in edit for a command that changes it; false when it cannot be edited.
     bool EditarCabecera();
+    // Puts the current line in edit (one being edited stays so); false when it cannot be.
+    bool EditarLineaActual();
 
     // ---- header ----
     // A data-aware edit of a header field, named "Edit" + field.
