@@ -335,8 +335,9 @@ TEST_P(ServicioTickets, ABoxCodeGivesItsArticleAndIsPricedForTheCustomer)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 1);
 }
 
-// A line rung up by its code reads the ticket's header once before its save and checks its
-// article once: every such line costs the same few statements, however long the ticket.
+// A line rung up by its code reads the ticket's header once before its save, checks its article
+// once and reads the customer's conditions of the article once for its taxes, commission and
+// price: every such line costs the same few statements, however long the ticket (54 before).
 TEST_P(ServicioTickets, AQuickEntryLineTakesTheSameStatementsEachTime)
 {
     PrecioCliente();
@@ -351,7 +352,7 @@ TEST_P(ServicioTickets, AQuickEntryLineTakesTheSameStatementsEachTime)
         sentencias << Empresa().StatementCount() - antes;
     }
     EXPECT_EQ(sentencias[0], sentencias[1]);
-    EXPECT_LE(sentencias[0], 51) << sentencias[0];
+    EXPECT_LE(sentencias[0], 39) << sentencias[0];
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 10").toInt(), 3);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 10").toInt(), 3);
 }

@@ -12,6 +12,8 @@
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QScopeGuard>
+
 const QStringList TServicioTickets::CamposSeguidos = {QStringLiteral("CodigoArticulo"), QStringLiteral("Cantidad"),
                                                       QStringLiteral("Precio"),         QStringLiteral("Dto1"),
                                                       QStringLiteral("Dto2"),           QStringLiteral("Dto3")};
@@ -186,6 +188,10 @@ void TServicioTickets::CalculoLineaTicket(const QVariantMap& Cabecera, QVariantM
     }
     const double cantidad = Linea.value(QStringLiteral("Cantidad")).toDouble();
     if (Columna == QLatin1String("Cantidad") && Cambiados.contains(QLatin1String("Cantidad")) && !articulo.isEmpty()) {
+        // The customer's conditions of the article (its rows, the groups', the price list's and
+        // the ranges of the day) are read once for the tax rates, commission and price below.
+        almacen.RecordarEspecificaciones(cliente, {articulo}, fecha);
+        const auto olvidar = qScopeGuard([&almacen] { almacen.OlvidarEspecificaciones(); });
         ModalidadIVASerie = m_facturacion.CalculaModalidadIVASerie(Cabecera.value(QStringLiteral("NumeroAlbaran")).toInt());
         Linea.insert(QStringLiteral("PorcentajeIVA"), almacen.PorcentajeIVAVenta(cliente, articulo, ModalidadIVASerie));
         Linea.insert(QStringLiteral("PorcentajeRgo"), almacen.PorcentajeRgoVenta(cliente, articulo, ModalidadIVASerie));
