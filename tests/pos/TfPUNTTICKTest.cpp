@@ -264,11 +264,15 @@ TEST_P(VentanaTickets, AddingWithDuplicationRepeatsTheTicketAndItsLines)
 {
     Ejecutar("UPDATE ALBARAN SET SuPedido = 'P-7', Observaciones = 'Entregar por la tarde', CodigoAgente = 9, "
              "DtoEspecial = 5 WHERE NumeroAlbaran = 10");
+    Ejecutar("UPDATE CLIENTE SET TextoAviso = ? WHERE Codigo = 1", {QString("Aviso de Albarán:\r\nCobrar al contado")});
     Crear();
     w->Agregar->SetChecked(true);
     w->Agregar->SetCaption("&Agregar con Duplicación");
+    sink.Clear();
     w->AgregarClick();
     ASSERT_EQ(w->Estado(), TEstadoMaestro::Insercion);
+    // The customer's warning is shown once for the new ticket.
+    EXPECT_EQ(Mostrados().filter("Cobrar al contado").size(), 1) << qPrintable(Mostrados().join('\n'));
     const auto valor = [this](const char* campo) { return w->Table1->FieldByName(campo)->Value(); };
     EXPECT_EQ(valor("NumeroAlbaran").toInt(), 11);
     EXPECT_EQ(valor("SuPedido").toString(), "P-7");

@@ -335,6 +335,7 @@ QVariantMap TfPUNTTICK::ValoresNuevaFila() const
     c.insert(QStringLiteral("CodigoAgente"), m_agente);
     if (SeriesActivas())
         c.remove(kNumeroTicket);
+    m_valoresNuevoTicket = c;
     return c;
 }
 
@@ -364,7 +365,8 @@ void TfPUNTTICK::CampoCabeceraCambiado(TField* Campo)
 // and its own number, as any new ticket.
 void TfPUNTTICK::FilaDuplicada(TDataSet* DataSet)
 {
-    QVariantMap propios = ValoresNuevaFila();
+    // The values this new ticket was given a moment ago (the customer's warning is not shown again).
+    QVariantMap propios = m_valoresNuevoTicket;
     propios.remove(QStringLiteral("DtoEspecial"));
     for (auto it = propios.cbegin(); it != propios.cend(); ++it)
         if (TField* campo = DataSet->FindField(it.key()))

@@ -218,4 +218,6 @@ private:
     QVariantMap m_lineaAnterior;
     // The key of the line a new line copies under "&Agregar con Duplicación".
     QString m_posicionLineaDuplicacion;
+    // The last new ticket's own values, written again over a duplicated one.
+    mutable QVariantMap m_valoresNuevoTicket;
 };
