@@ -335,6 +335,28 @@ TEST_P(ServicioTickets, ABoxCodeGivesItsArticleAndIsPricedForTheCustomer)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 1);
 }
 
+// A line rung up by its code reads the ticket's header once before its save, checks its article
+// once and reads the customer's conditions of the article once for its taxes, commission and
+// price: every such line costs the same few statements, however long the ticket (54 before).
+TEST_P(ServicioTickets, AQuickEntryLineTakesTheSameStatementsEachTime)
+{
+    PrecioCliente();
+    QVariantMap l;
+    QString error;
+    ASSERT_TRUE(tickets->AgregarLineaRapida(10, "A", l, error)) << qPrintable(error);
+    QList<qint64> sentencias;
+    for (int i = 0; i < 2; ++i) {
+        const qint64 antes = Empresa().StatementCount();
+        l.clear();
+        ASSERT_TRUE(tickets->AgregarLineaRapida(10, "A", l, error)) << qPrintable(error);
+        sentencias << Empresa().StatementCount() - antes;
+    }
+    EXPECT_EQ(sentencias[0], sentencias[1]);
+    EXPECT_LE(sentencias[0], 39) << sentencias[0];
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 10").toInt(), 3);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 10").toInt(), 3);
+}
+
 TEST_P(ServicioTickets, TheLineChecksGiveTheirMessages)
 {
     const QVariantMap cabecera = servicio->LeerCabecera(10);

@@ -243,6 +243,26 @@ TEST_P(VentanaTactil, AVoucherIsOfferedForChangeAndWrittenOnlyWhenConfirmed)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM VALETPV WHERE Numero = 5 AND Fecha IS NOT NULL").toInt(), 1);
 }
 
+// A ticket name holding ";" is offered whole as the voucher's name: nothing of it spills into
+// the text, which stays blank, and the name written is the ticket's.
+TEST_P(VentanaTactil, AVouchersNameHoldingASemicolonStaysInItsField)
+{
+    Ejecutar("UPDATE ALBARAN SET Nombre = 'Bar; Cafetería' WHERE NumeroAlbaran = 10");
+    Crear();
+    ASSERT_EQ(w->Table1->FieldByName("Nombre")->AsString(), "Bar; Cafetería");
+    QStringList celdas;
+    AlMostrar<TfGENEVLIS>([&celdas](TfGENEVLIS* v) {
+        for (int f = 1; f < v->StringGrid->RowCount(); ++f)
+            celdas << v->StringGrid->Cells(0, f) + "=" + v->StringGrid->Cells(1, f);
+        Pulsar(v->pbGrabar);
+    });
+    w->pbNuevo4_CrearValeClick();
+    ASSERT_EQ(celdas.size(), 6);
+    EXPECT_EQ(celdas.mid(4), QStringList({"Nombre=Bar; Cafetería", "Texto= "}));
+    EXPECT_EQ(Leer("SELECT Nombre FROM VALETPV WHERE Numero = 1").toString(), "Bar; Cafetería");
+    EXPECT_EQ(Leer("SELECT Texto FROM VALETPV WHERE Numero = 1").toString(), " ");
+}
+
 // The lot choice lists every lot in stock, not only those that cover the line's quantity.
 TEST_P(VentanaTactil, EveryLotInStockIsOffered)
 {

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace
 {
@@ -253,6 +254,144 @@ TEST_P(VentanaTickets, SeveralLotsBecomeOneLinePerLotOrNone)
               "1,L1,2,8;2,L2,4,16");
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 2);
     almacen->Preguntas.MantenimientoLista = nullptr;
+}
+
+// "&Agregar con Duplicación": the new ticket repeats what was typed on the one shown but is a
+// new sale of its own (habitual customer, terminal's agent, today, its number); each new line
+// repeats the line before it without that line's movement, and is saved with a movement of its
+// own.
+TEST_P(VentanaTickets, AddingWithDuplicationRepeatsTheTicketAndItsLines)
+{
+    Ejecutar("UPDATE ALBARAN SET SuPedido = 'P-7', Observaciones = 'Entregar por la tarde', CodigoAgente = 9, "
+             "DtoEspecial = 5 WHERE NumeroAlbaran = 10");
+    Ejecutar("UPDATE CLIENTE SET TextoAviso = ? WHERE Codigo = 1", {QString("Aviso de Albarán:\r\nCobrar al contado")});
+    Crear();
+    w->Agregar->SetChecked(true);
+    w->Agregar->SetCaption("&Agregar con Duplicación");
+    sink.Clear();
+    w->AgregarClick();
+    ASSERT_EQ(w->Estado(), TEstadoMaestro::Insercion);
+    // The customer's warning is shown once for the new ticket.
+    EXPECT_EQ(Mostrados().filter("Cobrar al contado").size(), 1) << qPrintable(Mostrados().join('\n'));
+    const auto valor = [this](const char* campo) { return w->Table1->FieldByName(campo)->Value(); };
+    EXPECT_EQ(valor("NumeroAlbaran").toInt(), 11);
+    EXPECT_EQ(valor("SuPedido").toString(), "P-7");
+    EXPECT_EQ(valor("Observaciones").toString(), "Entregar por la tarde");
+    EXPECT_EQ(valor("DtoEspecial").toDouble(), 5.0);
+    EXPECT_EQ(valor("CodigoAgente").toInt(), 3);
+    EXPECT_EQ(valor("CodigoCliente").toInt(), 1);
+    EXPECT_EQ(valor("CodigoAgrupacion").toString(), "TK");
+    EXPECT_EQ(valor("Fecha").toDateTime().date(), Reloj::Hoy());
+    w->pbConformeClick();
+    ASSERT_EQ(w->Estado(), TEstadoMaestro::Consulta) << qPrintable(Mostrados().join('\n'));
+
+    w->Table2->Append();
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("CAJA6");
+    w->CamposModificados = QStringList{"CodigoArticulo"};
+    ASSERT_TRUE(w->ComprobarCelda("CodigoArticulo")) << qPrintable(Mostrados().join('\n'));
+    // The line waiting is the saved one again, without its movement.
+    ASSERT_EQ(w->Table2->State(), dsInsert);
+    EXPECT_EQ(w->Table2->FieldByName("Linea")->AsInteger(), 2);
+    EXPECT_EQ(w->Table2->FieldByName("CodigoArticulo")->AsString(), "A");
+    EXPECT_EQ(w->Table2->FieldByName("Descripcion")->AsString(), "Caja de seis");
+    EXPECT_EQ(w->Table2->FieldByName("Cantidad")->AsFloat(), 6.0);
+    EXPECT_EQ(w->Table2->FieldByName("NumeroMovimiento")->AsInteger(), 0);
+    ASSERT_TRUE(w->GrabarLinea()) << qPrintable(Mostrados().join('\n'));
+    EXPECT_EQ(Texto("SELECT Linea, CodigoArticulo, Cantidad, Importe FROM LALBARAN WHERE NumeroAlbaran = 11 ORDER BY Linea"),
+              "1,A,6,21.6;2,A,6,21.6");
+    EXPECT_EQ(Leer("SELECT COUNT(DISTINCT NumeroMovimiento) FROM LALBARAN WHERE NumeroAlbaran = 11 "
+                   "AND NumeroMovimiento <> 0").toInt(),
+              2);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 11").toInt(), 2);
+
+    // Without duplication a new ticket and a new line start empty.
+    w->pbCancelarClick();
+    w->Agregar->SetChecked(false);
+    w->Agregar->SetCaption("&Agregar");
+    w->AgregarClick();
+    EXPECT_TRUE(valor("SuPedido").toString().isEmpty());
+    w->pbCancelarClick();
+}
+
+// The description's ellipsis edits the line's extended description under the article's title;
+// the text kept is saved with the line, a dropped edit changes nothing.
+TEST_P(VentanaTickets, TheDescriptionsEllipsisEditsTheExtendedDescription)
+{
+    LineaAlbaran(10, 1, 5);
+    Crear();
+    ASSERT_EQ(w->Table2->RecordCount(), 1);
+    bool conBoton = false;
+    for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+        if (w->DBGrid1->Columns[i]->FieldName == "Descripcion")
+            conBoton = w->DBGrid1->Columns[i]->ButtonStyle == cbsEllipsis;
+    EXPECT_TRUE(conBoton);
+    QString titulo;
+    w->EditarTexto = [&](const QString& t, const QString&) -> QVariant {
+        titulo = t;
+        return QStringLiteral("Tornillos de acero\r\ncabeza plana");
+    };
+    w->DBGrid1EditButtonClick();
+    EXPECT_EQ(titulo, "Artículo A - Descripción Ampliada");
+    ASSERT_EQ(w->Table2->State(), dsEdit);
+    w->pbConformeClick();
+    EXPECT_EQ(w->Table2->State(), dsBrowse) << qPrintable(Mostrados().join('\n'));
+    EXPECT_EQ(Leer("SELECT DescripcionAmpliada FROM LALBARAN WHERE NumeroAlbaran = 10 AND Linea = 1").toString(),
+              "Tornillos de acero\r\ncabeza plana");
+    w->EditarTexto = [](const QString&, const QString&) { return QVariant(); };
+    w->DBGrid1EditButtonClick();
+    w->pbCancelarClick();
+    EXPECT_EQ(Leer("SELECT DescripcionAmpliada FROM LALBARAN WHERE NumeroAlbaran = 10 AND Linea = 1").toString(),
+              "Tornillos de acero\r\ncabeza plana");
+}
+
+// The pop-up's "Barra de Stocks Activada" hides the stock figures (nothing is shown or worked
+// out while hidden) and brings them back for the current line, reading the lines again.
+TEST_P(VentanaTickets, TheStockBarItemHidesAndShowsTheFigures)
+{
+    LineaAlbaran(10, 1, 5);
+    Crear();
+    ASSERT_TRUE(w->BarraStocksActivada);
+    EXPECT_EQ(w->BarraStocksActivada->Caption(), "Barra de Stocks Activada");
+    EXPECT_TRUE(w->BarraStocksActivada->Checked());
+    auto* barra = w->PageControl1->findChild<TTabSheet*>("TabStocks");
+    ASSERT_TRUE(barra);
+    auto* disponible = barra->findChild<QLabel*>("EditDisponible");
+    ASSERT_TRUE(disponible);
+    w->BarraStocksActivadaClick();
+    EXPECT_FALSE(w->BarraStocksActivada->Checked());
+    EXPECT_FALSE(barra->TabVisible());
+    EXPECT_TRUE(disponible->text().isEmpty());
+    // A line added meanwhile by another till is there once the bar is back.
+    LineaAlbaran(10, 2, 7);
+    w->BarraStocksActivadaClick();
+    EXPECT_TRUE(w->BarraStocksActivada->Checked());
+    EXPECT_TRUE(barra->TabVisible());
+    EXPECT_EQ(w->PageControl1->ActivePage(), barra);
+    EXPECT_EQ(w->Table2->RecordCount(), 2);
+    EXPECT_FALSE(disponible->text().isEmpty());
+}
+
+// The time is typed through its mask "!90:00:00;1; ": a full time is stored, one that leaves a
+// place blank is refused with the field as it was.
+TEST_P(VentanaTickets, TheTimeIsTypedThroughItsMask)
+{
+    NuevoTicket();
+    EXPECT_EQ(w->EditHora->EditMask(), "!90:00:00;1; ");
+    w->Table1->Edit();
+    ASSERT_EQ(w->Estado(), TEstadoMaestro::Edicion);
+    w->EditHora->setFocus();
+    w->EditHora->selectAll();
+    QTest::keyClicks(w->EditHora, "093015");
+    EXPECT_EQ(w->EditHora->displayText(), "09:30:15");
+    w->EditHora->DoExit();
+    EXPECT_EQ(w->Table1->FieldByName("Hora")->AsDateTime().time(), QTime(9, 30, 15)) << qPrintable(Mostrados().join('\n'));
+    sink.Clear();
+    w->EditHora->selectAll();
+    QTest::keyClicks(w->EditHora, "12");
+    w->EditHora->DoExit();
+    EXPECT_EQ(Mostrados(), QStringList{"'12:  :' no es un valor válido"});
+    EXPECT_EQ(w->Table1->FieldByName("Hora")->AsDateTime().time(), QTime(9, 30, 15));
+    w->pbCancelarClick();
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaTickets);

@@ -97,6 +97,16 @@ bool MantenerRegistroSinTabla(const QString& NombreTabla, const QString& Clave,
                               const QString& CamposASolicitar, const QString& ValoresPorDefecto,
                               const QString& Modo, const QString& NombreBaseDatos)
 {
+    return MantenerRegistroSinTabla(NombreTabla, Clave, CamposASolicitar,
+                                    ValoresPorDefecto.isEmpty() ? QStringList()
+                                                                : ValoresPorDefecto.split(QLatin1Char(';')),
+                                    Modo, NombreBaseDatos);
+}
+
+bool MantenerRegistroSinTabla(const QString& NombreTabla, const QString& Clave,
+                              const QString& CamposASolicitar, const QStringList& ValoresPorDefecto,
+                              const QString& Modo, const QString& NombreBaseDatos)
+{
     TXOQTable tabla;
     tabla.SetTableName(NombreTablaReal(NombreTabla));
     if (!NombreBaseDatos.isEmpty())
@@ -120,7 +130,7 @@ bool MantenerRegistroSinTabla(const QString& NombreTabla, const QString& Clave,
         if (!elemento.isEmpty())
             solicitados << elemento;
     }
-    QString porDefecto = ValoresPorDefecto;
+    QStringList porDefecto = ValoresPorDefecto;
     if (editar) {
         QVariantList valores;
         for (int i = 0; i < numeroClave; ++i)
@@ -131,7 +141,7 @@ bool MantenerRegistroSinTabla(const QString& NombreTabla, const QString& Clave,
             return false;
         if (porDefecto.isEmpty()) {
             for (const QString& elemento : solicitados)
-                porDefecto += TextoCampo(tabla.FindField(CampoSolicitado(elemento))) + ';';
+                porDefecto << TextoCampo(tabla.FindField(CampoSolicitado(elemento)));
         }
     }
     if (numeroClave + solicitados.size() == 0)
@@ -146,12 +156,11 @@ bool MantenerRegistroSinTabla(const QString& NombreTabla, const QString& Clave,
         grid->SetCells(0, i + 1, camposClave.at(i));
         grid->SetCells(1, i + 1, valoresClave.at(i));
     }
-    const QStringList valoresPorDefecto = porDefecto.split(QLatin1Char(';'));
     for (int i = 0; i < solicitados.size(); ++i) {
         const QString& elemento = solicitados.at(i);
         visor.ListaTablasConexion << (elemento.contains(QLatin1Char('>')) ? elemento : QString());
         grid->SetCells(0, 1 + numeroClave + i, CampoSolicitado(elemento));
-        grid->SetCells(1, 1 + numeroClave + i, valoresPorDefecto.value(i));
+        grid->SetCells(1, 1 + numeroClave + i, porDefecto.value(i));
     }
     grid->SetFixedRows(1 + numeroClave);
     visor.SetCaption((editar ? QStringLiteral("Editar Registro en la Tabla ")

@@ -4,6 +4,7 @@
 // record editor, merged with its default keys.
 
 #include <QString>
+#include <QStringList>
 
 // Asks for the fields of one row of NombreTabla (logical name) on NombreBaseDatos (empty: the
 // company database) and writes it. Clave: the key values separated by ";"; CamposASolicitar:
@@ -12,6 +13,11 @@
 // creates one. True when a row was written.
 bool MantenerRegistroSinTabla(const QString& NombreTabla, const QString& Clave,
                               const QString& CamposASolicitar, const QString& ValoresPorDefecto,
+                              const QString& Modo = {}, const QString& NombreBaseDatos = {});
+// The same with one default value per requested field given as a list, so that a value
+// holding ";" (a name, a text) stays whole in its field.
+bool MantenerRegistroSinTabla(const QString& NombreTabla, const QString& Clave,
+                              const QString& CamposASolicitar, const QStringList& ValoresPorDefecto,
                               const QString& Modo = {}, const QString& NombreBaseDatos = {});
 
 // Edits LineasRegistroINI merged with the default keys. TituloColumnas: "key title;value

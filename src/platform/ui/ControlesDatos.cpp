@@ -9,6 +9,8 @@
 #include "platform/db/dataset/DatabaseError.h"
 
 #include <QKeyEvent>
+
+#include <algorithm>
 #include <QKeySequence>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -211,6 +213,42 @@ void TDBEdit::SetMaxLength(int length)
     AplicarSoloLectura();
 }
 
+void TDBEdit::SetEditMask(const QString& Mascara)
+{
+    m_editMask = Mascara;
+    const QStringList partes = Mascara.split(QLatin1Char(';'));
+    const QString blanco = partes.size() > 2 && !partes[2].isEmpty() ? partes[2].left(1) : QStringLiteral("_");
+    QString qt;
+    bool literal = false;
+    for (const QChar c : partes.value(0)) {
+        if (literal) {
+            qt += QLatin1Char('\\');
+            qt += c;
+            literal = false;
+            continue;
+        }
+        switch (c.unicode()) {
+        case '\\': literal = true; break;
+        case '!': break; // leading blanks are dropped anyway when the text is read
+        case '0': qt += QLatin1Char('9'); break;
+        case '9': qt += QLatin1Char('0'); break;
+        case 'L': qt += QLatin1Char('A'); break;
+        case 'l': qt += QLatin1Char('a'); break;
+        case 'A': qt += QLatin1Char('N'); break;
+        case 'a': qt += QLatin1Char('n'); break;
+        case 'C': qt += QLatin1Char('X'); break;
+        case 'c': qt += QLatin1Char('x'); break;
+        case '#': case '>': case '<': qt += c; break;
+        default:
+            // Everything else stands as typed; the characters Qt's masks read are escaped.
+            if (QStringLiteral("AaNnXx90DdHhBb![]{}").contains(c))
+                qt += QLatin1Char('\\');
+            qt += c;
+        }
+    }
+    setInputMask(qt.isEmpty() ? QString() : qt + QLatin1Char(';') + blanco);
+}
+
 QString TextoUsuario(const TField& campo, const QVariant& valor)
 {
     const TFieldType tipo = campo.DataType();
@@ -279,8 +317,22 @@ void TDBEdit::MostrarCampo()
 
 void TDBEdit::LeerControl()
 {
-    if (TField* campo = Field())
+    TField* campo = Field();
+    if (!campo)
+        return;
+    if (inputMask().isEmpty()) {
         campo->SetAsString(text());
+        return;
+    }
+    // Under a mask the text holds its literals even when nothing was typed.
+    const QString texto = text().trimmed();
+    if (std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isLetterOrNumber(); })) {
+        campo->SetValue(QVariant());
+        return;
+    }
+    if (!hasAcceptableInput())
+        throw EDatabaseError(QStringLiteral("'%1' no es un valor válido").arg(displayText().trimmed()));
+    campo->SetAsString(texto);
 }
 
 void TDBEdit::AplicarSoloLectura()

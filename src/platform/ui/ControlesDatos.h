@@ -95,6 +95,14 @@ public:
     void SetText(const QString& value) { setText(value); }
     int MaxLength() const;
     void SetMaxLength(int length);
+    // An edit mask in the field masks' notation ("!90:00:00;1; ": '0' a digit that must be
+    // typed, '9' one that may be, '#' a digit or sign that may be, 'L'/'l' a letter, 'A'/'a' a
+    // letter or digit, 'C'/'c' any character, required or not; '>'/'<' the case; '!' leading
+    // blanks dropped; "\\" before a literal; after ";" whether literals are kept, then the
+    // blank character). A text that leaves a required place blank is refused as
+    // the edit is left; one with every place blank clears the field.
+    void SetEditMask(const QString& Mascara);
+    QString EditMask() const { return m_editMask; }
     void DoExit() override;
 
 protected:
@@ -105,6 +113,7 @@ protected:
     void LeerControl() override;
     void AplicarSoloLectura() override;
     int m_maxLength = 0;
+    QString m_editMask;
 };
 
 // A date field as "dd/mm/yyyy"; the empty date (30/12/1899) and a null date show blank, and a

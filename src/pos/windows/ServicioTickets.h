@@ -73,8 +73,11 @@ public:
     void CalculoLineaTicket(const QVariantMap& Cabecera, QVariantMap& Linea, QStringList& Cambiados,
                             const QString& Columna, double CantidadAnterior);
     // Saves a line with its stock movements (all or nothing): the full checks first, then the
-    // delivery-note post. Anterior: the line as saved (empty: a new one).
-    bool GrabarLinea(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior, QString& Error);
+    // delivery-note post. Anterior: the line as saved (empty: a new one). ArticuloComprobado:
+    // the article column's check has just passed for this very line (quick entry), so its
+    // article is not looked up and warned about a second time.
+    bool GrabarLinea(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior, QString& Error,
+                     bool ArticuloComprobado = false);
     // Quick entry: a new line of the code typed (article or box), checked, priced for the
     // customer and saved at once. Linea holds the defaults (warehouse) and answers the line saved.
     bool AgregarLineaRapida(int NumeroAlbaran, const QString& Codigo, QVariantMap& Linea, QString& Error);
@@ -95,6 +98,10 @@ public:
     bool Tactil = false;
 
 private:
+    bool Comprobar(const QVariantMap& Cabecera, QVariantMap& Linea, QStringList& Cambiados, const QString& Columna,
+                   double CantidadAnterior, bool ConArticulo);
+    bool Grabar(const QVariantMap& Cabecera, QVariantMap& Linea, const QVariantMap& Anterior, QString& Error,
+                bool ArticuloComprobado);
     bool Facturado(int NumeroAlbaran);
     bool ClienteValido(const QVariantMap& Cabecera);
     bool EntidadValida(const QVariantMap& Cabecera);

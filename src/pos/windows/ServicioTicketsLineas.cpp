@@ -12,6 +12,8 @@
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QScopeGuard>
+
 const QStringList TServicioTickets::CamposSeguidos = {QStringLiteral("CodigoArticulo"), QStringLiteral("Cantidad"),
                                                       QStringLiteral("Precio"),         QStringLiteral("Dto1"),
                                                       QStringLiteral("Dto2"),           QStringLiteral("Dto3")};
@@ -114,6 +116,12 @@ bool TServicioTickets::ArticuloEnAlmacen(const QVariantMap& Linea)
 bool TServicioTickets::ValidarLinea(const QVariantMap& Cabecera, QVariantMap& Linea, QStringList& Cambiados,
                                     const QString& Columna, double CantidadAnterior)
 {
+    return Comprobar(Cabecera, Linea, Cambiados, Columna, CantidadAnterior, true);
+}
+
+bool TServicioTickets::Comprobar(const QVariantMap& Cabecera, QVariantMap& Linea, QStringList& Cambiados,
+                                 const QString& Columna, double CantidadAnterior, bool ConArticulo)
+{
     const TParametrosAlmacen& stock = Almacen().Parametros();
     const QString almacen = TextoLinea(Linea, "CodigoAlmacenSalida");
     if (TocaColumna(Columna, "CodigoAlmacenSalida") && !almacen.isEmpty() &&
@@ -121,7 +129,7 @@ bool TServicioTickets::ValidarLinea(const QVariantMap& Cabecera, QVariantMap& Li
         MensajeAviso(QStringLiteral("No existe el Almacén"));
         return false;
     }
-    if (TocaColumna(Columna, "CodigoArticulo")) {
+    if (ConArticulo && TocaColumna(Columna, "CodigoArticulo")) {
         if (!Columna.isEmpty() && Cambiados.contains(QLatin1String("CodigoArticulo")))
             BuscarArticuloTPV(Cabecera.value(QStringLiteral("CodigoCliente")).toInt(), Linea, Cambiados);
         if (!ArticuloValido(Linea, Cambiados) || !ArticuloEnAlmacen(Linea))
@@ -180,6 +188,10 @@ void TServicioTickets::CalculoLineaTicket(const QVariantMap& Cabecera, QVariantM
     }
     const double cantidad = Linea.value(QStringLiteral("Cantidad")).toDouble();
     if (Columna == QLatin1String("Cantidad") && Cambiados.contains(QLatin1String("Cantidad")) && !articulo.isEmpty()) {
+        // The customer's conditions of the article (its rows, the groups', the price list's and
+        // the ranges of the day) are read once for the tax rates, commission and price below.
+        almacen.RecordarEspecificaciones(cliente, {articulo}, fecha);
+        const auto olvidar = qScopeGuard([&almacen] { almacen.OlvidarEspecificaciones(); });
         ModalidadIVASerie = m_facturacion.CalculaModalidadIVASerie(Cabecera.value(QStringLiteral("NumeroAlbaran")).toInt());
         Linea.insert(QStringLiteral("PorcentajeIVA"), almacen.PorcentajeIVAVenta(cliente, articulo, ModalidadIVASerie));
         Linea.insert(QStringLiteral("PorcentajeRgo"), almacen.PorcentajeRgoVenta(cliente, articulo, ModalidadIVASerie));
@@ -232,24 +244,33 @@ QString TServicioTickets::MotivoNoEliminarLinea(const QVariantMap& Linea)
         .arg(factura);
 }
 
-bool TServicioTickets::GrabarLinea(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior, QString& Error)
+bool TServicioTickets::GrabarLinea(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior, QString& Error,
+                                   bool ArticuloComprobado)
 {
     if (!Anterior.isEmpty()) {
         Error = MotivoNoEditarLinea(Anterior);
         if (!Error.isEmpty())
             return false;
     }
-    const QVariantMap cabecera = m_albaranes.LeerCabecera(NumeroAlbaran);
+    Linea.insert(QStringLiteral("NumeroAlbaran"), NumeroAlbaran);
+    return Grabar(m_albaranes.LeerCabecera(NumeroAlbaran), Linea, Anterior, Error, ArticuloComprobado);
+}
+
+bool TServicioTickets::Grabar(const QVariantMap& Cabecera, QVariantMap& Linea, const QVariantMap& Anterior, QString& Error,
+                              bool ArticuloComprobado)
+{
+    const int numeroAlbaran = Linea.value(QStringLiteral("NumeroAlbaran")).toInt();
     // A code changed since the line was saved is stored as the article's own.
     QStringList cambiados;
     if (TextoLinea(Linea, "CodigoArticulo") != TextoLinea(Anterior, "CodigoArticulo"))
         cambiados << QStringLiteral("CodigoArticulo");
-    if (!ValidarLinea(cabecera, Linea, cambiados, QString(), Anterior.value(QStringLiteral("Cantidad")).toDouble())) {
+    if (!Comprobar(Cabecera, Linea, cambiados, QString(), Anterior.value(QStringLiteral("Cantidad")).toDouble(),
+                   !ArticuloComprobado)) {
         Error = QStringLiteral("¡ La línea no ha sido grabada !");
         return false;
     }
     TResultadoLinea resultado;
-    if (!m_albaranes.GrabarLinea(NumeroAlbaran, Linea, Anterior, resultado)) {
+    if (!m_albaranes.GrabarLinea(numeroAlbaran, Linea, Anterior, resultado)) {
         // The movement (or anything else of the line) failed: nothing of it was written and the
         // line keeps what it had, movements included.
         Error = resultado.Error.startsWith(QLatin1String("Error:"))
@@ -281,7 +302,8 @@ bool TServicioTickets::AgregarLineaRapida(int NumeroAlbaran, const QString& Codi
     if (!cambiados.contains(QLatin1String("Cantidad")))
         cambiados << QStringLiteral("Cantidad");
     CalculoLineaTicket(cabecera, Linea, cambiados, QStringLiteral("Cantidad"), 0);
-    return GrabarLinea(NumeroAlbaran, Linea, {}, Error);
+    // The header just read and the article just checked serve the save as they are.
+    return Grabar(cabecera, Linea, {}, Error, true);
 }
 
 bool TServicioTickets::EliminarLinea(int NumeroAlbaran, int Linea, QString& Error)

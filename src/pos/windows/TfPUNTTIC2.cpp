@@ -54,7 +54,7 @@ QWidget* ContenidoDe(QScrollArea* Area) { return Area->widget(); }
 TfPUNTTIC2::TfPUNTTIC2(QWidget* parent)
     : TfPUNTTICK(QStringLiteral("TfPUNTTIC2"), parent)
     , AbrirAyuda([](const QString& Titulo) { AbrirAyudaVentana(Titulo); })
-    , MantenerRegistro([](const QString& Tabla, const QString& Clave, const QString& Campos, const QString& Valores,
+    , MantenerRegistro([](const QString& Tabla, const QString& Clave, const QString& Campos, const QStringList& Valores,
                           const QString& Modo) {
         return MantenerRegistroSinTabla(Tabla, Clave, Campos, Valores, Modo, BaseDatosPrograma()->DatabaseName());
     })
@@ -682,8 +682,8 @@ void TfPUNTTIC2::MostrarTeclado(bool Mostrar)
 // Vouchers
 
 // The voucher is offered in the record dialog under the next number, filled from the ticket and
-// its current line; the user may change it before it is written, and only a written voucher is
-// printed.
+// its current line (each value whole in its field, a name holding ";" too); the user may change
+// it before it is written, and only a written voucher is printed.
 void TfPUNTTIC2::pbNuevo4_CrearValeClick(QObject*)
 {
     const int numero = TicketActual();
@@ -702,7 +702,7 @@ void TfPUNTTIC2::pbNuevo4_CrearValeClick(QObject*)
                                  Table1->FieldByName(QStringLiteral("Nombre"))->AsString(), QStringLiteral(" "),
                                  QStringLiteral("Insertar")};
     if (MantenerRegistro(QStringLiteral("VALETPV"), QString::number(vale.Numero),
-                         QStringLiteral("NumeroAlbaran;Fecha;Importe;Nombre;Texto"), valores.join(QLatin1Char(';')),
+                         QStringLiteral("NumeroAlbaran;Fecha;Importe;Nombre;Texto"), valores,
                          QStringLiteral("?")))
         ImprimirVale(numero);
 }

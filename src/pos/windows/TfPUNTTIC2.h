@@ -54,7 +54,7 @@ public:
     std::function<void(const QString& Titulo)> AbrirAyuda;
     // The record dialog a new voucher is confirmed in (table, key, fields, default values, mode);
     // true when the row was written.
-    std::function<bool(const QString& Tabla, const QString& Clave, const QString& Campos, const QString& Valores,
+    std::function<bool(const QString& Tabla, const QString& Clave, const QString& Campos, const QStringList& Valores,
                        const QString& Modo)>
         MantenerRegistro;
 

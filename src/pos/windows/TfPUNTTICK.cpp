@@ -144,6 +144,7 @@ void TfPUNTTICK::CrearCabecera()
     EditNumero = numero.second;
     EditFecha = edit("Fecha", "Fecha/Hora", 0, 1).second;
     EditHora = edit("Hora", "", 0, 2).second;
+    EditHora->SetEditMask(QStringLiteral("!90:00:00;1; "));
     EditCodigoCliente = edit("CodigoCliente", "Cliente", 1, 0).second;
     edit("Nombre", "Nombre", 1, 1);
     edit("CIF", "CIF", 1, 2);
@@ -236,7 +237,11 @@ void TfPUNTTICK::CrearLineas()
             DBGrid1->Columns[i]->PickList = TServicioAlbaranes::TiposComision;
         if (campo == QLatin1String("NumeroMovimiento") || campo == QLatin1String("NumeroFactura"))
             DBGrid1->Columns[i]->ReadOnly = true;
+        // The description's ellipsis opens the line's extended description.
+        if (campo == QLatin1String("Descripcion"))
+            DBGrid1->Columns[i]->ButtonStyle = cbsEllipsis;
     }
+    DBGrid1->OnEditButtonClick = [this](QObject*) { DBGrid1EditButtonClick(); };
     SeguirCeldasLineas({"CodigoArticulo", "Cantidad", "Precio", "Dto1", "Dto2", "Dto3"});
 }
 
@@ -253,7 +258,11 @@ void TfPUNTTICK::CrearMenus()
     auto* restaurar = new TMenuItem(this, QStringLiteral("Restaurar Configuración Original Rejilla"));
     restaurar->SetName(QStringLiteral("RestaurarConfiguracinOriginalRejilla1"));
     restaurar->OnClick = [this](QObject*) { RestaurarConfiguracionRejillaLineas(); };
-    for (TMenuItem* item : {ImportarTickets1, ExportarTickets1, restaurar})
+    BarraStocksActivada = new TMenuItem(this, QStringLiteral("Barra de Stocks Activada"));
+    BarraStocksActivada->SetName(QStringLiteral("BarraStocksActivada"));
+    BarraStocksActivada->SetChecked(true);
+    BarraStocksActivada->OnClick = [this](QObject*) { BarraStocksActivadaClick(); };
+    for (TMenuItem* item : {ImportarTickets1, ExportarTickets1, restaurar, BarraStocksActivada})
         MenuTickets->Items()->Add(item);
     DBGrid1->SetPopupMenu(MenuTickets);
 }
@@ -326,6 +335,7 @@ QVariantMap TfPUNTTICK::ValoresNuevaFila() const
     c.insert(QStringLiteral("CodigoAgente"), m_agente);
     if (SeriesActivas())
         c.remove(kNumeroTicket);
+    m_valoresNuevoTicket = c;
     return c;
 }
 
@@ -347,6 +357,20 @@ void TfPUNTTICK::CampoCabeceraCambiado(TField* Campo)
     // Choosing a currency takes its rate.
     if (Campo && Campo->FieldName() == QLatin1String("CodigoMoneda") && Estado() != TEstadoMaestro::Consulta)
         Table1->FieldByName(QStringLiteral("Cambio"))->SetValue(m_albaranes->CambioMoneda(Campo->AsInteger()));
+}
+
+// A ticket added with duplication keeps what was typed on the copied one (its remarks, its
+// order reference, the warehouse it moves goods into...), but it is a new sale: the first
+// habitual customer with that customer's data, the terminal's agent and grouping, today, now
+// and its own number, as any new ticket.
+void TfPUNTTICK::FilaDuplicada(TDataSet* DataSet)
+{
+    // The values this new ticket was given a moment ago (the customer's warning is not shown again).
+    QVariantMap propios = m_valoresNuevoTicket;
+    propios.remove(QStringLiteral("DtoEspecial"));
+    for (auto it = propios.cbegin(); it != propios.cend(); ++it)
+        if (TField* campo = DataSet->FindField(it.key()))
+            campo->SetValue(it.value());
 }
 
 void TfPUNTTICK::AntesDeEditarCabecera(TDataSet* DataSet)
@@ -447,6 +471,16 @@ void TfPUNTTICK::NuevaLinea(TDataSet* DataSet)
     DataSet->FieldByName(kNumeroTicket)->SetValue(numero);
     const int linea = m_albaranes->SiguienteLinea(numero);
     DataSet->FieldByName(QStringLiteral("Linea"))->SetValue(linea < 0 ? QVariant() : QVariant(linea));
+    // With duplication the line repeats the remembered one, but not what belonged to that line
+    // alone: its stock movements, invoice and the order line it served.
+    if (AgregarConDuplicacionActivo() && ModuloDatos && !m_posicionLineaDuplicacion.isEmpty()) {
+        ModuloDatos->AgregarConDuplicacion(DataSet, QStringLiteral("LALBARAN"), m_posicionLineaDuplicacion);
+        for (const auto& [columna, valor] : TComandosAlbaran::ValoresLineaCopiada())
+            if (TField* f = DataSet->FindField(columna))
+                f->SetValue(valor);
+        DataSet->FieldByName(kNumeroTicket)->SetValue(numero);
+        DataSet->FieldByName(QStringLiteral("Linea"))->SetValue(linea < 0 ? QVariant() : QVariant(linea));
+    }
     if (m_almacen->Parametros().ControlAlmacenes == QLatin1String("SI"))
         DataSet->FieldByName(QStringLiteral("CodigoAlmacenSalida"))->SetValue(m_tpv->AlmacenSalidaTickets);
 }
@@ -458,6 +492,9 @@ void TfPUNTTICK::AntesDeInsertarLinea(TDataSet*)
         MensajeConfirmacion(QStringLiteral("El ticket ya está facturado. ¿Está seguro de que quiere agregar una nueva línea?"),
                             QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
         Abort();
+    m_posicionLineaDuplicacion.clear();
+    if (ModuloDatos && Table2->State() == dsBrowse && !Table2->IsEmpty())
+        m_posicionLineaDuplicacion = ModuloDatos->PosicionActual(Table2->DataSet());
 }
 
 void TfPUNTTICK::AntesDeEditarLinea(TDataSet* DataSet)
@@ -512,10 +549,15 @@ void TfPUNTTICK::GrabarLineaRapida()
     m_tickets->CalculoLineaTicket(ValoresCabecera(), linea, cambiados, QStringLiteral("Cantidad"), 0);
     EscribirLinea(linea);
     CamposModificados = cambiados;
-    GrabarLinea();
+    GrabarLinea(true);
 }
 
 bool TfPUNTTICK::GrabarLinea()
+{
+    return GrabarLinea(false);
+}
+
+bool TfPUNTTICK::GrabarLinea(bool ArticuloComprobado)
 {
     if (Table2->State() != dsEdit && Table2->State() != dsInsert)
         return false;
@@ -524,7 +566,7 @@ bool TfPUNTTICK::GrabarLinea()
     // What was typed since the last calculation still counts for the amount.
     m_tickets->CalculoLineaTicket(ValoresCabecera(), linea, CamposModificados, QString(), 0);
     QString error;
-    if (!m_tickets->GrabarLinea(TicketActual(), linea, m_lineaAnterior, error)) {
+    if (!m_tickets->GrabarLinea(TicketActual(), linea, m_lineaAnterior, error, ArticuloComprobado)) {
         MensajeAviso(error);
         return false;
     }
@@ -569,16 +611,40 @@ QHash<QString, QString> TfPUNTTICK::CifrasStocksLinea()
             {QStringLiteral("EditPteRecibir"), m_almacen->TextoPteRecibir(articulo)}};
 }
 
+void TfPUNTTICK::DBGrid1EditButtonClick(QObject*)
+{
+    EditarDescripcionAmpliada();
+}
+
+void TfPUNTTICK::BarraStocksActivadaClick(QObject*)
+{
+    TPaginaStocks* barra = PaginaStocks();
+    if (!barra)
+        return;
+    // The item's own check follows the bar, however the click reached it.
+    const bool mostrar = !barra->Pagina()->TabVisible();
+    BarraStocksActivada->SetChecked(mostrar);
+    barra->Pagina()->SetTabVisible(mostrar);
+    if (!mostrar) {
+        barra->Mostrar();
+        return;
+    }
+    // Shown again: the lines are read anew and the current line's figures follow.
+    if (PageControl1->ActivePage() != barra->Pagina())
+        PageControl1->SetActivePage(barra->Pagina());
+    else if (Table2->Active() && Table2->State() == dsBrowse) {
+        Table2->Refresh();
+        barra->Mostrar();
+    }
+}
+
 void TfPUNTTICK::DBGrid1DblClick()
 {
     if (!Table2->Active() || Table1->State() != dsBrowse || DBGrid1->SelectedIndex() < 0)
         return;
-    try {
-        if (!EditandoLinea())
-            Table2->Edit();
-    } catch (const std::exception&) {
+    // The line's edit refused (an invoiced line) leaves the click without effect.
+    if (!EditarLineaActual())
         return;
-    }
     const QString campo = DBGrid1->Columns[DBGrid1->SelectedIndex()]->FieldName;
     if (campo == QLatin1String("NumeroLote")) {
         SeleccionarNumerosLote();

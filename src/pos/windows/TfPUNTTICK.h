@@ -53,6 +53,7 @@ public:
     TPopupMenu* MenuTickets = nullptr;
     TMenuItem* ImportarTickets1 = nullptr;
     TMenuItem* ExportarTickets1 = nullptr;
+    TMenuItem* BarraStocksActivada = nullptr;
 
     // ---- the counter: point-of-sale buttons, totals, cash and change ----
     QWidget* PanelBotones = nullptr;
@@ -129,6 +130,11 @@ public:
     // Double click on a line: the article search on the article column, the lot choice on the
     // lot column.
     virtual void DBGrid1DblClick();
+    // The ellipsis of a line's description: its extended description edited.
+    Q_INVOKABLE void DBGrid1EditButtonClick(QObject* Sender = nullptr);
+    // "Barra de Stocks Activada": the stock figures of the current line shown or hidden (while
+    // hidden they are not computed); shown again, the lines are read anew.
+    Q_INVOKABLE void BarraStocksActivadaClick(QObject* Sender = nullptr);
     // The lots in stock for the current line: one chosen fills it, several become one line
     // per lot (all or none).
     bool SeleccionarNumerosLote();
@@ -173,6 +179,7 @@ protected:
     void AntesDeEditarCabecera(TDataSet* DataSet) override;
     void DespuesDeGrabarCabecera(TDataSet* DataSet) override;
     void CampoCabeceraCambiado(TField* Campo) override;
+    void FilaDuplicada(TDataSet* DataSet) override;
     void NuevaLinea(TDataSet* DataSet) override;
     void AntesDeEditarLinea(TDataSet* DataSet) override;
     void AntesDeInsertarLinea(TDataSet* DataSet) override;
@@ -188,6 +195,8 @@ private:
     void CrearMenus();
     void AplicarParametros();
     void GrabarLineaRapida();
+    // ArticuloComprobado: the article column's check has just passed (quick entry).
+    bool GrabarLinea(bool ArticuloComprobado);
     void CrearBotonesTPV();
     void CrearPanelCobro(QWidget* Pie);
     bool Autorizado(const QString& Programa) const;
@@ -207,4 +216,8 @@ private:
     QWidget* m_editCambio = nullptr;
     QWidget* m_editAnticipo = nullptr;
     QVariantMap m_lineaAnterior;
+    // The key of the line a new line copies under "&Agregar con Duplicación".
+    QString m_posicionLineaDuplicacion;
+    // The last new ticket's own values, written again over a duplicated one.
+    mutable QVariantMap m_valoresNuevoTicket;
 };

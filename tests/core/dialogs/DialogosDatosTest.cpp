@@ -283,6 +283,31 @@ TEST_P(DialogosDatos, RegistroSinTablaCreaLaFilaYAvisaDeValoresIncorrectos)
     EXPECT_EQ(ValorEmpresa("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = 10").toInt(), 0);
 }
 
+// Default values given one per field keep a ";" inside a value in its own field, and so does a
+// row edited with the values it holds.
+TEST_P(DialogosDatos, RegistroSinTablaValorConPuntoYComaQuedaEnSuCampo)
+{
+    QStringList celdas;
+    AlMostrar<TfGENEVLIS>([&celdas](TfGENEVLIS* v) {
+        for (int f = 2; f < v->StringGrid->RowCount(); ++f)
+            celdas << v->StringGrid->Cells(1, f);
+        Pulsar(v->pbGrabar);
+    });
+    EXPECT_TRUE(MantenerRegistroSinTabla("CLIENTE", "9", "Nombre;Importe", QStringList{"Bar; Cafetería", "3"}));
+    EXPECT_EQ(celdas, QStringList({"Bar; Cafetería", "3"}));
+    EXPECT_EQ(ValorEmpresa("SELECT Nombre FROM CLIENTE WHERE Codigo = 9").toString(), "Bar; Cafetería");
+    EXPECT_EQ(ValorEmpresa("SELECT Importe FROM CLIENTE WHERE Codigo = 9").toDouble(), 3.0);
+    celdas.clear();
+    AlMostrar<TfGENEVLIS>([&celdas](TfGENEVLIS* v) {
+        for (int f = 2; f < v->StringGrid->RowCount(); ++f)
+            celdas << v->StringGrid->Cells(1, f);
+        Pulsar(v->pbCancelar);
+    });
+    EXPECT_FALSE(MantenerRegistroSinTabla("CLIENTE", "9", "Nombre;Importe", "", "Editar"));
+    ASSERT_EQ(celdas.size(), 2);
+    EXPECT_EQ(celdas[0], "Bar; Cafetería");
+}
+
 TEST_P(DialogosDatos, RegistroSinTablaClaveRepetidaNoSeGraba)
 {
     AlMostrar<TfGENEVLIS>([](TfGENEVLIS* v) { Pulsar(v->pbGrabar); });

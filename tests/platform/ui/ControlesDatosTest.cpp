@@ -409,3 +409,28 @@ TEST_F(ControlesDatosMemoria, AnEditShowsTheEmptyDateBlankAndATimeOnItAlone)
     datos.Next();
     EXPECT_EQ(fecha.text(), "29/02/2024");
 }
+
+// The field masks' notation read as Qt's: required and optional digits swapped, '!' left to the
+// reading, the blank character after the second ";" ("_" unless given), a Qt mask character
+// kept as a literal.
+TEST(MascaraEdicion, TheFieldMaskNotationBecomesQtsInputMask)
+{
+    struct Caso {
+        const char* mascara;
+        const char* qt;
+    };
+    const Caso casos[] = {
+        {"!90:00:00;1; ", "09:99:99"}, // a blank of " " is Qt's own and not repeated
+        {"00/00/0000;1;_", "99/99/9999;_"},
+        {">LL-000;1;*", ">AA-999;*"},
+        {"#99;0", "#00;_"},
+        {"H\\0-9", "\\H\\0-0;_"},
+        {"", ""},
+    };
+    for (const Caso& k : casos) {
+        TDBEdit e;
+        e.SetEditMask(QString::fromLatin1(k.mascara));
+        EXPECT_EQ(e.EditMask(), QString::fromLatin1(k.mascara));
+        EXPECT_EQ(e.inputMask(), QString::fromLatin1(k.qt)) << k.mascara;
+    }
+}

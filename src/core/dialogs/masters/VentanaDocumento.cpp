@@ -1,5 +1,6 @@
 #include "core/dialogs/masters/VentanaDocumento.h"
 #include "core/dialogs/masters/ConfiguracionRejillaVentana.h"
+#include "core/dialogs/TfGENEVMEM.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
@@ -748,6 +749,33 @@ TPaginaStocks* TfDocumento::CrearPaginaStocks(TPageControl* Paginas,
     };
     m_paginaStocks = new TPaginaStocks(Paginas, Cajas, [this] { return CifrasStocksLinea(); }, alEntrar);
     return m_paginaStocks;
+}
+
+bool TfDocumento::EditarLineaActual()
+{
+    try {
+        if (!EditandoLinea())
+            m_tablaLineas->Edit();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return EditandoLinea();
+}
+
+void TfDocumento::EditarDescripcionAmpliada()
+{
+    TXOQTable* lineas = m_tablaLineas;
+    if (!lineas || !lineas->Active() || (lineas->IsEmpty() && !EditandoLinea()) || !EditarLineaActual())
+        return;
+    TField* ampliada = lineas->FieldByName(QStringLiteral("DescripcionAmpliada"));
+    const QString titulo = QStringLiteral("Artículo ") + lineas->FieldByName(QStringLiteral("CodigoArticulo"))->AsString() +
+                           QStringLiteral(" - Descripción Ampliada");
+    const QVariant texto =
+        EditarTexto ? EditarTexto(titulo, ampliada->AsString())
+                    : QVariant(TfGENEVMEM::Instancia()->VisualizarAsignarCampoTexto(lineas->DataSet(), titulo,
+                                                                                   QStringLiteral("DescripcionAmpliada")));
+    if (!texto.isNull())
+        ampliada->SetValue(texto.toString());
 }
 
 void TfDocumento::MostrarStocksLinea()

@@ -109,6 +109,13 @@ public:
     // Asks "¿Desea eliminar el documento adjunto definitivamente?" and on "SI" runs the
     // document's own deletion of it (false with the reason, which is shown). True when deleted.
     bool EliminarDocumentoWord(const std::function<bool(QString& Error)>& Eliminar);
+    // The viewer of a line's extended description (title, text): the text kept, null when the
+    // user drops it. By default the program's text-field viewer on the line's field.
+    std::function<QVariant(const QString& Titulo, const QString& Texto)> EditarTexto;
+    // The ellipsis of a line's extended description: the line into edit (nothing when it cannot
+    // be), its text in the viewer under "Artículo <code> - Descripción Ampliada", the text kept
+    // written into the line.
+    void EditarDescripcionAmpliada();
     // The current line's figures on the "Stocks" page, while it is in sight.
     void MostrarStocksLinea();
     TPaginaStocks* PaginaStocks() const { return m_paginaStocks; }
@@ -173,6 +180,8 @@ protected:
     static QVariantMap ValoresRegistro(TDataSet* DataSet);
     // Puts the header in edit for a command that changes it; false when it cannot be edited.
     bool EditarCabecera();
+    // Puts the current line in edit (one being edited stays so); false when it cannot be.
+    bool EditarLineaActual();
 
     // ---- header ----
     // A data-aware edit of a header field, named "Edit" + field.

@@ -263,6 +263,7 @@ void TfMaestro::NuevaFila(TDataSet* DataSet)
             for (auto it = cambios.cbegin(); it != cambios.cend(); ++it)
                 DataSet->FieldByName(it.key())->SetValue(it.value());
         }
+        FilaDuplicada(DataSet);
     }
     // A deleted record's code is not proposed again: the user may still type it.
     if (ClaveNumerada() && ModuloDatos)

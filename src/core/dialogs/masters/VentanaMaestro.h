@@ -109,6 +109,9 @@ protected:
 
     // ---- what each window decides ----
     virtual QVariantMap ValoresNuevaFila() const { return {}; }
+    // A new record that "&Agregar con Duplicación" has just filled from the remembered one: a
+    // window whose new records must still take some of their own values writes them here.
+    virtual void FilaDuplicada(TDataSet* DataSet) { Q_UNUSED(DataSet); }
     // The fields of a key of several fields, in key order (CampoClave among them, typed last);
     // empty for a key of one field.
     QStringList CamposClaveCompuesta;

@@ -5,7 +5,6 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/dialogs/TfGENEVMEM.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "platform/db/dataset/Field.h"
@@ -422,30 +421,9 @@ void TfDocumentoCompra::ActivarDescripcionAmpliada()
         if (rejilla->Columns[i]->FieldName == QLatin1String("DescripcionAmpliada"))
             rejilla->Columns[i]->ButtonStyle = cbsEllipsis;
     rejilla->OnEditButtonClick = [this](QObject*) { DBGrid1EditButtonClick(); };
-    EditarTexto = [this](const QString& Titulo, const QString&) -> QVariant {
-        return TfGENEVMEM::Instancia()->VisualizarAsignarCampoTexto(TablaLineas()->DataSet(), Titulo,
-                                                                    QStringLiteral("DescripcionAmpliada"));
-    };
 }
 
 void TfDocumentoCompra::DBGrid1EditButtonClick()
 {
-    TXOQTable* lineas = TablaLineas();
-    if (!lineas->Active() || (lineas->IsEmpty() && !EditandoLinea()))
-        return;
-    try {
-        if (!EditandoLinea())
-            lineas->Edit();
-    } catch (const std::exception&) {
-        return;
-    }
-    if (!EditandoLinea())
-        return;
-    TField* ampliada = lineas->FieldByName(QStringLiteral("DescripcionAmpliada"));
-    const QVariant texto = EditarTexto(QStringLiteral("Artículo ") +
-                                           lineas->FieldByName(QStringLiteral("CodigoArticulo"))->AsString() +
-                                           QStringLiteral(" - Descripción Ampliada"),
-                                       ampliada->AsString());
-    if (!texto.isNull())
-        ampliada->SetValue(texto.toString());
+    EditarDescripcionAmpliada();
 }

@@ -54,8 +54,6 @@ public:
     // article without an alternative one), Cantidad2 in the stock unit; read once per article
     // and quantity until TextosCantidad is emptied (a document shown).
     QString TextoCantidadLinea(int FilaVista, const QString& Campo) const;
-    // The text viewer of a line's extended description: the text kept, null when cancelled.
-    std::function<QVariant(const QString& Titulo, const QString& Texto)> EditarTexto;
     // The "..." of the extended description: the line into edit (nothing when it cannot be),
     // its text in the viewer under "Artículo <code> - Descripción Ampliada".
     void DBGrid1EditButtonClick();
