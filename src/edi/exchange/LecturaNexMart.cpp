@@ -6,10 +6,10 @@
 namespace
 {
 
-const QString kCabecera = QStringLiteral("[CABECERA]");
-const QString kLineas = QStringLiteral("[LINEAS]");
+const QString kCabeceraNexMart = QStringLiteral("[CABECERA]");
+const QString kLineasNexMart = QStringLiteral("[LINEAS]");
 
-bool EsLetraODigito(QChar c)
+bool InicioRegistroNexMart(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
@@ -111,7 +111,7 @@ struct TEstadoNexMart {
 
 QList<TLineaPlantillaEDI> LeerPlantillaNexMart(const QString& Instrucciones)
 {
-    static const QStringList kSecciones{QStringLiteral("[SISTEMA]"), kCabecera, kLineas, QStringLiteral("[PIE]")};
+    static const QStringList kSecciones{QStringLiteral("[SISTEMA]"), kCabeceraNexMart, kLineasNexMart, QStringLiteral("[PIE]")};
     QList<TLineaPlantillaEDI> lineas;
     QString seccion;
     for (const QString& bruta : DividirLineas(Instrucciones)) {
@@ -121,7 +121,7 @@ QList<TLineaPlantillaEDI> LeerPlantillaNexMart(const QString& Instrucciones)
             continue;
         }
         const qsizetype igual = linea.indexOf(QLatin1Char('='));
-        if (igual <= 0 || (seccion != kCabecera && seccion != kLineas))
+        if (igual <= 0 || (seccion != kCabeceraNexMart && seccion != kLineasNexMart))
             continue;
         lineas << TLineaPlantillaEDI{seccion, linea.left(igual), linea.mid(igual + 1)};
     }
@@ -133,7 +133,7 @@ QStringList RegistrosNexMart(const QString& Linea)
     QStringList registros;
     for (const QString& trozo : Linea.split(QLatin1Char('\''))) {
         qsizetype i = 0;
-        while (i < trozo.size() && !EsLetraODigito(trozo[i]))
+        while (i < trozo.size() && !InicioRegistroNexMart(trozo[i]))
             ++i;
         if (i < trozo.size())
             registros << trozo.mid(i);
@@ -167,7 +167,7 @@ TLecturaNexMart RecorrerNexMart(const QStringList& LineasFichero, const QList<TL
                 const QString valor = campos.value(c.Indice).trimmed();
                 if (valor.isEmpty())
                     continue;
-                if (c.Linea->Seccion == kCabecera)
+                if (c.Linea->Seccion == kCabeceraNexMart)
                     e.Cabecera(c.Linea->Campo, valor);
                 else
                     e.Linea(c.Linea->Campo, valor);
