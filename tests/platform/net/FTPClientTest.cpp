@@ -176,8 +176,8 @@ TEST(FTPClientOtherServers, WithoutMachineReadableListingTheLinesComeBackAsSent)
 
 TEST(FTPClientOtherServers, TLSIsUsedWhenOfferedAndItsCertificateChecked)
 {
-    if (!TServidorFTP::Disponible())
-        GTEST_SKIP() << "python3-pyftpdlib is not installed (scripts/deps.sh)";
+    if (!TServidorFTP::Disponible(true))
+        GTEST_SKIP() << "python3-pyftpdlib or python3-openssl is not installed (scripts/deps.sh)";
     TTempFolder certificados;
     ASSERT_TRUE(CrearCertificado(certificados.Path(), "servidor"));
     TServidorFTP servidor;
