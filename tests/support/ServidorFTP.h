@@ -32,11 +32,12 @@ public:
         }
     }
 
-    // Whether the system's Python has the server module.
-    static bool Disponible()
+    // Whether the system's Python has the server module (and, for a TLS server, pyOpenSSL).
+    static bool Disponible(bool ConTLS = false)
     {
         QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
+        p.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), ConTLS ? QStringLiteral("import pyftpdlib, OpenSSL") : QStringLiteral("import pyftpdlib")});
         return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 

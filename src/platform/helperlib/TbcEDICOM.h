@@ -14,6 +14,9 @@ struct TDocumentoEDICOM {
     QDate Fecha;
     QTime Hora;
     QString Buzon; // addressee mailbox
+    QString Remitente; // sender's address
+    qint64 Tamanio = 0;
+    QString Referencia;
 };
 
 class TbcEDICOM : public TbcComponente

@@ -54,7 +54,9 @@ protected:
     void TearDown() override
     {
         w.reset();
-        modulo->ListadoProgramable = nullptr;
+        // A skipped engine never made the module.
+        if (modulo)
+            modulo->ListadoProgramable = nullptr;
         ModuloDatos = nullptr;
         OdetteTest::TearDown();
     }

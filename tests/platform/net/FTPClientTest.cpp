@@ -140,6 +140,17 @@ TEST_F(FTPClientTest, DetailedListingReadsMachineReadableFactsByName)
     EXPECT_TRUE(servidor.Comandos().contains("MLSD"));
 }
 
+// A client of the loopback server, logged in as its user.
+void ClienteDe(const TServidorFTP& Servidor, TFTPClient& Cliente)
+{
+    Cliente.Host = "127.0.0.1";
+    Cliente.Port = Servidor.Puerto;
+    Cliente.Username = Servidor.Usuario;
+    Cliente.Password = Servidor.Clave;
+    Cliente.ConnectTimeoutSeconds = 10;
+    Cliente.TimeoutSeconds = 20;
+}
+
 TEST(FTPClientOtherServers, WithoutMachineReadableListingTheLinesComeBackAsSent)
 {
     if (!TServidorFTP::Disponible())
@@ -149,10 +160,7 @@ TEST(FTPClientOtherServers, WithoutMachineReadableListingTheLinesComeBackAsSent)
     servidor.Escribir("P1.EDI", "UNA\n");
     ASSERT_TRUE(servidor.Iniciar()) << servidor.Salida().constData();
     TFTPClient cliente;
-    cliente.Host = "127.0.0.1";
-    cliente.Port = servidor.Puerto;
-    cliente.Username = servidor.Usuario;
-    cliente.Password = servidor.Clave;
+    ClienteDe(servidor, cliente);
     cliente.Connect();
     for (int vez = 0; vez < 2; ++vez) {
         const TFTPDetailedListing lista = cliente.ListDetails();
@@ -168,8 +176,8 @@ TEST(FTPClientOtherServers, WithoutMachineReadableListingTheLinesComeBackAsSent)
 
 TEST(FTPClientOtherServers, TLSIsUsedWhenOfferedAndItsCertificateChecked)
 {
-    if (!TServidorFTP::Disponible())
-        GTEST_SKIP() << "python3-pyftpdlib is not installed (scripts/deps.sh)";
+    if (!TServidorFTP::Disponible(true))
+        GTEST_SKIP() << "python3-pyftpdlib or python3-openssl is not installed (scripts/deps.sh)";
     TTempFolder certificados;
     ASSERT_TRUE(CrearCertificado(certificados.Path(), "servidor"));
     TServidorFTP servidor;
@@ -177,12 +185,7 @@ TEST(FTPClientOtherServers, TLSIsUsedWhenOfferedAndItsCertificateChecked)
     servidor.Escribir("P1.EDI", "UNA\n");
     ASSERT_TRUE(servidor.Iniciar()) << servidor.Salida().constData();
     TFTPClient cliente;
-    cliente.Host = "127.0.0.1";
-    cliente.Port = servidor.Puerto;
-    cliente.Username = servidor.Usuario;
-    cliente.Password = servidor.Clave;
-    cliente.ConnectTimeoutSeconds = 10;
-    cliente.TimeoutSeconds = 20;
+    ClienteDe(servidor, cliente);
     // A certificate nobody vouches for ends the connection before the log-in.
     EXPECT_THROW(cliente.Connect(), EFTPError);
     EXPECT_FALSE(servidor.Comandos().contains("USER buzon"));

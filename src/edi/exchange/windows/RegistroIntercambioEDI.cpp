@@ -3,6 +3,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "edi/exchange/GeneradorFacturae.h"
+#include "edi/exchange/LectorNexMart.h"
 #include "edi/exchange/TIntercambioOdette.h"
 #include "edi/exchange/windows/TfODETATEF.h"
 #include "edi/exchange/windows/TfODETCFTP.h"
@@ -84,6 +85,8 @@ void RegistrarZoveNet()
 
 void RegistrarIntercambioEDI()
 {
+    // NexMart order files, read by the EDI module's import and preview.
+    TLectorNexMart::Instalar(LectoresMensajesEDI()[QStringLiteral("NexMart")]);
     // "Consulta de Posibles Relaciones con Clientes y Proveedores en Varo Zud Ididuzuv", from the
     // additional menu.
     RegistrarClaseVentana<TfODETCZNE>(QStringLiteral("TfODETCZNE"));
