@@ -38,9 +38,9 @@ QString Marcas(int n)
     return QStringLiteral("?,").repeated(n).chopped(1);
 }
 
-// The SALDO rows a posting run's balance update writes with one statement (each binds its code
-// and 26 amounts: 2,700 values, whose text SQLite's connection translates once in a few tens
-// of milliseconds), and with the short statement of a single line's balances.
+// The SALDO rows a posting run's balance update writes with one statement on PostgreSQL (each
+// binds its code and 26 amounts: 2,700 values), and with the short statement of a single
+// line's balances, which is SQLite's for every slice (FilasSaldoSentencia).
 constexpr int kFilasSaldo = 100;
 constexpr int kFilasSaldoPocas = 10;
 constexpr int kValoresFilaSaldo = 27;
