@@ -199,6 +199,8 @@ void Medir(const TSqlConnectionParams& base, const char* motor, int Escala)
 
 int main(int argc, char** argv)
 {
+    // As the program starts: local times read the zone file once, not at every conversion.
+    FijarZonaHorariaDelProceso();
     QCoreApplication app(argc, argv);
     RegistrarObjetosServidorVentas();
     TModuloDatos::DecimalesMonedaBase = 2;

@@ -38,12 +38,23 @@ QString Marcas(int n)
     return QStringLiteral("?,").repeated(n).chopped(1);
 }
 
-// The SALDO rows a posting run's balance update writes with one statement (each binds its code
-// and 26 amounts: 2,700 values, whose text SQLite's connection translates once in a few tens
-// of milliseconds), and with the short statement of a single line's balances.
+// The SALDO rows a posting run's balance update writes with one statement on PostgreSQL (each
+// binds its code and 26 amounts: 2,700 values), and with the short statement of a single
+// line's balances, which is SQLite's for every slice (FilasSaldoSentencia).
 constexpr int kFilasSaldo = 100;
 constexpr int kFilasSaldoPocas = 10;
 constexpr int kValoresFilaSaldo = 27;
+
+// The SALDO rows one balance statement writes. On PostgreSQL each statement is a round trip,
+// so a hundred rows go together. SQLite has none, but Qt's driver names every placeholder and
+// SQLite, preparing, looks each name up among those before it: a statement of 2,700 values
+// takes milliseconds to prepare whatever its rows, and it is prepared again after every
+// gathering of figures (which changes the schema). Ten rows a statement prepare in about a
+// hundredth of that.
+int FilasSaldoSentencia(TSqlEngine Motor)
+{
+    return Motor == TSqlEngine::PostgreSQL ? kFilasSaldo : kFilasSaldoPocas;
+}
 
 // UPDATE of SALDO from a list of Filas rows (code, debit and credit of months 1 to 12, their
 // sums) and the exercise; a month's NULL leaves its column as it is. On PostgreSQL the rows are
@@ -283,9 +294,10 @@ bool TMDContabilidad::SumarSaldosLote(const QMap<QPair<QString, int>, TMovimient
     for (auto& filas : porEjercicio)
         std::stable_sort(filas.begin(), filas.end(),
                          [](const auto& a, const auto& b) { return a.first.toCaseFolded() < b.first.toCaseFolded(); });
+    const int porSentencia = FilasSaldoSentencia(Conexion().Engine());
     for (auto it = porEjercicio.constBegin(); it != porEjercicio.constEnd(); ++it)
-        for (qsizetype desde = 0; desde < it->size(); desde += kFilasSaldo)
-            if (!SumarSaldosTrozo(it.key(), it->mid(desde, kFilasSaldo)))
+        for (qsizetype desde = 0; desde < it->size(); desde += porSentencia)
+            if (!SumarSaldosTrozo(it.key(), it->mid(desde, porSentencia)))
                 return false;
     return true;
 }

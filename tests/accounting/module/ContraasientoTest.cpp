@@ -263,6 +263,49 @@ TEST_P(Contraasiento, ContraasientoYEliminacionDeCualquierTamano)
     }
 }
 
+// Cancelling and deleting an entry cost the same statements whatever its lines: the lines are
+// read, copied or deleted by one statement each and their balances written per account and
+// month through one posting run, not per line. Both sizes stay under the rows after which a
+// run gathers the engine's figures (one statement more, whatever the rows).
+TEST_P(Contraasiento, ContraasientoYEliminacionSinSentenciasPorLinea)
+{
+    Cuentas({"4", "43", "430001", "430002", "7", "700000"});
+    ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
+    struct TCoste
+    {
+        qint64 contraasiento = 0, eliminacion = 0;
+    };
+    const auto medir = [&](int asiento, int lineas) {
+        QList<std::tuple<QString, int, int, QString>> apuntes;
+        for (int i = 0; i < lineas; ++i)
+            apuntes << (i % 2 == 0 ? std::tuple{QString(i % 4 == 0 ? "430001" : "430002"), 1 + i, 0, QString()}
+                                   : std::tuple{QStringLiteral("700000"), 0, i, QString()});
+        Asiento(asiento, {2026, 3, 10}, apuntes);
+        TCoste c;
+        qint64 antes = Empresa().StatementCount();
+        {
+            TTransaccion t(sesion->Database);
+            EXPECT_EQ(conta->ContabilizarContraasiento(2026, asiento, InicioDia({2026, 6, 15})),
+                      "2026/" + QString::number(asiento + 1));
+            EXPECT_TRUE(t.Confirmar());
+        }
+        c.contraasiento = Empresa().StatementCount() - antes;
+        antes = Empresa().StatementCount();
+        EXPECT_TRUE(conta->EliminarAsiento(2026, asiento + 1));
+        c.eliminacion = Empresa().StatementCount() - antes;
+        EXPECT_TRUE(conta->EliminarAsiento(2026, asiento));
+        return c;
+    };
+    const QString antes = Saldos();
+    medir(2, 4); // the module's first counter-entry reads its parameters
+    const TCoste pocas = medir(4, 4), muchas = medir(6, 44);
+    EXPECT_EQ(muchas.contraasiento, pocas.contraasiento);
+    EXPECT_EQ(muchas.eliminacion, pocas.eliminacion);
+    EXPECT_LE(pocas.contraasiento, 10);
+    EXPECT_LE(pocas.eliminacion, 8);
+    EXPECT_EQ(Saldos(), antes);
+}
+
 // A posting run's balances find the chart's account whatever the case of the line's code, add
 // to the row that is there and leave the months it does not move as they were (NULL among
 // them); rows missing are created with zeros.

@@ -129,6 +129,34 @@ TEST_P(DiarioContable, EliminarDevuelveLosSaldos)
     EXPECT_FALSE(conta->EliminarAsiento(2026, 2)); // no such entry
 }
 
+// A posting run reads the chart once: a line on an account the run has not posted yet costs
+// the statements of a line on one it has, whatever the groups above it, and the groups are
+// those of the chart.
+TEST_P(DiarioContable, LoteLeeElPlanUnaVez)
+{
+    Cuentas({"4", "43", "430001", "430002", "5", "572000", "7", "70", "700", "700000"});
+    TTransaccion t(sesion->Database);
+    TMDContabilidad::TLotePosteo lote(*conta);
+    ASSERT_EQ(conta->AgregarAsiento(2026, 2, InicioDia({2026, 3, 10}), 1, "Normal"), 2);
+    ASSERT_GT(conta->AgregarApunte(Linea(2, "430001", I("10"), {})), 0); // the run's first line
+    qint64 antes = Empresa().StatementCount();
+    ASSERT_GT(conta->AgregarApunte(Linea(2, "430001", I("5"), {})), 0);
+    const qint64 conocida = Empresa().StatementCount() - antes;
+    for (const char* cuenta : {"430002", "572000", "700000"}) {
+        SCOPED_TRACE(cuenta);
+        antes = Empresa().StatementCount();
+        ASSERT_GT(conta->AgregarApunte(Linea(2, cuenta, {}, I("5"))), 0);
+        EXPECT_EQ(Empresa().StatementCount() - antes, conocida);
+    }
+    EXPECT_TRUE(lote.Grabar());
+    EXPECT_TRUE(t.Confirmar());
+    EXPECT_EQ(Saldo("43", 2026, 3), "15,5,15,5");
+    EXPECT_EQ(Saldo("4", 2026, 3), "15,5,15,5");
+    EXPECT_EQ(Saldo("5", 2026, 3), "0,5,0,5");
+    EXPECT_EQ(Saldo("700", 2026, 3), "0,5,0,5");
+    EXPECT_EQ(Saldo("7", 2026, 3), "0,5,0,5");
+}
+
 INSTANTIATE_FOR_ENGINES(DiarioContable);
 
 // A posting run gathers its lines' balances and writes them once per row before its commit;
