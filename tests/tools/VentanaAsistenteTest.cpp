@@ -104,7 +104,9 @@ public slots:
     void Abrir(const QUrl& Direccion) { abiertas << Direccion; }
 };
 
-bool Esperar(const std::function<bool()>& Condicion, int Ms = 60000)
+// The browser engine's pages and PDFs come from its own processes, which a loaded machine can
+// hold back for a minute or more; a wait ends as soon as its condition holds.
+bool Esperar(const std::function<bool()>& Condicion, int Ms = 180000)
 {
     QDeadlineTimer plazo(Ms);
     while (!Condicion()) {
