@@ -545,6 +545,9 @@ private:
         };
         QHash<int, TDatosPedido> Pedidos;
         QHash<QString, QPair<int, int>> Busquedas;
+        // The orders of a reference (customer, address, the customer's order number, lower
+        // case), read once and kept as the run adds and deletes orders.
+        QHash<QString, QList<int>> Referencias;
         QHash<QString, int> Marcas;
         // The message's articles, and their sales VAT and surcharge rates by tax mode.
         QStringList Articulos;
@@ -577,6 +580,10 @@ private:
     QVariantMap CabeceraPorDefectoGeneracion(int CodigoCliente);
     QVariantMap DireccionGeneracion(int CodigoCliente, const QString& CodigoDireccionEnvio);
     QPair<double, double> PortesGeneracion(int CodigoCliente, const QString& Modalidad);
+    QList<int> PedidosReferenciaGeneracion(int CodigoCliente, const QString& CodigoDireccionEnvio,
+                                           const QString& SuPedido);
+    void PedidoReferenciaCreado(int NumeroRegistro, int CodigoCliente, const QString& CodigoDireccionEnvio,
+                                const QString& SuPedido);
     QList<QVariantMap> LineasPendientesAlEmpezar(const QString& CodigoArticulo, int CodigoCliente,
                                                  const QString& CodigoDireccionEnvio);
     QVariantMap DatosArticuloGeneracion(const QString& CodigoArticulo);

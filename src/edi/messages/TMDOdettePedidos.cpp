@@ -18,6 +18,7 @@
 #include "stock/ReglasPendientes.h"
 #include "stock/TMDAlmacen.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace
@@ -256,17 +257,31 @@ void TMDOdette::BuscarRegistroYLinea(const QString& TipoPedido, const QString& C
                                      const QString& SuPedido, const QString& CodigoDireccionEnvio, int& NumeroRegistro,
                                      int& LineaRegistro)
 {
-    const bool abierto = TipoPedido == kAbierto;
-    QVariantList valores{CodigoCliente, CodigoDireccionEnvio, SuPedido};
-    if (abierto)
-        valores.prepend(CodigoArticulo);
-    const QVariantMap fila = FilaDocumentoVenta(
-        Conexion(),
-        QStringLiteral("SELECT L.NumeroRegistro, L.Linea FROM LPEDIDO L JOIN PEDIDO P ON L.NumeroRegistro = P.NumeroRegistro"
-                       " WHERE %1P.CodigoCliente = ? AND P.CodigoDireccionEnvio = ? AND P.SuPedido = ?"
-                       " ORDER BY L.NumeroRegistro DESC, L.Linea DESC LIMIT 1")
-            .arg(abierto ? QStringLiteral("L.CodigoArticulo = ? AND ") : QString()),
-        valores);
+    QVariantMap fila;
+    if (TipoPedido == kAbierto) {
+        // The reference's orders are known: the article's lines are looked up by the orders' key,
+        // the newest orders first, whatever the number of orders the reference holds.
+        QList<int> pedidos = PedidosReferenciaGeneracion(CodigoCliente, CodigoDireccionEnvio, SuPedido);
+        std::reverse(pedidos.begin(), pedidos.end());
+        for (const QVariantList& trozo : TrozosLista(pedidos)) {
+            const TTablaPorClaves lineas = TablaPorClaves(Conexion(), QStringLiteral("LPEDIDO"), QStringLiteral("L"),
+                                                          QStringLiteral("NumeroRegistro"), trozo, QStringLiteral("int"));
+            fila = FilaDocumentoVenta(Conexion(),
+                                      QStringLiteral("SELECT L.NumeroRegistro, L.Linea FROM %1 WHERE L.CodigoArticulo = ?%2"
+                                                     " ORDER BY L.NumeroRegistro DESC, L.Linea DESC LIMIT 1")
+                                          .arg(lineas.Desde, lineas.Condicion),
+                                      lineas.ValoresDesde + QVariantList{CodigoArticulo} + lineas.ValoresCondicion);
+            if (!fila.isEmpty())
+                break;
+        }
+    } else {
+        fila = FilaDocumentoVenta(
+            Conexion(),
+            QStringLiteral("SELECT L.NumeroRegistro, L.Linea FROM LPEDIDO L JOIN PEDIDO P ON L.NumeroRegistro = P.NumeroRegistro"
+                           " WHERE P.CodigoCliente = ? AND P.CodigoDireccionEnvio = ? AND P.SuPedido = ?"
+                           " ORDER BY L.NumeroRegistro DESC, L.Linea DESC LIMIT 1"),
+            {CodigoCliente, CodigoDireccionEnvio, SuPedido});
+    }
     NumeroRegistro = Entero(fila, "NumeroRegistro");
     LineaRegistro = Entero(fila, "Linea");
     if (NumeroRegistro == 0)
@@ -318,6 +333,7 @@ int TMDOdette::AltaCabeceraRegistro(const QVariantMap& Fila)
                                                            numerado.Fallo.error)
                                      .toStdString());
     m_pedidosTocados.insert(int(numerado.Numero));
+    PedidoReferenciaCreado(int(numerado.Numero), cliente, Texto(Fila, "CodigoDireccionEnvio"), Texto(Fila, "SuPedido"));
     return int(numerado.Numero);
 }
 
@@ -458,6 +474,54 @@ QList<QVariantMap> TMDOdette::LineasPendientesAlEmpezar(const QString& CodigoArt
     return it->take(articulo);
 }
 
+// The key a reference's orders are kept by in a run; empty for texts with letters beyond ASCII,
+// which the engine compares by its own case folding: those are read each time.
+namespace
+{
+QString ClaveReferencia(int CodigoCliente, const QString& CodigoDireccionEnvio, const QString& SuPedido)
+{
+    if (!ClaveArticuloPlegable(CodigoDireccionEnvio) || !ClaveArticuloPlegable(SuPedido))
+        return {};
+    return QString::number(CodigoCliente) + QChar(0x1f) + CodigoDireccionEnvio.toLower() + QChar(0x1f) +
+           SuPedido.toLower();
+}
+} // namespace
+
+QList<int> TMDOdette::PedidosReferenciaGeneracion(int CodigoCliente, const QString& CodigoDireccionEnvio,
+                                                  const QString& SuPedido)
+{
+    const QString clave = ClaveReferencia(CodigoCliente, CodigoDireccionEnvio, SuPedido);
+    if (!clave.isEmpty()) {
+        const auto it = m_generacion.Referencias.constFind(clave);
+        if (it != m_generacion.Referencias.constEnd())
+            return *it;
+    }
+    const TSqlResult r = Conexion().Execute(
+        QStringLiteral("SELECT NumeroRegistro FROM PEDIDO WHERE CodigoCliente = ? AND CodigoDireccionEnvio = ?"
+                       " AND SuPedido = ? ORDER BY NumeroRegistro"),
+        {CodigoCliente, CodigoDireccionEnvio, SuPedido});
+    if (!r.ok)
+        throw std::runtime_error(r.error.toStdString());
+    QList<int> pedidos;
+    for (const QVariantList& f : r.rows)
+        pedidos << int(NumeroValor(f.value(0)));
+    if (!clave.isEmpty())
+        m_generacion.Referencias.insert(clave, pedidos);
+    return pedidos;
+}
+
+// A new order joins its reference's list, in number order, where that list is kept.
+void TMDOdette::PedidoReferenciaCreado(int NumeroRegistro, int CodigoCliente, const QString& CodigoDireccionEnvio,
+                                       const QString& SuPedido)
+{
+    const auto it = m_generacion.Referencias.find(ClaveReferencia(CodigoCliente, CodigoDireccionEnvio, SuPedido));
+    if (it == m_generacion.Referencias.end())
+        return;
+    const auto sitio = std::lower_bound(it->begin(), it->end(), NumeroRegistro);
+    if (sitio == it->end() || *sitio != NumeroRegistro)
+        it->insert(sitio, NumeroRegistro);
+}
+
 void TMDOdette::EliminaPedidosPendientesAnteriores(const QString& CodigoArticulo, int CodigoCliente,
                                                    const QString& CodigoDireccionEnvio)
 {
@@ -512,6 +576,9 @@ void TMDOdette::EliminaPedidosPendientesAnteriores(const QString& CodigoArticulo
         vacios << numero;
         m_pedidosTocados.remove(numero);
     }
+    for (QList<int>& referencia : m_generacion.Referencias)
+        for (const QVariant& numero : std::as_const(vacios))
+            referencia.removeOne(numero.toInt());
     for (const QVariantList& trozo : TrozosLista(vacios))
         EscribirGeneracion(
             QStringLiteral("DELETE FROM PEDIDO WHERE NumeroRegistro IN (%1)").arg(MarcadoresLista(int(trozo.size()))),

@@ -229,6 +229,26 @@ TEST_P(PedidosEDI, OpenRuleReplacesPendingLinesAndKeepsWhatWasShipped)
     EXPECT_FALSE(antes.isEmpty());
 }
 
+// The open rule appends an article to the newest order of the reference (spelt in any case)
+// holding it, also when that order came or went earlier in the same run.
+TEST_P(PedidosEDI, OpenRuleFindsTheArticleInTheReferencesOrdersAsTheRunChangesThem)
+{
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, CodigoDireccionEnvio, SuPedido, Estado) "
+             "VALUES (70, 7, 'D1', 'R1', 'Pendiente'), (80, 7, 'D1', 'R1', 'Pendiente')");
+    Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoCliente, CodigoArticulo, Cantidad, Estado) "
+             "VALUES (70, 1, 7, 'A', 5, 'Terminado'), (70, 2, 7, 'B', 4, 'Pendiente'), (80, 1, 7, 'B', 2, 'Pendiente')");
+    TLineaPrueba b{2, "B", 3}, a{3, "A", 6};
+    b.SuPedido = a.SuPedido = QStringLiteral("r1");
+    Mensaje("D1", "Pedido Abierto", {{1, "A", 10}, b, a});
+    ASSERT_TRUE(odette->GenerarPedidosDeCliente("D1")) << qPrintable(odette->MotivoGeneracion());
+    const QStringList l = Lineas();
+    ASSERT_EQ(l.size(), 3) << qPrintable(l.join(','));
+    EXPECT_EQ(l[0], "70/1 A 5 Terminado");
+    EXPECT_EQ(l[1], "70/2 A 6 Pendiente");
+    EXPECT_TRUE(l[2].endsWith("/1 B 3 Pendiente") && !l[2].startsWith("70/")) << qPrintable(l[2]);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO WHERE NumeroRegistro = 80").toInt(), 0);
+}
+
 TEST_P(PedidosEDI, ReadjustmentByWhatWasDeliveredAfterTheAcceptedNote)
 {
     struct Caso {
