@@ -4,7 +4,9 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "edi/exchange/GeneradorFacturae.h"
 #include "edi/exchange/TIntercambioOdette.h"
+#include "edi/exchange/windows/TfODETATEA.h"
 #include "edi/exchange/windows/TfODETATEF.h"
+#include "edi/exchange/windows/TfODETATEP.h"
 #include "edi/exchange/windows/TfODETCZNE.h"
 #include "edi/messages/TMDOdette.h"
 #include "platform/helperlib/TbcZNE.h"
@@ -84,8 +86,11 @@ void RegistrarIntercambioEDI()
     // "Consulta de Posibles Relaciones con Clientes y Proveedores en Varo Zud Ididuzuv", from the
     // additional menu.
     RegistrarClaseVentana<TfODETCZNE>(QStringLiteral("TfODETCZNE"));
-    // "Envío de Facturas a Varo Zud Ididuzuv", from the EDI menu.
+    // "Envío de Facturas", "de Albaranes" and "de Pedidos de Compras a Varo Zud Ididuzuv", from
+    // the EDI menu.
     RegistrarClaseVentana<TfODETATEF>(QStringLiteral("TfODETATEF"));
+    RegistrarClaseVentana<TfODETATEA>(QStringLiteral("TfODETATEA"));
+    RegistrarClaseVentana<TfODETATEP>(QStringLiteral("TfODETATEP"));
     // The receipt or order made, 0 when none; what the import has to say is shown once it ends.
     TfCCOMRECE::ImportarAlbaranZoveNet() = [](const QString& Fichero) {
         return ImportarZoveNet(Fichero, &TIntercambioOdette::ImportarAlbaranZoveNet);
