@@ -4,7 +4,11 @@
 // calls and the word maps.
 #include "AlbaranZoveNetFixture.h"
 
+#include "core/data/module/CreacionBaseDatos.h"
+#include "core/data/module/DefinicionTablas.h"
 #include "core/data/module/SecretosMemo.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "support/DefinicionesPrueba.h"
 #include "platform/helperlib/TbcZNE.h"
 #include "platform/base/MessageSink.h"
 #include "platform/net/PlataformaZoveNetPrueba.h"
@@ -127,6 +131,32 @@ protected:
         }
     }
 };
+
+// A company made when the resend type's column held 30 characters gets it widened when the EDI
+// module starts, its parameters kept, so that the longest choice can be saved.
+TEST_P(EnvioZoveNet, TheResendTypeColumnOfAnOlderCompanyIsWidened)
+{
+    Ejecutar("DROP TABLE PARAODET");
+    TDefinicionTabla d = LeerDefinicionTabla("PARAODET", GetArchivoCfgEstandar(CarpetaDefinicionesPrueba()));
+    for (TColumnaDefinicion& c : d.Columnas)
+        if (c.Nombre == "TipoReenvioZOVENET")
+            c.Tamano = "30";
+    QString error;
+    ASSERT_TRUE(Empresa().Catalogue().CreateTable(DefinicionSQLDeTabla(d, "PARAODET"), &error)) << qPrintable(error);
+    Ejecutar("INSERT INTO PARAODET (IdRegistro, CarpetaDocumentosZOVENET) VALUES (1, ?)", {carpeta.Path() + "\\"});
+    const QString largo = "Reenviar sin notificar al emisor";
+    EXPECT_FALSE(Empresa().Execute("UPDATE PARAODET SET TipoReenvioZOVENET = ?", {largo}).ok);
+    // The definitions the program reads, as installed beside it.
+    const QString definiciones = ConfiguracionInicio().PathBaseDatosGeneral;
+    const auto restaurar = qScopeGuard([&] { ConfiguracionInicio().PathBaseDatosGeneral = definiciones; });
+    ConfiguracionInicio().PathBaseDatosGeneral = CarpetaDefinicionesPrueba();
+    odette->ModuloDatosCreate();
+    Ejecutar("UPDATE PARAODET SET TipoReenvioZOVENET = ?", {largo});
+    odette->RefrescarParametros();
+    EXPECT_EQ(odette->Parametro("TipoReenvioZOVENET"), largo);
+    EXPECT_EQ(odette->Parametro("CarpetaDocumentosZOVENET"), carpeta.Path() + "\\");
+    EXPECT_EQ(Empresa().ColumnWidth("PARAODET", "TipoReenvioZOVENET"), 40);
+}
 
 TEST_P(EnvioZoveNet, AnUnknownWordSendsNothing)
 {
@@ -326,6 +356,7 @@ TEST_P(EnvioZoveNet, MailEdiAndUploadManifests)
     for (const Caso& c : {Caso{"PDF Adjunto", 0, "", "SI", "2|5|resend_and_warn|2"},
                           Caso{"Link Descarga", 3, "Reenviar y notificar al emisor", "NO", "1|3|resend_and_warn|1"},
                           Caso{"", -1, "Solo notificar al emisor", "", "1|5|only_warn|1"},
+                          Caso{"", 2, "Reenviar sin notificar al emisor", "", "1|2|only_resend|1"},
                           Caso{"", 1, "No reenviar y no notificar", "", "1|1|none|1"},
                           Caso{"", 1, "Otro", "", "1|1|resend_and_warn|1"}}) {
         Ejecutar("UPDATE PARAODET SET FormatoEnvioZOVENET = ?, DiasReenvioZOVENET = ?, TipoReenvioZOVENET = ?, "
