@@ -137,6 +137,11 @@ public:
     static QString ArchivoInstalacion(const QString& Nombre);
     static QString& CarpetaInstalacion();
 
+    // The totals the sending windows show, in the document's own currency (0 when they cannot
+    // be read): a delivery note's by the sales engine, a purchase order's by purchasing.
+    double TotalAlbaran(int NumeroAlbaran);
+    double TotalPedidoCompras(int NumeroPedido);
+
 private:
     TSqlConnection& Conexion() const;
     TMDAlmacen& Almacen();

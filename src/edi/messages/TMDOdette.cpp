@@ -1,5 +1,7 @@
 #include "edi/messages/TMDOdette.h"
 
+#include "core/data/module/CreacionTablasAlAbrir.h"
+
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/RegistroModulos.h"
 #include "core/data/module/SecretosMemo.h"
@@ -37,6 +39,10 @@ TSqlConnection& TMDOdette::Conexion() const
 
 void TMDOdette::ModuloDatosCreate()
 {
+    // A company made before the resend type's choices grew keeps the narrower column, which
+    // would refuse "Reenviar sin notificar al emisor".
+    if (!Conexion().InTransaction())
+        AmpliarColumnasDefinidas(Conexion(), {{QStringLiteral("PARAODET"), {QStringLiteral("TipoReenvioZOVENET")}}});
     RefrescarParametros();
     if (!m_ext)
         m_ext = new TMDOdetteExt(this);

@@ -113,6 +113,47 @@ int TSqlCatalogue::CreateMissingIndexes(const TSqlTableDefinition& table, QStrin
     return made;
 }
 
+bool TSqlCatalogue::WidenTextColumn(const QString& table, const QString& column, int size, QString* error)
+{
+    for (const TSqlColumnInfo& c : Columns(table)) {
+        if (c.name.compare(column, Qt::CaseInsensitive) != 0)
+            continue;
+        const bool sized = c.type == "varchar" || c.type == "nvarchar" || c.type == "char" || c.type == "nchar";
+        if (!sized || c.size <= 0 || c.size >= size)
+            return true;
+        TSqlColumnInfo wider = c;
+        wider.size = size;
+        QString e;
+        const bool ok = RunTogether([&](QString& e2) { return ApplyWiderColumn(table, wider, e2); }, e);
+        m_connection.ForgetTableDefinitions();
+        if (ok)
+            return true;
+        if (error)
+            *error = e;
+        return false;
+    }
+    return true;
+}
+
+bool TSqlCatalogue::RunTogether(const std::function<bool(QString&)>& work, QString& error)
+{
+    const bool own = !m_connection.InTransaction();
+    if (own && !m_connection.BeginTransaction()) {
+        error = m_connection.LastError();
+        return false;
+    }
+    bool ok = work(error);
+    if (own) {
+        if (ok && !m_connection.Commit()) {
+            error = m_connection.LastError();
+            ok = false;
+        }
+        if (!ok)
+            m_connection.Rollback();
+    }
+    return ok;
+}
+
 QString TSqlCatalogue::IndexName(const QString& bare, const TSqlTableDefinition& table, int index)
 {
     const QString& name = table.indexes[index].name;
@@ -301,7 +342,64 @@ public:
         return {IndexStatement(t, index, true)};
     }
 
+protected:
+    // The table's definition is rewritten in place, as the engine documents for changes that
+    // leave the stored rows valid (a wider text keeps every row within its check): its
+    // declared width and its check, then the schema's version moved on so that every
+    // connection reads the new definition.
+    bool ApplyWiderColumn(const QString& table, const TSqlColumnInfo& wider, QString& error) override
+    {
+        QString db, bare;
+        SplitName(table, db, bare);
+        if (!db.isEmpty() && !m_connection.Attach(db)) {
+            error = m_connection.LastError();
+            return false;
+        }
+        const QString schema = Quote(db.isEmpty() ? "main" : db);
+        const TSqlResult r = m_connection.ExecuteNative(
+            QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                .arg(schema),
+            {bare});
+        if (!r.ok || r.rows.isEmpty()) {
+            error = r.error;
+            return r.ok;
+        }
+        const QString column = QRegularExpression::escape(Quote(wider.name));
+        const QString sql = WithWidth(
+            WithWidth(r.rows[0][1].toString(), column + QStringLiteral("\\s+N?(?:VAR)?CHAR\\s*\\((\\d+)\\)"), wider.size),
+            QStringLiteral("CHECK\\s*\\(\\s*length\\(") + column + QStringLiteral("\\)\\s*<=\\s*(\\d+)\\s*\\)"),
+            wider.size);
+        if (sql == r.rows[0][1].toString())
+            return true;
+        const TSqlResult cookie = m_connection.ExecuteNative(QStringLiteral("PRAGMA %1.schema_version").arg(schema));
+        if (!cookie.ok || cookie.rows.isEmpty()) {
+            error = cookie.error;
+            return false;
+        }
+        TSqlResult w = m_connection.ExecuteNative(QStringLiteral("PRAGMA writable_schema = ON"));
+        if (w.ok)
+            w = m_connection.ExecuteNative(
+                QStringLiteral("UPDATE %1.sqlite_master SET sql = ? WHERE type = 'table' AND name = ?").arg(schema),
+                {sql, r.rows[0][0]});
+        if (w.ok)
+            w = m_connection.ExecuteNative(QStringLiteral("PRAGMA %1.schema_version = %2")
+                                               .arg(schema)
+                                               .arg(cookie.rows[0][0].toLongLong() + 1));
+        m_connection.ExecuteNative(QStringLiteral("PRAGMA writable_schema = OFF"));
+        error = w.error;
+        return w.ok;
+    }
+
 private:
+    // The text with the number of the pattern's first group made `size` (case-insensitive).
+    static QString WithWidth(QString text, const QString& pattern, int size)
+    {
+        const QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = re.match(text);
+        if (m.hasMatch())
+            text.replace(m.capturedStart(1), m.capturedLength(1), QString::number(size));
+        return text;
+    }
     QString IndexStatement(const TSqlTableDefinition& t, int i, bool ifMissing)
     {
         QString db, bare;
@@ -510,6 +608,33 @@ public:
     QStringList CreateIndexStatements(const TSqlTableDefinition& t, int index) override
     {
         return IndexStatements(t, index, true);
+    }
+
+protected:
+    // citext has no width of its own: the width is the column's check and, for the program's
+    // reading of the table, its comment.
+    bool ApplyWiderColumn(const QString& table, const TSqlColumnInfo& wider, QString& error) override
+    {
+        QString db, bare;
+        SplitName(table, db, bare);
+        const QString schema = db.isEmpty() ? TSqlTranslator::SchemaName(m_connection.DatabaseName()) : db;
+        const QString name = schema + '.' + bare.toLower();
+        const QString column = wider.name.toLower();
+        const QString check = WidthCheckName(wider.name).toLower();
+        for (const QString& st :
+             {QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT IF EXISTS %2").arg(name, check),
+              QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 CHECK (length(%3) <= %4)")
+                  .arg(name, check, column)
+                  .arg(wider.size),
+              QStringLiteral("COMMENT ON COLUMN %1.%2 IS '%3;%4'")
+                  .arg(name, column, QString(wider.name).replace('\'', "''"), wider.TypeText())}) {
+            const TSqlResult r = m_connection.ExecuteNative(st);
+            if (!r.ok) {
+                error = r.error;
+                return false;
+            }
+        }
+        return true;
     }
 
 private:

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class TSqlConnection;
@@ -74,6 +75,12 @@ public:
     // to the tables created after. How many were made; -1 on a failure, with the normalised
     // error (those made before it stay).
     int CreateMissingIndexes(const TSqlTableDefinition& table, QString* error = nullptr);
+    // Widens a text column of the existing table to `size` characters when it is narrower: its
+    // declared width and its width check change, its rows and indexes stay. A definition that
+    // widens a column so reaches the tables made before it. True when the column is that wide
+    // now (or was already, or is not a text of a width, or the table or column is not there);
+    // false with the normalised error, the column as it was.
+    bool WidenTextColumn(const QString& table, const QString& column, int size, QString* error = nullptr);
     // Removes every row of the tables ("dbo.T" names) without changing their definition, so
     // the statements kept for them stay prepared. PostgreSQL truncates them together (one
     // statement, no dead rows left to the next insert); SQLite deletes them, in one
@@ -88,6 +95,10 @@ public:
 
 protected:
     explicit TSqlCatalogue(TSqlConnection& connection) : m_connection(connection) {}
+    // Gives the existing column (`wider` is it with its new width) that width and width check.
+    virtual bool ApplyWiderColumn(const QString& table, const TSqlColumnInfo& wider, QString& error) = 0;
+    // Runs the statements in one transaction (the caller's when one is open).
+    bool RunTogether(const std::function<bool(QString&)>& work, QString& error);
     // Splits "DB.dbo.T" / "dbo.T" / "T" into the physical database (empty for the
     // connection's own) and the bare table name.
     void SplitName(const QString& name, QString& database, QString& table) const;

@@ -3112,6 +3112,11 @@ void TSqlConnection::RememberSpellings(const QStringList& names)
         d->spellings.insert(n.toLower(), n);
 }
 
+void TSqlConnection::ForgetTableDefinitions()
+{
+    d->ForgetTables();
+}
+
 void TSqlConnection::SetStatementTimeout(int milliseconds)
 {
     d->statementTimeoutMs = qMax(0, milliseconds);

@@ -218,6 +218,9 @@ public:
     // PostgreSQL keeps names in lower case: these spellings are given back to result columns
     // (the table creation helper records them; SQLite keeps them itself).
     void RememberSpellings(const QStringList& names);
+    // A table's definition was changed in place, not by a statement that says so (CREATE,
+    // ALTER, DROP): what was worked out from the tables' definitions is read again.
+    void ForgetTableDefinitions();
     // Statements that reached the engine through Execute/ExecuteNative since the connection
     // was built (the savepoints this class wraps them in are not counted), and the text of the
     // last one as the caller gave it: lets callers measure the cost of an operation.

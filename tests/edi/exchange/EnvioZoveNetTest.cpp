@@ -4,7 +4,11 @@
 // calls and the word maps.
 #include "AlbaranZoveNetFixture.h"
 
+#include "core/data/module/CreacionBaseDatos.h"
+#include "core/data/module/DefinicionTablas.h"
 #include "core/data/module/SecretosMemo.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "support/DefinicionesPrueba.h"
 #include "platform/helperlib/TbcZNE.h"
 #include "platform/base/MessageSink.h"
 #include "platform/net/PlataformaZoveNetPrueba.h"
@@ -14,11 +18,20 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/Temas.h"
 #include "edi/exchange/windows/RegistroIntercambioEDI.h"
+#include "edi/exchange/windows/ProgresoEnvioZoveNet.h"
+#include "edi/exchange/windows/TfODETATEA.h"
 #include "edi/exchange/windows/TfODETATEF.h"
+#include "edi/exchange/windows/TfODETATEP.h"
+#include "core/data/components/TXOQTable.h"
+#include "purchasing/orders/TotalesPedidoC.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 
 #include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include "support/HerramientasExternas.h"
 
 #include <QCryptographicHash>
@@ -118,6 +131,32 @@ protected:
         }
     }
 };
+
+// A company made when the resend type's column held 30 characters gets it widened when the EDI
+// module starts, its parameters kept, so that the longest choice can be saved.
+TEST_P(EnvioZoveNet, TheResendTypeColumnOfAnOlderCompanyIsWidened)
+{
+    Ejecutar("DROP TABLE PARAODET");
+    TDefinicionTabla d = LeerDefinicionTabla("PARAODET", GetArchivoCfgEstandar(CarpetaDefinicionesPrueba()));
+    for (TColumnaDefinicion& c : d.Columnas)
+        if (c.Nombre == "TipoReenvioZOVENET")
+            c.Tamano = "30";
+    QString error;
+    ASSERT_TRUE(Empresa().Catalogue().CreateTable(DefinicionSQLDeTabla(d, "PARAODET"), &error)) << qPrintable(error);
+    Ejecutar("INSERT INTO PARAODET (IdRegistro, CarpetaDocumentosZOVENET) VALUES (1, ?)", {carpeta.Path() + "\\"});
+    const QString largo = "Reenviar sin notificar al emisor";
+    EXPECT_FALSE(Empresa().Execute("UPDATE PARAODET SET TipoReenvioZOVENET = ?", {largo}).ok);
+    // The definitions the program reads, as installed beside it.
+    const QString definiciones = ConfiguracionInicio().PathBaseDatosGeneral;
+    const auto restaurar = qScopeGuard([&] { ConfiguracionInicio().PathBaseDatosGeneral = definiciones; });
+    ConfiguracionInicio().PathBaseDatosGeneral = CarpetaDefinicionesPrueba();
+    odette->ModuloDatosCreate();
+    Ejecutar("UPDATE PARAODET SET TipoReenvioZOVENET = ?", {largo});
+    odette->RefrescarParametros();
+    EXPECT_EQ(odette->Parametro("TipoReenvioZOVENET"), largo);
+    EXPECT_EQ(odette->Parametro("CarpetaDocumentosZOVENET"), carpeta.Path() + "\\");
+    EXPECT_EQ(Empresa().ColumnWidth("PARAODET", "TipoReenvioZOVENET"), 40);
+}
 
 TEST_P(EnvioZoveNet, AnUnknownWordSendsNothing)
 {
@@ -317,6 +356,7 @@ TEST_P(EnvioZoveNet, MailEdiAndUploadManifests)
     for (const Caso& c : {Caso{"PDF Adjunto", 0, "", "SI", "2|5|resend_and_warn|2"},
                           Caso{"Link Descarga", 3, "Reenviar y notificar al emisor", "NO", "1|3|resend_and_warn|1"},
                           Caso{"", -1, "Solo notificar al emisor", "", "1|5|only_warn|1"},
+                          Caso{"", 2, "Reenviar sin notificar al emisor", "", "1|2|only_resend|1"},
                           Caso{"", 1, "No reenviar y no notificar", "", "1|1|none|1"},
                           Caso{"", 1, "Otro", "", "1|1|resend_and_warn|1"}}) {
         Ejecutar("UPDATE PARAODET SET FormatoEnvioZOVENET = ?, DiasReenvioZOVENET = ?, TipoReenvioZOVENET = ?, "
@@ -410,6 +450,7 @@ class EnvioZoveNetVentana : public EnvioZoveNet
 protected:
     void SetUp() override
     {
+        RegistrarObjetosServidorCompras(); // the purchase orders' totals
         EnvioZoveNet::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -440,6 +481,8 @@ protected:
     void TearDown() override
     {
         w.reset();
+        if (modulo)
+            modulo->DialogoDesdeHasta = nullptr;
         ClienteEstadoDocumentoZNE() = nullptr;
         if (modulo)
             modulo->SeleccionOpciones = nullptr;
@@ -574,6 +617,167 @@ TEST_P(EnvioZoveNetVentana, MassSendSkipsSentInvoicesAndResendNeedsASelection)
     EXPECT_TRUE(Envios().isEmpty());
     // After a resend the list holds every send of the kind.
     EXPECT_EQ(Lista().size(), 4);
+}
+
+TEST_P(EnvioZoveNetVentana, DeliveryNoteWindowSendsThePickedNoteAndListsItsSend)
+{
+    EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfODETATEA"));
+    TfODETATEA a(nullptr, odette.get());
+    EXPECT_EQ(a.Caption(), "Envío de Albaranes a Varo Zud Ididuzuv");
+    EXPECT_EQ(a.pbEnviar_ZOVENET->toolTip(), "Enviar un albarán a través de la plataforma ZOVENET");
+    // The real range dialog's clause, its fields qualified by the note's alias: the customer
+    // also has a Nombre.
+    QString nombres = "A|Z";
+    modulo->DialogoDesdeHasta = [&](const QString& definicion, const QString&) {
+        const QStringList campos = definicion.section("DefinicionCampos=", 1).trimmed().split(';');
+        QStringList valores;
+        for (const QString& c : campos)
+            valores << (c.section(',', 0, 0) == "Nombre" ? nombres : QString());
+        return valores.join("\r\n");
+    };
+    sink.Clear();
+    a.pbFiltrar_PreseleccionarDatos->click();
+    ASSERT_TRUE(a.Listada());
+    EXPECT_FALSE(MensajeMostrado("ambiguous")) << Mensajes().toStdString();
+    // The one delivery-note send names a note that does not exist: outside the range.
+    EXPECT_EQ(a.QryZoveNet->RecordCount(), 0) << Mensajes().toStdString();
+    // Nothing picked: nothing sent.
+    QStringList buscadas;
+    QVariant elegido;
+    a.ElegirDocumento = [&] {
+        buscadas << a.Clase().Tabla;
+        return elegido;
+    };
+    a.pbEnviar_ZOVENETClick();
+    EXPECT_TRUE(Envios().isEmpty());
+    // Note 100 picked: sent, its row recorded and listed with the note's data and total.
+    elegido = QVariantList{QStringLiteral("100")};
+    a.pbEnviar_ZOVENETClick();
+    EXPECT_EQ(buscadas, QStringList({"ALBARAN", "ALBARAN"}));
+    EXPECT_EQ(Envios().size(), 1) << Mensajes().toStdString();
+    EXPECT_EQ(Filas().filter(QRegularExpression(" Albaran 100 OPEN-NEW$")).size(), 1) << Filas().join('\n').toStdString();
+    // After the send: every send of the kind, the missing note's too.
+    EXPECT_EQ(a.QryZoveNet->RecordCount(), 2);
+    ASSERT_TRUE(a.QryZoveNet->Locate("NumeroDocumento", 100));
+    EXPECT_EQ(a.QryZoveNet->FieldByName("Estado")->AsString(), "Enviado");
+    EXPECT_EQ(a.QryZoveNet->FieldByName("Nombre")->AsString(), "Destino & Cía");
+    const double total = intercambio->TotalAlbaran(100);
+    EXPECT_GT(total, 0);
+    EXPECT_DOUBLE_EQ(a.QryZoveNet->FieldByName("Importe")->AsFloat(), total);
+    EXPECT_EQ(a.StatusBar1->text(), "");
+    // A range of names the note is outside of lists nothing.
+    nombres = "E|Z";
+    a.pbFiltrar_PreseleccionarDatos->click();
+    EXPECT_EQ(a.QryZoveNet->RecordCount(), 0);
+}
+
+TEST_P(EnvioZoveNetVentana, PurchaseOrderWindowListsTheOrdersTypeAndTotal)
+{
+    for (const char* t : {"PROVEEDR", "PEDIDOC", "LPEDIDOC", "PARACCOM"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre, CIF) VALUES (30, 'Proveedor Sur', 'A48000002')");
+    Ejecutar("INSERT INTO PEDIDOC (NumeroPedido, Fecha, CodigoProveedor, CodigoMoneda, Cambio, Nombre, Direccion, "
+             "TipoPedido, Estado) VALUES (25, '2027-03-02', 30, 1, 1, 'Proveedor & Sur', 'C/ 9', 'Urgente', 'Pendiente')");
+    Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, CodigoProveedor, CodigoArticulo, Descripcion, Cantidad, "
+             "Precio, Dto1, Dto2, Dto3, Importe, PorcentajeIVA, PorcentajeRgo, Estado) VALUES "
+             "(25, 1, 30, 'ART-1', 'Uno', 2, 50, 0, 0, 0, 100, 21, 0, 'Pendiente')");
+    Ejecutar("INSERT INTO ZOVEDOC (IdDocumentoZNET, TipoDocumento, NumeroDocumento, SuperEstadoZNET, EstadoZNET) "
+             "VALUES (7101, 'Pedido', 25, 'OPEN', 'DOWNLOADED')");
+    EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfODETATEP"));
+    TfODETATEP p(nullptr, odette.get());
+    EXPECT_EQ(p.Caption(), "Envío de Pedidos de Compras a Varo Zud Ididuzuv");
+    EXPECT_EQ(p.AccesoDocumento->Caption(), "Acceso al Pedido de Compras indicado");
+    // Restricted by the order's state and name (the supplier has a Nombre too).
+    modulo->DialogoDesdeHasta = [&](const QString& definicion, const QString&) {
+        const QStringList campos = definicion.section("DefinicionCampos=", 1).trimmed().split(';');
+        QStringList valores;
+        for (const QString& c : campos) {
+            const QString campo = c.section(',', 0, 0);
+            valores << (campo == "Estado" ? "Pendiente|Pendiente" : campo == "Nombre" ? "A|Z" : QString());
+        }
+        return valores.join("\r\n");
+    };
+    sink.Clear();
+    p.pbFiltrar_PreseleccionarDatos->click();
+    ASSERT_TRUE(p.Listada());
+    ASSERT_EQ(p.QryZoveNet->RecordCount(), 1) << Mensajes().toStdString();
+    EXPECT_EQ(p.QryZoveNet->FieldByName("TipoPedido")->AsString(), "Urgente");
+    EXPECT_EQ(p.QryZoveNet->FieldByName("CodigoProveedor")->AsInteger(), 30);
+    EXPECT_EQ(p.QryZoveNet->FieldByName("CIF")->AsString(), "A48000002");
+    EXPECT_EQ(p.QryZoveNet->FieldByName("Estado")->AsString(), "Recibido");
+    const double total = intercambio->TotalPedidoCompras(25);
+    EXPECT_DOUBLE_EQ(p.QryZoveNet->FieldByName("Importe")->AsFloat(), total);
+    EXPECT_GT(total, 100.0);
+}
+
+// A stand-in for the invoice window: its Table1 on FACTURA, as the open-document item expects.
+class TfFacturaEnvioPrueba : public TForm
+{
+public:
+    TfFacturaEnvioPrueba(QWidget* parent, const QString& BaseDatos) : TForm(parent)
+    {
+        auto* tabla = new TXOQTable(this);
+        tabla->SetName(QStringLiteral("Table1"));
+        tabla->SetDatabaseName(BaseDatos);
+        tabla->SetTableName(QStringLiteral("FACTURA"));
+        tabla->Open();
+        OnClose = [](QObject*, TCloseAction& a) { a = TCloseAction::caFree; };
+    }
+};
+
+TEST_P(EnvioZoveNetVentana, TheInvoiceOpensOnItsSendAndAMissingOneClosesItsWindow)
+{
+    const QString base = Empresa().DatabaseName();
+    TRegistroClases::Instance().RegistrarVentana(
+        "TfFACTHFAC", [base](QWidget* o) { return new TfFacturaEnvioPrueba(o, base); });
+    Usuarios({TUsuario("ANA")});
+    const QString usuario = CodigoUsuarioActivo;
+    const auto restaurar = qScopeGuard([&] { CodigoUsuarioActivo = usuario; });
+    CodigoUsuarioActivo = "ANA";
+    Ejecutar("INSERT INTO ZOVEDOC (IdDocumentoZNET, TipoDocumento, NumeroDocumento, SuperEstadoZNET, EstadoZNET) "
+             "VALUES (7009, 'Factura', 9, 'OPEN', 'NEW')");
+    clausula.clear();
+    sink.Script({"SI"});
+    w->pbFiltrar_PreseleccionarDatos->click();
+    ASSERT_TRUE(w->QryZoveNet->Locate("IdDocumentoZNET", 7001));
+    std::unique_ptr<TForm> factura(w->AccesoDocumentoClick());
+    ASSERT_NE(factura, nullptr);
+    EXPECT_TRUE(factura->isVisible());
+    EXPECT_EQ(factura->findChild<TXOQTable*>("Table1")->FieldByName("NumeroFactura")->AsInteger(), 1);
+    factura.reset();
+    // Invoice 9 does not exist: its window is closed again.
+    ASSERT_TRUE(w->QryZoveNet->Locate("IdDocumentoZNET", 7009));
+    EXPECT_EQ(w->AccesoDocumentoClick(), nullptr);
+    QApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(dynamic_cast<TfFacturaEnvioPrueba*>(top) && top->isVisible());
+}
+
+// A batch shows its progress and stops between documents when cancelled: the call in flight
+// ends and is recorded, no further one starts, and the window is usable again.
+TEST_P(EnvioZoveNetVentana, ACancelledSynchronisationStopsBeforeTheNextDocument)
+{
+    w->pbFiltrar_PreseleccionarDatos->click();
+    ASSERT_EQ(Lista().size(), 4);
+    Plataforma().Preparar({{"documents", QJsonObject{{"7001", QJsonObject{{"super_state", "CLOSED"}, {"state", "ACCEPTED"}}},
+                                                     {"7002", QJsonObject{{"super_state", "CLOSED"}, {"state", "REJECTED"}}}}}});
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == TProgresoEnvioZoveNet::kNombre && top->isVisible()) {
+                visto = true;
+                EXPECT_FALSE(w->isEnabled());
+                top->findChild<QPushButton*>()->click();
+            }
+    });
+    w->pbSincronizar->click();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(Plataforma().Registro().size(), 1);
+    EXPECT_EQ(Filas().first(), "7001 Factura 1 CLOSED-ACCEPTED");
+    EXPECT_EQ(Filas()[1], "7002 Factura 2 OPEN-DOWNLOADED");
+    EXPECT_TRUE(w->isEnabled());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->objectName() == TProgresoEnvioZoveNet::kNombre && top->isVisible());
 }
 
 INSTANTIATE_FOR_ENGINES(EnvioZoveNetVentana);

@@ -48,6 +48,40 @@ TEST_P(SqlCatalogueTest, ComposedTextCutToTheColumnsWidth)
     EXPECT_EQ(c->StatementCount(), antes);
 }
 
+// A text column made narrower than its definition now says is widened in place: its rows and
+// index stay, longer texts are taken (up to the new width only), the column reads wider, and a
+// column as wide, a column without a width or a missing one is left alone.
+TEST_P(SqlCatalogueTest, ATextColumnIsWidenedInPlace)
+{
+    CreateClientes();
+    const QString treinta = QString("a").repeated(30), treintaYDos = QString("b").repeated(32);
+    Exec("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (101, ?)", {treinta});
+    EXPECT_EQ(c->ColumnWidth("CLIENTE", "Nombre"), 30);
+    EXPECT_FALSE(c->Execute("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (102, ?)", {treintaYDos}).ok);
+    QString error;
+    ASSERT_TRUE(c->Catalogue().WidenTextColumn("CLIENTE", "nombre", 40, &error)) << qPrintable(error);
+    EXPECT_EQ(c->ColumnWidth("CLIENTE", "Nombre"), 40);
+    const TSqlResult dos = c->Execute("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (102, ?)", {treintaYDos});
+    EXPECT_TRUE(dos.ok) << qPrintable(dos.error);
+    EXPECT_FALSE(c->Execute("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (103, ?)", {QString("c").repeated(41)}).ok);
+    const TSqlResult filas = c->Execute("SELECT Nombre FROM CLIENTE WHERE Codigo > 100 ORDER BY Codigo");
+    ASSERT_EQ(filas.rows.size(), 2);
+    EXPECT_EQ(filas.rows[0][0].toString(), treinta);
+    EXPECT_EQ(filas.rows[1][0].toString(), treintaYDos);
+    EXPECT_EQ(c->Catalogue().Indexes("CLIENTE").size(), 2);
+    // A new connection reads the wider column too.
+    TSqlConnection otra;
+    ASSERT_TRUE(otra.Open(Params(m_main))) << qPrintable(otra.LastError());
+    EXPECT_EQ(otra.ColumnWidth("CLIENTE", "Nombre"), 40);
+    EXPECT_TRUE(otra.Execute("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (104, ?)", {QString("d").repeated(40)}).ok);
+    // Nothing to do: as wide, no width, missing column or table.
+    EXPECT_TRUE(c->Catalogue().WidenTextColumn("CLIENTE", "Nombre", 35, &error));
+    EXPECT_EQ(c->ColumnWidth("CLIENTE", "Nombre"), 40);
+    for (const char* columna : {"Notas", "Codigo", "NoExiste"})
+        EXPECT_TRUE(c->Catalogue().WidenTextColumn("CLIENTE", columna, 50, &error)) << columna;
+    EXPECT_TRUE(c->Catalogue().WidenTextColumn("NOEXISTE", "Nombre", 50, &error));
+}
+
 TEST_P(SqlCatalogueTest, ObjectKinds)
 {
     CreateClientes();

@@ -144,6 +144,33 @@ bool CrearIndicesQueFaltan(TSqlConnection& conexion, const QList<TIndicesTabla>&
     return todos;
 }
 
+bool AmpliarColumnasDefinidas(TSqlConnection& conexion, const QList<TColumnasTabla>& Columnas)
+{
+    const QString carpeta = CarpetaDefiniciones();
+    if (carpeta.isEmpty())
+        return false;
+    const QString definiciones = GetArchivoCfgEstandar(carpeta);
+    TSqlCatalogue& catalogo = conexion.Catalogue();
+    bool todas = true;
+    for (const TColumnasTabla& t : Columnas) {
+        const TDefinicionTabla definicion = LeerDefinicionTabla(t.Tabla, definiciones);
+        const QString fisico = NombreTablaReal(t.Tabla);
+        if (!definicion.Existe() || !catalogo.TableExists(fisico))
+            continue;
+        for (const QString& nombre : t.Columnas) {
+            const TColumnaDefinicion* columna = definicion.Columna(nombre);
+            if (!columna || columna->TipoCampo != QLatin1String("ftString"))
+                continue;
+            QString error;
+            if (!catalogo.WidenTextColumn(fisico, columna->NombreSQL, columna->Tamano.toInt(), &error)) {
+                qWarning("Columna %s de %s: %s", qPrintable(nombre), qPrintable(t.Tabla), qPrintable(error));
+                todas = false;
+            }
+        }
+    }
+    return todas;
+}
+
 void InstalarCreacionTablasAlAbrir()
 {
     static bool instalada = false;

@@ -34,6 +34,21 @@ struct TIndicesTabla {
 // index named is there afterwards.
 bool CrearIndicesQueFaltan(TSqlConnection& conexion, const QList<TIndicesTabla>& Indices);
 
+// The text columns of a table the definitions declare ("TipoReenvioZOVENET"), for
+// AmpliarColumnasDefinidas.
+struct TColumnasTabla {
+    QString Tabla;
+    QStringList Columnas;
+};
+
+// Widens each named text column of the existing tables of the connection's database that is
+// narrower than the definitions declare it (a table keeps the widths it was created with, so
+// a company made before its definition widened a column has the narrower one): its rows are
+// kept and longer texts accepted. A missing table or column, or one as wide or wider, is left
+// alone; nothing is done without the definition files. A failure is written to the log and the
+// other columns go on. Whether every column named is as wide as its definition afterwards.
+bool AmpliarColumnasDefinidas(TSqlConnection& conexion, const QList<TColumnasTabla>& Columnas);
+
 // Makes CrearTablaQueFalta the program's answer to a missing table on every connection
 // (once; further calls change nothing).
 void InstalarCreacionTablasAlAbrir();

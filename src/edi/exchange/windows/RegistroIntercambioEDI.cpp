@@ -5,11 +5,13 @@
 #include "edi/exchange/GeneradorFacturae.h"
 #include "edi/exchange/LectorNexMart.h"
 #include "edi/exchange/TIntercambioOdette.h"
+#include "edi/exchange/windows/TfODETATEA.h"
 #include "edi/exchange/windows/TfODETATEF.h"
-#include "edi/exchange/windows/TfODETCFTP.h"
-#include "edi/exchange/windows/TfODETEDGN.h"
+#include "edi/exchange/windows/TfODETATEP.h"
 #include "edi/exchange/windows/TfODETATRE.h"
+#include "edi/exchange/windows/TfODETCFTP.h"
 #include "edi/exchange/windows/TfODETCZNE.h"
+#include "edi/exchange/windows/TfODETEDGN.h"
 #include "edi/messages/TMDOdette.h"
 #include "platform/helperlib/TbcZNE.h"
 #include "platform/net/TClienteZoveNet.h"
@@ -90,8 +92,11 @@ void RegistrarIntercambioEDI()
     // "Consulta de Posibles Relaciones con Clientes y Proveedores en Varo Zud Ididuzuv", from the
     // additional menu.
     RegistrarClaseVentana<TfODETCZNE>(QStringLiteral("TfODETCZNE"));
-    // "Envío de Facturas a Varo Zud Ididuzuv", from the EDI menu.
+    // "Envío de Facturas", "de Albaranes" and "de Pedidos de Compras a Varo Zud Ididuzuv", from
+    // the EDI menu.
     RegistrarClaseVentana<TfODETATEF>(QStringLiteral("TfODETATEF"));
+    RegistrarClaseVentana<TfODETATEA>(QStringLiteral("TfODETATEA"));
+    RegistrarClaseVentana<TfODETATEP>(QStringLiteral("TfODETATEP"));
     // "Envío de Documentos EDI a Varo Zud Ididuzuv", from the EDI menu.
     RegistrarClaseVentana<TfODETEDGN>(QStringLiteral("TfODETEDGN"));
     // "Consulta del Buzón FTP", from the EDI menu and the order, packing-list and invoice windows.

@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "edi/exchange/windows/ProgresoEnvioZoveNet.h"
 #include "edi/messages/TMDOdette.h"
 
 #include <QRegularExpression>
@@ -20,6 +21,7 @@ TClaseEnvioZoveNet TfODETATEF::ClaseFacturas()
     TClaseEnvioZoveNet c;
     c.TipoDocumento = QStringLiteral("Factura");
     c.Tabla = QStringLiteral("FACTURA");
+    c.Alias = QStringLiteral("FACTURA");
     c.ColumnaNumero = QStringLiteral("NumeroFactura");
     c.TablaSocio = QStringLiteral("CLIENTE");
     c.ColumnaSocio = QStringLiteral("CodigoCliente");
@@ -84,15 +86,29 @@ void TfODETATEF::EnvioMasivo()
                                                             "Modo=Multiple\r\nOpciones=Ordenada"),
                                              lineas.join(QStringLiteral("\r\n")))
             : QString();
+    QList<int> pendientes;
     for (const QString& linea : elegidas.split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts)) {
         const int numero = ExtraerElemento(0, linea, QStringLiteral("|")).trimmed().toInt();
-        if (enviadas.contains(numero))
-            continue;
-        MostrarEstado(QStringLiteral("Enviando Factura... Nº ") + QString::number(numero));
-        const QString r = EnviarDocumento(numero);
-        MostrarEstado(QString());
-        if (!r.isEmpty())
-            return;
+        if (!enviadas.contains(numero))
+            pendientes << numero;
+    }
+    if (pendientes.isEmpty()) {
+        ListarDocumentos(false);
+        return;
+    }
+    {
+        TProgresoEnvioZoveNet progreso(this, QStringLiteral("Envío de facturas a Varo Zud Ididuzuv"),
+                                       int(pendientes.size()));
+        for (const int numero : std::as_const(pendientes)) {
+            const QString texto = QStringLiteral("Enviando Factura... Nº ") + QString::number(numero);
+            if (!progreso.Siguiente(texto))
+                break;
+            MostrarEstado(texto);
+            const QString r = EnviarDocumento(numero);
+            MostrarEstado(QString());
+            if (!r.isEmpty())
+                return;
+        }
     }
     ListarDocumentos(false);
 }

@@ -14,6 +14,7 @@
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/VentanaEnRegistro.h"
 #include "edi/exchange/TIntercambioOdette.h"
+#include "edi/exchange/windows/ProgresoEnvioZoveNet.h"
 #include "edi/exchange/windows/RejillaZoveNet.h"
 #include "edi/messages/TMDOdette.h"
 #include "platform/db/dataset/DataSource.h"
@@ -28,8 +29,9 @@
 
 namespace
 {
+// The list's statement answers the columns up to cCIF in this order; Estado is worked out.
 enum ColumnaEnvio { cId, cTipo, cNumero, cSuperEstado, cEstadoZNET, cSocio, cFecha, cNombre, cDireccion, cImporte,
-                    cEstado, cCIF, kColumnasEnvio };
+                    cTipoDocumento, cCIF, cEstado, kColumnasEnvio };
 
 const QString kSinRestriccion = QStringLiteral(
     "No ha realizado ninguna restricción de valores. ¿Desea continuar y presentar todos los datos disponibles?");
@@ -64,11 +66,13 @@ TVentanaEnvioZoveNet::TVentanaEnvioZoveNet(const TClaseEnvioZoveNet& Clase, QWid
         Valores = dialogo;
         if (clausula.isEmpty())
             return QString();
-        QString opciones = QStringLiteral("SinInterfaz");
-        if (!Opciones.isEmpty())
-            opciones += QLatin1Char(',') + Opciones;
-        return GetClausulaWHERETablaParametros(*ModuloDatos, m_clase.Tabla, dialogo, {}, opciones, Parametros);
+        // Always qualified by the document's alias: the customer and the supplier also have a
+        // Nombre and a Direccion, which a bare name in the clause would leave ambiguous.
+        return GetClausulaWHERETablaParametros(*ModuloDatos, m_clase.Tabla + QStringLiteral(" AS ") + m_clase.Alias,
+                                               dialogo, {}, QStringLiteral("SinInterfaz,CamposCualificados"),
+                                               Parametros);
     };
+    ElegirDocumento = [this] { return BuscarRegistro(m_clase.Tabla, 0); };
     CrearControles();
     CrearRejilla();
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
@@ -125,7 +129,7 @@ void TVentanaEnvioZoveNet::CrearRejilla()
     QryZoveNet->OnFilterRecord = [this](TDataSet* Datos, bool& Acepta) { Acepta = FilaVisible(Datos); };
     DataSource1 = new TDataSource(this);
     DataSource1->SetDataSet(QryZoveNet);
-    const QVector<TColumnaRejilla> columnas = {
+    QVector<TColumnaRejilla> columnas = {
         {QStringLiteral("NumeroDocumento"), m_clase.TituloNumero},
         {QStringLiteral("Fecha"), QStringLiteral("Fecha")},
         {m_clase.ColumnaSocio, m_clase.TituloSocio},
@@ -134,6 +138,8 @@ void TVentanaEnvioZoveNet::CrearRejilla()
         {QStringLiteral("Direccion"), QStringLiteral("Dirección")},
         {QStringLiteral("Estado"), QStringLiteral("Estado")},
         {QStringLiteral("IdDocumentoZNET"), QStringLiteral("Doc.Zidovaro")}};
+    if (!m_clase.ColumnaTipo.isEmpty())
+        columnas.insert(2, {m_clase.ColumnaTipo, QStringLiteral("Tipo")});
     DBGrid1 = CrearRejillaConsulta(this, Name(), DataSource1, columnas);
     DBGrid1->setItemDelegate(new TDelegadoColores(DBGrid1, [this](const QModelIndex& Celda) { return ColorCelda(Celda); }));
     layout()->addWidget(DBGrid1);
@@ -232,14 +238,18 @@ bool TVentanaEnvioZoveNet::ListarDocumentos(bool Forzar)
 
 void TVentanaEnvioZoveNet::Reabrir()
 {
-    const QString& d = m_clase.Tabla;
+    const QString& d = m_clase.Alias;
+    const auto columna = [&d](const QString& Nombre) {
+        return Nombre.isEmpty() ? QStringLiteral("NULL") : d + QLatin1Char('.') + Nombre;
+    };
     const QString sql =
         QStringLiteral("SELECT A.IdDocumentoZNET, A.TipoDocumento, A.NumeroDocumento, A.SuperEstadoZNET, A.EstadoZNET, ") +
-        d + QLatin1Char('.') + m_clase.ColumnaSocio + QStringLiteral(", ") + d + QStringLiteral(".Fecha, ") + d +
-        QStringLiteral(".Nombre, ") + d + QStringLiteral(".Direccion, ") + d + QLatin1Char('.') + m_clase.ColumnaTotal +
-        QStringLiteral(", V.CIF FROM ZOVEDOC A LEFT OUTER JOIN ") + d + QStringLiteral(" ON ") + d + QLatin1Char('.') +
-        m_clase.ColumnaNumero + QStringLiteral(" = A.NumeroDocumento LEFT OUTER JOIN ") + m_clase.TablaSocio +
-        QStringLiteral(" V ON V.Codigo = ") + d + QLatin1Char('.') + m_clase.ColumnaSocio + QLatin1Char(' ') +
+        columna(m_clase.ColumnaSocio) + QStringLiteral(", ") + columna(QStringLiteral("Fecha")) + QStringLiteral(", ") +
+        columna(QStringLiteral("Nombre")) + QStringLiteral(", ") + columna(QStringLiteral("Direccion")) +
+        QStringLiteral(", ") + columna(m_clase.ColumnaTotal) + QStringLiteral(", ") + columna(m_clase.ColumnaTipo) +
+        QStringLiteral(", V.CIF FROM ZOVEDOC A LEFT OUTER JOIN ") + m_clase.Tabla + (d == m_clase.Tabla ? QString() : QLatin1Char(' ') + d) +
+        QStringLiteral(" ON ") + columna(m_clase.ColumnaNumero) + QStringLiteral(" = A.NumeroDocumento LEFT OUTER JOIN ") +
+        m_clase.TablaSocio + QStringLiteral(" V ON V.Codigo = ") + columna(m_clase.ColumnaSocio) + QLatin1Char(' ') +
         (m_clausula.isEmpty() ? QStringLiteral("WHERE") : m_clausula + QStringLiteral(" AND")) +
         QStringLiteral(" A.TipoDocumento = ? ORDER BY A.NumeroDocumento, A.IdDocumentoZNET");
     QVariantList valores = m_parametros;
@@ -252,27 +262,41 @@ void TVentanaEnvioZoveNet::Reabrir()
             MensajeAviso(r.error);
         for (const auto& f : r.rows) {
             TRecordValues fila(kColumnasEnvio);
-            for (int c = cId; c <= cImporte; ++c)
+            for (int c = cId; c <= cCIF; ++c)
                 fila[c] = f.value(c);
             fila[cEstado] = EstadoEnPalabras(f.value(cSuperEstado).toString().trimmed(),
                                              f.value(cEstadoZNET).toString().trimmed());
-            fila[cCIF] = f.value(cImporte + 1);
             filas.append(fila);
         }
     }
+    const QString tipo = m_clase.ColumnaTipo.isEmpty() ? QStringLiteral("TipoDocumentoEnviado") : m_clase.ColumnaTipo;
     const QVector<TFieldDef> campos = {
         {QStringLiteral("IdDocumentoZNET"), ftInteger, 0}, {QStringLiteral("TipoDocumento"), ftString, 10},
         {QStringLiteral("NumeroDocumento"), ftInteger, 0}, {QStringLiteral("SuperEstadoZNET"), ftString, 10},
         {QStringLiteral("EstadoZNET"), ftString, 10},      {m_clase.ColumnaSocio, ftInteger, 0},
         {QStringLiteral("Fecha"), ftDateTime, 0},          {QStringLiteral("Nombre"), ftString, 40},
         {QStringLiteral("Direccion"), ftString, 100},      {QStringLiteral("Importe"), ftFloat, 0},
-        {QStringLiteral("Estado"), ftString, 25},          {QStringLiteral("CIF"), ftString, 30}};
+        {tipo, ftString, 15},                              {QStringLiteral("CIF"), ftString, 30},
+        {QStringLiteral("Estado"), ftString, 25}};
+    // A total the table does not hold is worked out for each row when it is first read.
+    TDatosConsulta::TCompletarFila completar;
+    if (m_clase.TotalDocumento)
+        completar = [this](TRecordValues& Fila) {
+            Fila[cImporte] = Fila[cNumero].isNull() ? 0.0 : (Intercambio().*m_clase.TotalDocumento)(Fila[cNumero].toInt());
+        };
     QryZoveNet->DisableControls();
-    QryZoveNet->Cargar(campos, filas);
+    QryZoveNet->Cargar(campos, filas, completar);
     QryZoveNet->FieldByName(QStringLiteral("Importe"))->DisplayFormat = QStringLiteral("#,###.##");
     QryZoveNet->SetFiltered(true);
     QryZoveNet->EnableControls();
     QryZoveNet->First();
+}
+
+TIntercambioOdette& TVentanaEnvioZoveNet::Intercambio()
+{
+    if (!m_intercambio)
+        m_intercambio = new TIntercambioOdette(m_odette, this);
+    return *m_intercambio;
 }
 
 void TVentanaEnvioZoveNet::pbFiltrar_PreseleccionarDatosClick(QObject*) { ListarDocumentos(true); }
@@ -295,8 +319,7 @@ void TVentanaEnvioZoveNet::MostrarEstado(const QString& Texto)
 
 QString TVentanaEnvioZoveNet::EnviarDocumento(int Numero, int IdDocumento)
 {
-    const QString r = m_odette ? TIntercambioOdette(m_odette).EnviarDocumentoZoveNet(m_clase.TipoDocumento, Numero,
-                                                                                      IdDocumento)
+    const QString r = m_odette ? Intercambio().EnviarDocumentoZoveNet(m_clase.TipoDocumento, Numero, IdDocumento)
                                : QStringLiteral("Error: El módulo EDI no está disponible.");
     if (!r.isEmpty())
         MensajeAviso(r);
@@ -305,8 +328,7 @@ QString TVentanaEnvioZoveNet::EnviarDocumento(int Numero, int IdDocumento)
 
 void TVentanaEnvioZoveNet::pbEnviar_ZOVENETClick(QObject*)
 {
-    const QVariant elegido = BuscarRegistro(m_clase.Tabla, 0);
-    const QVariantList clave = elegido.toList();
+    const QVariantList clave = ElegirDocumento().toList();
     if (clave.isEmpty())
         return;
     MostrarEstado(m_clase.EstadoEnvio);
@@ -322,11 +344,17 @@ void TVentanaEnvioZoveNet::ReenviarDocumentosSeleccionadosClick(QObject*)
     {
         TCursorEspera espera;
         const QList<QByteArray> seleccion = DBGrid1->SelectedRows();
+        TProgresoEnvioZoveNet progreso(this, QStringLiteral("Reenvío de documentos a Varo Zud Ididuzuv"),
+                                       int(seleccion.size()));
         for (const QByteArray& marca : seleccion) {
             QryZoveNet->GotoBookmark(marca);
             const int numero = QryZoveNet->FieldByName(QStringLiteral("NumeroDocumento"))->AsInteger();
-            MostrarEstado(QStringLiteral("Reenviando documento...") + QString::number(numero));
-            EnviarDocumento(numero, QryZoveNet->FieldByName(QStringLiteral("IdDocumentoZNET"))->AsInteger());
+            const int id = QryZoveNet->FieldByName(QStringLiteral("IdDocumentoZNET"))->AsInteger();
+            const QString texto = QStringLiteral("Reenviando documento...") + QString::number(numero);
+            if (!progreso.Siguiente(texto))
+                break;
+            MostrarEstado(texto);
+            EnviarDocumento(numero, id);
         }
     }
     MostrarEstado(QString());
@@ -344,8 +372,12 @@ void TVentanaEnvioZoveNet::pbSincronizarClick(QObject*)
     for (QryZoveNet->First(); !QryZoveNet->Eof(); QryZoveNet->Next())
         filas.append({QryZoveNet->FieldByName(QStringLiteral("IdDocumentoZNET"))->AsInteger(),
                       QryZoveNet->FieldByName(QStringLiteral("NumeroDocumento"))->AsInteger()});
+    TProgresoEnvioZoveNet progreso(this, QStringLiteral("Sincronización con Varo Zud Ididuzuv"), int(filas.size()));
     for (const auto& [id, numero] : filas) {
-        MostrarEstado(QStringLiteral("Sincronizando documento...") + QString::number(numero));
+        const QString texto = QStringLiteral("Sincronizando documento...") + QString::number(numero);
+        if (!progreso.Siguiente(texto))
+            break;
+        MostrarEstado(texto);
         const QString r = m_odette->GetEstadoDocumentoZoveNet(id);
         if (r.startsWith(QLatin1String("Error:"))) {
             MensajeAviso(QStringLiteral("Error leyendo el estado del documento ") + QString::number(id) +

@@ -19,6 +19,7 @@ class TButton;
 class TCheckBox;
 class TDataSource;
 class TDatosConsulta;
+class TIntercambioOdette;
 class TMDOdette;
 class TMenuItem;
 class TPopupMenu;
@@ -27,11 +28,15 @@ class TXOQDBGrid;
 // One kind of document the window follows.
 struct TClaseEnvioZoveNet {
     QString TipoDocumento;   // "Factura", "Albaran", "Pedido"
-    QString Tabla;           // the document table, also its alias in the clause
+    QString Tabla;           // the document table
+    QString Alias;           // its alias in the list's statement, which qualifies the clause
     QString ColumnaNumero;   // its number column
     QString TablaSocio;      // CLIENTE or PROVEEDR
     QString ColumnaSocio;    // CodigoCliente or CodigoProveedor
-    QString ColumnaTotal;    // the document's total column
+    QString ColumnaTotal;    // the document's total column; empty: TotalDocumento
+    // The total of a document the table does not hold, worked out for the rows that are read.
+    double (TIntercambioOdette::*TotalDocumento)(int Numero) = nullptr;
+    QString ColumnaTipo;     // a type column shown after the date ("TipoPedido"), or none
     QString TituloNumero;    // "N.Factura"
     QString TituloSocio;     // "Cliente"
     QString OpcionesPreseleccion;
@@ -65,11 +70,17 @@ public:
     TMenuItem* AccesoDocumento = nullptr;
     QLabel* StatusBar1 = nullptr;
 
+    // The kind of document the window follows.
+    const TClaseEnvioZoveNet& Clase() const { return m_clase; }
+
     // The range values last typed in the preselection dialog.
     QString ValoresPreseleccion;
     // The range dialog over the document table with these options: its clause ("WHERE ..."
     // with "?" for its values, "" for none, "Cancelar"). Replaceable (tests).
     std::function<QString(QString& Valores, const QString& Opciones, QVariantList& Parametros)> Preseleccionar;
+    // The document picked in the search window over the document table (its key values, a list;
+    // null when nothing was picked). Replaceable (tests).
+    std::function<QVariant()> ElegirDocumento;
 
     // The state of a send in words (empty or "Otros" for the others) and its row colour.
     static QString EstadoEnPalabras(const QString& SuperEstado, const QString& Estado);
@@ -93,7 +104,8 @@ protected:
     QString EnviarDocumento(int Numero, int IdDocumento = 0);
     void MostrarEstado(const QString& Texto);
     TMDOdette* Odette() const { return m_odette; }
-    const TClaseEnvioZoveNet& Clase() const { return m_clase; }
+    // The exchange the window's sends and totals go through, made with the window.
+    TIntercambioOdette& Intercambio();
 
 private:
     void CrearControles();
@@ -104,6 +116,7 @@ private:
 
     TClaseEnvioZoveNet m_clase;
     TMDOdette* m_odette = nullptr;
+    TIntercambioOdette* m_intercambio = nullptr;
     bool m_listada = false;
     QString m_clausula;
     QVariantList m_parametros;
