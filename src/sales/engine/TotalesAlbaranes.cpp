@@ -1,6 +1,7 @@
 #include "sales/engine/TotalesAlbaranes.h"
 
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlTypedRows.h"
 #include "sales/engine/TotalesVenta.h"
 
 #include <algorithm>
@@ -41,16 +42,15 @@ bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const Q
     const TSqlResult incluido = c.Execute(
         QStringLiteral("SELECT COUNT(*) FROM SERIE WHERE LOWER(TRIM(ModalidadIVA)) = 'iva incluido'"));
     const bool modalidad = !incluido.ok || incluido.rows.value(0).value(0).toInt() > 0;
-    TSqlResult cab = c.Execute(
+    const QString cabecera =
         QStringLiteral("SELECT A.NumeroAlbaran, A.DtoComercial, A.DtoEspecial, A.DtoPPago, A.RgoFinanciacion, "
                        "A.PorcentajeRetencionIRPF, A.ImporteEmbalaje, A.ImportePortes, A.TipoPortes, A.Seguros, "
                        "A.Fletes, A.PorcentajeIVAPortes, A.PorcentajeRgoPortes, A.CodigoMoneda, A.Cambio, ") +
-            (modalidad ? QStringLiteral("S.ModalidadIVA, ") : QStringLiteral("NULL, ")) + Columnas +
-            QStringLiteral(" FROM ALBARAN A ") +
-            (modalidad ? QStringLiteral("LEFT JOIN SERIE S ON S.Codigo = dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '') ")
-                       : QString()) +
-            Uniones + QStringLiteral(" WHERE ") + Condicion + QStringLiteral(" ORDER BY ") + Orden,
-        Valores);
+        (modalidad ? QStringLiteral("S.ModalidadIVA, ") : QStringLiteral("NULL, ")) + Columnas +
+        QStringLiteral(" FROM ALBARAN A ") +
+        (modalidad ? QStringLiteral("LEFT JOIN SERIE S ON S.Codigo = dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '') ")
+                   : QString()) +
+        Uniones + QStringLiteral(" WHERE ") + Condicion + QStringLiteral(" ORDER BY ") + Orden;
     // The lines are many: read straight from the driver's answer, with no value made per column.
     // An amount of up to six decimals (the columns' scale) reads back as the same decimal.
     QVector<std::pair<qint64, TLineaTotalesVenta>> lin;
@@ -64,7 +64,7 @@ bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const Q
             lin.append({f.Int(0), {int(f.Int(1)), importe(2), importe(3), importe(4), importe(5), {}}});
             return true;
         });
-    for (const TSqlResult* r : std::initializer_list<const TSqlResult*>{&g, &eco, &monedas, &cab})
+    for (const TSqlResult* r : std::initializer_list<const TSqlResult*>{&g, &eco, &monedas})
         if (!r->ok) {
             Error = r->error;
             return false;
@@ -80,22 +80,42 @@ bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const Q
         m.Decimales.insert(f[0].toLongLong(), std::clamp(f[1].toInt(), 0, TImporte::kDecimales));
     m.Base = general[4];
     m.Invertido = general[3].toString().trimmed().toUpper() == QLatin1String("SI");
+    const int decimalesBase = m.De(m.Base);
     // Lines come by note and line: where each note's run of them starts.
     QHash<qint64, qsizetype> inicio;
-    inicio.reserve(cab.rows.size());
     for (qsizetype i = 0; i < lin.size(); ++i)
         if (i == 0 || lin[i].first != lin[i - 1].first)
             inicio.insert(lin[i].first, i);
-    for (const auto& h : cab.rows) {
-        const qint64 numero = h[0].toLongLong();
-        TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(h.mid(1, 12));
-        for (qsizetype i = inicio.value(numero, lin.size()); i < lin.size() && lin[i].first == numero; ++i)
-            d.Lineas << lin[i].second;
-        const TParametrosTotalesVenta p = ParametrosTotalesVentaDe(general, ecoTasa, h[15], m.De(h[13]), false);
-        const TTotalesVenta t =
-            TotalesEnMonedaBase(CalcularTotalesVenta(d, p), h[14].toDouble(), m.Invertido, m.De(m.Base));
-        Resultado.Totales.insert(int(numero), t.Total);
+    // The headers handed over one by one: each note's total is worked out as it comes and only
+    // the caller's columns are kept as values.
+    QVector<QVariant> h(12);
+    int columnas = -1;
+    const bool cabOk = ForEachTranslatedRow(
+        c, cabecera, Valores,
+        [&](const TSqlTypedRow& f) {
+            if (columnas < 0)
+                columnas = f.ColumnCount() - TAlbaranesConTotales::kColumnasTotales;
+            const qint64 numero = f.Int(0);
+            for (int i = 0; i < 12; ++i)
+                h[i] = f.Value(i + 1);
+            TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(h);
+            for (qsizetype i = inicio.value(numero, lin.size()); i < lin.size() && lin[i].first == numero; ++i)
+                d.Lineas << lin[i].second;
+            const QVariant moneda = f.Value(13);
+            const TParametrosTotalesVenta p = ParametrosTotalesVentaDe(general, ecoTasa, f.Value(15), m.De(moneda), false);
+            const TTotalesVenta t =
+                TotalesEnMonedaBase(CalcularTotalesVenta(d, p), f.Double(14), m.Invertido, decimalesBase);
+            Resultado.Totales.insert(int(numero), t.Total);
+            QVector<QVariant> propias(columnas);
+            for (int i = 0; i < columnas; ++i)
+                propias[i] = f.Value(i + TAlbaranesConTotales::kColumnasTotales);
+            Resultado.Filas.append(std::move(propias));
+            return true;
+        },
+        &Error);
+    if (!cabOk) {
+        Resultado = {};
+        return false;
     }
-    Resultado.Filas = std::move(cab.rows);
     return true;
 }

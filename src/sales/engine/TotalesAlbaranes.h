@@ -17,8 +17,10 @@ class TSqlConnection;
 
 struct TAlbaranesConTotales
 {
-    // Where the caller's columns start in each row (before them, what the totals read).
-    static constexpr int kPrimeraColumna = 16;
+    // The columns the totals read, ahead of the caller's in the statement.
+    static constexpr int kColumnasTotales = 16;
+    // Where the caller's columns start in each row: each row holds the caller's columns alone.
+    static constexpr int kPrimeraColumna = 0;
     QVector<QVector<QVariant>> Filas;
     // TotalAlbaran of each note read, in the base currency.
     QHash<int, TImporte> Totales;
