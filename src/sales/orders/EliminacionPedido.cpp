@@ -28,16 +28,23 @@ TEliminacionPedido::TEliminacionPedido(TXOQDatabase* Database, TEstadosOfertaPed
 {
 }
 
-QString TEliminacionPedido::MotivoRechazo(int NumeroRegistro)
+QString TEliminacionPedido::MotivoServido(int NumeroRegistro)
 {
-    const QString numero = QString::number(NumeroRegistro);
     const TSqlResult servido =
         m_db->Conexion().Execute(QStringLiteral("SELECT 1 FROM LALBARAN WHERE NumeroRegistro = ?"), {NumeroRegistro});
     if (!servido.ok || !servido.rows.isEmpty())
-        return QStringLiteral("No es posible eliminar el pedido Nº: ") + numero +
+        return QStringLiteral("No es posible eliminar el pedido Nº: ") + QString::number(NumeroRegistro) +
                QStringLiteral(" por estar parcial o totalmente servido.");
+    return {};
+}
+
+QString TEliminacionPedido::MotivoRechazo(int NumeroRegistro)
+{
+    const QString servido = MotivoServido(NumeroRegistro);
+    if (!servido.isEmpty())
+        return servido;
     if (m_db->InTransaction())
-        return QStringLiteral("No es posible eliminar el pedido Nº: ") + numero +
+        return QStringLiteral("No es posible eliminar el pedido Nº: ") + QString::number(NumeroRegistro) +
                QStringLiteral(" mientras hay otra transacción en curso.");
     return {};
 }
@@ -79,6 +86,31 @@ bool TEliminacionPedido::Borrar(int NumeroRegistro, QString& Error)
     TransaccionConError = marcaAnterior;
     if (!ok && Error.isEmpty())
         Error = kTransaccionIncompleta;
+    return ok;
+}
+
+bool TEliminacionPedido::BorrarEnCurso(int NumeroRegistro, QString& Error)
+{
+    if (!m_db->InTransaction()) {
+        Error = QStringLiteral("No es posible eliminar el pedido Nº: ") + QString::number(NumeroRegistro) +
+                QStringLiteral(" sin una transacción en curso.");
+        return false;
+    }
+    Error = MotivoServido(NumeroRegistro);
+    if (!Error.isEmpty())
+        return false;
+    bool ok = false;
+    try {
+        ok = BorrarEnTransaccion(NumeroRegistro, Error);
+    } catch (const std::exception& e) {
+        Error = QString::fromStdString(e.what());
+    }
+    if (!ok) {
+        // Some steps may stand already: the caller's transaction may only roll back now.
+        m_db->MarcarTransaccionFallida();
+        if (Error.isEmpty())
+            Error = kTransaccionIncompleta;
+    }
     return ok;
 }
 

@@ -36,11 +36,19 @@ public:
     // written on a refusal or a failure.
     bool Borrar(int NumeroRegistro, QString& Error);
 
+    // The deletion as one step of a larger transaction the caller holds (a document replaced
+    // by another in one go): it begins none and commits nothing. A served order is refused with
+    // the reason above and nothing written; without an open transaction it is refused too (its
+    // steps could not be undone together). A failure midway answers its reason and marks the
+    // caller's transaction failed, so that it can only roll back. False with the reason in Error.
+    bool BorrarEnCurso(int NumeroRegistro, QString& Error);
+
     // Called with 1, 2, ... before each step that writes; a test throws from it to prove that a
     // fault at any step leaves everything as it was.
     std::function<void(int Paso)> PuntoControl;
 
 private:
+    QString MotivoServido(int NumeroRegistro);
     bool BorrarEnTransaccion(int NumeroRegistro, QString& Error);
     bool DevolverOfertas(int NumeroRegistro, QString& Error);
 

@@ -50,25 +50,52 @@ bool TCabeceraOferta::DatosCliente(int CodigoCliente, int FormaPagoSerie, const 
     return true;
 }
 
+namespace
+{
+QString ErrorEliminacionOferta(int NumeroOferta)
+{
+    return QStringLiteral("¡Se ha producido un error eliminando la oferta Nº: %1! Motivo: ").arg(NumeroOferta);
+}
+} // namespace
+
 bool TCabeceraOferta::EliminarOferta(int NumeroOferta, QString& Error)
 {
-    const QString error = QStringLiteral("¡Se ha producido un error eliminando la oferta Nº: %1! Motivo: ").arg(NumeroOferta);
     if (d->db->InTransaction()) {
-        Error = error + QStringLiteral("hay otra transacción en curso.");
+        Error = ErrorEliminacionOferta(NumeroOferta) + QStringLiteral("hay otra transacción en curso.");
         return false;
     }
+    return BorrarOferta(NumeroOferta, Error);
+}
+
+bool TCabeceraOferta::EliminarOfertaEnCurso(int NumeroOferta, QString& Error)
+{
+    if (!d->db->InTransaction()) {
+        Error = ErrorEliminacionOferta(NumeroOferta) + QStringLiteral("no hay una transacción en curso.");
+        return false;
+    }
+    // Joined, the deletion's own guard marks the caller's transaction failed when a step fails.
+    return BorrarOferta(NumeroOferta, Error);
+}
+
+// The quote's rows in a transaction of their own, or as part of the one open.
+bool TCabeceraOferta::BorrarOferta(int NumeroOferta, QString& Error)
+{
     QString motivo;
     const bool ok = EnTransaccionDocumentoVenta(d->db, motivo, [&] {
         const QString lineas = QString::number(NumeroOferta) + QStringLiteral("/%");
         for (const char* tabla : kTablasLineasOferta)
             d->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE NumeroDocumento LIKE ?").arg(QLatin1String(tabla)), {lineas});
+        if (PuntoControl)
+            PuntoControl(1);
         d->Ejecutar(QStringLiteral("DELETE FROM MARGNAUX WHERE NumeroDocumento = ?"), {QString::number(NumeroOferta)});
         d->Ejecutar(QStringLiteral("DELETE FROM LOFERTA WHERE NumeroOferta = ?"), {NumeroOferta});
+        if (PuntoControl)
+            PuntoControl(2);
         d->Ejecutar(QStringLiteral("DELETE FROM OFERTA WHERE NumeroOferta = ?"), {NumeroOferta});
         return true;
     });
     if (!ok)
-        Error = error + motivo;
+        Error = ErrorEliminacionOferta(NumeroOferta) + motivo;
     return ok;
 }
 

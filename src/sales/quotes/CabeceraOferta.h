@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class TMDFacturacion;
@@ -31,10 +32,19 @@ public:
     // transaction. Refused while another transaction is open (its failure could not undo this
     // one). False with Error set.
     bool EliminarOferta(int NumeroOferta, QString& Error);
+    // The same deletion as one step of a larger transaction the caller holds: it begins none
+    // and commits nothing. Refused without an open transaction; a failure answers its reason
+    // and marks the caller's transaction failed, so that it can only roll back.
+    bool EliminarOfertaEnCurso(int NumeroOferta, QString& Error);
     // Removes the Word document attached to the quote.
     bool EliminarDocumentoWord(int NumeroOferta, QString& Error);
 
+    // Called with 1, 2 between the deletion's statements; a test throws from it to prove that a
+    // fault at any step leaves the quote whole.
+    std::function<void(int Paso)> PuntoControl;
+
 private:
+    bool BorrarOferta(int NumeroOferta, QString& Error);
     struct TDatos;
     std::unique_ptr<TDatos> d;
 };

@@ -223,6 +223,45 @@ TEST_P(LineasOfertaP, EliminacionesDevuelvenLaSolicitud)
     EXPECT_EQ(Leer("SELECT EstadoGlobal FROM SOLICTD WHERE NumeroSolicitud = 40").toString(), "Pendiente");
 }
 
+// Inside a transaction the caller holds, the quote's deletion commits nothing of its own: the
+// caller's rollback brings the quote, its lines and their documents back whole, and a failure
+// leaves that transaction able only to roll back.
+TEST_P(LineasOfertaP, EliminarDentroDeLaTransaccionDeOtro)
+{
+    LineaO(1);
+    LineaO(2, "B");
+    Documentos(1);
+    auto todo = [&] {
+        return Filas("SELECT NumeroOferta, EstadoGlobal FROM OFERTAP") + "|" +
+               Filas("SELECT Linea, CodigoArticulo FROM LOFERTAP ORDER BY Linea") + "|" +
+               Filas("SELECT ClaveTabla FROM DOCUTRON") + "|" + Filas("SELECT ClaveTabla FROM BLOBTAB");
+    };
+    const QString antes = todo();
+    QStringList avisos;
+    QString error;
+    sesion->Database->StartTransaction();
+    ASSERT_TRUE(eliminacionO->Borrar(7, avisos, error)) << qPrintable(error);
+    EXPECT_TRUE(sesion->Database->InTransaction());
+    EXPECT_FALSE(sesion->Database->TransaccionFallida());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LOFERTAP").toInt(), 0);
+    sesion->Database->Rollback();
+    EXPECT_EQ(todo(), antes);
+
+    for (int paso : {1, 2, 3}) {
+        SCOPED_TRACE(paso);
+        eliminacionO->PuntoControl = [paso](int n) {
+            if (n == paso)
+                throw std::runtime_error("averia");
+        };
+        sesion->Database->StartTransaction();
+        EXPECT_FALSE(eliminacionO->Borrar(7, avisos, error));
+        EXPECT_TRUE(sesion->Database->TransaccionFallida());
+        sesion->Database->Rollback();
+        EXPECT_EQ(todo(), antes);
+    }
+    eliminacionO->PuntoControl = nullptr;
+}
+
 TEST_P(LineasOfertaP, LineasSiguenALaCabecera)
 {
     LineaO(1);

@@ -352,6 +352,33 @@ TEST_P(RegistroEntradas, UnaAveriaEnCadaEscrituraNoDejaNada)
     EXPECT_EQ(Estado(), antes);
 }
 
+// Inside a transaction the caller holds, the deletion commits nothing of its own: the caller's
+// rollback brings the receipt, its stock movements and its entry back whole, and a failure
+// leaves that transaction able only to roll back.
+TEST_P(RegistroEntradas, EliminarDentroDeLaTransaccionDeOtro)
+{
+    const int n = NuevaEntrada();
+    TLineaEntrada l = Linea(n, "A", 2, 5);
+    ASSERT_GT(Grabar(l), 0);
+    const QString antes = Estado();
+    QString error;
+    sesion->Database->StartTransaction();
+    ASSERT_TRUE(servicio->EliminarEntrada(n, error)) << qPrintable(error);
+    EXPECT_TRUE(sesion->Database->InTransaction());
+    EXPECT_FALSE(sesion->Database->TransaccionFallida());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LENTRADA"), 0);
+    sesion->Database->Rollback();
+    EXPECT_EQ(Estado(), antes);
+
+    sesion->Database->StartTransaction();
+    conta->fallarEn = conta->escrituras + 1;
+    EXPECT_FALSE(servicio->EliminarEntrada(n, error));
+    conta->fallarEn = 0;
+    EXPECT_TRUE(sesion->Database->TransaccionFallida());
+    sesion->Database->Rollback();
+    EXPECT_EQ(Estado(), antes);
+}
+
 TEST_P(RegistroEntradas, TraspasoDeConsignacion)
 {
     // Kit K is made of 2 P per unit from the supplier's consignment warehouse.

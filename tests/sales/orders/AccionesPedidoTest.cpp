@@ -525,5 +525,59 @@ TEST_P(EliminacionPedidoTest, FalloEnCualquierPasoNoBorraNada)
     EXPECT_EQ(Restos(), antes);
 }
 
+// The deletion as a step of a transaction the caller holds: a served order is refused with the
+// owner's reason and nothing written, the caller's rollback brings the order back whole, and a
+// fault at any step leaves that transaction able only to roll back.
+TEST_P(EliminacionPedidoTest, DentroDeLaTransaccionDeOtro)
+{
+    PedidoDeOfertas();
+    const QString antes = Restos();
+    TEliminacionPedido eliminacion(sesion->Database, &ofertas);
+    QString error;
+    EXPECT_FALSE(eliminacion.BorrarEnCurso(5, error));
+    EXPECT_EQ(error, "No es posible eliminar el pedido Nº: 5 sin una transacción en curso.");
+
+    Envio(1, 1, 5, 1, 1);
+    sesion->Database->StartTransaction();
+    EXPECT_FALSE(eliminacion.BorrarEnCurso(5, error));
+    EXPECT_EQ(error, "No es posible eliminar el pedido Nº: 5 por estar parcial o totalmente servido.");
+    EXPECT_FALSE(sesion->Database->TransaccionFallida());
+    sesion->Database->Rollback();
+    Ejecutar("DELETE FROM LALBARAN");
+    EXPECT_EQ(Restos(), antes);
+    EXPECT_TRUE(ofertas.lineas.isEmpty());
+
+    sesion->Database->StartTransaction();
+    ASSERT_TRUE(eliminacion.BorrarEnCurso(5, error)) << qPrintable(error);
+    EXPECT_TRUE(sesion->Database->InTransaction());
+    EXPECT_FALSE(sesion->Database->TransaccionFallida());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = 5").toInt(), 0);
+    EXPECT_EQ(ofertas.ofertas.join(' '), "12 14");
+    sesion->Database->Rollback();
+    EXPECT_EQ(Restos(), antes);
+
+    for (int paso = 1; paso <= 5; ++paso) {
+        SCOPED_TRACE(paso);
+        eliminacion.PuntoControl = [paso](int p) {
+            if (p == paso)
+                throw std::runtime_error("fallo planeado");
+        };
+        sesion->Database->StartTransaction();
+        EXPECT_FALSE(eliminacion.BorrarEnCurso(5, error));
+        EXPECT_EQ(error, "fallo planeado");
+        EXPECT_TRUE(sesion->Database->TransaccionFallida());
+        sesion->Database->Rollback();
+        EXPECT_EQ(Restos(), antes);
+    }
+    eliminacion.PuntoControl = nullptr;
+
+    // Kept by the caller, the deletion stands with the caller's commit.
+    sesion->Database->StartTransaction();
+    ASSERT_TRUE(eliminacion.BorrarEnCurso(5, error)) << qPrintable(error);
+    sesion->Database->Commit();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO WHERE NumeroRegistro = 5").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO WHERE NumeroRegistro = 6").toInt(), 1);
+}
+
 INSTANTIATE_FOR_ENGINES(AccionesPedidoTest);
 INSTANTIATE_FOR_ENGINES(EliminacionPedidoTest);

@@ -127,6 +127,63 @@ TEST_P(LineasOfertaTest, EliminarUnaOfertaEntera)
     EXPECT_EQ(Filas("SELECT ClaveTabla FROM BLOBTAB"), "10");
 }
 
+// The deletion as a step of a transaction the caller holds: it commits nothing of its own, so
+// the caller's rollback brings the quote back whole, and a fault inside leaves that transaction
+// able only to roll back.
+TEST_P(LineasOfertaTest, EliminarUnaOfertaDentroDeLaTransaccionDeOtro)
+{
+    for (int l = 1; l <= 2; ++l) {
+        LineaOferta(1, l);
+        Ruta("1/" + QString::number(l));
+    }
+    Cabecera(10);
+    Ruta("10/1");
+    auto todo = [&] {
+        QStringList t;
+        for (const char* tabla : {"RUTAAUX", "OPERAUX", "COMPOAUX", "OPALTAUX", "MARGNAUX"})
+            t << Claves(tabla);
+        return t.join('|') + "|" + Filas("SELECT NumeroOferta FROM OFERTA ORDER BY NumeroOferta") + "|" +
+               Filas("SELECT NumeroOferta, Linea FROM LOFERTA ORDER BY NumeroOferta, Linea");
+    };
+    const QString antes = todo();
+    TCabeceraOferta cabecera(sesion->Database, *facturacion);
+    QString error;
+    EXPECT_FALSE(cabecera.EliminarOfertaEnCurso(1, error));
+    EXPECT_EQ(error, "¡Se ha producido un error eliminando la oferta Nº: 1! Motivo: no hay una transacción en curso.");
+    EXPECT_EQ(todo(), antes);
+
+    sesion->Database->StartTransaction();
+    ASSERT_TRUE(cabecera.EliminarOfertaEnCurso(1, error)) << qPrintable(error);
+    EXPECT_TRUE(sesion->Database->InTransaction());
+    EXPECT_FALSE(sesion->Database->TransaccionFallida());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM OFERTA WHERE NumeroOferta = 1").toInt(), 0);
+    EXPECT_EQ(Claves("OPERAUX"), "10/1");
+    sesion->Database->Rollback();
+    EXPECT_EQ(todo(), antes);
+
+    for (int paso = 1; paso <= 2; ++paso) {
+        SCOPED_TRACE(paso);
+        cabecera.PuntoControl = [paso](int p) {
+            if (p == paso)
+                throw std::runtime_error("fallo planeado");
+        };
+        sesion->Database->StartTransaction();
+        EXPECT_FALSE(cabecera.EliminarOfertaEnCurso(1, error));
+        EXPECT_EQ(error, "¡Se ha producido un error eliminando la oferta Nº: 1! Motivo: fallo planeado");
+        EXPECT_TRUE(sesion->Database->TransaccionFallida());
+        sesion->Database->Rollback();
+        EXPECT_EQ(todo(), antes);
+    }
+    cabecera.PuntoControl = nullptr;
+
+    // Kept by the caller, the deletion stands with the caller's commit.
+    sesion->Database->StartTransaction();
+    ASSERT_TRUE(cabecera.EliminarOfertaEnCurso(1, error)) << qPrintable(error);
+    sesion->Database->Commit();
+    EsperarClaves("10/1");
+    EXPECT_EQ(Filas("SELECT NumeroOferta FROM OFERTA ORDER BY NumeroOferta"), "10");
+}
+
 TEST_P(LineasOfertaTest, CifrasDeStockDeUnaPagina)
 {
     Ejecutar("INSERT INTO ARTICULO (Codigo) VALUES ('B'), ('C')");
