@@ -379,6 +379,7 @@ QString TMDOdette::EscribirFacturaSalida(int NumeroFactura, const QString& PathA
                                                {int(NumeroSalidaEDI(datos.Documento, QStringLiteral("CodigoCliente")))});
             plantilla.SepararSeccionesPlantilla(InstruccionesCfgEDI(CodigoCfgEDI));
             plantilla.NumeroSegmentos = 0;
+            plantilla.EvaluarSistemaPlantilla();
             const QList<QVariantMap> lineas = TodasFilasDocumentoVenta(
                 Conexion(),
                 QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroFactura = ? AND CodigoArticulo <> '' "
