@@ -38,6 +38,7 @@ TOpcionesPlantillaEDI TOpcionesPlantillaEDI::MensajeFactura()
     TOpcionesPlantillaEDI o = RespuestaPedido();
     o.Alias.clear();
     o.RegistrarLOGEDI = false;
+    o.SistemaCuentaSegmentos = true;
     return o;
 }
 
@@ -87,6 +88,15 @@ void TPlantillaSalidaEDI::ProcesarSeccionPlantilla(const QString& Nombre)
 {
     for (const QString& linea : m_secciones.value(Nombre))
         ProcesarLineaPlantilla(linea);
+}
+
+void TPlantillaSalidaEDI::EvaluarSistemaPlantilla()
+{
+    if (!m_opciones.SistemaCuentaSegmentos)
+        return;
+    for (const QString& linea : m_secciones.value(QStringLiteral("[SISTEMA]")))
+        if (ContarLineaPlantilla(linea))
+            ExpandirLineaPlantilla(linea);
 }
 
 void TPlantillaSalidaEDI::ProcesarLineaPlantilla(const QString& Linea)

@@ -35,12 +35,15 @@ struct TOpcionesPlantillaEDI {
     std::function<void(const QString& Linea)> ReglaLinea;
     // Whether a saved file gets its LOGEDI row.
     bool RegistrarLOGEDI = true;
+    // Whether the "[SISTEMA]" lines are evaluated and counted (their output thrown away) by
+    // EvaluarSistemaPlantilla; otherwise they are settings that count nothing.
+    bool SistemaCuentaSegmentos = false;
 
     // The order response's and the invoice's: UNB counted, "|" for ";".
     static TOpcionesPlantillaEDI RespuestaPedido();
     static TOpcionesPlantillaEDI Factura();
     // The invoice export's: as the order response's without the "[LINEAS]" alias and without
-    // LOGEDI rows.
+    // LOGEDI rows, its "[SISTEMA]" lines counted.
     static TOpcionesPlantillaEDI MensajeFactura();
     // The despatch advice's, by its message kind ("AVIEXP", "DESADV", "VDA", "X12 ...").
     static TOpcionesPlantillaEDI Despacho(const QString& TipoMensaje);
@@ -64,6 +67,9 @@ public:
     QStringList Seccion(const QString& Nombre) const { return m_secciones.value(Nombre); }
     // Runs each line of the section through ProcesarLineaPlantilla.
     void ProcesarSeccionPlantilla(const QString& Nombre);
+    // With the options' SistemaCuentaSegmentos, each "[SISTEMA]" line is counted and expanded
+    // as any other, and what it writes is dropped; otherwise nothing.
+    void EvaluarSistemaPlantilla();
     // A comment does nothing; another line is counted, expanded and added to the output.
     void ProcesarLineaPlantilla(const QString& Linea);
     // The two halves of ProcesarLineaPlantilla, for a writer that writes a line several times

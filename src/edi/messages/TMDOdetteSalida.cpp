@@ -23,6 +23,15 @@ QString Texto35(const QVariantMap& Fila, const QString& Campo)
 }
 
 
+// The fields of the address rows written as stored (the lists are built once, not per field).
+const QStringList kCamposEmpresa = {QStringLiteral("CIF"), QStringLiteral("CodigoPostal"), QStringLiteral("Telefono")};
+const QStringList kEmpresaSin35 = {QStringLiteral("Nombre"), QStringLiteral("RazonSocial"), QStringLiteral("Pais")};
+const QStringList kCamposFactura = {QStringLiteral("CIF"), QStringLiteral("CodigoPostal")};
+const QStringList kCamposEnvio = {QStringLiteral("CodigoPostal"), QStringLiteral("CodigoPais")};
+
+// The line's article, read once a run for all the fields the templates take from it.
+const QString kArticuloSalida = QStringLiteral("SELECT * FROM ARTICULO WHERE Codigo = ?");
+
 QString RazonSocialONombre(const QVariantMap& Fila)
 {
     const QString r = TextoSalidaEDI(Fila, QStringLiteral("RazonSocial"));
@@ -90,6 +99,23 @@ bool CampoDireccion(const QString& NombreCampo, const QString& Sufijo, const QVa
     return true;
 }
 
+// A date through its picture, formatted once a run for each value and picture: the lines of one
+// delivery note all carry its date.
+QString FechaSalida(TDatosSalidaEDI& Datos, const QVariant& Valor, const QString& Plantilla)
+{
+    const QString clave = QStringLiteral("Fecha\x1f") + Plantilla + QLatin1Char('\x1f') +
+                          (Valor.typeId() == QMetaType::QDateTime
+                               ? QString::number(Valor.toDateTime().toMSecsSinceEpoch()) + QLatin1Char('@') +
+                                     QString::number(int(Valor.toDateTime().timeSpec()))
+                               : Valor.toString());
+    const auto hallada = Datos.Consultas.constFind(clave);
+    if (hallada != Datos.Consultas.constEnd())
+        return hallada->value(QStringLiteral("v")).toString();
+    const QString texto = FechaMascaraEDI(Valor, Plantilla);
+    Datos.Consultas.insert(clave, {{QStringLiteral("v"), texto}});
+    return texto;
+}
+
 } // namespace
 
 QString TMDOdette::InstruccionesCfgEDI(const QString& CodigoCfgEDI) const
@@ -124,9 +150,7 @@ QString TMDOdette::TextoSalida(TDatosSalidaEDI& Datos, const QString& Sql, const
 
 QString TMDOdette::UnidadSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo, bool Alternativa)
 {
-    const QVariantMap a = FilaSalida(
-        Datos, QStringLiteral("SELECT UnidadAlternativaVenta, UnidadMedida FROM ARTICULO WHERE Codigo = ?"),
-        {CodigoArticulo});
+    const QVariantMap a = FilaSalida(Datos, kArticuloSalida, {CodigoArticulo});
     const QString alternativa = TextoSalidaEDI(a, QStringLiteral("UnidadAlternativaVenta"));
     if (Alternativa && TextoSalidaEDI(Datos.Empresa, QStringLiteral("CantidadUdAltVenta")) == QLatin1String("SI") &&
         !alternativa.isEmpty())
@@ -173,12 +197,8 @@ bool TMDOdette::ValorComunSalida(const QString& NombreCampo, const QString& Plan
                             {int(NumeroSalidaEDI(Datos.Documento, QStringLiteral("CodigoMoneda")))});
     } else if (n == QLatin1String("NombreProveedor") || n == QLatin1String("RazonSocialProveedor")) {
         Valor = Texto35(Datos.Empresa, QStringLiteral("RazonSocial"));
-    } else if (CampoDireccion(n, QStringLiteral("Proveedor"), Datos.Empresa,
-                              {QStringLiteral("CIF"), QStringLiteral("CodigoPostal"), QStringLiteral("Telefono")}, Valor,
-                              {QStringLiteral("Nombre"), QStringLiteral("RazonSocial"), QStringLiteral("Pais")}) ||
-               CampoDireccion(n, QStringLiteral("Cliente"), Datos.Cliente,
-                              {QStringLiteral("CIF"), QStringLiteral("CodigoPostal"), QStringLiteral("Telefono")},
-                              Valor)) {
+    } else if (CampoDireccion(n, QStringLiteral("Proveedor"), Datos.Empresa, kCamposEmpresa, Valor, kEmpresaSin35) ||
+               CampoDireccion(n, QStringLiteral("Cliente"), Datos.Cliente, kCamposEmpresa, Valor)) {
         return true;
     } else if (!Datos.LineasAbiertas) {
         return false;
@@ -201,12 +221,11 @@ bool TMDOdette::ValorComunSalida(const QString& NombreCampo, const QString& Plan
             }
             Valor = Datos.Consultas.value(clave).value(QStringLiteral("v")).toString().trimmed();
         } else if (n == QLatin1String("CodigoEAN")) {
-            Valor = TextoSalida(Datos, QStringLiteral("SELECT CodigoEAN FROM ARTICULO WHERE Codigo = ?"), {articulo});
+            Valor = TextoSalidaEDI(FilaSalida(Datos, kArticuloSalida, {articulo}), QStringLiteral("CodigoEAN"));
         } else if (n == QLatin1String("UnidadMedida")) {
             Valor = UnidadSalida(Datos, articulo, true);
         } else if (n == QLatin1String("PesoNetoArticulo")) {
-            const QVariantMap a =
-                FilaSalida(Datos, QStringLiteral("SELECT MasaNeta FROM ARTICULO WHERE Codigo = ?"), {articulo});
+            const QVariantMap a = FilaSalida(Datos, kArticuloSalida, {articulo});
             Valor = NumeroPunto(TextoANumero(TextoSalidaEDI(a, QStringLiteral("MasaNeta"))), Plantilla);
         } else if (n == QLatin1String("PrecioLinea")) {
             Valor = NumeroPunto(NumeroSalidaEDI(Datos.Linea, QStringLiteral("Precio")), Plantilla);
@@ -300,7 +319,7 @@ QString TMDOdette::ValorCampoRespuestaPedidoEDI(const QString& NombreCampo, cons
     if (n == QLatin1String("NumeroRegistro"))
         return EnteroPatron(qint64(NumeroSalidaEDI(p, QStringLiteral("NumeroRegistro"))), Plantilla);
     if (n == QLatin1String("FechaPedido") || n == QLatin1String("FechaRegistro"))
-        return FechaMascaraEDI(CampoDocumentoVenta(p, QStringLiteral("Fecha")), Plantilla);
+        return FechaSalida(Datos, CampoDocumentoVenta(p, QStringLiteral("Fecha")), Plantilla);
     if (n == QLatin1String("CodigoProveedor")) {
         // A numeric code goes through the pattern (none: nothing); another one as stored.
         const QString codigo = TextoSalidaEDI(Datos.Cliente, QStringLiteral("CodigoProveedor"));
@@ -331,9 +350,9 @@ QString TMDOdette::ValorCampoRespuestaPedidoEDI(const QString& NombreCampo, cons
                            Plantilla);
     }
     if (n == QLatin1String("FechaEntregaLinea"))
-        return FechaMascaraEDI(CampoDocumentoVenta(l, QStringLiteral("FechaEntrega")), Plantilla);
+        return FechaSalida(Datos, CampoDocumentoVenta(l, QStringLiteral("FechaEntrega")), Plantilla);
     if (n == QLatin1String("FechaEntregaJIT"))
-        return FechaMascaraEDI(CampoDocumentoVenta(l, QStringLiteral("FechaEntregaJIT")), Plantilla);
+        return FechaSalida(Datos, CampoDocumentoVenta(l, QStringLiteral("FechaEntregaJIT")), Plantilla);
     return n;
 }
 
@@ -379,6 +398,7 @@ QString TMDOdette::EscribirFacturaSalida(int NumeroFactura, const QString& PathA
                                                {int(NumeroSalidaEDI(datos.Documento, QStringLiteral("CodigoCliente")))});
             plantilla.SepararSeccionesPlantilla(InstruccionesCfgEDI(CodigoCfgEDI));
             plantilla.NumeroSegmentos = 0;
+            plantilla.EvaluarSistemaPlantilla();
             const QList<QVariantMap> lineas = TodasFilasDocumentoVenta(
                 Conexion(),
                 QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroFactura = ? AND CodigoArticulo <> '' "
@@ -417,17 +437,17 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
     const int numero = int(NumeroSalidaEDI(f, QStringLiteral("NumeroFactura")));
     if (n == QLatin1String("CodigoPaisCliente"))
         return TextoSalidaEDI(Datos.Cliente, QStringLiteral("CodigoPais"));
-    if (CampoDireccion(n, QStringLiteral("Factura"), f, {QStringLiteral("CIF"), QStringLiteral("CodigoPostal")}, v) ||
-        CampoDireccion(n, QStringLiteral("Envio"), a, {QStringLiteral("CodigoPostal"), QStringLiteral("CodigoPais")}, v))
+    if (CampoDireccion(n, QStringLiteral("Factura"), f, kCamposFactura, v) ||
+        CampoDireccion(n, QStringLiteral("Envio"), a, kCamposEnvio, v))
         return v;
     if (n == QLatin1String("NumeroFactura"))
         return EnteroPatron(numero, Plantilla);
     if (n == QLatin1String("FechaFactura"))
-        return FechaMascaraEDI(CampoDocumentoVenta(f, QStringLiteral("Fecha")), Plantilla);
+        return FechaSalida(Datos, CampoDocumentoVenta(f, QStringLiteral("Fecha")), Plantilla);
     if (n == QLatin1String("FechaAlbaran"))
-        return FechaMascaraEDI(CampoDocumentoVenta(a, QStringLiteral("Fecha")), Plantilla);
+        return FechaSalida(Datos, CampoDocumentoVenta(a, QStringLiteral("Fecha")), Plantilla);
     if (n == QLatin1String("HoraAlbaran"))
-        return FechaMascaraEDI(CampoDocumentoVenta(a, QStringLiteral("Hora")), Plantilla);
+        return FechaSalida(Datos, CampoDocumentoVenta(a, QStringLiteral("Hora")), Plantilla);
     if (n == QLatin1String("NumeroAlbaran"))
         return EnteroPatron(qint64(NumeroSalidaEDI(a, QStringLiteral("NumeroAlbaran"))), Plantilla);
     if (n == QLatin1String("PesoBrutoAlbaran"))
@@ -479,7 +499,7 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
             Datos, QStringLiteral("SELECT MIN(FechaVencimiento) FROM COBRO WHERE Ejercicio = ? AND NumeroEfecto = ?"),
             {FechaDeValorEDI(fecha).date().year(), numero});
         const QVariant vencimiento = cobro.isEmpty() ? QVariant() : cobro.constBegin().value();
-        return FechaMascaraEDI(vencimiento.isNull() ? fecha : vencimiento, Plantilla);
+        return FechaSalida(Datos, vencimiento.isNull() ? fecha : vencimiento, Plantilla);
     }
     static const QHash<QString, QStringList> sumas = {
         {QStringLiteral("BaseImponible"),
@@ -547,7 +567,7 @@ QString TMDOdette::ValorCampoFactura(const QString& NombreCampo, const QString& 
         const QVariant vencimiento = cobro.isEmpty() ? QVariant() : cobro.constBegin().value();
         if (vencimiento.isNull())
             throw std::runtime_error(("la factura " + QString::number(numero) + " no tiene vencimientos").toStdString());
-        return FechaMascaraEDI(vencimiento, Plantilla);
+        return FechaSalida(Datos, vencimiento, Plantilla);
     }
     if (Datos.LineasAbiertas) {
         const QVariantMap& l = Datos.Linea;

@@ -466,8 +466,8 @@ TEST_P(SalidaEDI, ReferenceInvoiceIsWrittenSegmentForSegment)
     EXPECT_EQ(leido.Salida, "1 INVOIC");
 }
 
-// The invoice export's writer: its own line amounts and supplier code, "[SISTEMA]" neither
-// written nor counted, no "[LINEAS]" section, no LOGEDI row; an invoice without due dates is an
+// The invoice export's writer: its own line amounts and supplier code, "[SISTEMA]" counted but
+// not written, no "[LINEAS]" section, no LOGEDI row; an invoice without due dates is an
 // error of its own when the template asks for one.
 TEST_P(SalidaEDI, InvoiceExportVocabularyAndCounting)
 {
@@ -483,8 +483,14 @@ TEST_P(SalidaEDI, InvoiceExportVocabularyAndCounting)
              {plantilla, "[CABECERA]\r\nDTM+{FechaVencimiento;yyyymmdd}'"});
     ASSERT_EQ(odette->GenerarMensajeFacturaEDI(900, Ruta("F.EDI"), "FV", true), "");
     EXPECT_EQ(Lineas("F.EDI"), QStringList({"UNH+Foo++004711'", "RFF+50'", "LIN+1+A:KGM+3.78+9.00+2.00+21+10'",
-                                            "LIN+2+B:PCE+0.00+3.25+0.00+21+5'", "UNT+4+1'"}));
+                                            "LIN+2+B:PCE+0.00+3.25+0.00+21+5'", "UNT+6+1'"}));
     EXPECT_EQ(Registros(), 0);
+    // The same template without its two system lines counts two segments fewer.
+    QString sinSistema = plantilla;
+    sinSistema.remove("[SISTEMA]\r\nUNB uno\r\nUNB dos\r\n");
+    Ejecutar("INSERT INTO CFGEDI (Codigo, TipoMensaje, Instrucciones) VALUES ('FS', 'INVOIC', ?)", {sinSistema});
+    ASSERT_EQ(odette->GenerarMensajeFacturaEDI(900, Ruta("S.EDI"), "FS", true), "");
+    EXPECT_EQ(Lineas("S.EDI").value(4), "UNT+4+1'");
     // A supplier code that is no number, or does not fit its pattern, is written as stored.
     Ejecutar("UPDATE CLIENTE SET CodigoProveedor = 'PRV-9' WHERE Codigo = 430");
     ASSERT_EQ(odette->GenerarMensajeFacturaEDI(900, Ruta("G.EDI"), "FV", true), "");

@@ -1,7 +1,9 @@
 #include "platform/base/TextoArchivo.h"
+#include "support/HerramientasExternas.h"
 
 #include <QBuffer>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 namespace
@@ -120,6 +122,46 @@ TEST(TextoArchivo, EncodesWindows1252AndReadsItBack)
     for (int b = 0; b < 256; ++b)
         todos.append(char(b));
     EXPECT_EQ(CodificarWindows1252(DecodificarWindows1252(todos)), todos);
+}
+
+// Every code point of the basic plane and the first supplementary one, each on its own line,
+// against iconv (which drops what the code page lacks, where the encoder writes "?"). The only
+// differences allowed are the five bytes the code page leaves unassigned: the encoder keeps them,
+// as the operating system's conversion does, and iconv has no mapping for them.
+TEST(TextoArchivo, EncodesEveryCodePointAsIconvDoes)
+{
+    // (QString::fromUcs4 would take U+FEFF for a byte-order mark and drop it.)
+    const auto punto = [](char32_t cp) {
+        const QChar par[] = {QChar(QChar::highSurrogate(cp)), QChar(QChar::lowSurrogate(cp))};
+        return QChar::requiresSurrogates(cp) ? QString(par, 2) : QString(QChar(char16_t(cp)));
+    };
+    QString texto;
+    QList<char32_t> puntos;
+    for (char32_t cp = 1; cp < 0x20000; ++cp) {
+        if (cp == U'\n' || (cp >= 0xD800 && cp <= 0xDFFF))
+            continue;
+        puntos << cp;
+        texto += punto(cp) + QLatin1Char('\n');
+    }
+    QTemporaryFile archivo;
+    ASSERT_TRUE(archivo.open());
+    archivo.write(texto.toUtf8());
+    archivo.close();
+    const TResultadoHerramienta r =
+        EjecutarHerramienta("iconv", {"-c", "-f", "UTF-8", "-t", "WINDOWS-1252", archivo.fileName()});
+    ASSERT_NE(r.Codigo, -1) << "iconv did not run";
+    QList<QByteArray> suyas = r.Salida.split('\n');
+    ASSERT_EQ(suyas.size(), puntos.size() + 1);
+    QList<char32_t> distintos;
+    for (int i = 0; i < puntos.size(); ++i) {
+        const QByteArray nuestra = CodificarWindows1252(punto(puntos[i]));
+        const QByteArray esperada = suyas[i].isEmpty() ? QByteArray("?") : suyas[i];
+        if (nuestra != esperada)
+            distintos << puntos[i];
+    }
+    EXPECT_EQ(distintos, QList<char32_t>({0x81, 0x8D, 0x8F, 0x90, 0x9D}));
+    for (char32_t cp : distintos)
+        EXPECT_EQ(CodificarWindows1252(punto(cp)), QByteArray(1, char(cp)));
 }
 
 } // namespace
