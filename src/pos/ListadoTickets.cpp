@@ -7,6 +7,7 @@
 #include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlSeriesRange.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/engine/TotalesVenta.h"
 #include "stock/TMDAlmacen.h"
@@ -117,7 +118,8 @@ bool TListadoTickets::LeerParametrosTotales()
                                                    "FROM PARAGENE ORDER BY IdRegistro"));
     const TSqlResult f = db.Execute(QStringLiteral("SELECT TieneImpuestoEcologico FROM PARAFACT ORDER BY IdRegistro"));
     const TSqlResult m = db.Execute(QStringLiteral("SELECT Codigo, Decimales FROM MONEDA"));
-    for (const TSqlResult* r : {&g, &f, &m})
+    const TSqlResult se = db.Execute(QStringLiteral("SELECT Codigo, NumeroDigitos, Funcion, ModalidadIVA FROM SERIE"));
+    for (const TSqlResult* r : {&g, &f, &m, &se})
         if (!r->ok) {
             MensajeAviso(r->error);
             return false;
@@ -127,6 +129,12 @@ bool TListadoTickets::LeerParametrosTotales()
     m_decimales.clear();
     for (const auto& fila : m.rows)
         m_decimales.insert(fila.value(0).toInt(), std::clamp(fila.value(1).toInt(), 0, TImporte::kDecimales));
+    m_series.clear();
+    m_modalidadSerie.clear();
+    for (const auto& fila : se.rows) {
+        m_series << TSeriesRow{fila.value(0).toLongLong(), fila.value(1).toInt(), fila.value(2).toString()};
+        m_modalidadSerie.insert(fila.value(0).toLongLong(), fila.value(3));
+    }
     return true;
 }
 
@@ -179,6 +187,7 @@ int TListadoTickets::Cargar(const TSeleccionTickets& s, TSqlConnection& General,
         return -1;
     }
     int escritos = 0;
+    const QStringList nombres = NombresFila(r);
     QList<QVariantMap> ventana;
     // Esc is asked before each ticket; what was gathered up to it is still written.
     auto escribir = [&] {
@@ -193,7 +202,7 @@ int TListadoTickets::Cargar(const TSeleccionTickets& s, TSqlConnection& General,
     for (int i = 0; i < r.rows.size(); ++i) {
         if (Interrumpir && Interrumpir())
             break;
-        ventana << FilaPorNombre(r, i);
+        ventana << FilaPorNombre(r, i, nombres);
         if (ventana.size() == kVentana && !escribir()) {
             m_sentencias = db.StatementCount() - inicio;
             return -1;
@@ -233,8 +242,9 @@ bool TListadoTickets::CargarVentana(const QList<QVariantMap>& Tickets, const TSe
     QHash<int, QList<QVariantMap>> lineasDe;
     QList<QPair<int, QString>> pares;
     QSet<QPair<int, QString>> vistos;
+    const QStringList nombres = NombresFila(rl);
     for (int i = 0; i < rl.rows.size(); ++i) {
-        const QVariantMap l = FilaPorNombre(rl, i);
+        const QVariantMap l = FilaPorNombre(rl, i, nombres);
         const int numero = Entero(l, "NumeroAlbaran");
         lineasDe[numero] << l;
         const QPair<int, QString> par(clienteDe.value(numero), Texto(l, "CodigoArticulo"));
@@ -243,20 +253,8 @@ bool TListadoTickets::CargarVentana(const QList<QVariantMap>& Tickets, const TSe
             pares << par;
         }
     }
-    // The totals of every ticket by the one totals calculation, from the rows already read: per
-    // window only the series' VAT mode of each ticket is asked.
-    const TSqlResult rs = db.Execute(
-        QStringLiteral("SELECT A.NumeroAlbaran, (SELECT S.ModalidadIVA FROM SERIE S WHERE S.Codigo = "
-                       "dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '')) FROM ALBARAN A WHERE A.NumeroAlbaran IN (%1)")
-            .arg(MarcadoresLista(int(numeros.size()))),
-        numeros);
-    if (!rs.ok) {
-        MensajeAviso(rs.error);
-        return false;
-    }
-    QHash<int, QVariant> modalidades;
-    for (const auto& f : rs.rows)
-        modalidades.insert(f.value(0).toInt(), f.value(1));
+    // The totals of every ticket by the one totals calculation, from the rows already read; the
+    // series' VAT mode comes from the series read once per run.
     QHash<int, std::array<double, 24>> totales;
     for (const QVariantMap& a : Tickets) {
         const int numero = Entero(a, "NumeroAlbaran");
@@ -271,7 +269,7 @@ bool TListadoTickets::CargarVentana(const QList<QVariantMap>& Tickets, const TSe
                                              ValorFila(l, "PorcentajeRgo"), ValorFila(l, "Cantidad"),
                                              ValorFila(l, "X_MasaNeta")});
         const TParametrosTotalesVenta p = ParametrosTotalesVentaDe(
-            m_general, m_ecoTasa, modalidades.value(numero), Decimales(ValorFila(a, "CodigoMoneda")), false);
+            m_general, m_ecoTasa, m_modalidadSerie.value(SeriesOfNumber(m_series, numero, {})), Decimales(ValorFila(a, "CodigoMoneda")), false);
         const QList<double> v = ValoresTotalesAlbaran(CalcularTotalesVenta(d, p));
         std::array<double, 24> t{};
         for (int i = 0; i < 24 && i < v.size(); ++i)

@@ -4,9 +4,12 @@
 // and totals, its line rows one to one or merged by article and price, written to the print
 // engine's two tables. The tickets are read a window at a time: the headers with their names in
 // one statement, then per window of tickets one statement each for the lines (with the
-// articles' customs codes and the orders' references), the series' VAT modes and the customers'
-// own codes; the totals are worked out from those rows by the one sales totals calculation.
+// articles' customs codes and the orders' references) and the customers' own codes; the series
+// (with their VAT modes) are read once per run; the totals are worked out from those rows by the
+// one sales totals calculation.
 // Nothing in the company's tables changes.
+
+#include "platform/db/SqlSeriesRange.h"
 
 #include <QDate>
 #include <QHash>
@@ -96,4 +99,7 @@ private:
     QVector<QVariant> m_general;
     QVariant m_ecoTasa;
     QHash<int, int> m_decimales;
+    // The series and their VAT modes: a ticket's series is chosen from them in the program.
+    QList<TSeriesRow> m_series;
+    QHash<qint64, QVariant> m_modalidadSerie;
 };

@@ -152,10 +152,21 @@ bool GrabarTablaListado(TSqlConnection& General, const QString& Tabla, const QLi
     return false;
 }
 
-QVariantMap FilaPorNombre(const TSqlResult& r, int i)
+QStringList NombresFila(const TSqlResult& r)
+{
+    QStringList n;
+    n.reserve(r.columns.size());
+    for (const auto& c : r.columns)
+        n << c.name.toUpper();
+    return n;
+}
+
+QVariantMap FilaPorNombre(const TSqlResult& r, int i, const QStringList& Nombres)
 {
     QVariantMap m;
-    for (int c = 0; c < r.columns.size(); ++c)
-        m.insert(r.columns[c].name.toUpper(), r.rows[i][c]);
+    for (int c = 0; c < Nombres.size(); ++c)
+        m.insert(Nombres[c], r.rows[i][c]);
     return m;
 }
+
+QVariantMap FilaPorNombre(const TSqlResult& r, int i) { return FilaPorNombre(r, i, NombresFila(r)); }

@@ -89,6 +89,9 @@ bool GrabarTablaListado(TSqlConnection& General, const QString& Tabla, const QLi
 
 // A row of an answer by upper-cased column name: the engines answer names in different cases.
 QVariantMap FilaPorNombre(const TSqlResult& r, int i);
+// The same with the answer's upper-cased names worked out once (NombresFila) for all its rows.
+QStringList NombresFila(const TSqlResult& r);
+QVariantMap FilaPorNombre(const TSqlResult& r, int i, const QStringList& Nombres);
 
 // The values of such a row by column name.
 inline QVariant ValorFila(const QVariantMap& m, const char* Nombre)

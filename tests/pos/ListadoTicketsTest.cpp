@@ -196,6 +196,27 @@ TEST_P(ListadoTickets, MergedLinesJoinBySameArticleAndPrice)
     EXPECT_EQ(Listar(w).lineas.size(), 5);
 }
 
+// Each ticket's totals follow its own series' VAT mode, the series read once for the whole run.
+TEST_P(ListadoTickets, TotalsFollowEachTicketsSeriesVatMode)
+{
+    Ejecutar("INSERT INTO SERIE (Codigo, Descripcion, ModalidadIVA, NumeroDigitos) VALUES (2, 'Caja', 'IVA Incluido', 4)");
+    Albaran(2005);
+    for (int n : {7, 2005})
+        Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, Precio, Importe, PorcentajeIVA, "
+                 "PorcentajeRgo) VALUES (?, 1, 'A', 1, 12.1, 12.1, 21, 0)",
+                 {n});
+    TfPUNTLTIC w(nullptr, facturacion.get(), almacen.get());
+    w.DesdeFecha->SetText("01/01/2026");
+    w.DesdeAlbaran->SetText("7");
+    w.HastaAlbaran->SetText("2005");
+    const TRun r = Listar(w);
+    ASSERT_EQ(r.cabeceras.size(), 2);
+    EXPECT_DOUBLE_EQ(N(r.cabeceras[0], "BaseImponible"), 12.1);
+    EXPECT_DOUBLE_EQ(N(r.cabeceras[0], "TotalAlbaran"), 14.64);
+    EXPECT_DOUBLE_EQ(N(r.cabeceras[1], "BaseImponible"), 10);
+    EXPECT_DOUBLE_EQ(N(r.cabeceras[1], "TotalAlbaran"), 12.1);
+}
+
 TEST_P(ListadoTickets, StatementsArePerWindowOfTicketsNotPerTicket)
 {
     const int tickets = TListadoTickets::kVentana + 5;
@@ -211,8 +232,8 @@ TEST_P(ListadoTickets, StatementsArePerWindowOfTicketsNotPerTicket)
     const TRun r = Listar(w);
     EXPECT_EQ(r.cabeceras.size(), tickets);
     EXPECT_EQ(r.lineas.size(), 2 * tickets);
-    // Per run the headers and the totals' parameters, then per window a handful (lines, the
-    // series' VAT modes, the customers' codes), whatever the number of tickets.
+    // Per run the headers and the totals' parameters (the series among them), then per window a
+    // handful (lines, the customers' codes), whatever the number of tickets.
     EXPECT_LE(r.sentencias, 4 + 2 * 11) << r.sentencias;
 }
 
