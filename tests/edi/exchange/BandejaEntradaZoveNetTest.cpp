@@ -77,19 +77,14 @@ QByteArray Extracto(int n, char cuenta)
 }
 } // namespace
 
-class BandejaEntradaZoveNet : public AlbaranZoveNet
+class BandejaEntradaZoveNet : public TConPlataformaZoveNet<AlbaranZoveNet>
 {
 protected:
-    static void SetUpTestSuite() { TPlataformaZoveNetPrueba::IniciarCompartida(); }
-    static void TearDownTestSuite() { TPlataformaZoveNetPrueba::TerminarCompartida(); }
-    static TPlataformaZoveNetPrueba& Plataforma() { return *TPlataformaZoveNetPrueba::Compartida(); }
-
     void SetUp() override
     {
-        AlbaranZoveNet::SetUp();
+        TConPlataformaZoveNet<AlbaranZoveNet>::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(TPlataformaZoveNetPrueba::Compartida()) << "the loopback Zove Net platform did not start";
         Tabla(QStringLiteral("PROVEEDR"));
         Tabla(QStringLiteral("ENTRADA"));
         Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre, CIF) VALUES (30, 'Suministros', 'B11111111'), "

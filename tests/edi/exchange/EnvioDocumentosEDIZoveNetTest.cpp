@@ -15,19 +15,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class EnvioDocumentosEDI : public IntercambioTest
+class EnvioDocumentosEDI : public TConPlataformaZoveNet<IntercambioTest>
 {
 protected:
-    static void SetUpTestSuite() { TPlataformaZoveNetPrueba::IniciarCompartida(); }
-    static void TearDownTestSuite() { TPlataformaZoveNetPrueba::TerminarCompartida(); }
-    static TPlataformaZoveNetPrueba& Plataforma() { return *TPlataformaZoveNetPrueba::Compartida(); }
-
     void SetUp() override
     {
-        IntercambioTest::SetUp();
+        TConPlataformaZoveNet<IntercambioTest>::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(TPlataformaZoveNetPrueba::Compartida()) << "the loopback Zove Net platform did not start";
         QDir(carpeta.Path()).mkpath("INVOIC");
         QDir(carpeta.Path()).mkpath("AVIEXP");
         Ejecutar("UPDATE PARAODET SET UrlZOVENET = ?, CodigoUsuarioZOVENET = ?, UbicacionINVOIC = ?, "

@@ -46,19 +46,14 @@ const QString kConfirmacion = QStringLiteral(
     "anterior?");
 } // namespace
 
-class EnvioZoveNet : public AlbaranZoveNet
+class EnvioZoveNet : public TConPlataformaZoveNet<AlbaranZoveNet>
 {
 protected:
-    static void SetUpTestSuite() { TPlataformaZoveNetPrueba::IniciarCompartida(); }
-    static void TearDownTestSuite() { TPlataformaZoveNetPrueba::TerminarCompartida(); }
-    static TPlataformaZoveNetPrueba& Plataforma() { return *TPlataformaZoveNetPrueba::Compartida(); }
-
     void SetUp() override
     {
-        AlbaranZoveNet::SetUp();
+        TConPlataformaZoveNet<AlbaranZoveNet>::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(TPlataformaZoveNetPrueba::Compartida()) << "the loopback Zove Net platform did not start";
         for (const char* t : {"ZOVEDOC", "OFERTA"})
             Tabla(QString::fromLatin1(t));
         Ejecutar("UPDATE ALBARAN SET NumeroAlbaran = 100");

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <gtest/gtest.h>
 
 class TPlataformaZoveNetPrueba {
 public:
@@ -79,4 +80,23 @@ private:
     TTempFolder m_carpeta;
     TServidorPrueba m_servidor;
     int m_puerto = 0;
+};
+
+// A fixture over Base whose suite shares one loopback platform; a test finding it not started
+// fails at its set-up instead of talking to nothing.
+template <class Base>
+class TConPlataformaZoveNet : public Base
+{
+protected:
+    static void SetUpTestSuite() { TPlataformaZoveNetPrueba::IniciarCompartida(); }
+    static void TearDownTestSuite() { TPlataformaZoveNetPrueba::TerminarCompartida(); }
+    static TPlataformaZoveNetPrueba& Plataforma() { return *TPlataformaZoveNetPrueba::Compartida(); }
+
+    void SetUp() override
+    {
+        Base::SetUp();
+        if (Base::IsSkipped() || Base::HasFatalFailure())
+            return;
+        ASSERT_TRUE(TPlataformaZoveNetPrueba::Compartida()) << "the loopback Zove Net platform did not start";
+    }
 };
