@@ -24,23 +24,6 @@ const QString TBuzonFTPCliente::kFormatoDesconocido =
 namespace
 {
 
-// Data as the whole content of Ruta, written beside it and then put in place, so that the file
-// is never seen half written.
-bool GrabarCompleto(const QString& Ruta, const QByteArray& Datos)
-{
-    QSaveFile f(Ruta);
-    return f.open(QIODevice::WriteOnly) && f.write(Datos) == Datos.size() && f.commit();
-}
-
-QByteArray LeerTodo(const QString& Ruta, bool& Ok)
-{
-    QFile f(Ruta);
-    Ok = f.open(QIODevice::ReadOnly);
-    const QByteArray datos = Ok ? f.readAll() : QByteArray();
-    Ok = Ok && f.error() == QFileDevice::NoError;
-    return datos;
-}
-
 // Up to Largo characters from the 1-based column Columna, without blanks.
 QString NombreEnColumna(const QString& Linea, int Columna, int Largo)
 {
@@ -159,7 +142,7 @@ void TBuzonFTPCliente::DescargarArchivos(TFTPClient& Cliente, const QStringList&
         }
         // A local file still waiting to be processed is kept: the new one takes a free name.
         if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir() ||
-            !GrabarCompleto(carpeta + QLatin1Char('/') + TBuzonNexMart::NombreLocalLibre(carpeta, nombre), datos))
+            !GrabarArchivoCompletoEDI(carpeta + QLatin1Char('/') + TBuzonNexMart::NombreLocalLibre(carpeta, nombre), datos))
             continue;
         Resultado.Hechos << nombre;
         try {
@@ -323,7 +306,7 @@ TResultadoBuzonFTP TBuzonFTPCliente::Subir(const TAjustesBuzonFTP& Ajustes, TSub
                                                                       : QStringLiteral("UbicacionINVOICEnviados");
     const QString carpeta = carpetaTipo.isEmpty() ? Ajustes.CarpetaSubidaFTP : carpetaTipo;
     bool leido = false;
-    const QByteArray datos = LeerTodo(Fichero, leido);
+    const QByteArray datos = LeerArchivoCompletoEDI(Fichero, leido);
     {
         TProgresoDatos progreso(QStringLiteral("Consulta del Buzón FTP"), QStringLiteral("Conectando..."));
         TFTPClient cliente;
@@ -355,8 +338,8 @@ TResultadoBuzonFTP TBuzonFTPCliente::Subir(const TAjustesBuzonFTP& Ajustes, TSub
         const QString destino = ParteCarpeta(m_odette.Parametro(archivo));
         bool copia = false;
         const bool archivado = !nombre.isEmpty() && !destino.isEmpty() && QDir().mkpath(destino) &&
-                               GrabarCompleto(destino + QLatin1Char('/') + nombre, datos) &&
-                               LeerTodo(destino + QLatin1Char('/') + nombre, copia) == datos && copia;
+                               GrabarArchivoCompletoEDI(destino + QLatin1Char('/') + nombre, datos) &&
+                               LeerArchivoCompletoEDI(destino + QLatin1Char('/') + nombre, copia) == datos && copia;
         if (!archivado) {
             // Uploaded but not archived: the file stays where it is, so that no copy is lost.
             r.Error = QStringLiteral("El mensaje se ha subido al buzón FTP, pero no se ha podido guardar su copia ") +

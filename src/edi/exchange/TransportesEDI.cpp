@@ -66,12 +66,6 @@ bool Intentar(const std::function<void()>& Paso)
     return false;
 }
 
-bool GrabarCompleto(const QString& Ruta, const QByteArray& Datos)
-{
-    QSaveFile f(Ruta);
-    return f.open(QIODevice::WriteOnly) && f.write(Datos) == Datos.size() && f.commit();
-}
-
 // The name of an acknowledgement file: the sent file's name with ".EDI" replaced.
 QString NombreAcuse(const QString& PathArchivo, const QString& Extension)
 {
@@ -88,7 +82,7 @@ bool LeerAcuse(TFTPClient& Cliente, const QTemporaryDir& Carpeta, const QString&
         return false;
     const QString copia = QDir(Carpeta.path()).filePath(Nombre);
     try {
-        if (!GrabarCompleto(copia, Cliente.Get(Nombre)))
+        if (!GrabarArchivoCompletoEDI(copia, Cliente.Get(Nombre)))
             return false;
     } catch (const EFTPError&) {
         QThread::msleep(10);
@@ -345,7 +339,7 @@ bool TTransportesEDI::DescargarDocumentoEDI(const QString& Id, const QString& Re
     if (!ConectarFTP(QStringLiteral("EDIVERSA"), cliente, error))
         return false;
     QByteArray datos;
-    if (!Intentar([&] { datos = cliente.Get(Referencia); }) || !GrabarCompleto(Path, datos))
+    if (!Intentar([&] { datos = cliente.Get(Referencia); }) || !GrabarArchivoCompletoEDI(Path, datos))
         return false;
     // The mailbox copy goes only once the local file is whole.
     BorrarEnBuzon(cliente, Referencia);

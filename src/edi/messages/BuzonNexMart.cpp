@@ -32,14 +32,6 @@ bool EnteroDeAjuste(const QString& Seccion, const QString& Clave, int& Valor, QS
     return true;
 }
 
-// Data as the whole content of Ruta: written under a temporary name beside it, then put in
-// place (replacing a file of that name), so the file is never seen half written.
-bool GrabarCompleto(const QString& Ruta, const QByteArray& Datos)
-{
-    QSaveFile f(Ruta);
-    return f.open(QIODevice::WriteOnly) && f.write(Datos) == Datos.size() && f.commit();
-}
-
 // One file's transfer, tried again at once after a failure, up to the mailbox's attempts.
 bool Intentar(const std::function<bool()>& Paso)
 {
@@ -51,15 +43,6 @@ bool Intentar(const std::function<bool()>& Paso)
         }
     }
     return false;
-}
-
-QByteArray LeerTodo(const QString& Ruta, bool& Ok)
-{
-    QFile f(Ruta);
-    Ok = f.open(QIODevice::ReadOnly);
-    const QByteArray datos = Ok ? f.readAll() : QByteArray();
-    Ok = Ok && f.error() == QFileDevice::NoError;
-    return datos;
 }
 
 } // namespace
@@ -156,7 +139,7 @@ TResultadoBuzonNexMart TBuzonNexMart::DescargarPedidos(const QString& CarpetaRec
         const bool descargado = Intentar([&] {
             const QByteArray datos = cliente.Get(nombre);
             // A file still waiting here is kept: the new one takes a free name.
-            return GrabarCompleto(carpeta + QLatin1Char('/') + NombreLocalLibre(carpeta, nombre), datos);
+            return GrabarArchivoCompletoEDI(carpeta + QLatin1Char('/') + NombreLocalLibre(carpeta, nombre), datos);
         });
         if (!descargado) {
             // The mailbox keeps it for the next download.
@@ -191,7 +174,7 @@ TResultadoBuzonNexMart TBuzonNexMart::EnviarFacturas(const QStringList& Nombres,
         progreso.Texto(QStringLiteral("Enviando archivo ") + nombre);
         const QString origen = salida + QLatin1Char('/') + nombre;
         bool leido = false;
-        const QByteArray datos = LeerTodo(origen, leido);
+        const QByteArray datos = LeerArchivoCompletoEDI(origen, leido);
         const bool enviado = leido && Intentar([&] {
             cliente.Put(nombre, datos);
             return true;
@@ -205,8 +188,8 @@ TResultadoBuzonNexMart TBuzonNexMart::EnviarFacturas(const QStringList& Nombres,
         // The bytes sent, kept in the sent folder before the outgoing copy goes.
         const QString destino = enviados + QLatin1Char('/') + nombre;
         bool copia = false;
-        const bool movido = !enviados.isEmpty() && QDir().mkpath(enviados) && GrabarCompleto(destino, datos) &&
-                            LeerTodo(destino, copia) == datos && copia && QFile::remove(origen);
+        const bool movido = !enviados.isEmpty() && QDir().mkpath(enviados) && GrabarArchivoCompletoEDI(destino, datos) &&
+                            LeerArchivoCompletoEDI(destino, copia) == datos && copia && QFile::remove(origen);
         if (!movido)
             MensajeAviso(QStringLiteral("No ha sido posible mover el fichero ") + nombre +
                          QStringLiteral(" a la carpeta 'Sent'."));

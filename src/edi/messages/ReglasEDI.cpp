@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QSaveFile>
 #include <QRegularExpression>
 
 namespace
@@ -100,4 +102,19 @@ QStringList NombresFicherosEDI(const QString& Carpeta)
     while (it.hasNext())
         nombres << it.nextFileInfo().fileName().toUpper();
     return nombres;
+}
+
+bool GrabarArchivoCompletoEDI(const QString& Ruta, const QByteArray& Datos)
+{
+    QSaveFile f(Ruta);
+    return f.open(QIODevice::WriteOnly) && f.write(Datos) == Datos.size() && f.commit();
+}
+
+QByteArray LeerArchivoCompletoEDI(const QString& Ruta, bool& Ok)
+{
+    QFile f(Ruta);
+    Ok = f.open(QIODevice::ReadOnly);
+    const QByteArray datos = Ok ? f.readAll() : QByteArray();
+    Ok = Ok && f.error() == QFileDevice::NoError;
+    return datos;
 }

@@ -34,3 +34,9 @@ QString CarpetaEDI(const QString& Guardada);
 QSet<QString> NumerosEnNombresEDI(const QStringList& Nombres, const QString& Prefijo);
 // The upper-cased names of the files in a folder and the folders below it (hidden ones too).
 QStringList NombresFicherosEDI(const QString& Carpeta);
+
+// Data as the whole content of Ruta: written under a temporary name beside it, then put in
+// place (replacing a file of that name), so the file is never seen half written.
+bool GrabarArchivoCompletoEDI(const QString& Ruta, const QByteArray& Datos);
+// The whole content of Ruta; Ok false when it could not be read to its end.
+QByteArray LeerArchivoCompletoEDI(const QString& Ruta, bool& Ok);
