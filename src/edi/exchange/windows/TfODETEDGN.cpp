@@ -123,16 +123,7 @@ void TfODETEDGN::BuscarCliente()
 
 void TfODETEDGN::EditCodigoClienteChange()
 {
-    bool numero = false;
-    const int codigo = EditCodigoCliente->text().trimmed().toInt(&numero);
-    if (!numero)
-        return;
-    const TSqlResult r =
-        Odette().Conexion().Execute(QStringLiteral("SELECT Nombre, CIF FROM CLIENTE WHERE Codigo = ?"), {codigo});
-    if (!r.ok || r.rows.isEmpty())
-        return;
-    EditNombreCliente->setText(r.rows[0].value(0).toString().trimmed());
-    EditCIFCliente->setText(r.rows[0].value(1).toString().trimmed());
+    MostrarClienteEDI(Odette(), EditCodigoCliente, EditNombreCliente, EditCIFCliente);
 }
 
 void TfODETEDGN::ElegirArchivo(QLineEdit* Edit, const QString& Titulo, const QString& Carpeta, bool ConNombre)

@@ -200,16 +200,9 @@ bool TfODETExportacionEDI::SeleccionarConfiguracion(const QString& Codigo, bool 
 
 void TfODETExportacionEDI::EditCodigoClienteChange()
 {
-    bool numero = false;
-    const int codigo = EditCodigoCliente->text().trimmed().toInt(&numero);
-    if (!numero)
+    int codigo = 0;
+    if (!MostrarClienteEDI(Odette(), EditCodigoCliente, EditNombreCliente, EditCIFCliente, &codigo))
         return;
-    const TSqlResult r =
-        Odette().Conexion().Execute(QStringLiteral("SELECT Nombre, CIF FROM CLIENTE WHERE Codigo = ?"), {codigo});
-    if (!r.ok || r.rows.isEmpty())
-        return;
-    EditNombreCliente->setText(r.rows[0].value(0).toString().trimmed());
-    EditCIFCliente->setText(r.rows[0].value(1).toString().trimmed());
     ClienteEncontrado(codigo);
     ProponerNombre(true);
 }

@@ -103,3 +103,20 @@ TStatusBar* BarraEstadoEDI(QWidget* Ventana, QBoxLayout* Pie)
     Pie->addWidget(barra);
     return barra;
 }
+
+bool MostrarClienteEDI(TMDOdette& Odette, const QLineEdit* Codigo, QLineEdit* Nombre, QLineEdit* CIF, int* Encontrado)
+{
+    bool numero = false;
+    const int codigo = Codigo->text().trimmed().toInt(&numero);
+    if (!numero)
+        return false;
+    const TSqlResult r =
+        Odette.Conexion().Execute(QStringLiteral("SELECT Nombre, CIF FROM CLIENTE WHERE Codigo = ?"), {codigo});
+    if (!r.ok || r.rows.isEmpty())
+        return false;
+    Nombre->setText(r.rows[0].value(0).toString().trimmed());
+    CIF->setText(r.rows[0].value(1).toString().trimmed());
+    if (Encontrado)
+        *Encontrado = codigo;
+    return true;
+}

@@ -49,6 +49,12 @@ inline void FilaMemoEDI(QWidget* Ventana, QFormLayout* Filas, QPlainTextEdit*& E
 // (which shows the name of the customer of that code).
 void EnlazarClienteEDI(QLineEdit* Codigo, std::function<void()> Salida);
 
+// The customer whose code is typed in Codigo: its name and tax id put into Nombre and CIF, its
+// code into Encontrado; false, the boxes keeping what they had, when the text is no whole number
+// or no customer has it.
+bool MostrarClienteEDI(TMDOdette& Odette, const QLineEdit* Codigo, QLineEdit* Nombre, QLineEdit* CIF,
+                       int* Encontrado = nullptr);
+
 // F2 in one of the boxes opens the customers' search and puts the chosen code there; any other
 // key goes to the program's standard keys (Enter moves on).
 class TForm;
