@@ -775,4 +775,48 @@ TEST_P(EnvioZoveNetVentana, ACancelledSynchronisationStopsBeforeTheNextDocument)
         EXPECT_FALSE(top->objectName() == TProgresoEnvioZoveNet::kNombre && top->isVisible());
 }
 
+// A resend of a selection cancelled while its first document is on its way: that send ends and
+// replaces its row, the second selected send is not made, and the window is usable again.
+TEST_P(EnvioZoveNetVentana, ACancelledResendStopsAfterTheSendInFlight)
+{
+    Ejecutar("INSERT INTO ZOVEDOC (IdDocumentoZNET, TipoDocumento, NumeroDocumento, SuperEstadoZNET, EstadoZNET) "
+             "VALUES (7007, 'Albaran', 100, 'OPEN', 'NEW'), (7008, 'Albaran', 100, 'OPEN', 'NEW')");
+    TfODETATEA a(nullptr, odette.get());
+    modulo->DialogoDesdeHasta = [&](const QString& definicion, const QString&) {
+        const QStringList campos = definicion.section("DefinicionCampos=", 1).trimmed().split(';');
+        QStringList valores;
+        for (const QString& c : campos)
+            valores << (c.section(',', 0, 0) == "Nombre" ? "A|Z" : QString());
+        return valores.join("\r\n");
+    };
+    a.pbFiltrar_PreseleccionarDatos->click();
+    ASSERT_EQ(a.QryZoveNet->RecordCount(), 2) << Mensajes().toStdString();
+    for (int fila : {0, 1})
+        a.DBGrid1->selectionModel()->select(a.DBGrid1->model()->index(fila, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(a.DBGrid1->SelectedRows().size(), 2);
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == TProgresoEnvioZoveNet::kNombre && top->isVisible()) {
+                visto = true;
+                EXPECT_FALSE(a.isEnabled());
+                top->findChild<QPushButton*>()->click();
+            }
+    });
+    sink.Clear();
+    sink.Script({"SI"});
+    a.ReenviarDocumentosSeleccionadosClick();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(Envios().size(), 1) << Mensajes().toStdString();
+    const QStringList filas = Filas().filter(QRegularExpression(" Albaran 100 "));
+    const std::string texto = filas.join('\n').toStdString();
+    EXPECT_EQ(filas.size(), 3) << texto;
+    EXPECT_EQ(filas.filter(QRegularExpression("^700[78] .*CLOSED-MODIFIED$")).size(), 1) << texto;
+    EXPECT_EQ(filas.filter(QRegularExpression("^700[78] .*OPEN-NEW$")).size(), 1) << texto;
+    EXPECT_TRUE(a.isEnabled());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->objectName() == TProgresoEnvioZoveNet::kNombre && top->isVisible());
+}
+
 INSTANTIATE_FOR_ENGINES(EnvioZoveNetVentana);

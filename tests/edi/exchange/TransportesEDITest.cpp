@@ -4,12 +4,17 @@
 // listing of every configured mailbox.
 #include "edi/messages/OdetteFixture.h"
 
+#include "core/data/module/Numeracion.h"
 #include "edi/exchange/TransportesEDI.h"
 #include "platform/db/dataset/ADOQuery.h"
+#include "support/EsperaBloqueo.h"
 #include "support/ServidorFTP.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
+
+#include <future>
+#include <thread>
 
 namespace
 {
@@ -177,6 +182,57 @@ TEST_P(TransportesEDI, EdicomSendsToTheDomainOfTheAccountAndLogsWhatItTook)
     EXPECT_TRUE(error.isEmpty());
     EXPECT_FALSE(transportes->EnviarDocumentoEDI("OTRA", "/f/x", "a@b", "R", "INVOIC", 1, error, ""));
     EXPECT_EQ(guion.Llamadas.size(), 2);
+}
+
+// Two workstations logging at once: the other one holds its new row uncommitted while this one
+// logs inside its own transaction; this one waits for it and takes the number after it, and both
+// rows are kept.
+TEST_P(TransportesEDI, TwoConnectionsLoggingAtOnceTakeTwoIds)
+{
+    Configurar(kEDICOM);
+    const QVariant pid = Pg() ? Empresa().Execute("SELECT pg_backend_pid()").rows.value(0).value(0) : QVariant();
+    std::promise<bool> escrita;
+    std::promise<bool> esperada;
+    std::promise<bool> confirmada;
+    std::thread otraEstacion([&] {
+        TSqlConnection otra;
+        OpenOrCreate(otra, m_main);
+        const bool ok = otra.BeginTransaction() &&
+                        TNumeracion(otra)
+                            .InsertarSiguiente(
+                                "LOGEDI", "Id",
+                                [&](qint64 Id) {
+                                    return otra.Execute("INSERT INTO LOGEDI (Id, TipoDocumento, NumeroDocumento, "
+                                                        "Situacion, IdDocumentoEDI) VALUES (?, 'ORDERS', 7, "
+                                                        "'Recibido', 'OTRA')",
+                                                        {Id});
+                                },
+                                10)
+                            .Ok();
+        escrita.set_value(ok);
+        // Until this workstation waits for it.
+        esperada.set_value(ok && EsperaUnBloqueo(otra, pid));
+        confirmada.set_value(ok && otra.Commit());
+        otra.Close();
+    });
+    const bool otraEscrita = escrita.get_future().get();
+    const bool abierta = Empresa().BeginTransaction();
+    QString error;
+    const bool enviado =
+        transportes->EnviarDocumentoEDI("EDICOM", "/f/INVOIC_1.EDI", "ACME", "R1", "INVOIC", 42, error, "");
+    const bool confirmado = abierta && Empresa().Commit();
+    otraEstacion.join();
+    ASSERT_TRUE(otraEscrita) << "other workstation";
+    EXPECT_TRUE(esperada.get_future().get()) << "this workstation never waited for the other's number";
+    EXPECT_TRUE(confirmada.get_future().get());
+    EXPECT_TRUE(abierta);
+    EXPECT_TRUE(enviado);
+    EXPECT_TRUE(confirmado);
+    EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+    const QStringList log = Log();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0].section('|', 0, 4), "1|ORDERS|7|Recibido|OTRA");
+    EXPECT_EQ(log[1], "2|INVOIC|42|Enviado|EDICOM-1|2026-03-02|10:11:12");
 }
 
 TEST_P(TransportesEDI, EdicomErrorsFillTheErrorTextAndAreShownUnlessSilent)
