@@ -4,6 +4,7 @@
 // listing of every configured mailbox.
 #include "edi/messages/OdetteFixture.h"
 
+#include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/module/Numeracion.h"
 #include "edi/exchange/TransportesEDI.h"
 #include "platform/db/dataset/ADOQuery.h"
@@ -401,15 +402,26 @@ TEST_P(TransportesEDI, TheListingTakesEveryConfiguredMailboxInOrder)
     servidor.Escribir("ORDERS/N1.TXT", "HDR");
 
     TADOQuery tabla;
-    Ejecutar("CREATE TABLE TMPLEDI (IdDocumento VARCHAR(250), Fecha TIMESTAMP, Hora TIMESTAMP, CodigoCliente INTEGER, "
-             "NombreCliente VARCHAR(100), Origen VARCHAR(20), Tamanio INTEGER, Referencia VARCHAR(250), "
-             "RutaArchivo VARCHAR(250), Estado VARCHAR(20))");
+    // The caller's temporary table, declared and created as a window creates its own.
+    Tabla("NOMBTTEM", Empresa());
+    TOpcionesCreacionTabla opciones;
+    opciones.Propietario = QStringLiteral("fPRUEBAS");
+    opciones.Usuario = QStringLiteral("ADMIN");
+    opciones.MAC = QStringLiteral("0A1B2C3D4E5F");
+    QString temporal = QStringLiteral("TMPLEDI");
+    ASSERT_TRUE(CreacionTablaOK(temporal, Empresa(),
+                                "Tabla Temporal\r\n/C/1/IdDocumento/ftString/250/\r\n/C/2/Fecha/ftDateTime/0/\r\n"
+                                "/C/3/Hora/ftDateTime/0/\r\n/C/4/CodigoCliente/ftInteger/0/\r\n"
+                                "/C/5/NombreCliente/ftString/100/\r\n/C/6/Origen/ftString/20/\r\n"
+                                "/C/7/Tamanio/ftInteger/0/\r\n/C/8/Referencia/ftString/250/\r\n"
+                                "/C/9/RutaArchivo/ftString/250/\r\n/C/10/Estado/ftString/20/",
+                                -1, opciones));
     tabla.SetConnection(&Empresa());
-    tabla.SQL().Add("SELECT * FROM TMPLEDI");
+    tabla.SQL().Add("SELECT * FROM " + temporal);
     tabla.Open();
     transportes->GetListaDocumentosEDI(tabla);
     const TSqlResult r = Empresa().Execute("SELECT Origen, IdDocumento, CodigoCliente, NombreCliente, Tamanio, "
-                                           "Referencia, Estado, Fecha FROM TMPLEDI");
+                                           "Referencia, Estado, Fecha FROM " + temporal);
     ASSERT_TRUE(r.ok) << qPrintable(r.error);
     QStringList filas;
     for (const auto& f : r.rows)
