@@ -146,7 +146,8 @@ TEST(PlantillaSalidaEDI, DateTimeAndPrintfPictures)
     for (const auto& [p, v, r] : patrones)
         EXPECT_EQ(FormatearPatronPrintf(p, v), r) << p;
     for (const auto& [p, v] : {std::pair<const char*, QVariant>{"%d", QString("12")}, {"%s", QVariant(qint64(1))},
-                               {"%s %s", QString("a")}, {"%x", QVariant(qint64(1))}, {"%", QString("a")}})
+                               {"%s %s", QString("a")}, {"%x", QVariant(qint64(1))}, {"%", QString("a")},
+                               {"%65536s", QString("a")}, {"%.99999999999d", QVariant(qint64(1))}})
         EXPECT_THROW(FormatearPatronPrintf(p, v), EErrorMascara) << p;
 }
 

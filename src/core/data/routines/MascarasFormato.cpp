@@ -140,6 +140,24 @@ QString FormatearMascaraFechaHora(const QString& Mascara, const QDateTime& Fecha
     return r;
 }
 
+namespace
+{
+// A field of a record is never wider than this; a larger width or precision is a mistyped
+// pattern, and taking it would build a string of that many characters (or overflow the count).
+constexpr int kMaximoAnchoPatron = 65535;
+
+// Reads the digits from j on into n, leaving j past them; false when they pass the maximum.
+bool LeerCifras(const QString& Patron, int& j, int& n)
+{
+    while (j < Patron.size() && Patron[j].isDigit()) {
+        n = n * 10 + Patron[j++].digitValue();
+        if (n > kMaximoAnchoPatron)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 QString FormatearPatronPrintf(const QString& Patron, const QVariant& Argumento)
 {
     const auto error = [&] {
@@ -162,14 +180,14 @@ QString FormatearPatronPrintf(const QString& Patron, const QVariant& Argumento)
         if (izquierda)
             ++j;
         int ancho = 0;
-        while (j < Patron.size() && Patron[j].isDigit())
-            ancho = ancho * 10 + Patron[j++].digitValue();
+        if (!LeerCifras(Patron, j, ancho))
+            error();
         int precision = -1;
         if (j < Patron.size() && Patron[j] == QLatin1Char('.')) {
             precision = 0;
             ++j;
-            while (j < Patron.size() && Patron[j].isDigit())
-                precision = precision * 10 + Patron[j++].digitValue();
+            if (!LeerCifras(Patron, j, precision))
+                error();
         }
         if (j >= Patron.size() || usado)
             error();

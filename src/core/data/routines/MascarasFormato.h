@@ -27,5 +27,5 @@ QString FormatearMascaraFechaHora(const QString& Mascara, const QDateTime& Fecha
 // optional "-" (left-justified), a width and a ".precision" (a text cut to it, an integer
 // zero-filled to that many digits); "%%" writes "%"; other text is copied; an empty pattern
 // writes nothing. A specifier that does not fit the argument, a second specifier or one of
-// another kind raises EErrorMascara.
+// another kind, or a width or precision over 65535, raises EErrorMascara.
 QString FormatearPatronPrintf(const QString& Patron, const QVariant& Argumento);
