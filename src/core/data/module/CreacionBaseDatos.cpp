@@ -360,7 +360,7 @@ bool CreacionTablaOK(QString& Tabla, TSqlConnection& conexion, const QString& Ar
     QString nombreFisico;
     if (declaracion) {
         const TDeclaracionTablaTemporal d = LeerDeclaracionTablaTemporal(ArchivoDATABASETXT);
-        nombreFisico = NombreFisicoTablaTemporal(conexion, d.Instancia, opciones);
+        nombreFisico = NombreFisicoTablaTemporal(general, d.Instancia, opciones);
         if (nombreFisico.isEmpty())
             return false;
         definicion = d.Definicion;
