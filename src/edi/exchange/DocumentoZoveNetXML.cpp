@@ -3,6 +3,7 @@
 #include "edi/messages/SegmentosEDI.h"
 
 #include <QFile>
+#include <QHash>
 #include <QPair>
 #include <QStringList>
 #include <QVector>
@@ -10,48 +11,25 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
-// No network, no entity substituted, libxml2's own limits on depth and sizes kept.
-constexpr int kOpcionesLecturaZoveNet = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// No network, no entity substituted, libxml2's own limits on depth and sizes kept. Short texts
+// are kept within their nodes (fewer allocations; the tree is only read, never changed).
+constexpr int kOpcionesLecturaZoveNet =
+    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
 
-using TCondicionesXML = QVector<QPair<QString, QString>>;
+// Conditions name=value, the names as the parser keeps them (UTF-8).
+using TCondicionesXML = QVector<QPair<QByteArray, QString>>;
 
-QString NombreNodo(const xmlNode* n)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(n->name));
-}
-
-// Whether an element's name is Nombre (UTF-8): compared as the parser keeps it, without making a
-// text of every name passed (an import reads some fifteen paths a line).
-bool SeLlama(const xmlNode* n, const QByteArray& Nombre)
-{
-    return xmlStrEqual(n->name, reinterpret_cast<const xmlChar*>(Nombre.constData()));
-}
-
-// The element children named Nombre, in document order.
+// The element children named Nombre (UTF-8), in document order.
 void HijosLlamados(const xmlNode* Padre, const QByteArray& Nombre, QVector<xmlNode*>& Hijos)
 {
     for (xmlNode* h = Padre->children; h; h = h->next)
-        if (h->type == XML_ELEMENT_NODE && SeLlama(h, Nombre))
+        if (h->type == XML_ELEMENT_NODE && xmlStrEqual(h->name, reinterpret_cast<const xmlChar*>(Nombre.constData())))
             Hijos << h;
-}
-
-// The elements reached by the names of the path, in document order; Desde is the first name.
-QVector<xmlNode*> ElementosEnRuta(xmlNode* Desde, const QStringList& Nombres)
-{
-    QVector<xmlNode*> nivel;
-    if (!Desde || Nombres.isEmpty() || !SeLlama(Desde, Nombres.first().toUtf8()))
-        return nivel;
-    nivel << Desde;
-    for (qsizetype i = 1; i < Nombres.size() && !nivel.isEmpty(); ++i) {
-        const QByteArray nombre = Nombres.at(i).toUtf8();
-        QVector<xmlNode*> siguiente;
-        for (const xmlNode* n : std::as_const(nivel))
-            HijosLlamados(n, nombre, siguiente);
-        nivel.swap(siguiente);
-    }
-    return nivel;
 }
 
 TCondicionesXML LeerCondiciones(const QString& MatchAtributo)
@@ -59,15 +37,15 @@ TCondicionesXML LeerCondiciones(const QString& MatchAtributo)
     TCondicionesXML c;
     for (const QString& parte : MatchAtributo.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         const qsizetype igual = parte.indexOf(QLatin1Char('='));
-        c << (igual < 0 ? qMakePair(parte, QString())
-                        : qMakePair(parte.left(igual), parte.mid(igual + 1)));
+        c << (igual < 0 ? qMakePair(parte.toUtf8(), QString())
+                        : qMakePair(parte.left(igual).toUtf8(), parte.mid(igual + 1)));
     }
     return c;
 }
 
-QString ValorAtributo(const xmlNode* n, const QString& Nombre)
+QString ValorAtributo(const xmlNode* n, const QByteArray& Nombre)
 {
-    xmlChar* v = xmlGetNoNsProp(n, reinterpret_cast<const xmlChar*>(Nombre.toUtf8().constData()));
+    xmlChar* v = xmlGetNoNsProp(n, reinterpret_cast<const xmlChar*>(Nombre.constData()));
     if (!v)
         return {};
     const QString valor = QString::fromUtf8(reinterpret_cast<const char*>(v));
@@ -75,9 +53,9 @@ QString ValorAtributo(const xmlNode* n, const QString& Nombre)
     return valor;
 }
 
-bool TieneAtributo(const xmlNode* n, const QString& Nombre)
+bool TieneAtributo(const xmlNode* n, const QByteArray& Nombre)
 {
-    return xmlHasProp(n, reinterpret_cast<const xmlChar*>(Nombre.toUtf8().constData())) != nullptr;
+    return xmlHasProp(n, reinterpret_cast<const xmlChar*>(Nombre.constData())) != nullptr;
 }
 
 // Each condition is carried by the element or by one of its ancestors.
@@ -105,18 +83,101 @@ QString TextoPropio(const xmlNode* n)
 
 QString Respuesta(const xmlNode* n, const QString& Atributo)
 {
-    return Atributo == QLatin1String("Texto") ? TextoPropio(n) : ValorAtributo(n, Atributo);
+    return Atributo == QLatin1String("Texto") ? TextoPropio(n) : ValorAtributo(n, Atributo.toUtf8());
 }
 
-const xmlNode* PrimeroQueCumple(const QVector<xmlNode*>& Elementos,
-                                const TCondicionesXML& Condiciones)
+// The first of the elements of Lista (numbers in document order) from Desde to Hasta that meets
+// the conditions.
+const xmlNode* PrimeroQueCumple(const QVector<xmlNode*>& Elementos, const QVector<int>& Lista, int Desde,
+                                int Hasta, const TCondicionesXML& Condiciones)
 {
-    for (const xmlNode* n : Elementos)
-        if (CumpleCondiciones(n, Condiciones))
-            return n;
+    for (auto i = std::lower_bound(Lista.begin(), Lista.end(), Desde); i != Lista.end() && *i <= Hasta; ++i)
+        if (CumpleCondiciones(Elementos[*i], Condiciones))
+            return Elementos[*i];
     return nullptr;
 }
 } // namespace
+
+// Every element numbered in document order with the last element within it, and for each path
+// from the root (names joined by ".") the elements at it and their element children, in document
+// order. An element whose name holds a "." is on no path (a path's names never hold one), nor is
+// anything within it; it still counts among its parent's children.
+struct TDocumentoZoveNetXML::TIndiceRutas {
+    struct TRuta {
+        QVector<int> Elementos;
+        QVector<int> Hijos;
+    };
+    static constexpr int kSinRuta = -1;
+    static constexpr int kSobreLaRaiz = -2;
+
+    QVector<xmlNode*> Elementos;
+    QVector<int> Fin; // the number of the last element within each
+    QVector<TRuta> Rutas;
+    QVector<QString> Textos;
+    QHash<QString, int> PorTexto;
+    // (path of the parent, name as the parser keeps it) -> path; the parser keeps each name once,
+    // so the path's text is made once a path, not once an element.
+    QHash<QPair<int, const void*>, int> Pasos;
+
+    explicit TIndiceRutas(xmlNode* Raiz) { Anadir(Raiz, kSobreLaRaiz); }
+
+    int RutaDe(int Padre, const xmlNode* n)
+    {
+        if (Padre == kSinRuta)
+            return kSinRuta;
+        const QPair<int, const void*> paso(Padre, n->name);
+        if (const auto i = Pasos.constFind(paso); i != Pasos.constEnd())
+            return *i;
+        const char* nombre = reinterpret_cast<const char*>(n->name);
+        int ruta = kSinRuta;
+        if (!std::strchr(nombre, '.')) {
+            const QString texto =
+                (Padre == kSobreLaRaiz ? QString() : Textos[Padre] + QLatin1Char('.')) + QString::fromUtf8(nombre);
+            ruta = PorTexto.value(texto, kSinRuta);
+            if (ruta == kSinRuta) {
+                ruta = int(Rutas.size());
+                Rutas.append(TRuta());
+                Textos.append(texto);
+                PorTexto.insert(texto, ruta);
+            }
+        }
+        Pasos.insert(paso, ruta);
+        return ruta;
+    }
+
+    // Numbers the element and all within it (the parser bounds the depth); answers its number.
+    int Anadir(xmlNode* n, int RutaPadre)
+    {
+        const int numero = int(Elementos.size());
+        Elementos.append(n);
+        Fin.append(numero);
+        const int ruta = RutaDe(RutaPadre, n);
+        if (ruta != kSinRuta)
+            Rutas[ruta].Elementos.append(numero);
+        for (xmlNode* h = n->children; h; h = h->next)
+            if (h->type == XML_ELEMENT_NODE) {
+                const int hijo = Anadir(h, ruta);
+                if (ruta != kSinRuta)
+                    Rutas[ruta].Hijos.append(hijo);
+            }
+        Fin[numero] = int(Elementos.size()) - 1;
+        return numero;
+    }
+
+    const TRuta* Ruta(const QString& Texto) const
+    {
+        const auto i = PorTexto.constFind(Texto);
+        return i == PorTexto.constEnd() ? nullptr : &Rutas[*i];
+    }
+
+    // The number of the n-th child (from 1) of the elements at Etiqueta, counted across them;
+    // -1 when there is none.
+    int Hijo(const QString& Etiqueta, int n) const
+    {
+        const TRuta* r = Ruta(Etiqueta);
+        return r && n > 0 && n <= r->Hijos.size() ? r->Hijos[n - 1] : -1;
+    }
+};
 
 void TDocumentoZoveNetXML::TLiberar::operator()(_xmlDoc* d) const
 {
@@ -128,7 +189,7 @@ TDocumentoZoveNetXML::~TDocumentoZoveNetXML() = default;
 
 bool TDocumentoZoveNetXML::CargarTexto(const QByteArray& Bytes, QString& Error)
 {
-    m_posicion = {};
+    m_indice.reset();
     m_doc.reset(xmlReadMemory(Bytes.constData(), int(Bytes.size()), nullptr, nullptr,
                               kOpcionesLecturaZoveNet));
     if (!m_doc || !xmlDocGetRootElement(m_doc.get())) {
@@ -136,11 +197,13 @@ bool TDocumentoZoveNetXML::CargarTexto(const QByteArray& Bytes, QString& Error)
         Error = QStringLiteral("El archivo XML no es un documento válido.");
         return false;
     }
+    m_indice = std::make_unique<TIndiceRutas>(xmlDocGetRootElement(m_doc.get()));
     return true;
 }
 
 bool TDocumentoZoveNetXML::CargarArchivo(const QString& Fichero, QString& Error)
 {
+    m_indice.reset();
     m_doc.reset();
     QFile f(Fichero);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -158,45 +221,25 @@ QString TDocumentoZoveNetXML::LeerValorXML(const QString& Etiqueta, const QStrin
                                            const QString& MatchCampo, const QString& MatchAtributo,
                                            int MatchRegistro) const
 {
-    if (!m_doc || Etiqueta.isEmpty())
+    if (!m_indice || Etiqueta.isEmpty())
         return {};
-    const TCondicionesXML condiciones = LeerCondiciones(MatchAtributo);
-    const QVector<xmlNode*> elementos =
-        ElementosEnRuta(xmlDocGetRootElement(m_doc.get()), Etiqueta.split(QLatin1Char('.')));
-    if (MatchCampo.isEmpty()) {
-        const xmlNode* n = PrimeroQueCumple(elementos, condiciones);
-        return n ? Respuesta(n, Atributo) : QString();
+    // Without a numbered child the element at the whole path: the first child that holds one is
+    // the child of the first that does.
+    const TIndiceRutas::TRuta* ruta =
+        m_indice->Ruta(MatchCampo.isEmpty() ? Etiqueta : Etiqueta + QLatin1Char('.') + MatchCampo);
+    if (!ruta)
+        return {};
+    int desde = 0;
+    int hasta = int(m_indice->Elementos.size()) - 1;
+    if (!MatchCampo.isEmpty() && MatchRegistro != 0) {
+        desde = m_indice->Hijo(Etiqueta, MatchRegistro);
+        if (desde < 0)
+            return {};
+        hasta = m_indice->Fin[desde];
     }
-
-    const QStringList relativa = MatchCampo.split(QLatin1Char('.'));
-    int numero = 0;
-    int primerPadre = 0;
-    xmlNode* desde = nullptr;
-    // A numbered child at or after the last one found starts from there.
-    if (MatchRegistro > 0 && m_posicion.Hijo && m_posicion.Numero <= MatchRegistro &&
-        m_posicion.Etiqueta == Etiqueta && m_posicion.Padre < elementos.size()) {
-        primerPadre = m_posicion.Padre;
-        desde = m_posicion.Hijo;
-        numero = m_posicion.Numero - 1;
-    }
-    for (int p = primerPadre; p < elementos.size(); ++p) {
-        const xmlNode* padre = elementos[p];
-        for (xmlNode* hijo = desde ? desde : padre->children; hijo; hijo = hijo->next) {
-            if (hijo->type != XML_ELEMENT_NODE)
-                continue;
-            ++numero;
-            if (MatchRegistro != 0 && numero != MatchRegistro)
-                continue;
-            if (MatchRegistro != 0)
-                m_posicion = {Etiqueta, p, hijo, numero};
-            if (const xmlNode* n = PrimeroQueCumple(ElementosEnRuta(hijo, relativa), condiciones))
-                return Respuesta(n, Atributo);
-            if (MatchRegistro != 0)
-                return {};
-        }
-        desde = nullptr;
-    }
-    return {};
+    const xmlNode* n =
+        PrimeroQueCumple(m_indice->Elementos, ruta->Elementos, desde, hasta, LeerCondiciones(MatchAtributo));
+    return n ? Respuesta(n, Atributo) : QString();
 }
 
 QVector<QStringList> TDocumentoZoveNetXML::LeerRegistrosXML(const QString& Etiqueta,
@@ -205,27 +248,28 @@ QVector<QStringList> TDocumentoZoveNetXML::LeerRegistrosXML(const QString& Etiqu
                                                            int MatchRegistro) const
 {
     QVector<QStringList> registros;
-    if (!m_doc || Etiqueta.isEmpty() || RutaRegistro.isEmpty())
+    if (!m_indice || Etiqueta.isEmpty() || RutaRegistro.isEmpty())
         return registros;
-    const QVector<xmlNode*> elementos =
-        ElementosEnRuta(xmlDocGetRootElement(m_doc.get()), Etiqueta.split(QLatin1Char('.')));
-    const QStringList relativa = RutaRegistro.split(QLatin1Char('.'));
-    QVector<xmlNode*> encontrados;
-    if (MatchRegistro == 0) {
-        for (xmlNode* n : elementos)
-            encontrados += ElementosEnRuta(n, QStringList{NombreNodo(n)} + relativa);
-    } else {
-        int numero = 0;
-        for (const xmlNode* padre : elementos)
-            for (xmlNode* hijo = padre->children; hijo && numero < MatchRegistro; hijo = hijo->next)
-                if (hijo->type == XML_ELEMENT_NODE && ++numero == MatchRegistro)
-                    encontrados = ElementosEnRuta(hijo, relativa);
+    const TIndiceRutas::TRuta* ruta = m_indice->Ruta(Etiqueta + QLatin1Char('.') + RutaRegistro);
+    if (!ruta)
+        return registros;
+    int desde = 0;
+    int hasta = int(m_indice->Elementos.size()) - 1;
+    if (MatchRegistro != 0) {
+        desde = m_indice->Hijo(Etiqueta, MatchRegistro);
+        if (desde < 0)
+            return registros;
+        hasta = m_indice->Fin[desde];
     }
-    for (const xmlNode* r : encontrados) {
+    QVector<QByteArray> nombres;
+    for (const QString& campo : Campos)
+        nombres << campo.toUtf8();
+    for (auto i = std::lower_bound(ruta->Elementos.begin(), ruta->Elementos.end(), desde);
+         i != ruta->Elementos.end() && *i <= hasta; ++i) {
         QStringList valores;
-        for (const QString& campo : Campos) {
+        for (const QByteArray& nombre : std::as_const(nombres)) {
             QVector<xmlNode*> hijos;
-            HijosLlamados(r, campo.toUtf8(), hijos);
+            HijosLlamados(m_indice->Elementos[*i], nombre, hijos);
             valores << (hijos.isEmpty() ? QString() : TextoPropio(hijos.first()));
         }
         registros << valores;

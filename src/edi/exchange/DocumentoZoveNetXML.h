@@ -1,7 +1,7 @@
 #pragma once
 // A received Zove Net document of our own XML dialect, parsed once (no network, no entity
-// expanded, at most the EDI module's file-size limit) and then asked for values by element
-// path, as the importers of orders and delivery notes read it.
+// expanded, at most the EDI module's file-size limit), its elements indexed by path, and then
+// asked for values by element path, as the importers of orders and delivery notes read it.
 
 #include <QByteArray>
 #include <QString>
@@ -54,15 +54,9 @@ private:
     struct TLiberar {
         void operator()(_xmlDoc* d) const;
     };
+    struct TIndiceRutas;
     std::unique_ptr<_xmlDoc, TLiberar> m_doc;
-    // Where the last numbered child of a list was found: an importer reads line after line, so
-    // the next read starts there instead of counting the list's children from the first again
-    // (which made a document's reading grow with the square of its lines).
-    struct TPosicionLista {
-        QString Etiqueta;
-        int Padre = 0;             // among the elements at Etiqueta
-        _xmlNode* Hijo = nullptr;  // the child numbered Numero
-        int Numero = 0;
-    };
-    mutable TPosicionLista m_posicion;
+    // The elements by path, made once when the document is loaded: an importer asks some
+    // fifteen paths a line, and walking the tree from the root for each was most of its time.
+    std::unique_ptr<TIndiceRutas> m_indice;
 };

@@ -80,6 +80,8 @@ QString TIntercambioOdette::EstadoZoveNet(const QString& TipoDocumento, int Nume
 QString TIntercambioOdette::EscribirDocumentoZoveNet(const QString& TipoDocumento, int NumeroDocumento,
                                                      const QString& Formato)
 {
+    if (const auto escritor = EscritoresZoveNet().value(TipoDocumento))
+        return escritor(*this, NumeroDocumento);
     if (TipoDocumento == QLatin1String("Pedido"))
         return GenerarPedidoComprasZoveNet(NumeroDocumento);
     if (TipoDocumento == QLatin1String("Factura"))
@@ -87,8 +89,6 @@ QString TIntercambioOdette::EscribirDocumentoZoveNet(const QString& TipoDocument
     if (TipoDocumento == QLatin1String("Albaran"))
         return Formato == QLatin1String("UBL") ? GenerarAlbaranUBLZoveNet(NumeroDocumento)
                                                 : GenerarAlbaranZoveNet(NumeroDocumento);
-    if (const auto escritor = EscritoresZoveNet().value(TipoDocumento))
-        return escritor(*this, NumeroDocumento);
     if (TipoDocumento == QLatin1String("Oferta"))
         return GenerarOfertaUBLZoveNet(NumeroDocumento);
     if (TipoDocumento == QLatin1String("SolcOferta"))

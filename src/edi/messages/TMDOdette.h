@@ -432,6 +432,9 @@ public:
     QSet<QString> FacturasNexMartGeneradas() const;
     // Told the number of each document an export run comes to (a window shows its progress).
     std::function<void(int Numero)> AvisoDocumentoEDI;
+    // Told what a writer does with its file: "Generando Fichero <name>" before it is saved and
+    // "Fichero <name> Generado" once it is (a window shows them as its status).
+    std::function<void(const QString& Texto)> AvisoFicheroEDI;
 
     // The template text of a CFGEDI row; raises std::runtime_error
     // ("No existe la configuración EDI <code>") when there is none.

@@ -167,6 +167,11 @@ QList<TDocumentoExportadoEDI> TMDOdette::ExportarFacturasNexMart(const TSeleccio
 
 QString TMDOdette::GenerarFacturaNexMart(int NumeroFactura, const QString& PathArchivo, const QString& CodigoCfgEDI)
 {
+    const QString nombre = QFileInfo(PathArchivo).fileName();
+    const auto avisar = [this](const QString& Texto) {
+        if (AvisoFicheroEDI)
+            AvisoFicheroEDI(Texto);
+    };
     TDatosSalidaEDI datos;
     datos.Ahora = RelojEDI();
     TFacturaNexMart factura;
@@ -227,11 +232,13 @@ QString TMDOdette::GenerarFacturaNexMart(int NumeroFactura, const QString& PathA
                 seccion("[LINEA]");
             }
             seccion("[PIE]");
+            avisar(QStringLiteral("Generando Fichero ") + nombre);
         },
         PathArchivo, true, QStringLiteral("Factura"), NumeroFactura);
     if (resultado == kErrorGrabarMensajeEDI)
-        return QStringLiteral("Error: ¡No ha sido posible grabar el fichero ") + QFileInfo(PathArchivo).fileName() +
-               QStringLiteral("!");
+        return QStringLiteral("Error: ¡No ha sido posible grabar el fichero ") + nombre + QStringLiteral("!");
+    if (resultado.isEmpty())
+        avisar(QStringLiteral("Fichero ") + nombre + QStringLiteral(" Generado"));
     return resultado;
 }
 

@@ -819,4 +819,53 @@ TEST_P(EnvioZoveNetVentana, ACancelledResendStopsAfterTheSendInFlight)
         EXPECT_FALSE(top->objectName() == TProgresoEnvioZoveNet::kNombre && top->isVisible());
 }
 
+// A mass send cancelled while its first invoice is on its way: that invoice is written, sent and
+// recorded whole; the next ones are neither written nor sent, and the window is usable again.
+TEST_P(EnvioZoveNetVentana, ACancelledMassSendFinishesTheInvoiceInFlightAndSendsNoOther)
+{
+    Ejecutar("UPDATE FACTURA SET CIF = 'A28000001' WHERE NumeroFactura = 3");
+    Ejecutar("INSERT INTO FACTURA (NumeroFactura, CodigoCliente, Fecha, Nombre, Direccion, CIF, TotalFactura) VALUES "
+             "(4, 7, '2027-03-05', 'Cuatro', 'C/ 4', 'A28000001', 4), "
+             "(5, 7, '2027-03-06', 'Cinco', 'C/ 5', 'A28000001', 5)");
+    w->pbFiltrar_PreseleccionarDatos->click();
+    ASSERT_TRUE(w->Listada());
+    const qsizetype listadas = Lista().size();
+    // Every invoice offered is chosen: 1 and 2 have their sends, 3, 4 and 5 are to go.
+    modulo->SeleccionOpciones = [](const QString&, const QString& Lineas) { return Lineas; };
+    QList<int> escritas;
+    bool visto = false;
+    TIntercambioOdette::EscritoresZoveNet()["Factura"] = [&](TIntercambioOdette&, int numero) {
+        escritas << numero;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == TProgresoEnvioZoveNet::kNombre && top->isVisible()) {
+                visto = true;
+                EXPECT_FALSE(w->isEnabled());
+                top->findChild<QPushButton*>()->click();
+            }
+        const QString ruta = QDir(carpeta.Path()).filePath(QStringLiteral("Fac%1.xml").arg(numero, 8, 10, QLatin1Char('0')));
+        Escribir(ruta, "<Factura/>");
+        return ruta;
+    };
+    Plataforma().Preparar({});
+    sink.Clear();
+    sink.Script({"SI"});
+    w->pbEnviar_ZOVENETClick();
+
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(escritas, QList<int>{3});
+    ASSERT_EQ(Envios().size(), 1) << Mensajes().toStdString();
+    EXPECT_EQ(Envios()[0].toObject()["json"].toObject()["file_name"].toString(), "Fac00000003.xml");
+    const QStringList filas = Filas();
+    const std::string texto = filas.join('\n').toStdString();
+    EXPECT_EQ(filas.filter(QRegularExpression(" Factura 3 OPEN-NEW$")).size(), 1) << texto;
+    EXPECT_TRUE(filas.filter(QRegularExpression(" Factura [45] ")).isEmpty()) << texto;
+    EXPECT_EQ(filas.size(), 7) << texto;
+    EXPECT_FALSE(QFile::exists(QDir(carpeta.Path()).filePath("Fac00000004.xml")));
+    // The window lists the new send and is usable again; the progress is gone.
+    EXPECT_EQ(Lista().size(), listadas + 1);
+    EXPECT_TRUE(w->isEnabled());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->objectName() == TProgresoEnvioZoveNet::kNombre && top->isVisible());
+}
+
 INSTANTIATE_FOR_ENGINES(EnvioZoveNetVentana);

@@ -242,8 +242,8 @@ TEST(ReglasZoveNetXML, LeerValorXMLComoElLectorDelMarco)
     EXPECT_EQ(doc.LeerValorXML("Pedido.InfoGeneral", "moneda"), "EUR");
 }
 
-// The reader resumes a list where its last numbered child was found: the same answers in any
-// order of reading (backwards, and each case after every other), and after loading another text.
+// The answers do not depend on what was read before: the same in any order of reading
+// (backwards, and each case after every other), and after loading another text.
 TEST(ReglasZoveNetXML, LeerValorXMLEnCualquierOrden)
 {
     TDocumentoZoveNetXML doc;
@@ -264,6 +264,29 @@ TEST(ReglasZoveNetXML, LeerValorXMLEnCualquierOrden)
     ASSERT_TRUE(doc.CargarTexto(QByteArray(kPedido), error));
     for (int i = 0; i < n; ++i)
         EXPECT_EQ(leer(i), QString::fromUtf8(kCasosLectura[i].esperado)) << "reloaded " << i;
+}
+
+// Paths where reading by path could go wrong: a name holding a "." (on no path), two lists at
+// one path whose children are numbered as one list, a child of another name among the lines.
+TEST(ReglasZoveNetXML, LeerValorXMLSobreListasRepetidas)
+{
+    TDocumentoZoveNetXML doc;
+    QString error;
+    ASSERT_TRUE(doc.CargarTexto("<A><L><I t=\"1\"><J>1</J></I><x.y><J>p</J></x.y><I><J>2</J><J>2b</J></I></L>"
+                                "<L><K><J>k</J></K><I t=\"2\"><J>3</J></I></L><x.y><z>d</z></x.y><x><y><z>e</z></y></x></A>",
+                                error));
+    const CasoLectura casos[] = {
+        {"A.x.y.z", "", "", 0, "e"},      {"A.L.I.J", "", "", 0, "1"},     {"A.L", "I.J", "", 1, "1"},
+        {"A.L", "I.J", "", 2, ""},        {"A.L", "x.y.J", "", 2, ""},     {"A.L", "I.J", "", 3, "2"},
+        {"A.L", "K.J", "", 4, "k"},       {"A.L", "I.J", "", 5, "3"},      {"A.L", "I.J", "", 6, ""},
+        {"A.L", "I.J", "t=2", 0, "3"},    {"A.L", "I.J", "t=1", 3, ""},    {"A.L", "I.J", "", -1, ""},
+    };
+    for (const CasoLectura& c : casos)
+        EXPECT_EQ(doc.LeerValorXML(c.etiqueta, "Texto", c.campo, c.condiciones, c.registro), QString::fromUtf8(c.esperado))
+            << c.etiqueta << " " << c.campo << " " << c.condiciones << " " << c.registro;
+    EXPECT_EQ(doc.LeerRegistrosXML("A", "L.I", {"J"}), QVector<QStringList>({{"1"}, {"2"}, {"3"}}));
+    EXPECT_EQ(doc.LeerRegistrosXML("A.L", "I", {"J", "K"}, 3), QVector<QStringList>({{"2", ""}}));
+    EXPECT_TRUE(doc.LeerRegistrosXML("A.L", "I", {"J"}, 2).isEmpty());
 }
 
 TEST(ReglasZoveNetXML, DocumentosQueNoSeLeen)

@@ -5,6 +5,7 @@
 #include "edi/messages/OdetteFixture.h"
 
 #include "core/data/module/RegistroModulos.h"
+#include "edi/messages/PlantillaSalidaEDI.h"
 #include "edi/messages/windows/TfODETEINN.h"
 #include "support/ServidorFTP.h"
 
@@ -12,12 +13,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
+
+#include <stdexcept>
 
 class VentanaExportacionNexMart : public OdetteTest
 {
@@ -141,6 +146,63 @@ TEST_P(VentanaExportacionNexMart, GeneratesOnlyTheNexMartInvoicesNotYetGenerated
     EXPECT_EQ(w.HastaFactura->text(), "5000");
     w.pbExportar->click();
     EXPECT_EQ(Avisos(), QStringList{"No existen facturas para exportar"});
+}
+
+// The status bar's texts as they are painted, each once in a row.
+class TEstadosPintados : public QObject
+{
+public:
+    explicit TEstadosPintados(TfODETEINN& w)
+        : m_w(w)
+    {
+        w.StatusBar1->installEventFilter(this);
+    }
+    QStringList Textos;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && (Textos.isEmpty() || Textos.last() != m_w.TextoEstado()))
+            Textos << m_w.TextoEstado();
+        return false;
+    }
+
+private:
+    TfODETEINN& m_w;
+};
+
+// The status names each file while it is saved and once it is; a file that cannot be saved is
+// never told as generated.
+TEST_P(VentanaExportacionNexMart, TheStatusNamesEachFileWhileItIsWritten)
+{
+    Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente, TotalFactura) VALUES (902, ?, 430, 7)",
+             {QDateTime(QDate(2025, 2, 12), QTime(0, 0))});
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, Importe, NumeroFactura) VALUES "
+             "(50, 2, 'A', 1, 7, 902)");
+    TfODETEINN w;
+    w.show();
+    Año2025(w);
+    const QString f900 = "INVOIC_900_202501310914.EDI";
+    const QString f902 = "INVOIC_902_202501310914.EDI";
+    QStringList alGuardar;
+    PasoGuardadoEDI() = [&](const char* paso) {
+        if (QByteArray(paso) != "archivo")
+            return;
+        alGuardar << w.TextoEstado();
+        if (w.TextoEstado().contains("902"))
+            throw std::runtime_error("disco lleno");
+    };
+    const auto restaurar = qScopeGuard([] { PasoGuardadoEDI() = {}; });
+    TEstadosPintados estados(w);
+    w.pbExportar->click();
+
+    EXPECT_EQ(alGuardar, QStringList({"Generando Fichero " + f900, "Generando Fichero " + f902}));
+    EXPECT_EQ(estados.Textos, QStringList({"Inicio de Proceso de Generación", "Procesando Factura 900",
+                                           "Generando Fichero " + f900, "Fichero " + f900 + " Generado",
+                                           "Procesando Factura 904", "Procesando Factura 902",
+                                           "Generando Fichero " + f902, "Proceso Generación Terminado"}));
+    EXPECT_EQ(Avisos(), QStringList{"Factura 902: Error: ¡No ha sido posible grabar el fichero " + f902 + "!"});
+    EXPECT_EQ(Lista(w), QStringList{f900});
 }
 
 TEST_P(VentanaExportacionNexMart, SendsTheChosenFilesAndKeepsARefusedOne)

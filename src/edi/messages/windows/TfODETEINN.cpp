@@ -164,22 +164,20 @@ void TfODETEINN::pbGenerarClick()
     {
         TCursorEspera espera;
         Odette().AvisoDocumentoEDI = [this](int n) { MostrarEstado(QStringLiteral("Procesando Factura ") + QString::number(n)); };
+        Odette().AvisoFicheroEDI = [this](const QString& Texto) { MostrarEstado(Texto); };
         hechos = Odette().ExportarFacturasNexMart(s, &seleccionadas);
         Odette().AvisoDocumentoEDI = nullptr;
+        Odette().AvisoFicheroEDI = nullptr;
     }
     if (seleccionadas == 0 && hechos.isEmpty()) {
         MensajeInformacion(QStringLiteral("No existen facturas para exportar"));
         return;
     }
     QStringList avisos;
-    for (const TDocumentoExportadoEDI& d : hechos) {
-        const QString nombre = QFileInfo(d.Fichero).fileName();
-        if (d.Resultado.isEmpty())
-            MostrarEstado(QStringLiteral("Fichero ") + nombre + QStringLiteral(" Generado"));
-        else
+    for (const TDocumentoExportadoEDI& d : hechos)
+        if (!d.Resultado.isEmpty())
             avisos << (d.Numero ? QStringLiteral("Factura ") + QString::number(d.Numero) + QStringLiteral(": ") + d.Resultado
                                 : d.Resultado);
-    }
     if (!avisos.isEmpty())
         MensajeAviso(avisos.join(QLatin1Char('\n')));
     MostrarEstado(QStringLiteral("Proceso Generación Terminado"));
