@@ -8,6 +8,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "platform/db/SqlSeriesRange.h"
+#include "platform/db/SqlTypedRows.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/engine/TotalesVenta.h"
 #include "stock/TMDAlmacen.h"
@@ -17,8 +18,8 @@
 #include <QSet>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <string_view>
 
 TPeticionListadoTickets PeticionListadoTickets;
 
@@ -26,7 +27,7 @@ namespace
 {
 
 // The vocabulary of the ticket print formats: these names and types are what they read.
-const TColumnaTablaListado kColumnasCabecera[] = {
+constexpr TColumnaTablaListado kColumnasCabecera[] = {
     {"NumeroAlbaran", "ftInteger", 0}, {"NumeroCopias", "ftSmallint", 0}, {"FechaAlbaran", "ftDateTime", 0},
     {"HoraAlbaran", "ftDateTime", 0}, {"CodigoCliente", "ftInteger", 0}, {"Nombre", "ftString", 40},
     {"RazonSocial", "ftString", 100}, {"Direccion", "ftString", 100}, {"CodigoPostal", "ftString", 20},
@@ -53,7 +54,7 @@ const TColumnaTablaListado kColumnasCabecera[] = {
     {"Vueltas", "ftFloat", 0}, {"Efectivo", "ftFloat", 0}};
 static_assert(std::size(kColumnasCabecera) == 71);
 
-const TColumnaTablaListado kColumnasLineas[] = {
+constexpr TColumnaTablaListado kColumnasLineas[] = {
     {"NumeroAlbaran", "ftInteger", 0}, {"Linea", "ftSmallint", 0}, {"LineaMemo", "ftSmallint", 0},
     {"CodigoArticulo", "ftString", 30}, {"DescripcionCompleta", "ftMemo", 10}, {"Descripcion", "ftMemo", 10},
     {"NumeroPlano", "ftString", 30}, {"Version", "ftString", 6}, {"NumeroLote", "ftMemo", 10},
@@ -65,10 +66,116 @@ const TColumnaTablaListado kColumnasLineas[] = {
     {"ImporteConIVA", "ftFloat", 0}, {"DescripcionOriginal", "ftString", 40}};
 static_assert(std::size(kColumnasLineas) == 28);
 
-QString Texto(const QVariantMap& m, const char* n) { return TextoFila(m, n); }
-double Numero(const QVariantMap& m, const char* n) { return ValorFila(m, n).toDouble(); }
-int Entero(const QVariantMap& m, const char* n) { return ValorFila(m, n).toInt(); }
-QString Nombre(const char* n) { return QString::fromLatin1(n); }
+// A column's place in a table's row, found when compiling (a name not in the table does not
+// compile).
+template <size_t N> constexpr int Columna(const TColumnaTablaListado (&Columnas)[N], std::string_view Nombre)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (std::string_view(Columnas[i].nombre) == Nombre)
+            return int(i);
+    throw "columna desconocida";
+}
+consteval int Cab(std::string_view Nombre) { return Columna(kColumnasCabecera, Nombre); }
+consteval int Lin(std::string_view Nombre) { return Columna(kColumnasLineas, Nombre); }
+
+// How a header column printed as it is read takes its value.
+enum class TToma { Texto, Entero, Numero };
+struct TCopia
+{
+    const char* nombre;
+    TToma toma;
+    int destino;
+};
+constexpr TCopia Copia(const char* Nombre, TToma Toma)
+{
+    return {Nombre, Toma, Columna(kColumnasCabecera, Nombre)};
+}
+
+// The header's read columns before the copies, by their place in the select.
+enum : int {
+    hNumero, hFecha, hHora, hMoneda, hCliente, hCopias, hCodigoProveedor, hCIFCliente, hNombreAgente,
+    hDescripcionFPago, hDescripcionMoneda, hAbreviaturaMoneda, hNombreTransporte, hCopiasDesde
+};
+const char* const kLeidasCabecera[] = {
+    "A.NumeroAlbaran", "A.Fecha", "A.Hora", "A.CodigoMoneda", "C.Codigo", "C.CopiasAlbaran", "C.CodigoProveedor",
+    "C.CIF", "AG.Nombre", "F.Descripcion", "M.Descripcion", "M.Abreviatura", "T.Nombre"};
+static_assert(std::size(kLeidasCabecera) == hCopiasDesde);
+// Then the header columns printed under their own name as they are read.
+constexpr TCopia kCopiasCabecera[] = {
+    Copia("Nombre", TToma::Texto), Copia("RazonSocial", TToma::Texto), Copia("Direccion", TToma::Texto),
+    Copia("CodigoPostal", TToma::Texto), Copia("Poblacion", TToma::Texto), Copia("Provincia", TToma::Texto),
+    Copia("Pais", TToma::Texto), Copia("CIF", TToma::Texto), Copia("Reexpedidor", TToma::Texto),
+    Copia("SuPedido", TToma::Texto), Copia("TipoEmbalaje", TToma::Texto), Copia("TipoPortes", TToma::Texto),
+    Copia("Observaciones", TToma::Texto), Copia("Incoterms", TToma::Texto), Copia("CodigoCliente", TToma::Entero),
+    Copia("CodigoAgente", TToma::Entero), Copia("CodigoFPago", TToma::Entero), Copia("CodigoMoneda", TToma::Entero),
+    Copia("CodigoTransporte", TToma::Entero), Copia("Cambio", TToma::Numero), Copia("NumeroBultos", TToma::Numero),
+    Copia("PesoNeto", TToma::Numero), Copia("PesoBruto", TToma::Numero), Copia("DtoPPago", TToma::Numero),
+    Copia("RgoFinanciacion", TToma::Numero), Copia("DtoComercial", TToma::Numero), Copia("DtoEspecial", TToma::Numero),
+    Copia("ImporteEmbalaje", TToma::Numero), Copia("ImportePortes", TToma::Numero),
+    Copia("ImporteAnticipo", TToma::Numero), Copia("Seguros", TToma::Numero), Copia("Fletes", TToma::Numero)};
+// Then the header values the totals take, as the totals calculation lists them.
+const char* const kTotalesCabecera[] = {"DtoComercial", "DtoEspecial", "DtoPPago", "RgoFinanciacion",
+                                        "PorcentajeRetencionIRPF", "ImporteEmbalaje", "ImportePortes", "TipoPortes",
+                                        "Seguros", "Fletes", "PorcentajeIVAPortes", "PorcentajeRgoPortes"};
+constexpr int hTotalesDesde = hCopiasDesde + int(std::size(kCopiasCabecera));
+
+// The line's read columns by their place in the select.
+enum : int {
+    lNumero, lLinea, lArticulo, lDescripcion, lAmpliada, lVersion, lLote, lCantidad, lCantidad2, lPrecio, lDto1,
+    lDto2, lDto3, lImporte, lBultos, lRegistro, lLineaRegistro, lMovimiento, lIVA, lRgo, lMercancia, lMasaNeta,
+    lSuPedido, lFin
+};
+const char* const kLeidasLineas[] = {
+    "L.NumeroAlbaran", "L.Linea", "L.CodigoArticulo", "L.Descripcion", "L.DescripcionAmpliada", "L.Version",
+    "L.NumeroLote", "L.Cantidad", "L.Cantidad2", "L.Precio", "L.Dto1", "L.Dto2", "L.Dto3", "L.Importe",
+    "L.NumeroBultos", "L.NumeroRegistro", "L.LineaRegistro", "L.NumeroMovimiento", "L.PorcentajeIVA",
+    "L.PorcentajeRgo", "AR.CodigoMercancia", "AR.MasaNeta", "P.SuPedido"};
+static_assert(std::size(kLeidasLineas) == lFin);
+
+// "X AS X_0, Y AS X_1, ...": the expressions of a select, each under a name of its place (the
+// same column may be read twice, and the engines would answer the same name for both).
+QString ListaSelect(const QStringList& Expresiones)
+{
+    QStringList l;
+    for (int i = 0; i < Expresiones.size(); ++i)
+        l << Expresiones[i] + QStringLiteral(" AS X_%1").arg(i);
+    return l.join(QStringLiteral(", "));
+}
+// The header columns filled from the totals, each with its place among the 24 totals.
+struct TDesdeTotal
+{
+    int destino;
+    int total;
+    bool porcentaje;
+};
+const QVector<TDesdeTotal>& ColumnasDeTotales()
+{
+    static const QVector<TDesdeTotal> c = [] {
+        struct { int destino; const char* total; bool porcentaje; } const lista[] = {
+            {Cab("ImporteDtoPPago"), "ImporteDtoPPago", false}, {Cab("ImporteRgoFinanciacion"), "ImporteRgoFinanciacion", false},
+            {Cab("ImporteDtoComercial"), "ImporteDtoComercial", false}, {Cab("ImporteDtoEspecial"), "ImporteDtoEspecial", false},
+            {Cab("Subtotal"), "Subtotal", false}, {Cab("ImporteBruto"), "Subtotal", false},
+            {Cab("BaseImponible"), "BaseImponible", false}, {Cab("Impuestos"), "Impuestos", false},
+            {Cab("TotalAlbaran"), "TotalAlbaran", false}, {Cab("BaseImponible1"), "BaseImponible1", false},
+            {Cab("BaseImponible2"), "BaseImponible2", false}, {Cab("BaseImponible3"), "BaseImponible3", false},
+            {Cab("ImporteIVA1"), "ImporteIVA1", false}, {Cab("ImporteIVA2"), "ImporteIVA2", false},
+            {Cab("ImporteIVA3"), "ImporteIVA3", false}, {Cab("ImporteRgo1"), "ImporteRgo1", false},
+            {Cab("ImporteRgo2"), "ImporteRgo2", false}, {Cab("ImporteRgo3"), "ImporteRgo3", false},
+            {Cab("PorcentajeIVA1"), "PorcentajeIVA1", true}, {Cab("PorcentajeIVA2"), "PorcentajeIVA2", true},
+            {Cab("PorcentajeIVA3"), "PorcentajeIVA3", true}, {Cab("PorcentajeRgo1"), "PorcentajeRgo1", true},
+            {Cab("PorcentajeRgo2"), "PorcentajeRgo2", true}, {Cab("PorcentajeRgo3"), "PorcentajeRgo3", true}};
+        QVector<TDesdeTotal> r;
+        for (const auto& e : lista) {
+            int total = -1;
+            for (int i = 0; i < 24 && total < 0; ++i)
+                if (QLatin1String(kNombresTotalesAlbaran[i]).compare(QLatin1String(e.total), Qt::CaseInsensitive) == 0)
+                    total = i;
+            r << TDesdeTotal{e.destino, total, e.porcentaje};
+        }
+        return r;
+    }();
+    return c;
+}
 
 // Two prices are the same line's price within this margin.
 constexpr double kMargenPrecio = 0.00001;
@@ -147,11 +254,35 @@ int TListadoTickets::Decimales(const QVariant& Moneda) const
     return 2;
 }
 
+// A ticket as its header was read: the header row with what it prints as read already in place.
+struct TListadoTickets::TTicket
+{
+    int Numero = 0, Cliente = 0;
+    QVariant Moneda;
+    // The header values the totals take (DocumentoTotalesVentaDe).
+    QVector<QVariant> Totales;
+    QVariantList Fila;
+};
+
+// A line as it was read.
+struct TListadoTickets::TLinea
+{
+    int Numero = 0, Linea = 0, Registro = 0, LineaRegistro = 0, Movimiento = 0;
+    QString Articulo, Descripcion, Ampliada, Version, Lote, Mercancia, SuPedido;
+    double Cantidad = 0, Cantidad2 = 0, Precio = 0, Dto1 = 0, Dto2 = 0, Dto3 = 0, Importe = 0, Bultos = 0, IVA = 0;
+    TLineaTotalesVenta Totales;
+};
+
 int TListadoTickets::Cargar(const TSeleccionTickets& s, TSqlConnection& General, const QString& Cabecera,
                             const QString& Lineas, const std::function<bool()>& Interrumpir)
 {
     TSqlConnection& db = m_facturacion.Conexion();
     const qint64 inicio = db.StatementCount();
+    const auto fin = [&](int escritos) {
+        m_sentencias = db.StatementCount() - inicio;
+        return escritos;
+    };
+    m_especificaciones.clear();
     // A lower bound of 0 (or no date) also takes the headers without a value.
     QVariantList valores;
     // One condition after the other: each appends its bounds in the statement's order.
@@ -163,266 +294,302 @@ int TListadoTickets::Cargar(const TSeleccionTickets& s, TSqlConnection& General,
     condiciones << CondicionRangoParametros(QStringLiteral("A.Fecha"), QDateTime(s.DesdeFecha, QTime(0, 0)),
                                             QDateTime(s.HastaFecha, QTime(23, 59, 59)), !s.DesdeFecha.isValid(),
                                             valores);
-    const QString condicion = condiciones.join(QStringLiteral(" AND "));
-    // Each name a ticket prints is looked up only for a code other than 0, as one join.
-    const TSqlResult r = db.Execute(
-        QStringLiteral("SELECT A.*, C.Codigo AS X_Cliente, C.CopiasAlbaran AS X_Copias, "
-                       "C.CodigoProveedor AS X_CodigoProveedor, C.CIF AS X_CIF, AG.Nombre AS X_NombreAgente, "
-                       "F.Descripcion AS X_DescripcionFPago, M.Descripcion AS X_DescripcionMoneda, "
-                       "M.Abreviatura AS X_AbreviaturaMoneda, T.Nombre AS X_NombreTransporte "
-                       "FROM ALBARAN A LEFT JOIN CLIENTE C ON C.Codigo = A.CodigoCliente "
-                       "LEFT JOIN AGENTE AG ON AG.Codigo = A.CodigoAgente AND A.CodigoAgente <> 0 "
-                       "LEFT JOIN FPAGO F ON F.Codigo = A.CodigoFPago AND A.CodigoFPago <> 0 "
-                       "LEFT JOIN MONEDA M ON M.Codigo = A.CodigoMoneda AND A.CodigoMoneda <> 0 "
-                       "LEFT JOIN TRANSPRT T ON T.Codigo = A.CodigoTransporte AND A.CodigoTransporte <> 0 WHERE ") +
-            condicion,
-        valores);
-    if (!r.ok) {
-        MensajeAviso(r.error);
-        m_sentencias = db.StatementCount() - inicio;
-        return -1;
-    }
-    if (!LeerParametrosTotales()) {
-        m_sentencias = db.StatementCount() - inicio;
-        return -1;
-    }
-    int escritos = 0;
-    const QStringList nombres = NombresFila(r);
-    QList<QVariantMap> ventana;
-    // Esc is asked before each ticket; what was gathered up to it is still written.
-    auto escribir = [&] {
-        if (ventana.isEmpty())
-            return true;
-        if (!CargarVentana(ventana, s, General, Cabecera, Lineas))
-            return false;
-        escritos += int(ventana.size());
-        ventana.clear();
-        return true;
-    };
-    for (int i = 0; i < r.rows.size(); ++i) {
-        if (Interrumpir && Interrumpir())
-            break;
-        ventana << FilaPorNombre(r, i, nombres);
-        if (ventana.size() == kVentana && !escribir()) {
-            m_sentencias = db.StatementCount() - inicio;
-            return -1;
-        }
-    }
-    if (!escribir()) {
-        m_sentencias = db.StatementCount() - inicio;
-        return -1;
-    }
-    m_sentencias = db.StatementCount() - inicio;
-    return escritos;
-}
-
-bool TListadoTickets::CargarVentana(const QList<QVariantMap>& Tickets, const TSeleccionTickets& s,
-                                    TSqlConnection& General, const QString& Cabecera, const QString& Lineas)
-{
-    TSqlConnection& db = m_facturacion.Conexion();
-    QVariantList numeros;
-    QHash<int, int> clienteDe;
-    for (const QVariantMap& a : Tickets) {
-        numeros << Entero(a, "NumeroAlbaran");
-        clienteDe.insert(Entero(a, "NumeroAlbaran"), Entero(a, "CodigoCliente"));
-    }
-    // The lines with their article's customs code and their order's reference.
-    const TSqlResult rl = db.Execute(
-        QStringLiteral("SELECT L.*, AR.CodigoMercancia AS X_Mercancia, AR.MasaNeta AS X_MasaNeta, P.SuPedido AS X_SuPedido "
-                       "FROM LALBARAN L "
-                       "LEFT JOIN ARTICULO AR ON AR.Codigo = L.CodigoArticulo "
-                       "LEFT JOIN PEDIDO P ON P.NumeroRegistro = L.NumeroRegistro AND L.NumeroRegistro <> 0 "
-                       "WHERE L.NumeroAlbaran IN (%1) ORDER BY L.NumeroAlbaran, L.Linea")
-            .arg(MarcadoresLista(int(numeros.size()))),
-        numeros);
-    if (!rl.ok) {
-        MensajeAviso(rl.error);
-        return false;
-    }
-    QHash<int, QList<QVariantMap>> lineasDe;
-    QList<QPair<int, QString>> pares;
-    QSet<QPair<int, QString>> vistos;
-    const QStringList nombres = NombresFila(rl);
-    for (int i = 0; i < rl.rows.size(); ++i) {
-        const QVariantMap l = FilaPorNombre(rl, i, nombres);
-        const int numero = Entero(l, "NumeroAlbaran");
-        lineasDe[numero] << l;
-        const QPair<int, QString> par(clienteDe.value(numero), Texto(l, "CodigoArticulo"));
-        if (!par.second.isEmpty() && !vistos.contains(par)) {
-            vistos.insert(par);
-            pares << par;
-        }
-    }
-    // The totals of every ticket by the one totals calculation, from the rows already read; the
-    // series' VAT mode comes from the series read once per run.
-    QHash<int, std::array<double, 24>> totales;
-    for (const QVariantMap& a : Tickets) {
-        const int numero = Entero(a, "NumeroAlbaran");
-        QVector<QVariant> h;
-        for (const char* n : {"DtoComercial", "DtoEspecial", "DtoPPago", "RgoFinanciacion", "PorcentajeRetencionIRPF",
-                              "ImporteEmbalaje", "ImportePortes", "TipoPortes", "Seguros", "Fletes",
-                              "PorcentajeIVAPortes", "PorcentajeRgoPortes"})
-            h << ValorFila(a, n);
-        TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(h);
-        for (const QVariantMap& l : lineasDe.value(numero))
-            d.Lineas << LineaTotalesVentaDe({ValorFila(l, "Linea"), ValorFila(l, "Importe"), ValorFila(l, "PorcentajeIVA"),
-                                             ValorFila(l, "PorcentajeRgo"), ValorFila(l, "Cantidad"),
-                                             ValorFila(l, "X_MasaNeta")});
-        const TParametrosTotalesVenta p = ParametrosTotalesVentaDe(
-            m_general, m_ecoTasa, m_modalidadSerie.value(SeriesOfNumber(m_series, numero, {})), Decimales(ValorFila(a, "CodigoMoneda")), false);
-        const QList<double> v = ValoresTotalesAlbaran(CalcularTotalesVenta(d, p));
-        std::array<double, 24> t{};
-        for (int i = 0; i < 24 && i < v.size(); ++i)
-            t[i] = v[i];
-        totales.insert(numero, t);
-    }
-    const QString campos = QStringLiteral("NumeroPlano;CodigoAlternativo;CodigoEAN");
-    QHash<QPair<int, QString>, QVariant> especificaciones;
-    if (m_almacen && !pares.isEmpty()) {
-        especificaciones = m_almacen->MirarEspecificacionesCliente(pares, campos);
-        // A pair the many-keys look-up leaves out is asked alone, as the one look-up answers it.
-        for (const auto& par : pares)
-            if (!especificaciones.contains(par))
-                especificaciones.insert(par, m_almacen->MirarEspecificacionCliente(par.first, par.second, campos));
-    }
-
+    QStringList columnas;
+    for (const char* c : kLeidasCabecera)
+        columnas << QLatin1String(c);
+    for (const TCopia& c : kCopiasCabecera)
+        columnas << QStringLiteral("A.") + QLatin1String(c.nombre);
+    for (const char* c : kTotalesCabecera)
+        columnas << QStringLiteral("A.") + QLatin1String(c);
     const QString separador =
         ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("CaracterSeparadorCRLF")) : QString();
     const double efectivo = TextoANumero(ValorClave(QStringLiteral("Efectivo"), s.DatosCobro));
     const double vueltas = TextoANumero(ValorClave(QStringLiteral("Vueltas"), s.DatosCobro));
-
-    QList<QVariantMap> filasCabecera, filasLineas;
-    for (const QVariantMap& a : Tickets) {
-        const int numero = Entero(a, "NumeroAlbaran");
-        QVariantMap c;
-        c[QStringLiteral("NumeroAlbaran")] = numero;
-        c[QStringLiteral("NumeroCopias")] = 1;
-        c[QStringLiteral("FechaAlbaran")] = ValorFila(a, "Fecha");
-        c[QStringLiteral("HoraAlbaran")] = ValorFila(a, "Hora");
-        for (const char* n : {"Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais",
-                              "CIF", "Reexpedidor", "SuPedido", "TipoEmbalaje", "TipoPortes", "Observaciones",
-                              "Incoterms"})
-            c[Nombre(n)] = Texto(a, n);
-        for (const char* n : {"CodigoCliente", "CodigoAgente", "CodigoFPago", "CodigoMoneda", "CodigoTransporte"})
-            c[Nombre(n)] = Entero(a, n);
-        for (const char* n : {"Cambio", "NumeroBultos", "PesoNeto", "PesoBruto", "DtoPPago", "RgoFinanciacion",
-                              "DtoComercial", "DtoEspecial", "ImporteEmbalaje", "ImportePortes", "ImporteAnticipo",
-                              "Seguros", "Fletes"})
-            c[Nombre(n)] = Numero(a, n);
-        c[QStringLiteral("Membrete")] =
-            MembreteLineas({Texto(a, "Nombre"), Texto(a, "RazonSocial"), Texto(a, "Direccion"),
-                            Texto(a, "CodigoPostal") + QStringLiteral(" - ") + Texto(a, "Poblacion"),
-                            Texto(a, "Provincia") + QStringLiteral(" - ") + Texto(a, "Pais")},
-                           separador);
-        if (!NuloFila(a, "X_Cliente")) {
-            int copias = 0;
-            if (!rutinas::LeerEntero(Texto(a, "X_Copias"), copias))
-                copias = 0;
-            c[QStringLiteral("NumeroCopias")] = copias;
-            c[QStringLiteral("CodigoProveedor")] = Texto(a, "X_CodigoProveedor");
-            c[QStringLiteral("CIF")] = Texto(a, "X_CIF");
-        }
-        for (const char* n :
-             {"NombreAgente", "DescripcionFPago", "DescripcionMoneda", "AbreviaturaMoneda", "NombreTransporte"})
-            c[Nombre(n)] = a.value(QStringLiteral("X_") + Nombre(n).toUpper()).toString();
-        const auto t = totales.value(numero);
-        auto total = [&t](const char* n) {
-            for (int i = 0; i < 24; ++i)
-                if (QLatin1String(kNombresTotalesAlbaran[i]).compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
-                    return t[i];
-            return 0.0;
-        };
-        for (const char* n : {"ImporteDtoPPago", "ImporteRgoFinanciacion", "ImporteDtoComercial", "ImporteDtoEspecial",
-                              "Subtotal", "BaseImponible", "Impuestos", "TotalAlbaran", "BaseImponible1",
-                              "BaseImponible2", "BaseImponible3", "ImporteIVA1", "ImporteIVA2", "ImporteIVA3",
-                              "ImporteRgo1", "ImporteRgo2", "ImporteRgo3"})
-            c[Nombre(n)] = total(n);
-        c[QStringLiteral("ImporteBruto")] = total("Subtotal");
-        for (const char* n : {"PorcentajeIVA1", "PorcentajeIVA2", "PorcentajeIVA3", "PorcentajeRgo1", "PorcentajeRgo2",
-                              "PorcentajeRgo3"})
-            c[Nombre(n)] = TextoPorcentaje(total(n));
-        c[QStringLiteral("Efectivo")] = efectivo;
-        c[QStringLiteral("Vueltas")] = vueltas;
-
-        const QList<QVariantMap>& lineas = lineasDe.value(numero);
-        c[QStringLiteral("NumeroLineasTicket")] = int(lineas.size());
-        const int cliente = Entero(a, "CodigoCliente");
-        QStringList mercancias;
-        QList<QVariantMap> filas;
-        int contador = 1;
-        for (const QVariantMap& l : lineas) {
-            const QString articulo = Texto(l, "CodigoArticulo");
-            const double iva = 1 + Numero(l, "PorcentajeIVA") / 100;
-            if (!articulo.isEmpty()) {
-                const QString mercancia = Texto(l, "X_Mercancia");
-                if (!mercancia.isEmpty() && !mercancias.contains(mercancia))
-                    mercancias << mercancia;
+    // Each name a ticket prints is looked up only for a code other than 0, as one join.
+    QVector<TTicket> tickets;
+    QString error;
+    const bool leidos = ForEachTranslatedRow(
+        db,
+        QStringLiteral("SELECT ") + ListaSelect(columnas) +
+            QStringLiteral(" FROM ALBARAN A LEFT JOIN CLIENTE C ON C.Codigo = A.CodigoCliente "
+                           "LEFT JOIN AGENTE AG ON AG.Codigo = A.CodigoAgente AND A.CodigoAgente <> 0 "
+                           "LEFT JOIN FPAGO F ON F.Codigo = A.CodigoFPago AND A.CodigoFPago <> 0 "
+                           "LEFT JOIN MONEDA M ON M.Codigo = A.CodigoMoneda AND A.CodigoMoneda <> 0 "
+                           "LEFT JOIN TRANSPRT T ON T.Codigo = A.CodigoTransporte AND A.CodigoTransporte <> 0 WHERE ") +
+            condiciones.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY A.NumeroAlbaran"),
+        valores,
+        [&](const TSqlTypedRow& f) {
+            TTicket t;
+            t.Numero = int(f.Int(hNumero));
+            t.Moneda = f.Value(hMoneda);
+            for (int i = 0; i < int(std::size(kTotalesCabecera)); ++i)
+                t.Totales << f.Value(hTotalesDesde + i);
+            QVariantList& c = t.Fila;
+            c.resize(int(std::size(kColumnasCabecera)));
+            c[Cab("NumeroAlbaran")] = t.Numero;
+            c[Cab("NumeroCopias")] = 1;
+            c[Cab("FechaAlbaran")] = f.Value(hFecha);
+            c[Cab("HoraAlbaran")] = f.Value(hHora);
+            for (int i = 0; i < int(std::size(kCopiasCabecera)); ++i) {
+                const TCopia& k = kCopiasCabecera[i];
+                const int leida = hCopiasDesde + i;
+                c[k.destino] = k.toma == TToma::Texto    ? QVariant(f.Text(leida))
+                               : k.toma == TToma::Entero ? QVariant(int(f.Int(leida)))
+                                                         : QVariant(f.Double(leida));
             }
+            t.Cliente = c[Cab("CodigoCliente")].toInt();
+            const auto texto = [&c](int i) { return c[i].toString(); };
+            c[Cab("Membrete")] = MembreteLineas(
+                {texto(Cab("Nombre")), texto(Cab("RazonSocial")), texto(Cab("Direccion")),
+                 texto(Cab("CodigoPostal")) + QStringLiteral(" - ") + texto(Cab("Poblacion")),
+                 texto(Cab("Provincia")) + QStringLiteral(" - ") + texto(Cab("Pais"))},
+                separador);
+            if (!f.IsNull(hCliente)) {
+                int copias = 0;
+                if (!rutinas::LeerEntero(f.Value(hCopias).toString(), copias))
+                    copias = 0;
+                c[Cab("NumeroCopias")] = copias;
+                c[Cab("CodigoProveedor")] = f.Text(hCodigoProveedor);
+                c[Cab("CIF")] = f.Text(hCIFCliente);
+            }
+            c[Cab("NombreAgente")] = f.Text(hNombreAgente);
+            c[Cab("DescripcionFPago")] = f.Text(hDescripcionFPago);
+            c[Cab("DescripcionMoneda")] = f.Text(hDescripcionMoneda);
+            c[Cab("AbreviaturaMoneda")] = f.Text(hAbreviaturaMoneda);
+            c[Cab("NombreTransporte")] = f.Text(hNombreTransporte);
+            c[Cab("Efectivo")] = efectivo;
+            c[Cab("Vueltas")] = vueltas;
+            tickets << std::move(t);
+            return true;
+        },
+        &error);
+    if (!leidos) {
+        MensajeAviso(error);
+        return fin(-1);
+    }
+    if (!LeerParametrosTotales())
+        return fin(-1);
+    int escritos = 0;
+    QVector<TTicket> ventana;
+    TFilasLista filasCabecera, filasLineas;
+    // The rows of several windows are written together: on SQLite each write is a commit that
+    // syncs the disk.
+    const auto grabar = [&] {
+        QString error;
+        if (!GrabarTablasListado(General,
+                                 {{Cabecera, ColumnasListaTabla(kColumnasCabecera), &filasCabecera},
+                                  {Lineas, ColumnasListaTabla(kColumnasLineas), &filasLineas}},
+                                 error)) {
+            MensajeAviso(error);
+            return false;
+        }
+        escritos += int(filasCabecera.size());
+        filasCabecera.clear();
+        filasLineas.clear();
+        return true;
+    };
+    // Esc is asked before each ticket; what was gathered up to it is still written.
+    const auto cargar = [&] {
+        if (ventana.isEmpty())
+            return true;
+        const bool ok = CargarVentana(ventana, s, filasCabecera, filasLineas);
+        ventana.clear();
+        return ok && (filasCabecera.size() < kTicketsPorEscritura || grabar());
+    };
+    for (TTicket& t : tickets) {
+        if (Interrumpir && Interrumpir())
+            break;
+        ventana << std::move(t);
+        if (ventana.size() == kVentana && !cargar())
+            return fin(-1);
+    }
+    if (!cargar() || !grabar())
+        return fin(-1);
+    return fin(escritos);
+}
+
+void TListadoTickets::LeerEspecificaciones(const QList<QPair<int, QString>>& Pares)
+{
+    if (!m_almacen || Pares.isEmpty())
+        return;
+    const QString campos = QStringLiteral("NumeroPlano;CodigoAlternativo;CodigoEAN");
+    m_especificaciones.insert(m_almacen->MirarEspecificacionesCliente(Pares, campos));
+    // A pair the many-keys look-up leaves out is asked alone, as the one look-up answers it.
+    for (const auto& par : Pares)
+        if (!m_especificaciones.contains(par))
+            m_especificaciones.insert(par, m_almacen->MirarEspecificacionCliente(par.first, par.second, campos));
+}
+
+bool TListadoTickets::CargarVentana(QVector<TTicket>& Tickets, const TSeleccionTickets& s,
+                                    TFilasLista& FilasCabecera, TFilasLista& FilasLineas)
+{
+    TSqlConnection& db = m_facturacion.Conexion();
+    // The window's numbers also bound as their range: the server then reads the lines through
+    // the key even where it has no figures of the table (a list of 250 numbers alone looks to it
+    // like most of the table, and every window read all of it).
+    int desde = Tickets.first().Numero, hasta = desde;
+    QVariantList numeros{0, 0};
+    QHash<int, int> clienteDe;
+    for (const TTicket& t : Tickets) {
+        numeros << t.Numero;
+        desde = std::min(desde, t.Numero);
+        hasta = std::max(hasta, t.Numero);
+        clienteDe.insert(t.Numero, t.Cliente);
+    }
+    numeros[0] = desde;
+    numeros[1] = hasta;
+    // The lines with their article's customs code and their order's reference.
+    QHash<int, QVector<TLinea>> lineasDe;
+    QList<QPair<int, QString>> nuevos;
+    QSet<QPair<int, QString>> vistos;
+    QString error;
+    const bool leidas = ForEachTranslatedRow(
+        db,
+        QStringLiteral("SELECT %1 FROM LALBARAN L LEFT JOIN ARTICULO AR ON AR.Codigo = L.CodigoArticulo "
+                       "LEFT JOIN PEDIDO P ON P.NumeroRegistro = L.NumeroRegistro AND L.NumeroRegistro <> 0 "
+                       "WHERE L.NumeroAlbaran >= ? AND L.NumeroAlbaran <= ? AND L.NumeroAlbaran IN (%2) "
+                       "ORDER BY L.NumeroAlbaran, L.Linea")
+            .arg(ListaSelect([] {
+                     QStringList l;
+                     for (const char* c : kLeidasLineas)
+                         l << QLatin1String(c);
+                     return l;
+                 }()),
+                 MarcadoresLista(int(numeros.size()) - 2)),
+        numeros,
+        [&](const TSqlTypedRow& f) {
+            TLinea l;
+            l.Numero = int(f.Int(lNumero));
+            l.Linea = int(f.Int(lLinea));
+            l.Registro = int(f.Int(lRegistro));
+            l.LineaRegistro = int(f.Int(lLineaRegistro));
+            l.Movimiento = int(f.Int(lMovimiento));
+            l.Articulo = f.Text(lArticulo);
+            l.Descripcion = f.Text(lDescripcion);
+            l.Ampliada = f.Text(lAmpliada);
+            l.Version = f.Text(lVersion);
+            l.Lote = f.Text(lLote);
+            l.Mercancia = f.Text(lMercancia);
+            l.SuPedido = f.Text(lSuPedido);
+            l.Cantidad = f.Double(lCantidad);
+            l.Cantidad2 = f.Double(lCantidad2);
+            l.Precio = f.Double(lPrecio);
+            l.Dto1 = f.Double(lDto1);
+            l.Dto2 = f.Double(lDto2);
+            l.Dto3 = f.Double(lDto3);
+            l.Importe = f.Double(lImporte);
+            l.Bultos = f.Double(lBultos);
+            l.IVA = f.Double(lIVA);
+            l.Totales = LineaTotalesVentaDe({f.Value(lLinea), f.Value(lImporte), f.Value(lIVA), f.Value(lRgo),
+                                             f.Value(lCantidad), f.Value(lMasaNeta)});
+            const QPair<int, QString> par(clienteDe.value(l.Numero), l.Articulo);
+            if (!par.second.isEmpty() && !m_especificaciones.contains(par) && !vistos.contains(par)) {
+                vistos.insert(par);
+                nuevos << par;
+            }
+            lineasDe[l.Numero] << std::move(l);
+            return true;
+        },
+        &error);
+    if (!leidas) {
+        MensajeAviso(error);
+        return false;
+    }
+    LeerEspecificaciones(nuevos);
+
+    for (TTicket& t : Tickets) {
+        const int numero = t.Numero;
+        QVariantList c = std::move(t.Fila);
+        const QVector<TLinea>& lineas = lineasDe[numero];
+        // The totals by the one totals calculation, from the rows already read; the series' VAT
+        // mode comes from the series read once per run.
+        TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(t.Totales);
+        for (const TLinea& l : lineas)
+            d.Lineas << l.Totales;
+        const TParametrosTotalesVenta p = ParametrosTotalesVentaDe(
+            m_general, m_ecoTasa, m_modalidadSerie.value(SeriesOfNumber(m_series, numero, {})), Decimales(t.Moneda), false);
+        const QList<double> v = ValoresTotalesAlbaran(CalcularTotalesVenta(d, p));
+        for (const TDesdeTotal& e : ColumnasDeTotales()) {
+            const double x = v.value(e.total);
+            c[e.destino] = e.porcentaje ? QVariant(TextoPorcentaje(x)) : QVariant(x);
+        }
+
+        c[Cab("NumeroLineasTicket")] = int(lineas.size());
+        QStringList mercancias;
+        QVector<QVariantList> filas;
+        int contador = 1;
+        for (const TLinea& l : lineas) {
+            const QString& articulo = l.Articulo;
+            const double iva = 1 + l.IVA / 100;
+            if (!articulo.isEmpty() && !l.Mercancia.isEmpty() && !mercancias.contains(l.Mercancia))
+                mercancias << l.Mercancia;
             if (s.Agrupar) {
-                QVariantMap* destino = nullptr;
-                for (QVariantMap& f : filas)
-                    if (f.value(QStringLiteral("CodigoArticulo")).toString() == articulo &&
-                        std::abs(f.value(QStringLiteral("Precio")).toDouble() - Numero(l, "Precio")) < kMargenPrecio) {
+                QVariantList* destino = nullptr;
+                for (QVariantList& f : filas)
+                    if (f[Lin("CodigoArticulo")].toString() == articulo &&
+                        std::abs(f[Lin("Precio")].toDouble() - l.Precio) < kMargenPrecio) {
                         destino = &f;
                         break;
                     }
                 if (destino) {
-                    QVariantMap& f = *destino;
-                    for (const char* n : {"Cantidad", "Cantidad2", "Importe"})
-                        f[Nombre(n)] = f.value(Nombre(n)).toDouble() + Numero(l, n);
-                    f[QStringLiteral("ImporteConIVA")] = f.value(QStringLiteral("Importe")).toDouble() * iva;
+                    QVariantList& f = *destino;
+                    f[Lin("Cantidad")] = f[Lin("Cantidad")].toDouble() + l.Cantidad;
+                    f[Lin("Cantidad2")] = f[Lin("Cantidad2")].toDouble() + l.Cantidad2;
+                    f[Lin("Importe")] = f[Lin("Importe")].toDouble() + l.Importe;
+                    f[Lin("ImporteConIVA")] = f[Lin("Importe")].toDouble() * iva;
                     ++contador;
                     continue;
                 }
             }
-            QVariantMap f;
-            f[QStringLiteral("NumeroAlbaran")] = numero;
-            f[QStringLiteral("Linea")] = contador;
-            f[QStringLiteral("LineaMemo")] = 0;
-            f[QStringLiteral("CodigoArticulo")] = articulo;
-            const QString descripcionCompleta = Texto(l, "Descripcion") + kCRLF + Texto(l, "DescripcionAmpliada");
+            QVariantList f(int(std::size(kColumnasLineas)));
+            f[Lin("NumeroAlbaran")] = numero;
+            f[Lin("Linea")] = contador;
+            f[Lin("LineaMemo")] = 0;
+            f[Lin("CodigoArticulo")] = articulo;
+            const QString descripcionCompleta = l.Descripcion + kCRLF + l.Ampliada;
             if (s.Agrupar) {
-                f[QStringLiteral("Descripcion")] = descripcionCompleta;
-                f[QStringLiteral("DescripcionCompleta")] = QString();
+                f[Lin("Descripcion")] = descripcionCompleta;
+                f[Lin("DescripcionCompleta")] = QString();
             } else {
-                f[QStringLiteral("Descripcion")] = Texto(l, "Descripcion");
-                f[QStringLiteral("DescripcionCompleta")] = descripcionCompleta;
+                f[Lin("Descripcion")] = l.Descripcion;
+                f[Lin("DescripcionCompleta")] = descripcionCompleta;
             }
-            f[QStringLiteral("DescripcionOriginal")] = Texto(l, "Descripcion");
-            f[QStringLiteral("Version")] = Texto(l, "Version");
-            f[QStringLiteral("NumeroLote")] = Texto(l, "NumeroLote");
-            for (const char* n : {"Cantidad", "Cantidad2", "Precio", "Dto1", "Dto2", "Dto3", "Importe", "NumeroBultos"})
-                f[Nombre(n)] = Numero(l, n);
-            for (const char* n : {"NumeroRegistro", "LineaRegistro", "NumeroMovimiento"})
-                f[Nombre(n)] = Entero(l, n);
-            f[QStringLiteral("LineaAlbaran")] = Entero(l, "Linea");
-            if (!EsCero(Numero(l, "Cantidad")))
-                f[QStringLiteral("PrecioNeto")] = Numero(l, "Importe") / Numero(l, "Cantidad");
-            if (Entero(l, "NumeroRegistro") != 0)
-                f[QStringLiteral("SuPedido")] = Texto(l, "X_SuPedido");
+            f[Lin("DescripcionOriginal")] = l.Descripcion;
+            f[Lin("Version")] = l.Version;
+            f[Lin("NumeroLote")] = l.Lote;
+            f[Lin("Cantidad")] = l.Cantidad;
+            f[Lin("Cantidad2")] = l.Cantidad2;
+            f[Lin("Precio")] = l.Precio;
+            f[Lin("Dto1")] = l.Dto1;
+            f[Lin("Dto2")] = l.Dto2;
+            f[Lin("Dto3")] = l.Dto3;
+            f[Lin("Importe")] = l.Importe;
+            f[Lin("NumeroBultos")] = l.Bultos;
+            f[Lin("NumeroRegistro")] = l.Registro;
+            f[Lin("LineaRegistro")] = l.LineaRegistro;
+            f[Lin("NumeroMovimiento")] = l.Movimiento;
+            f[Lin("LineaAlbaran")] = l.Linea;
+            if (!EsCero(l.Cantidad))
+                f[Lin("PrecioNeto")] = l.Importe / l.Cantidad;
+            if (l.Registro != 0)
+                f[Lin("SuPedido")] = l.SuPedido;
             QString alternativo;
             if (!articulo.isEmpty()) {
-                const QVariantList e = especificaciones.value(qMakePair(cliente, articulo)).toList();
-                f[QStringLiteral("NumeroPlano")] = TextoValor(e.value(0));
+                const QVariantList e = m_especificaciones.value(qMakePair(t.Cliente, articulo)).toList();
+                f[Lin("NumeroPlano")] = TextoValor(e.value(0));
                 alternativo = TextoValor(e.value(1));
-                f[QStringLiteral("CodigoEAN")] = TextoValor(e.value(2));
+                f[Lin("CodigoEAN")] = TextoValor(e.value(2));
             }
-            f[QStringLiteral("CodigoAlternativo")] = alternativo.isEmpty() ? articulo : alternativo;
-            f[QStringLiteral("PrecioConIVA")] = Numero(l, "Precio") * iva;
-            f[QStringLiteral("ImporteConIVA")] = Numero(l, "Importe") * iva;
-            filas << f;
+            f[Lin("CodigoAlternativo")] = alternativo.isEmpty() ? articulo : alternativo;
+            f[Lin("PrecioConIVA")] = l.Precio * iva;
+            f[Lin("ImporteConIVA")] = l.Importe * iva;
+            filas << std::move(f);
             ++contador;
         }
         if (!mercancias.isEmpty())
-            c[QStringLiteral("CodigoMercancia")] = mercancias.join(kCRLF);
-        filasCabecera << c;
-        filasLineas << filas;
-    }
-    QString error;
-    if (!GrabarTablaListado(General, Cabecera, ColumnasListaTabla(kColumnasCabecera), filasCabecera, error) ||
-        !GrabarTablaListado(General, Lineas, ColumnasListaTabla(kColumnasLineas), filasLineas, error)) {
-        MensajeAviso(error);
-        return false;
+            c[Cab("CodigoMercancia")] = mercancias.join(kCRLF);
+        FilasCabecera << std::move(c);
+        FilasLineas << filas;
     }
     return true;
 }

@@ -2,13 +2,15 @@
 // The data of the ticket listing for a printer reached through the system: the selection of
 // ticket headers (any delivery note of the ranges), one header row per ticket with its look-ups
 // and totals, its line rows one to one or merged by article and price, written to the print
-// engine's two tables. The tickets are read a window at a time: the headers with their names in
-// one statement, then per window of tickets one statement each for the lines (with the
-// articles' customs codes and the orders' references) and the customers' own codes; the series
-// (with their VAT modes) are read once per run; the totals are worked out from those rows by the
-// one sales totals calculation.
+// engine's two tables. The headers with their names are read in one statement, then per window
+// of tickets one statement for the lines (with the articles' customs codes and the orders'
+// references) and, for the customer-article pairs not met before in the run, the customers' own
+// codes; the series (with their VAT modes) are read once per run; the totals are worked out from
+// those rows by the one sales totals calculation. Only the columns the listing uses are read,
+// straight from the engine's answer by position.
 // Nothing in the company's tables changes.
 
+#include "platform/db/SqlListas.h"
 #include "platform/db/SqlSeriesRange.h"
 
 #include <QDate>
@@ -78,15 +80,23 @@ public:
     // Statements the last Cargar ran on the company's database.
     qint64 Sentencias() const { return m_sentencias; }
 
-    // How many tickets one window reads.
+    // How many tickets one window reads, and how many are written together at most.
     static constexpr int kVentana = 250;
+    static constexpr int kTicketsPorEscritura = 8 * kVentana;
 
     // "21%" for 21, empty for 0.
     static QString TextoPorcentaje(double Porcentaje);
 
 private:
-    bool CargarVentana(const QList<QVariantMap>& Tickets, const TSeleccionTickets& Seleccion,
-                       TSqlConnection& General, const QString& Cabecera, const QString& Lineas);
+    // A ticket as its header was read (the header row with what it prints as read) and one of
+    // its lines; both made in ListadoTickets.cpp.
+    struct TTicket;
+    struct TLinea;
+    // The rows of a window of tickets added to the header and line rows to write.
+    bool CargarVentana(QVector<TTicket>& Tickets, const TSeleccionTickets& Seleccion, TFilasLista& FilasCabecera,
+                       TFilasLista& FilasLineas);
+    // The customers' own codes of the window's lines the run has not asked for yet.
+    void LeerEspecificaciones(const QList<QPair<int, QString>>& Pares);
 
     bool LeerParametrosTotales();
     int Decimales(const QVariant& Moneda) const;
@@ -102,4 +112,7 @@ private:
     // The series and their VAT modes: a ticket's series is chosen from them in the program.
     QList<TSeriesRow> m_series;
     QHash<qint64, QVariant> m_modalidadSerie;
+    // The customers' own codes (drawing number, alternative code, EAN) of each customer and
+    // article, asked for once per run: a customer's tickets spread over every window.
+    QHash<QPair<int, QString>, QVariant> m_especificaciones;
 };

@@ -103,7 +103,7 @@ QList<TColumnaLista> ColumnasListaTabla(const TColumnaTablaListado* Columnas, si
     for (size_t i = 0; i < N; ++i) {
         const QLatin1String tipo(Columnas[i].tipo);
         r << TColumnaLista{QLatin1String(Columnas[i].nombre),
-                           tipo == QLatin1String("ftFloat")      ? QStringLiteral("float8")
+                           tipo == QLatin1String("ftFloat")      ? QStringLiteral("numeric")
                            : tipo == QLatin1String("ftDateTime") ? QStringLiteral("timestamp")
                            : tipo.startsWith(QLatin1String("ftSmall"), Qt::CaseInsensitive) ||
                                    tipo == QLatin1String("ftInteger")
@@ -125,16 +125,39 @@ bool GrabarTablaListado(TSqlConnection& General, const QString& Tabla, const QLi
             v << f.value(c.Nombre);
         filas << v;
     }
-    if (filas.isEmpty())
+    return GrabarTablaListado(General, Tabla, Columnas, filas, Error);
+}
+
+bool GrabarTablaListado(TSqlConnection& General, const QString& Tabla, const QList<TColumnaLista>& Columnas,
+                        const TFilasLista& Filas, QString& Error)
+{
+    return GrabarTablasListado(General, {{Tabla, Columnas, &Filas}}, Error);
+}
+
+bool GrabarTablasListado(TSqlConnection& General, const QList<TEscrituraTablaListado>& Escrituras, QString& Error)
+{
+    bool filas = false;
+    for (const TEscrituraTablaListado& e : Escrituras)
+        filas = filas || !e.Filas->isEmpty();
+    if (!filas)
         return true;
-    // The bound list speaks the engine's own dialect: the table by its plain name.
+    // The bound list speaks the engine's own dialect: the table by its plain name. On
+    // PostgreSQL a long list goes as one COPY (a listing's tables have no double columns).
     const auto insertar = [&] {
-        return InsertarLista(General, Tabla.section(QLatin1Char('.'), -1), Columnas, filas, &Error);
+        for (const TEscrituraTablaListado& e : Escrituras) {
+            const TFilasLista& f = *e.Filas;
+            const TFilasLeidas leidas{int(f.size()), [&f](int i, int k) -> const QVariant& { return f[i][k]; }};
+            if (!InsertarListaEntera(General, QStringLiteral("tv_listado"), e.Tabla.section(QLatin1Char('.'), -1),
+                                     e.Columnas, leidas, &Error))
+                return false;
+        }
+        return true;
     };
     // SQLite writes a list row by row, and outside a transaction it commits (and syncs the
     // disk for) every row: a listing of some thousand documents took minutes. The rows go in
-    // one transaction of their own, all or none, unless the caller has one open.
-    if (General.Engine() != TSqlEngine::SQLite || General.InTransaction())
+    // one transaction of their own, all or none, unless the caller has one open; on PostgreSQL
+    // one table's rows go without one, as a single statement.
+    if (General.InTransaction() || (General.Engine() != TSqlEngine::SQLite && Escrituras.size() == 1))
         return insertar();
     if (!General.BeginTransaction()) {
         Error = General.LastError();

@@ -73,8 +73,9 @@ QString DeclaracionTablaListado(const char* Titulo, const TColumnaTablaListado (
     return DeclaracionTablaListado(Titulo, Columnas, N, Claves, Indice);
 }
 
-// The columns of a listing's table as a bound list takes them (floats, dates, integers and the
-// rest as text).
+// The columns of a listing's table as a bound list takes them (dates, integers, the rest as
+// text, and floats as the decimals the table stores them in: each written as the server would
+// turn a double into that decimal, read by it at once, and a long list can go as one COPY).
 QList<TColumnaLista> ColumnasListaTabla(const TColumnaTablaListado* Columnas, size_t N);
 template <size_t N> QList<TColumnaLista> ColumnasListaTabla(const TColumnaTablaListado (&Columnas)[N])
 {
@@ -86,6 +87,19 @@ template <size_t N> QList<TColumnaLista> ColumnasListaTabla(const TColumnaTablaL
 // row lacks stays empty. False with Error.
 bool GrabarTablaListado(TSqlConnection& General, const QString& Tabla, const QList<TColumnaLista>& Columnas,
                         const QList<QVariantMap>& Filas, QString& Error);
+// The same with each row's values in the columns' order, one for each column.
+bool GrabarTablaListado(TSqlConnection& General, const QString& Tabla, const QList<TColumnaLista>& Columnas,
+                        const TFilasLista& Filas, QString& Error);
+// Rows for several of a listing's tables written together, all or none, in the one transaction
+// (on SQLite each commit syncs the disk: a listing writing its header and line tables a few
+// hundred documents at a time spent most of its time committing).
+struct TEscrituraTablaListado
+{
+    QString Tabla;
+    QList<TColumnaLista> Columnas;
+    const TFilasLista* Filas;
+};
+bool GrabarTablasListado(TSqlConnection& General, const QList<TEscrituraTablaListado>& Escrituras, QString& Error);
 
 // A row of an answer by upper-cased column name: the engines answer names in different cases.
 QVariantMap FilaPorNombre(const TSqlResult& r, int i);

@@ -173,6 +173,49 @@ TEST_P(ListadoTickets, HeaderRowsCarryCopiesRatesCustomsCodesAndCash)
     EXPECT_EQ(N(Listar(w).cabeceras[0], "NumeroCopias"), 1);
 }
 
+// Every header column the ticket prints as read, or looks up by its code, lands under its own
+// name with its own value.
+TEST_P(ListadoTickets, HeaderColumnsCarryTheirOwnValues)
+{
+    Linea(1, "A", 1, 2);
+    Ejecutar("INSERT INTO AGENTE (Codigo, Nombre) VALUES (4, 'Agente Cuatro')");
+    Ejecutar("INSERT INTO FPAGO (Codigo, Descripcion) VALUES (3, 'Contado')");
+    Ejecutar("INSERT INTO TRANSPRT (Codigo, Nombre) VALUES (6, 'Transportes Seis')");
+    Ejecutar("UPDATE MONEDA SET Abreviatura = 'EUR' WHERE Codigo = 1");
+    Ejecutar("UPDATE CLIENTE SET CodigoProveedor = 'PRV9' WHERE Codigo = 1");
+    Ejecutar("UPDATE ALBARAN SET RazonSocial = 'Uno S.L.', Direccion = 'Calle 1', CodigoPostal = '20001', "
+             "Poblacion = 'Donostia', Provincia = 'Gipuzkoa', Pais = 'España', CIF = 'B222', Reexpedidor = 'Reex', "
+             "SuPedido = 'SP-1', TipoEmbalaje = 'Caja', TipoPortes = 'Debidos', Observaciones = 'Obs', "
+             "Incoterms = 'FOB', CodigoAgente = 4, CodigoFPago = 3, CodigoTransporte = 6, Cambio = 1.5, "
+             "NumeroBultos = 2, PesoNeto = 3.25, PesoBruto = 4.5, DtoPPago = 1, RgoFinanciacion = 2, "
+             "DtoComercial = 3, DtoEspecial = 4, ImporteEmbalaje = 6, ImportePortes = 7, ImporteAnticipo = 5, "
+             "Seguros = 8, Fletes = 9 WHERE NumeroAlbaran = 7");
+    PedirTicket(7, false);
+    TfPUNTLTIC w(nullptr, facturacion.get(), almacen.get());
+    const TRun r = Listar(w);
+    ASSERT_EQ(r.cabeceras.size(), 1);
+    const QVariantMap& c = r.cabeceras[0];
+    const QList<QPair<const char*, QString>> textos = {
+        {"Nombre", "Cliente Uno"}, {"RazonSocial", "Uno S.L."}, {"Direccion", "Calle 1"},
+        {"CodigoPostal", "20001"}, {"Poblacion", "Donostia"}, {"Provincia", "Gipuzkoa"}, {"Pais", "España"},
+        {"Reexpedidor", "Reex"}, {"SuPedido", "SP-1"}, {"TipoEmbalaje", "Caja"}, {"TipoPortes", "Debidos"},
+        {"Observaciones", "Obs"}, {"Incoterms", "FOB"}, {"NombreAgente", "Agente Cuatro"},
+        {"DescripcionFPago", "Contado"}, {"DescripcionMoneda", "Euro"}, {"AbreviaturaMoneda", "EUR"},
+        {"NombreTransporte", "Transportes Seis"}, {"CodigoProveedor", "PRV9"},
+        // The customer's own tax code stands over the note's.
+        {"CIF", ""}};
+    for (const auto& [columna, valor] : textos)
+        EXPECT_EQ(V(c, columna), valor) << columna;
+    const QList<QPair<const char*, double>> numeros = {
+        {"NumeroAlbaran", 7}, {"CodigoCliente", 1}, {"CodigoAgente", 4}, {"CodigoFPago", 3}, {"CodigoMoneda", 1},
+        {"CodigoTransporte", 6}, {"Cambio", 1.5}, {"NumeroBultos", 2}, {"PesoNeto", 3.25}, {"PesoBruto", 4.5},
+        {"DtoPPago", 1}, {"RgoFinanciacion", 2}, {"DtoComercial", 3}, {"DtoEspecial", 4}, {"ImporteEmbalaje", 6},
+        {"ImportePortes", 7}, {"ImporteAnticipo", 5}, {"Seguros", 8}, {"Fletes", 9}, {"NumeroLineasTicket", 1}};
+    for (const auto& [columna, valor] : numeros)
+        EXPECT_DOUBLE_EQ(N(c, columna), valor) << columna;
+    EXPECT_EQ(c.value("fechaalbaran").toDateTime().date(), QDate(2026, 3, 10));
+}
+
 TEST_P(ListadoTickets, MergedLinesJoinBySameArticleAndPrice)
 {
     Linea(1, "A", 1, 2);
@@ -223,18 +266,37 @@ TEST_P(ListadoTickets, StatementsArePerWindowOfTicketsNotPerTicket)
     for (int n = 100; n < 100 + tickets; ++n) {
         Albaran(n);
         Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, Precio, Importe, PorcentajeIVA, "
-                 "PorcentajeRgo) VALUES (?, 1, 'A', 1, 1, 1, 0, 0), (?, 2, 'B', 1, 1, 1, 0, 0)",
-                 {n, n});
+                 "PorcentajeRgo) VALUES (?, 1, 'A', 1, 1, 1, 0, 0), (?, 2, 'B', 1, 1, 1, 0, 0), "
+                 "(?, 3, 'A', 3, ?, 1, 21, 0), (?, 4, 'B', 7, 0.1, 0.7, 10, 0)",
+                 {n, n, n, 1.0 / 3, n});
     }
     TfPUNTLTIC w(nullptr, facturacion.get(), almacen.get());
     w.DesdeFecha->SetText("01/01/2026");
     w.DesdeAlbaran->SetText("100");
     const TRun r = Listar(w);
     EXPECT_EQ(r.cabeceras.size(), tickets);
-    EXPECT_EQ(r.lineas.size(), 2 * tickets);
+    EXPECT_EQ(r.lineas.size(), 4 * tickets);
     // Per run the headers and the totals' parameters (the series among them), then per window a
     // handful (lines, the customers' codes), whatever the number of tickets.
     EXPECT_LE(r.sentencias, 4 + 2 * 11) << r.sentencias;
+
+    // A long run's rows (written in bulk: on PostgreSQL as one COPY) are a short run's.
+    w.HastaAlbaran->SetText("100");
+    const TRun uno = Listar(w);
+    ASSERT_EQ(uno.cabeceras.size(), 1);
+    ASSERT_EQ(uno.lineas.size(), 4);
+    const auto texto = [](const QVariantMap& m) {
+        QStringList t;
+        for (auto it = m.cbegin(); it != m.cend(); ++it)
+            t << it.key() + "=" + it.value().toString();
+        return t.join('|');
+    };
+    EXPECT_EQ(texto(r.cabeceras[0]), texto(uno.cabeceras[0]));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(texto(r.lineas[i]), texto(uno.lineas[i])) << i;
+    EXPECT_NEAR(N(uno.lineas[2], "Precio"), 1.0 / 3, 1e-8);
+    EXPECT_NEAR(N(uno.lineas[2], "PrecioConIVA"), 1.21 / 3, 1e-8);
+    EXPECT_NEAR(N(uno.cabeceras[0], "TotalAlbaran"), 2 + 1.21 + 0.77, 1e-9);
 }
 
 TEST_P(ListadoTickets, AnAutomaticRequestPrintsAtOnceWithoutTheOpenWindow)
