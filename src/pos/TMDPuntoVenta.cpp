@@ -299,12 +299,15 @@ void TMDPuntoVenta::MensajeDisplay(const QString& Texto, const QString& Cantidad
 }
 
 bool TMDPuntoVenta::BuscaArticulo(const QString& CualquierCodigo, int CodigoCliente, QString& CodigoArticulo,
-                                  QString& Descripcion, QString& DescripcionAmpliada, double& Cantidad)
+                                  QString& Descripcion, QString& DescripcionAmpliada, double& Cantidad,
+                                  const std::function<void(const QString&)>& ArticuloEncontrado)
 {
     TMDAlmacen* almacen = AlmacenEnUso();
     if (!almacen)
         return false;
     if (almacen->ExisteCodigoArticulo(CualquierCodigo, CodigoArticulo)) {
+        if (ArticuloEncontrado)
+            ArticuloEncontrado(CodigoArticulo);
         const QVariantList datos =
             almacen->MirarEspecificacionCliente(CodigoCliente, CodigoArticulo, QStringLiteral("Descripcion;DescripcionAmpliada"))
                 .toList();

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 class TXOQDatabase;
 class TSqlConnection;
 class TMDAlmacen;
@@ -100,8 +102,12 @@ public:
     // ---- Look-ups ----
     // A typed code as an article (any of its codes; the customer's description, quantity 1) or
     // as a box (CAJAARTI: its article, descriptions and quantity). False when it is neither.
+    // ArticuloEncontrado, when given, is told the article's own code before the customer's
+    // description of it is read (a caller about to price the line may remember the customer's
+    // conditions of the article then, and the description is read from them).
     bool BuscaArticulo(const QString& CualquierCodigo, int CodigoCliente, QString& CodigoArticulo,
-                       QString& Descripcion, QString& DescripcionAmpliada, double& Cantidad);
+                       QString& Descripcion, QString& DescripcionAmpliada, double& Cantidad,
+                       const std::function<void(const QString&)>& ArticuloEncontrado = {});
     // Whether the payment method's description says "contado", in any case.
     bool EsFormaPagoContado(int CodigoFormaPago);
     // The amount of a cash movement, in the base currency unless EnMonedaOriginal.

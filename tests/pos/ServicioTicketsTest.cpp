@@ -335,11 +335,40 @@ TEST_P(ServicioTickets, ABoxCodeGivesItsArticleAndIsPricedForTheCustomer)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 1);
 }
 
-// A line rung up by its code reads the ticket's header once before its save, checks its article
-// once and reads the customer's conditions of the article once for its taxes, commission and
-// price: every such line costs the same few statements, however long the ticket (54 before).
+// The customer's own description of the article wins in a quick-entry line, whatever code the
+// article was typed by; an article the customer has no description of keeps its own.
+TEST_P(ServicioTickets, AQuickEntryLineTakesTheCustomersDescription)
+{
+    Ejecutar("UPDATE ARTICULO SET CodigoEAN = '8400', DescripcionAmpliada = 'Larga de A' WHERE Codigo = 'A'");
+    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, Descripcion, DescripcionAmpliada) "
+             "VALUES (1, 'A', 'La A del cliente', 'Larga del cliente')");
+    Generales("IncorporarDAmpliadaVenta = 'SI'");
+    struct Caso {
+        const char* codigo;
+        const char* linea;
+    };
+    for (const Caso& c : {Caso{"8400", "A,La A del cliente,Larga del cliente"}, Caso{"A", "A,La A del cliente,Larga del cliente"},
+                          Caso{"B", "B,Artículo B,"}}) {
+        SCOPED_TRACE(c.codigo);
+        QVariantMap l;
+        QString error;
+        ASSERT_TRUE(tickets->AgregarLineaRapida(10, c.codigo, l, error)) << qPrintable(error);
+        EXPECT_EQ(Texto(QString("SELECT CodigoArticulo, Descripcion, DescripcionAmpliada FROM LALBARAN "
+                                "WHERE NumeroAlbaran = 10 AND Linea = %1")
+                            .arg(l.value("Linea").toInt())),
+                  QString::fromUtf8(c.linea));
+    }
+}
+
+// A line rung up by its code reads the ticket's header once before its save and the customer's
+// conditions of its article once, for its description, its check, taxes, commission and price;
+// the series' VAT mode and the currency's decimals are read once per ticket: every such line
+// costs the same few statements, however long the ticket (54, then 39 before).
 TEST_P(ServicioTickets, AQuickEntryLineTakesTheSameStatementsEachTime)
 {
+    // The tables the conditions are read from, all there as in a company's database.
+    for (const char* t : {"DESARTIC", "GACLIART", "GACLIARR"})
+        Tabla(QString::fromLatin1(t));
     PrecioCliente();
     QVariantMap l;
     QString error;
@@ -352,7 +381,7 @@ TEST_P(ServicioTickets, AQuickEntryLineTakesTheSameStatementsEachTime)
         sentencias << Empresa().StatementCount() - antes;
     }
     EXPECT_EQ(sentencias[0], sentencias[1]);
-    EXPECT_LE(sentencias[0], 39) << sentencias[0];
+    EXPECT_LE(sentencias[0], 22) << sentencias[0];
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 10").toInt(), 3);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 10").toInt(), 3);
 }

@@ -5,11 +5,13 @@
 // through TServicioAlbaranes. What differs for a ticket lives here: the new ticket's defaults,
 // the customer copy, the header checks and their messages, and the refusals of invoiced tickets.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 class TMDFacturacion;
@@ -67,6 +69,10 @@ public:
     // CantidadAnterior: the line's quantity as saved (0 for a new line), for the stock alert.
     bool ValidarLinea(const QVariantMap& Cabecera, QVariantMap& Linea, QStringList& Cambiados,
                       const QString& Columna, double CantidadAnterior);
+    // Quick entry's check of a new line's article column: the checks of that column and, when
+    // they leave an article in the line, its pricing for its quantity at once ("Cantidad"
+    // joins Cambiados), the customer's conditions of the article read once for both.
+    bool ValidarLineaRapida(const QVariantMap& Cabecera, QVariantMap& Linea, QStringList& Cambiados);
     // The line's calculation for the column left: the customer's description of a changed
     // article, the tax rates, commission, customer price and stock alert of a changed quantity,
     // and the amount whenever quantity, price or a discount changed.
@@ -108,7 +114,30 @@ private:
     bool ArticuloValido(QVariantMap& Linea, const QStringList& Cambiados);
     bool ArticuloPropioValido(QVariantMap& Linea, const QStringList& Cambiados);
     bool ArticuloEnAlmacen(const QVariantMap& Linea);
+    // The customer's conditions of the article remembered for the quick-entry line being
+    // checked (nothing outside one); true when they are.
+    bool RecordarCondiciones(const QString& CodigoArticulo);
+    // The series' VAT mode and the currency's decimals of the ticket, read once per ticket.
+    const QString& ModalidadIVATicket(const QVariantMap& Cabecera);
+    int DecimalesTicket(const QVariantMap& Cabecera);
     TMDAlmacen& Almacen() const;
+    // The quick-entry line being checked and priced: its customer, date and the article whose
+    // conditions the stock module remembers for it (empty: none yet).
+    struct TLineaRapida {
+        int Cliente = 0;
+        QDateTime Fecha;
+        QString Articulo;
+    };
+    std::optional<TLineaRapida> m_lineaRapida;
+    // What a ticket's lines read once, and the ticket and currency it was read for.
+    struct TDatosTicket {
+        int Ticket = -1;
+        bool ModalidadLeida = false;
+        QString ModalidadIVA;
+        int Moneda = -1;
+        int Decimales = 0;
+    };
+    TDatosTicket m_datosTicket;
     TServicioAlbaranes& m_albaranes;
     TMDFacturacion& m_facturacion;
     TMDPuntoVenta& m_tpv;

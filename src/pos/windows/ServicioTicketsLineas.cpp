@@ -6,10 +6,12 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Importe.h"
 #include "platform/base/MessageSink.h"
 #include "pos/TMDPuntoVenta.h"
 #include "sales/deliverynotes/ServicioAlbaranes.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "stock/ReglasPendientes.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QScopeGuard>
@@ -41,8 +43,12 @@ bool TServicioTickets::BuscarArticuloTPV(int CodigoCliente, QVariantMap& Linea, 
 {
     QString articulo, descripcion, ampliada;
     double cantidad = 0;
-    if (!m_tpv.BuscaArticulo(TextoLinea(Linea, "CodigoArticulo"), CodigoCliente, articulo, descripcion, ampliada, cantidad))
+    // In a quick-entry line the customer's description comes from the conditions its pricing
+    // reads anyway, remembered as soon as the article is known.
+    if (!m_tpv.BuscaArticulo(TextoLinea(Linea, "CodigoArticulo"), CodigoCliente, articulo, descripcion, ampliada, cantidad,
+                             [this](const QString& Articulo) { RecordarCondiciones(Articulo); }))
         return false;
+    RecordarCondiciones(articulo);
     Linea.insert(QStringLiteral("CodigoArticulo"), articulo);
     Linea.insert(QStringLiteral("Descripcion"), descripcion);
     if (m_albaranes.ParametroGeneral(QStringLiteral("IncorporarDAmpliadaVenta")) == QLatin1String("SI"))
@@ -62,13 +68,16 @@ bool TServicioTickets::ArticuloValido(QVariantMap& Linea, const QStringList& Cam
         return true;
     if (Tactil)
         return ArticuloPropioValido(Linea, Cambiados);
-    QString propio;
-    if (!Almacen().ExisteCodigoArticulo(tecleado, propio)) {
-        MensajeAviso(QStringLiteral("No existe el Artículo"));
-        return false;
+    // An article whose conditions are remembered for the line is its own code, its row at hand.
+    QString propio = tecleado;
+    QVariantMap a;
+    if (!Almacen().ArticuloRecordado(tecleado, {QStringLiteral("Version"), QStringLiteral("TextoAviso")}, a)) {
+        if (!Almacen().ExisteCodigoArticulo(tecleado, propio)) {
+            MensajeAviso(QStringLiteral("No existe el Artículo"));
+            return false;
+        }
+        a = m_albaranes.Fila(QStringLiteral("SELECT Version, TextoAviso FROM ARTICULO WHERE Codigo = ?"), {propio});
     }
-    const QVariantMap a =
-        m_albaranes.Fila(QStringLiteral("SELECT Version, TextoAviso FROM ARTICULO WHERE Codigo = ?"), {propio});
     if (Cambiados.contains(QLatin1String("CodigoArticulo"))) {
         Linea.insert(QStringLiteral("CodigoArticulo"), propio);
         if (Almacen().Parametros().ControlVersion == QLatin1String("SI"))
@@ -163,6 +172,66 @@ bool TServicioTickets::Comprobar(const QVariantMap& Cabecera, QVariantMap& Linea
     return true;
 }
 
+bool TServicioTickets::ValidarLineaRapida(const QVariantMap& Cabecera, QVariantMap& Linea, QStringList& Cambiados)
+{
+    m_lineaRapida = TLineaRapida{Cabecera.value(QStringLiteral("CodigoCliente")).toInt(),
+                                 Cabecera.value(QStringLiteral("Fecha")).toDateTime(), QString()};
+    // The conditions are forgotten before the line is saved: its stock movement changes what
+    // the stock alert read.
+    const auto terminar = qScopeGuard([this] {
+        if (!m_lineaRapida->Articulo.isEmpty())
+            Almacen().OlvidarEspecificaciones();
+        m_lineaRapida.reset();
+    });
+    const QString columna = QStringLiteral("CodigoArticulo");
+    if (!Comprobar(Cabecera, Linea, Cambiados, columna, 0, true))
+        return false;
+    if (TextoLinea(Linea, "CodigoArticulo").isEmpty())
+        return true;
+    if (!Cambiados.contains(QLatin1String("Cantidad")))
+        Cambiados << QStringLiteral("Cantidad");
+    CalculoLineaTicket(Cabecera, Linea, Cambiados, QStringLiteral("Cantidad"), 0);
+    return true;
+}
+
+bool TServicioTickets::RecordarCondiciones(const QString& CodigoArticulo)
+{
+    if (!m_lineaRapida || CodigoArticulo.isEmpty())
+        return false;
+    if (m_lineaRapida->Articulo == CodigoArticulo)
+        return true;
+    m_lineaRapida->Articulo = CodigoArticulo;
+    Almacen().RecordarEspecificaciones(m_lineaRapida->Cliente, {CodigoArticulo}, m_lineaRapida->Fecha);
+    return true;
+}
+
+// A ticket's series and currency stay as they are from line to line: what they give the lines
+// is read again only for another ticket or another currency.
+const QString& TServicioTickets::ModalidadIVATicket(const QVariantMap& Cabecera)
+{
+    const int ticket = Cabecera.value(QStringLiteral("NumeroAlbaran")).toInt();
+    if (m_datosTicket.Ticket != ticket || !m_datosTicket.ModalidadLeida) {
+        if (m_datosTicket.Ticket != ticket)
+            m_datosTicket = TDatosTicket{ticket};
+        m_datosTicket.ModalidadIVA = m_facturacion.CalculaModalidadIVASerie(ticket);
+        m_datosTicket.ModalidadLeida = true;
+    }
+    return m_datosTicket.ModalidadIVA;
+}
+
+int TServicioTickets::DecimalesTicket(const QVariantMap& Cabecera)
+{
+    const int ticket = Cabecera.value(QStringLiteral("NumeroAlbaran")).toInt();
+    const int moneda = Cabecera.value(QStringLiteral("CodigoMoneda")).toInt();
+    if (m_datosTicket.Ticket != ticket)
+        m_datosTicket = TDatosTicket{ticket};
+    if (m_datosTicket.Moneda != moneda) {
+        m_datosTicket.Moneda = moneda;
+        m_datosTicket.Decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(moneda) : 0;
+    }
+    return m_datosTicket.Decimales;
+}
+
 void TServicioTickets::CalculoLineaTicket(const QVariantMap& Cabecera, QVariantMap& Linea, QStringList& Cambiados,
                                           const QString& Columna, double CantidadAnterior)
 {
@@ -189,10 +258,17 @@ void TServicioTickets::CalculoLineaTicket(const QVariantMap& Cabecera, QVariantM
     const double cantidad = Linea.value(QStringLiteral("Cantidad")).toDouble();
     if (Columna == QLatin1String("Cantidad") && Cambiados.contains(QLatin1String("Cantidad")) && !articulo.isEmpty()) {
         // The customer's conditions of the article (its rows, the groups', the price list's and
-        // the ranges of the day) are read once for the tax rates, commission and price below.
-        almacen.RecordarEspecificaciones(cliente, {articulo}, fecha);
-        const auto olvidar = qScopeGuard([&almacen] { almacen.OlvidarEspecificaciones(); });
-        ModalidadIVASerie = m_facturacion.CalculaModalidadIVASerie(Cabecera.value(QStringLiteral("NumeroAlbaran")).toInt());
+        // the ranges of the day) are read once for the tax rates, commission and price below:
+        // those of the quick-entry line its look-up remembered, or read for this calculation.
+        const bool propias = !(m_lineaRapida && m_lineaRapida->Cliente == cliente &&
+                               m_lineaRapida->Fecha == fecha && RecordarCondiciones(articulo));
+        if (propias)
+            almacen.RecordarEspecificaciones(cliente, {articulo}, fecha);
+        const auto olvidar = qScopeGuard([&almacen, propias] {
+            if (propias)
+                almacen.OlvidarEspecificaciones();
+        });
+        ModalidadIVASerie = ModalidadIVATicket(Cabecera);
         Linea.insert(QStringLiteral("PorcentajeIVA"), almacen.PorcentajeIVAVenta(cliente, articulo, ModalidadIVASerie));
         Linea.insert(QStringLiteral("PorcentajeRgo"), almacen.PorcentajeRgoVenta(cliente, articulo, ModalidadIVASerie));
         Linea.insert(QStringLiteral("TipoComision"), almacen.TipoComisionVenta(articulo));
@@ -216,9 +292,8 @@ void TServicioTickets::CalculoLineaTicket(const QVariantMap& Cabecera, QVariantM
         if (Cambiados.contains(QLatin1String(campo))) {
             const auto v = [&Linea](const char* c) { return Linea.value(QString::fromLatin1(c)).toDouble(); };
             Linea.insert(QStringLiteral("Importe"),
-                         almacen
-                             .CalculaImporteLinea(cantidad, v("Precio"), v("Dto1"), v("Dto2"), v("Dto3"),
-                                                  Cabecera.value(QStringLiteral("CodigoMoneda")).toInt())
+                         TImporte::DeDouble(ImporteLineaDecimales(cantidad, v("Precio"), v("Dto1"), v("Dto2"),
+                                                                  v("Dto3"), DecimalesTicket(Cabecera)))
                              .ADouble());
             break;
         }
@@ -295,13 +370,10 @@ bool TServicioTickets::AgregarLineaRapida(int NumeroAlbaran, const QString& Codi
     Linea.insert(QStringLiteral("Linea"), numero);
     Linea.insert(QStringLiteral("CodigoArticulo"), Codigo);
     QStringList cambiados = {QStringLiteral("CodigoArticulo")};
-    if (!ValidarLinea(cabecera, Linea, cambiados, QStringLiteral("CodigoArticulo"), 0)) {
+    if (!ValidarLineaRapida(cabecera, Linea, cambiados)) {
         Error = QStringLiteral("¡ La línea no ha sido grabada !");
         return false;
     }
-    if (!cambiados.contains(QLatin1String("Cantidad")))
-        cambiados << QStringLiteral("Cantidad");
-    CalculoLineaTicket(cabecera, Linea, cambiados, QStringLiteral("Cantidad"), 0);
     // The header just read and the article just checked serve the save as they are.
     return Grabar(cabecera, Linea, {}, Error, true);
 }

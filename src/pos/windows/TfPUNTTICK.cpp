@@ -520,8 +520,13 @@ bool TfPUNTTICK::ComprobarCelda(const QString& Campo)
         return true;
     QVariantMap linea = ValoresRegistro(Table2->DataSet());
     QStringList cambiados = CamposModificados;
-    if (!m_tickets->ValidarLinea(ValoresCabecera(), linea, cambiados, Campo,
-                                 m_lineaAnterior.value(QStringLiteral("Cantidad")).toDouble()))
+    // Quick entry: a new line's article is priced for its quantity and saved at once; the next
+    // line waits in the article column.
+    const bool rapida =
+        Campo == QLatin1String("CodigoArticulo") && Table2->State() == dsInsert && !CantidadSolicitada();
+    if (rapida ? !m_tickets->ValidarLineaRapida(ValoresCabecera(), linea, cambiados)
+               : !m_tickets->ValidarLinea(ValoresCabecera(), linea, cambiados, Campo,
+                                          m_lineaAnterior.value(QStringLiteral("Cantidad")).toDouble()))
         return false;
     EscribirLinea(linea);
     ActualizarDisplay(DBGrid1);
@@ -531,25 +536,10 @@ bool TfPUNTTICK::ComprobarCelda(const QString& Campo)
     if (Campo == QLatin1String("CodigoArticulo")) {
         CamposModificados.removeAll(Campo);
         MostrarStocksLinea();
-        if (Table2->State() == dsInsert && !linea.value(QStringLiteral("CodigoArticulo")).toString().isEmpty() &&
-            !CantidadSolicitada())
-            GrabarLineaRapida();
+        if (rapida && !linea.value(QStringLiteral("CodigoArticulo")).toString().isEmpty())
+            GrabarLinea(true);
     }
     return true;
-}
-
-// Quick entry: the article's line is priced for its quantity and saved at once; the next line
-// waits in the article column.
-void TfPUNTTICK::GrabarLineaRapida()
-{
-    QVariantMap linea = ValoresRegistro(Table2->DataSet());
-    QStringList cambiados = CamposModificados;
-    if (!cambiados.contains(QLatin1String("Cantidad")))
-        cambiados << QStringLiteral("Cantidad");
-    m_tickets->CalculoLineaTicket(ValoresCabecera(), linea, cambiados, QStringLiteral("Cantidad"), 0);
-    EscribirLinea(linea);
-    CamposModificados = cambiados;
-    GrabarLinea(true);
 }
 
 bool TfPUNTTICK::GrabarLinea()

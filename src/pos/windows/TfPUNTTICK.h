@@ -194,7 +194,6 @@ private:
     void CrearLineas();
     void CrearMenus();
     void AplicarParametros();
-    void GrabarLineaRapida();
     // ArticuloComprobado: the article column's check has just passed (quick entry).
     bool GrabarLinea(bool ArticuloComprobado);
     void CrearBotonesTPV();
