@@ -25,6 +25,14 @@ const QDate kInicio(2026, 1, 1);
 
 double Importe(int ticket, int linea) { return 1 + (ticket * 7 + linea) % 50; }
 
+// A PostgreSQL server gathers its tables' statistics on its own (autovacuum) soon after a load like
+// this; without them it plans the reads of 40,000 notes as if they were one.
+void Estadisticas(TSqlConnection& c)
+{
+    if (c.Engine() == TSqlEngine::PostgreSQL)
+        Ejecutar(c, "ANALYZE");
+}
+
 // Tickets 1..n of four lines at 21 % VAT, paid by method 1 + n % 3 (1 and 3 cash), agent 1 + n % 4;
 // spread over `Dias` days from 1 January; every hundredth restates an invoice.
 void CargarTickets(TSqlConnection& c, int Tickets, int Dias)
@@ -63,6 +71,7 @@ void CargarTickets(TSqlConnection& c, int Tickets, int Dias)
                         l.join(','));
     }
     BenchCheck(c.Commit(), "confirmación de carga");
+    Estadisticas(c);
 }
 
 void CargarMovimientos(TSqlConnection& c, int Movimientos)
@@ -76,6 +85,7 @@ void CargarMovimientos(TSqlConnection& c, int Movimientos)
     Ejecutar(c, "INSERT INTO EFECTIVO (Contador, Tipo, Importe, Cambio, CodigoMoneda, Fecha, Hora, CodigoAgente, "
                 "CodigoClienteProveedor, Descripcion) VALUES " +
                     m.join(','));
+    Estadisticas(c);
 }
 
 struct TMedida

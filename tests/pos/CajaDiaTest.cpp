@@ -46,6 +46,26 @@ protected:
         Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre) VALUES (5, 'Proveedor Cinco')");
         Ejecutar("UPDATE CLIENTE SET Nombre = 'Cliente Uno' WHERE Codigo = 1");
     }
+    // The day's notes with their totals, read together.
+    void TotalesDelDia(TAlbaranesConTotales& t)
+    {
+        QString error;
+        ASSERT_TRUE(LeerAlbaranesConTotales(sesion->Database->Conexion(), "A.NumeroAlbaran", {},
+                                            "A.Fecha >= ? AND A.Fecha < ?",
+                                            {QDateTime(kDia, QTime(0, 0)), QDateTime(kDia.addDays(1), QTime(0, 0))},
+                                            "A.NumeroAlbaran", t, error))
+            << qPrintable(error);
+    }
+    // Each of notes 1..Notas totals as the database function totals that note alone.
+    void ComoLaFuncion(const TAlbaranesConTotales& t, int Notas)
+    {
+        for (int n = 1; n <= Notas; ++n) {
+            const QString propio =
+                Leer("SELECT dbo.fnTelvan_CalculaTotalesAlbaran(?, 'Todo,EnMonedaBase')", {n}).toString();
+            EXPECT_NEAR(t.Totales.value(n).ADouble(), ValorClave("TotalAlbaran", propio).toDouble(), 1e-9)
+                << n << " " << qPrintable(propio);
+        }
+    }
     // A ticket of the day at that time, with one line of Importe (no VAT) unless 0.
     void Ticket(int numero, const QTime& hora, int agente, int forma, double importe, double anticipo = 0,
                 const QDate& dia = kDia)
@@ -186,20 +206,34 @@ TEST_P(CajaDia, TheNotesTotalsReadTogetherAreEachNotesOwn)
     Ejecutar("UPDATE ALBARAN SET DtoComercial = 5 WHERE NumeroAlbaran = 2");
     Ticket(3, QTime(9, 0), 1, 1, 0);
     TAlbaranesConTotales t;
-    QString error;
-    ASSERT_TRUE(LeerAlbaranesConTotales(sesion->Database->Conexion(), "A.NumeroAlbaran", {},
-                                        "A.Fecha >= ? AND A.Fecha < ?",
-                                        {QDateTime(kDia, QTime(0, 0)), QDateTime(kDia.addDays(1), QTime(0, 0))},
-                                        "A.NumeroAlbaran", t, error))
-        << qPrintable(error);
+    ASSERT_NO_FATAL_FAILURE(TotalesDelDia(t));
     ASSERT_EQ(t.Filas.size(), 3);
-    for (int n = 1; n <= 3; ++n) {
-        const QString propio =
-            Leer("SELECT dbo.fnTelvan_CalculaTotalesAlbaran(?, 'Todo,EnMonedaBase')", {n}).toString();
-        EXPECT_NEAR(t.Totales.value(n).ADouble(), ValorClave("TotalAlbaran", propio).toDouble(), 1e-9)
-            << n << " " << qPrintable(propio);
-    }
+    ComoLaFuncion(t, 3);
     EXPECT_NE(t.Totales.value(1).ADouble(), 0);
+}
+
+TEST_P(CajaDia, TheNotesLinesCountInLineOrderWhateverOrderTheyWereWritten)
+{
+    // Four rate pairs: the one a line names last gets no base and stays out of the total, so the
+    // order the lines are taken in shows in the total. The lines of two notes are written
+    // interleaved and backwards; a line of no amount names no pair.
+    Ticket(1, QTime(9, 0), 1, 1, 0);
+    Ticket(2, QTime(9, 0), 1, 1, 0);
+    const struct
+    {
+        int Albaran, Linea;
+        double Importe, IVA;
+    } lineas[] = {{2, 5, 8, 21}, {1, 6, 7, 21}, {1, 5, 40, 0}, {2, 4, 30, 4},  {1, 4, 5, 4},
+                  {2, 3, 20, 10}, {1, 3, 3, 10}, {2, 2, 10, 21}, {1, 2, 2, 21}, {1, 1, 0, 7}};
+    for (const auto& l : lineas)
+        LineaAlbaran(l.Albaran, l.Linea, l.Importe, l.IVA);
+    TAlbaranesConTotales t;
+    ASSERT_NO_FATAL_FAILURE(TotalesDelDia(t));
+    // Note 1: 2 + 7 at 21 %, 3 at 10 %, 5 at 4 %; the 40 at 0 % comes fourth and is left out.
+    // Note 2: 10 + 8 at 21 %, 20 at 10 %, 30 at 4 %.
+    EXPECT_NEAR(t.Totales.value(1).ADouble(), 10.89 + 3.30 + 5.20, 1e-9);
+    EXPECT_NEAR(t.Totales.value(2).ADouble(), 21.78 + 22.00 + 31.20, 1e-9);
+    ComoLaFuncion(t, 2);
 }
 
 TEST_P(CajaDia, TheProgressTellsTheFirstRowOfEachStep)

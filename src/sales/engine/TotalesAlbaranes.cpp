@@ -52,18 +52,24 @@ bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const Q
                    : QString()) +
         Uniones + QStringLiteral(" WHERE ") + Condicion + QStringLiteral(" ORDER BY ") + Orden;
     // The lines are many: read straight from the driver's answer, with no value made per column.
-    // An amount of up to six decimals (the columns' scale) reads back as the same decimal.
+    // An amount of up to six decimals (the columns' scale) reads back as the same decimal. They are
+    // put in order here: a server sorts a year of them on disk, past its sort memory, and takes
+    // longer over that than over the whole join.
     QVector<std::pair<qint64, TLineaTotalesVenta>> lin;
     const bool lineasOk = c.ForEachRow(
-        // The articles' net mass weighs the note, it does not change its total: not read.
-        QStringLiteral("SELECT L.NumeroAlbaran, L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo, L.Cantidad "
+        // The articles' net mass weighs the note, it does not change its total: neither it nor the
+        // quantity is read.
+        QStringLiteral("SELECT L.NumeroAlbaran, L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo "
                        "FROM LALBARAN L JOIN ALBARAN A ON A.NumeroAlbaran = L.NumeroAlbaran WHERE ") +
-            Condicion + QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea"),
+            Condicion,
         Valores, [&lin](const TSqlRow& f) {
             const auto importe = [&f](int i) { return f.IsNull(i) ? TImporte() : TImporte::DeDouble(f.Double(i)); };
-            lin.append({f.Int(0), {int(f.Int(1)), importe(2), importe(3), importe(4), importe(5), {}}});
+            lin.append({f.Int(0), {int(f.Int(1)), importe(2), importe(3), importe(4), {}, {}}});
             return true;
         });
+    std::sort(lin.begin(), lin.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.Linea < b.second.Linea;
+    });
     for (const TSqlResult* r : std::initializer_list<const TSqlResult*>{&g, &eco, &monedas})
         if (!r->ok) {
             Error = r->error;
@@ -103,9 +109,9 @@ bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const Q
                 d.Lineas << lin[i].second;
             const QVariant moneda = f.Value(13);
             const TParametrosTotalesVenta p = ParametrosTotalesVentaDe(general, ecoTasa, f.Value(15), m.De(moneda), false);
-            const TTotalesVenta t =
-                TotalesEnMonedaBase(CalcularTotalesVenta(d, p), f.Double(14), m.Invertido, decimalesBase);
-            Resultado.Totales.insert(int(numero), t.Total);
+            // Only the total is kept: it alone is brought to the base currency.
+            Resultado.Totales.insert(
+                int(numero), ImporteAlCambio(CalcularTotalesVenta(d, p).Total, f.Double(14), m.Invertido, decimalesBase));
             QVector<QVariant> propias(columnas);
             for (int i = 0; i < columnas; ++i)
                 propias[i] = f.Value(i + TAlbaranesConTotales::kColumnasTotales);
