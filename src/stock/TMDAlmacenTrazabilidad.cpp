@@ -11,6 +11,7 @@
 #include "core/data/module/InteraccionDatos.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
 #include "platform/db/dataset/ADOQuery.h"
 #include "platform/db/dataset/Field.h"
 #include "stock/ReglasTrazabilidad.h"
@@ -296,7 +297,7 @@ std::optional<QHash<QString, QList<QVector<QVariant>>>> TMDAlmacen::MovimientosL
             sql += QStringLiteral(" AND M1.CodigoAlmacen = ?");
             valores << CodigoAlmacen;
         }
-        const TSqlResult r = Conexion().Execute(
+        const TSqlResult r = ExecuteRead(Conexion(),
             sql + QStringLiteral(" ORDER BY M1.CodigoArticulo, M1.NumeroLote, M1.Fecha, M1.Hora"), valores);
         if (!r.ok)
             return std::nullopt;
