@@ -4,6 +4,7 @@
 #include "platform/base/Importe.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
 #include "stock/TiposMovimiento.h"
 
 #include <QHash>
@@ -439,7 +440,7 @@ bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lectur
                 valores << p.dimension[l.Saldos[k].first];
             valores << ParametrosAntes(p);
         }
-        const TSqlResult r = Conexion.Execute(sql.join(QStringLiteral(" UNION ALL ")), valores);
+        const TSqlResult r = ExecuteRead(Conexion, sql.join(QStringLiteral(" UNION ALL ")), valores);
         if (!r.ok) {
             if (Error)
                 *Error = r.error;

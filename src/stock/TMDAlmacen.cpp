@@ -10,6 +10,7 @@
 #include "platform/base/MessageSink.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
 #include "stock/TiposMovimiento.h"
 
 #include <QSet>
@@ -383,9 +384,9 @@ QHash<QString, QString> TMDAlmacen::Comportamientos(const QStringList& CodigosAr
         // The codes as the column's own citext: compared as text, the index on the codes
         // cannot answer, and every article is read.
         const TSqlResult r =
-            Ejecutar(QStringLiteral("SELECT Codigo, Comportamiento FROM ARTICULO WHERE Codigo") +
-                         lista.Condicion,
-                     lista.Valores);
+            ExecuteRead(Conexion(), QStringLiteral("SELECT Codigo, Comportamiento FROM ARTICULO WHERE Codigo") +
+                                        lista.Condicion,
+                        lista.Valores);
         if (!r.ok) {
             Error = r.error;
             return {};

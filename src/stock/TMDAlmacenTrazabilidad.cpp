@@ -11,6 +11,7 @@
 #include "core/data/module/InteraccionDatos.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
 #include "platform/db/dataset/ADOQuery.h"
 #include "platform/db/dataset/Field.h"
 #include "stock/ReglasTrazabilidad.h"
@@ -281,22 +282,25 @@ std::optional<QHash<QString, QList<QVector<QVariant>>>> TMDAlmacen::MovimientosL
         // The rows of SentenciaSQLMovLote: each lot's last movement (the first one of the lot's
         // index read backwards) not before the article's last inventory. Worded as values
         // compared, not as rows that must not exist: PostgreSQL plans those anti-joins afresh at
-        // every run, in five times the time it then takes to run the statement.
+        // every run, in five times the time it then takes to run the statement. Each article's
+        // last inventory is read once, grouped, not again for every movement of the article.
         QString sql = QStringLiteral(
             "SELECT M1.Numero, M1.CodigoArticulo, M1.NumeroLote, M1.Fecha, M1.Hora, M1.StockLote,"
             " M1.TipoMovimiento, M1.CodigoAlmacen, M1.FechaCaducidad, M1.Ubicacion FROM MOVIMTO M1"
+            " LEFT JOIN (SELECT I.CodigoArticulo AS Articulo, MAX(I.Fecha) AS Fecha FROM MOVIMTO I"
+            " WHERE I.CodigoArticulo") + lista.Condicion + QStringLiteral(
+            " AND I.TipoMovimiento = 'I' GROUP BY I.CodigoArticulo) U ON M1.CodigoArticulo = U.Articulo"
             " WHERE M1.CodigoArticulo") + lista.Condicion + QStringLiteral(
             " AND M1.NumeroLote <> '' AND M1.StockLote > 0"
             " AND M1.Numero = (SELECT M2.Numero FROM MOVIMTO M2 WHERE M2.CodigoArticulo = M1.CodigoArticulo"
             " AND M2.NumeroLote = M1.NumeroLote ORDER BY M2.Fecha DESC, M2.Hora DESC, M2.Numero DESC LIMIT 1)"
-            " AND M1.Fecha >= COALESCE((SELECT MAX(I.Fecha) FROM MOVIMTO I WHERE I.CodigoArticulo ="
-            " M1.CodigoArticulo AND I.TipoMovimiento = 'I'), M1.Fecha)");
-        QVariantList valores = lista.Valores;
+            " AND M1.Fecha >= COALESCE(U.Fecha, M1.Fecha)");
+        QVariantList valores = lista.Valores + lista.Valores;
         if (!CodigoAlmacen.isEmpty()) {
             sql += QStringLiteral(" AND M1.CodigoAlmacen = ?");
             valores << CodigoAlmacen;
         }
-        const TSqlResult r = Conexion().Execute(
+        const TSqlResult r = ExecuteRead(Conexion(),
             sql + QStringLiteral(" ORDER BY M1.CodigoArticulo, M1.NumeroLote, M1.Fecha, M1.Hora"), valores);
         if (!r.ok)
             return std::nullopt;

@@ -222,7 +222,8 @@ TEST_P(FuncionesStock, LaRegeneracionSoloEscribeLoQueCambia)
 
 // The lots of several articles read together are each article's own lot query: each lot's
 // last movement with stock, none of a lot emptied or moved before the last inventory, the
-// rows given to the code as asked, in another case too.
+// rows given to the code as asked, in another case too, every column with the value and type
+// the lot query gives it (dates as date-times, an expiry date or none).
 TEST_P(FuncionesStock, LotesDeVariosArticulosComoLosDeCadaUno)
 {
     Parametros({{"ControlNumeroLote", "SI"}});
@@ -239,10 +240,17 @@ TEST_P(FuncionesStock, LotesDeVariosArticulosComoLosDeCadaUno)
     Insertar({.articulo = "B", .fecha = Dia(5), .tipo = "I", .cantidad = 8, .precio = 1, .lote = "K2"});
     Insertar({.articulo = "B", .fecha = Dia(6), .tipo = "EC", .cantidad = 2, .precio = 1, .lote = "K3"});
     Insertar({.articulo = "C", .fecha = Dia(2), .tipo = "EC", .cantidad = 4, .precio = 1});
+    ASSERT_TRUE(Empresa().Execute("UPDATE MOVIMTO SET FechaCaducidad = ? WHERE NumeroLote IN ('L3', 'K3')",
+                                  {QDateTime(QDate(2027, 6, 30), QTime(0, 0))}).ok);
     auto filas = [](const QList<QVector<QVariant>>& r) {
         QStringList t;
-        for (const auto& f : r)
-            t << f[0].toString() + ':' + f[2].toString() + ':' + QString::number(f[5].toDouble());
+        for (const auto& f : r) {
+            QStringList v;
+            for (const QVariant& x : f)
+                v << QString::fromLatin1(x.metaType().name()) + '=' +
+                         (x.isNull() ? QStringLiteral("null") : x.toString());
+            t << v.join(':');
+        }
         return t;
     };
     const auto juntos = almacen->MovimientosLoteArticulos({}, {"A", "b", "C", "A"});

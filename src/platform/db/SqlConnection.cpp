@@ -497,9 +497,11 @@ public:
 
     // SQLite: the statements of ForEachRow kept prepared, the most recently used last (a window
     // read repeats its text with new values: the engine compiles it once, not once a window).
-    // One is taken out while it runs, so a read run from inside another prepares its own.
+    // One is taken out while it runs, so a read run from inside another prepares its own. As
+    // many as Execute keeps: a document's posting runs a few dozen texts in turn, and fewer
+    // kept went round, each read compiled again at every run.
     std::vector<std::pair<QString, sqlite3_stmt*>> keptRows;
-    static constexpr size_t kMaxKeptRows = 16;
+    static constexpr size_t kMaxKeptRows = kMaxPrepared;
     // PostgreSQL: ForEachRow has the next RunQuery hand back the query that ran, its answer
     // whole in libpq's result, instead of its rows as values (see TPgAnswerRow); the RunQuery
     // takes the request, so a statement run meanwhile answers as usual.
@@ -550,12 +552,14 @@ public:
         return nullptr;
     }
     // Keeps a statement that has run (reset: it holds no read of the database), letting the
-    // least recently used one go.
-    void KeepRows(const QString& sql, sqlite3_stmt* st)
+    // least recently used one go. A write is kept when its caller runs it for many rows again
+    // and again (ExecuteForRows: a ledger's rows written back after each posting), never a
+    // definition.
+    void KeepRows(const QString& sql, sqlite3_stmt* st, bool Writes = false)
     {
         const TSqliteApi* api = TSqliteApi::Get();
         api->reset(st);
-        if (!IsRead(sql)) {
+        if (Writes ? IsDefinition(sql) : !IsRead(sql)) {
             FinalizeKept(st);
             return;
         }
@@ -2825,12 +2829,18 @@ bool TSqlConnection::ExecuteForRows(const QString& sql, int parameters, int coun
         }
         return true;
     }
+    // The statement is kept prepared for the next call of the same text: compiling a wide
+    // update costs more than writing a few rows with it.
     TSqliteStatement s;
-    if (!d->PrepareSqlite(sql, s))
+    s.api = TSqliteApi::Get();
+    s.st = d->TakeKeptRows(sql);
+    if (!s.st && !d->PrepareSqlite(sql, s))
         return false;
+    const auto keep = qScopeGuard([&] { d->KeepRows(sql, std::exchange(s.st, nullptr), true); });
     TSqliteDeadline deadline(d->SqliteHandle(), d->statementTimeoutMs);
     // SQLite keeps a statement's bindings across its resets: a value equal to the one the
-    // previous row bound in the same place is not converted and bound again.
+    // previous row bound in the same place is not converted and bound again (a kept statement's
+    // first row binds every value).
     QVariantList bound(parameters);
     for (int i = 0; i < count; ++i) {
         bind(i, values.data());

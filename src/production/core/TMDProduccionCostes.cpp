@@ -9,6 +9,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "platform/db/SqlServerObjects.h"
+#include "platform/db/SqlTypedRows.h"
 #include "stock/LibroMovimientos.h"
 #include "stock/TMDAlmacen.h"
 
@@ -112,7 +113,7 @@ struct TDatosCosteUnitario
 
 void LeerOperacionesCoste(TSqlConnection& c, const QVariantList& Ordenes, TDatosCosteUnitario& d)
 {
-    const TSqlResult r = c.Execute(
+    const TSqlResult r = ExecuteRead(c,
         QStringLiteral("SELECT NumeroOrden, NumeroSecuencia, CodigoComponente, NumeroOperacion, Cantidad, "
                        "TipoOperacion, Tarifa, FactorConversionCompra, TiempoPreparacionPrev, TiempoEjecucionPrev, "
                        "UnidadTiempo FROM OORDEN WHERE NumeroOrden IN (") +
@@ -140,7 +141,7 @@ TMaterialCoste MaterialCoste(const QVariant& Componente, const QVariant& Operaci
 
 void LeerComponentesCoste(TSqlConnection& c, const QVariantList& Ordenes, TDatosCosteUnitario& d)
 {
-    const TSqlResult r = c.Execute(
+    const TSqlResult r = ExecuteRead(c,
         QStringLiteral("SELECT NumeroOrden, CodigoArticulo, NumeroOperacion, CodigoComponente, Cantidad, Tipo FROM "
                        "CORDEN WHERE NumeroOrden IN (") +
             MarcadoresLista(int(Ordenes.size())) + QStringLiteral(") ORDER BY NumeroOrden, CodigoArticulo, NumeroSecuencia"),
@@ -159,7 +160,7 @@ void LeerPartesCoste(TSqlConnection& c, const QVariantList& Ordenes, const QDate
     QVariantList valores = Ordenes;
     if (Fecha.isValid())
         valores << Fecha;
-    const TSqlResult trabajos = c.Execute(
+    const TSqlResult trabajos = ExecuteRead(c,
         QStringLiteral(
             "SELECT P.NumeroOrden, P.CodigoComponente, P.NumeroOperacion, SUM(CASE WHEN P.CodigoOperario = 0 THEN "
             "COALESCE(P.Importe, 0) ELSE 0 END), SUM(CASE WHEN P.CodigoOperario = 0 THEN 0 ELSE (CASE WHEN "
@@ -178,7 +179,7 @@ void LeerPartesCoste(TSqlConnection& c, const QVariantList& Ordenes, const QDate
         t.Interno += NumeroValor(f[4]);
         t.Cantidad += NumeroValor(f[5]);
     }
-    const TSqlResult mats = c.Execute(
+    const TSqlResult mats = ExecuteRead(c,
         QStringLiteral("SELECT P.NumeroOrden, P.CodigoComponente, P.NumeroOperacion, P.Cantidad, P.Importe, "
                        "M.Importe, A.PrecioStandard, P.CodigoMaterial FROM PARTMAT P "
                        "LEFT JOIN MOVIMTO M ON M.Numero = P.NumeroMovimiento AND P.NumeroMovimiento <> 0 "
@@ -398,7 +399,7 @@ TCostesOF TMDProduccion::CalculaCostesOF(int NumeroOrden, const QString& CodigoC
         return k;
     TSqlConnection& c = Conexion();
     const TSqlResult orden =
-        c.Execute(QStringLiteral("SELECT CodigoArticulo, Fecha, CostoDirecto1, CostoDirecto2, CostoDirecto3, "
+        ExecuteRead(c, QStringLiteral("SELECT CodigoArticulo, Fecha, CostoDirecto1, CostoDirecto2, CostoDirecto3, "
                                  "CostoDirecto4, CostoDirecto5, CostoDirecto6, CostoDirecto7 FROM ORDEN WHERE Numero = ?"),
                   {NumeroOrden});
     if (!orden.ok || orden.rows.isEmpty())
@@ -412,7 +413,7 @@ TCostesOF TMDProduccion::CalculaCostesOF(int NumeroOrden, const QString& CodigoC
     const bool standard = TextoValor(Parametro(QStringLiteral("TipoCalculoCostes"))).trimmed() == kPrecioStandard;
 
     // Planned operations, each for its own planned quantity.
-    const TSqlResult ops = c.Execute(QStringLiteral("SELECT TipoOperacion, Cantidad, TiempoPreparacionPrev, "
+    const TSqlResult ops = ExecuteRead(c, QStringLiteral("SELECT TipoOperacion, Cantidad, TiempoPreparacionPrev, "
                                                     "TiempoEjecucionPrev, UnidadTiempo, Tarifa, FactorConversionCompra "
                                                     "FROM OORDEN WHERE NumeroOrden = ?") +
                                          porComponente + QStringLiteral(" ORDER BY NumeroOrden, NumeroSecuencia"),
@@ -433,7 +434,7 @@ TCostesOF TMDProduccion::CalculaCostesOF(int NumeroOrden, const QString& CodigoC
     // Real work, from the parts dated up to the limit.
     QVariantList partes = deOrden;
     partes << hasta;
-    const TSqlResult trabajos = c.Execute(
+    const TSqlResult trabajos = ExecuteRead(c,
         QStringLiteral("SELECT SUM(CASE WHEN CodigoOperario = 0 THEN COALESCE(Importe, 0) ELSE 0 END), "
                        "SUM(CASE WHEN CodigoOperario = 0 THEN 0 ELSE COALESCE(TiempoPreparacion, 0) * "
                        "COALESCE(Tarifa, 0) END), SUM(CASE WHEN CodigoOperario = 0 THEN 0 ELSE COALESCE(Importe, 0) + "
@@ -451,7 +452,7 @@ TCostesOF TMDProduccion::CalculaCostesOF(int NumeroOrden, const QString& CodigoC
     }
 
     // Real materials: a sub-assembly's materials belong to the whole order through its own parts.
-    const TSqlResult mats = c.Execute(
+    const TSqlResult mats = ExecuteRead(c,
         QStringLiteral("SELECT P.Cantidad, P.Importe, M.Importe, A.PrecioStandard, (SELECT C.Tipo FROM CORDEN C "
                        "WHERE C.NumeroOrden = P.NumeroOrden AND C.CodigoComponente = P.CodigoMaterial ORDER BY "
                        "C.CodigoArticulo, C.NumeroSecuencia LIMIT 1) FROM PARTMAT P LEFT JOIN MOVIMTO M ON P.NumeroMovimiento "
@@ -470,7 +471,7 @@ TCostesOF TMDProduccion::CalculaCostesOF(int NumeroOrden, const QString& CodigoC
     }
 
     // Defective pieces taken into stock.
-    k.RealDefectuosas = ImporteDe(NumeroValor(c.Execute(
+    k.RealDefectuosas = ImporteDe(NumeroValor(ExecuteRead(c,
         QStringLiteral("SELECT SUM(Importe) FROM MOVIMTO WHERE NumeroDocumento = ? AND Fecha <= ? AND TipoMovimiento = "
                        "'EDF' AND LineaDocumento IN (SELECT NumeroSecuencia FROM OORDEN WHERE NumeroOrden = ?") +
             porComponente + QStringLiteral(")"),
@@ -478,7 +479,7 @@ TCostesOF TMDProduccion::CalculaCostesOF(int NumeroOrden, const QString& CodigoC
                       : QVariantList{NumeroOrden, hasta, NumeroOrden}).rows.value(0).value(0)));
 
     // Planned materials and waste, for the quantity made of the article that consumes them.
-    const TSqlResult componentes = c.Execute(
+    const TSqlResult componentes = ExecuteRead(c,
         QStringLiteral("SELECT C.CodigoArticulo, C.CodigoComponente, C.Cantidad, C.Precio, C.Tipo, A.PrecioStandard, "
                        "(SELECT MAX(O.Cantidad) FROM OORDEN O WHERE O.NumeroOrden = C.NumeroOrden AND "
                        "O.CodigoComponente = C.CodigoArticulo) FROM CORDEN C LEFT JOIN ARTICULO A ON "
@@ -520,7 +521,7 @@ bool TMDProduccion::RecalculaEntradas(int NumeroOrden, const QString& CodigoComp
         return true;
     TSqlConnection& c = Conexion();
     // The entries with their article's standard price and behaviour (null when the article is gone).
-    const TSqlResult entradas = c.Execute(
+    const TSqlResult entradas = ExecuteRead(c,
         QStringLiteral("SELECT M.Numero, M.Fecha, M.Hora, M.CodigoAlmacen, M.NumeroLote, M.Version, M.Ubicacion, "
                        "M.Cantidad, M.LineaDocumento, A.PrecioStandard, A.Comportamiento FROM MOVIMTO M LEFT JOIN "
                        "ARTICULO A ON A.Codigo = M.CodigoArticulo WHERE M.TipoMovimiento IN ('EOF', 'EDF') AND "
@@ -568,7 +569,7 @@ bool TMDProduccion::RecalculaEntradasPosteriores(int NumeroOrden, const QDateTim
 bool TMDProduccion::RecalculaEntradasSalvo(int NumeroOrden, const QDateTime& Fecha, const QDateTime& Hora,
                                            const QString& YaRecalculado)
 {
-    const TSqlResult r = Conexion().Execute(
+    const TSqlResult r = ExecuteRead(Conexion(),
         QStringLiteral("SELECT DISTINCT CodigoComponente FROM PARTE WHERE NumeroOrden = ? AND "
                        "(COALESCE(NumeroMovimientoEntrada, 0) <> 0 OR COALESCE(NumeroMovimientoDefect, 0) <> 0) AND "
                        "(Fecha > ? OR (Fecha = ? AND Hora >= ?)) ORDER BY CodigoComponente"),

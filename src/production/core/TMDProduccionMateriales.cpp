@@ -9,6 +9,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlTypedRows.h"
 #include "platform/db/SqlServerObjects.h"
 #include "stock/TMDAlmacen.h"
 
@@ -82,7 +83,7 @@ bool InsertarPartesMaterial(TSqlConnection& c, const TOperacionParte& o, const Q
                             const QList<TMDAlmacen::TMovimientoLista>& Movimientos, QString& Motivo)
 {
     auto ultimaLinea = [&] {
-        return qint64(NumeroValor(c.Execute(QStringLiteral("SELECT MAX(Linea) FROM PARTMAT WHERE NumeroOrden = ? AND "
+        return qint64(NumeroValor(ExecuteRead(c, QStringLiteral("SELECT MAX(Linea) FROM PARTMAT WHERE NumeroOrden = ? AND "
                                                            "CodigoComponente = ?"),
                                             {o.NumeroOrden, o.CodigoComponente})
                                       .rows.value(0)
@@ -206,7 +207,7 @@ void TMDProduccion::ConsumirMateriales(TEstadoPosteo& Estado, TParteLeida& p)
     if (!Estado.MantenerStockEntradasComp)
         valores << QStringLiteral("OF:%1/%2").arg(o.NumeroOrden).arg(o.NumeroSecuencia);
     valores << o.NumeroOrden << o.CodigoComponente << o.NumeroOperacion;
-    const TSqlResult componentes = Conexion().Execute(
+    const TSqlResult componentes = ExecuteRead(Conexion(),
         QStringLiteral("SELECT C.CodigoComponente, C.Descripcion, C.Cantidad, C.Tipo, C.Precio, ") + pedido +
             QStringLiteral(", CASE WHEN C.DescuentoManual = 'SI' THEN 1 ELSE 0 END FROM CORDEN C WHERE C.NumeroOrden "
                            "= ? AND C.CodigoArticulo = ? AND C.NumeroOperacion = ? ORDER BY C.NumeroSecuencia"),

@@ -8,6 +8,7 @@
 #include "core/data/module/Numeracion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlTypedRows.h"
 #include "platform/db/SqlServerObjects.h"
 #include "stock/TMDAlmacen.h"
 
@@ -72,7 +73,7 @@ QList<int> TMDProduccion::MovimientosPropios(const TParteLeida& p, const QList<i
         return {};
     for (const QString& t : Tipos)
         tipos << QStringLiteral("?"), valores << t;
-    const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT Numero FROM MOVIMTO WHERE NumeroDocumento = ? AND "
+    const TSqlResult r = ExecuteRead(Conexion(), QStringLiteral("SELECT Numero FROM MOVIMTO WHERE NumeroDocumento = ? AND "
                                                            "LineaDocumento = ? AND Numero IN (") +
                                                 numeros.join(QStringLiteral(", ")) +
                                                 QStringLiteral(") AND TipoMovimiento IN (") +
@@ -102,7 +103,7 @@ TMDProduccion::TParteLeida TMDProduccion::LeerParte(const TClaveParte& Clave)
             n.prepend(QStringLiteral("P."));
         return c.join(QStringLiteral(", "));
     }();
-    const TSqlResult r = Conexion().Execute(
+    const TSqlResult r = ExecuteRead(Conexion(),
         QStringLiteral("SELECT ") + columnas +
             QStringLiteral(", O.NumeroOrden, O.NumeroSecuencia, O.CodigoComponente, O.NumeroOperacion, "
                            "O.CodigoProceso, O.TiempoPreparacionPrev, O.TiempoEjecucionPrev, O.UnidadTiempo, "
@@ -170,13 +171,14 @@ bool TMDProduccion::ActualizarParte(int CodigoOperario, const QDateTime& Fecha, 
     TEstadoPosteo estado;
     estado.Almacen = CodigoAlmacenOF(parte.NumeroOrden);
     // The production and bonus parameters in one read: either row may be missing.
-    const TSqlResult p = Conexion().Execute(
+    const TSqlResult p = ExecuteRead(Conexion(),
         QStringLiteral("SELECT Q.RecalculoCosteAutomatico, Q.TipoCalculoCostes, Q.OperarioPorDefecto, "
                        "Q.MantenerStockEntradasComp, Q.SolicitarDtoMateriales, Q.Hay, X.IdRegistro, X.ActANoControl, "
                        "X.ActParadaImputable, X.ActParadaNoImputable FROM (SELECT 1 AS Uno) U LEFT JOIN (SELECT "
                        "RecalculoCosteAutomatico, TipoCalculoCostes, OperarioPorDefecto, MantenerStockEntradasComp, "
                        "SolicitarDtoMateriales, 1 AS Hay FROM PARAPROD ORDER BY IdRegistro DESC LIMIT 1) Q ON 1 = 1 "
-                       "LEFT JOIN PARAPRIM X ON X.IdRegistro = 1"));
+                       "LEFT JOIN PARAPRIM X ON X.IdRegistro = 1"),
+        {});
     if (p.ok && !p.rows.isEmpty()) {
         const auto& v = p.rows[0];
         if (!v[5].isNull()) {
@@ -261,7 +263,7 @@ void TMDProduccion::GenerarBonoParte(const TEstadoPosteo& Estado, const TParteLe
     }
     if (p.CodigoIncidencia != 0) {
         const TSqlResult inc =
-            c.Execute(QStringLiteral("SELECT Imputable FROM INCIDENC WHERE Codigo = ?"), {p.CodigoIncidencia});
+            ExecuteRead(c, QStringLiteral("SELECT Imputable FROM INCIDENC WHERE Codigo = ?"), {p.CodigoIncidencia});
         const bool imputable = !inc.ok || inc.rows.isEmpty() || EsSI(TextoValorRecortado(inc.rows[0][0]));
         tipo = imputable ? QStringLiteral("Parada Imputable") : QStringLiteral("Parada No Imputable");
         act = actividad(imputable ? 1 : 2);
@@ -301,7 +303,7 @@ void TMDProduccion::EntradasParte(TEstadoPosteo& Estado, const TParteLeida& p)
     // posted for the first time names none: nothing to read).
     const bool nombraEntradas = p.NumeroMovimientoEntrada > 0 || p.NumeroMovimientoDefect > 0;
     const TSqlResult existentes =
-        nombraEntradas ? c.Execute(QStringLiteral("SELECT Numero, NumeroLote, TipoMovimiento FROM MOVIMTO WHERE Numero "
+        nombraEntradas ? ExecuteRead(c, QStringLiteral("SELECT Numero, NumeroLote, TipoMovimiento FROM MOVIMTO WHERE Numero "
                                                   "IN (?, ?) AND NumeroDocumento = ? AND LineaDocumento = ?"),
                                    {p.NumeroMovimientoEntrada, p.NumeroMovimientoDefect, p.NumeroOrden,
                                     p.NumeroSecuencia})
@@ -317,7 +319,7 @@ void TMDProduccion::EntradasParte(TEstadoPosteo& Estado, const TParteLeida& p)
     TImporte precio;
     if (Estado.Standard)
         precio = TImporte::DeDouble(NumeroValor(
-            c.Execute(QStringLiteral("SELECT PrecioStandard FROM ARTICULO WHERE Codigo = ?"), {p.CodigoComponente})
+            ExecuteRead(c, QStringLiteral("SELECT PrecioStandard FROM ARTICULO WHERE Codigo = ?"), {p.CodigoComponente})
                 .rows.value(0)
                 .value(0)));
     else
@@ -349,7 +351,7 @@ void TMDProduccion::EntradasParte(TEstadoPosteo& Estado, const TParteLeida& p)
         // Defective pieces go into the lot the finished ones were given.
         if (!loteEntrada && Estado.Lotes)
             loteDefectuosas = TextoValor(
-                c.Execute(QStringLiteral("SELECT NumeroLote FROM MOVIMTO WHERE Numero = ?"), {numero}).rows.value(0).value(0));
+                ExecuteRead(c, QStringLiteral("SELECT NumeroLote FROM MOVIMTO WHERE Numero = ?"), {numero}).rows.value(0).value(0));
     }
     const std::optional<QString> loteDefecto = lote(p.NumeroMovimientoDefect, QStringLiteral("EDF"));
     if (p.CantidadDefectuosas != 0 || loteDefecto)
@@ -371,7 +373,7 @@ void TMDProduccion::ParteSiguiente(TEstadoPosteo& Estado, const TParteLeida& p)
     if (GradoAvanceOperacion(p.NumeroOrden, p.NumeroSecuencia) < QLatin1String("2"))
         return;
     TSqlConnection& c = Conexion();
-    const TSqlResult s = c.Execute(
+    const TSqlResult s = ExecuteRead(c,
         QStringLiteral("SELECT NumeroSecuencia, CodigoComponente, NumeroOperacion, CodigoProceso, "
                        "TiempoPreparacionPrev, TiempoEjecucionPrev, UnidadTiempo, TipoOperacion, Tarifa, "
                        "FactorConversionCompra, CantidadLote FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia > ? "
@@ -404,7 +406,7 @@ void TMDProduccion::ParteSiguiente(TEstadoPosteo& Estado, const TParteLeida& p)
                                             "TiempoPreparacion = ?, TiempoEjecucion = ?, Tarifa = ?, Importe = ?");
 
     // A part posted again posts again the successor it created before, never a second one.
-    const TSqlResult enlace = c.Execute(
+    const TSqlResult enlace = ExecuteRead(c,
         QStringLiteral("SELECT L.CodigoOperario, L.Fecha, L.Hora, L.NumeroParte FROM PARTESIG L JOIN PARTE P ON "
                        "P.CodigoOperario = L.CodigoOperario AND P.Fecha = L.Fecha AND P.Hora = L.Hora AND "
                        "P.NumeroParte = L.NumeroParte WHERE L.CodigoOperarioOrigen = ? AND L.FechaOrigen = ? AND "

@@ -686,6 +686,52 @@ TEST_P(SqlConnectionTest, PassesOverManyRowsReadAndWriteEachRow)
     EXPECT_TRUE(c->LastError().startsWith("El nombre de columna")) << qPrintable(c->LastError());
 }
 
+// A statement run for many rows is kept for its next run of the same text: each run writes its
+// own values in every row, also after a run that a taken key stopped, after another connection
+// added a column to the table, and after the table was dropped and made again.
+TEST_P(SqlConnectionTest, AStatementRunForManyRowsRunsAgainWithItsOwnValues)
+{
+    CreateClientes();
+    const auto escribir = [&](int desde, int filas) {
+        return c->ExecuteForRows("INSERT INTO CLIENTE (Codigo, Nombre, Notas) VALUES (?, ?, ?)", 3, filas,
+                                 [&](int i, QVariant* v) {
+                                     v[0] = desde + i;
+                                     v[1] = QStringLiteral("n%1").arg(desde + i);
+                                     v[2] = i % 2 ? QVariant() : QVariant(QStringLiteral("x%1").arg(desde));
+                                 });
+    };
+    const auto escritas = [&] {
+        QStringList t;
+        for (const auto& f : Exec("SELECT Codigo, Nombre, Notas FROM CLIENTE WHERE Codigo >= 10 ORDER BY Codigo").rows)
+            t << f[0].toString() + '|' + f[1].toString() + '|' + (f[2].isNull() ? QStringLiteral("null") : f[2].toString());
+        return t.join(' ');
+    };
+    ASSERT_TRUE(c->BeginTransaction());
+    ASSERT_TRUE(escribir(10, 3)) << qPrintable(c->LastError());
+    ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
+    ASSERT_TRUE(c->BeginTransaction());
+    EXPECT_FALSE(escribir(12, 2));
+    EXPECT_TRUE(c->LastError().contains("PRIMARY KEY")) << qPrintable(c->LastError());
+    ASSERT_TRUE(c->Rollback());
+    ASSERT_TRUE(c->BeginTransaction());
+    ASSERT_TRUE(escribir(20, 2)) << qPrintable(c->LastError());
+    ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
+    EXPECT_EQ(escritas(), "10|n10|x10 11|n11|null 12|n12|x10 20|n20|x20 21|n21|null");
+
+    TSqlConnection otra;
+    OpenOrCreate(otra, m_main);
+    ASSERT_TRUE(otra.ExecuteNative("ALTER TABLE CLIENTE ADD COLUMN Zona varchar(10)").ok)
+        << qPrintable(otra.LastError());
+    otra.Close();
+    ASSERT_TRUE(escribir(30, 1)) << qPrintable(c->LastError());
+    EXPECT_EQ(Value("SELECT Nombre FROM CLIENTE WHERE Codigo = 30").toString(), "n30");
+
+    Exec("DROP TABLE CLIENTE");
+    CreateClientes();
+    ASSERT_TRUE(escribir(40, 2)) << qPrintable(c->LastError());
+    EXPECT_EQ(escritas(), "40|n40|x40 41|n41|null");
+}
+
 // Bound texts are stored whole and checked by their length in characters, whether a statement
 // runs once or for many rows: empty, accented, at the column's limit and over it; on SQLite a
 // text holding a NUL keeps what follows it (PostgreSQL refuses such a text).
