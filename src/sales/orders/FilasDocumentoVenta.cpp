@@ -46,8 +46,10 @@ QVariant CampoDocumentoVenta(const QVariantMap& Fila, const QString& Campo)
     const auto it = Fila.constFind(Campo);
     if (it != Fila.constEnd())
         return *it;
+    // Names that differ only in case are as long (case folding maps a character to one), so a
+    // name asked of a row that lacks it costs a length comparison per column.
     for (auto i = Fila.constBegin(); i != Fila.constEnd(); ++i)
-        if (i.key().compare(Campo, Qt::CaseInsensitive) == 0)
+        if (i.key().size() == Campo.size() && i.key().compare(Campo, Qt::CaseInsensitive) == 0)
             return i.value();
     return {};
 }
