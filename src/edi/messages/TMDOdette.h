@@ -70,6 +70,10 @@ struct TDatosSalidaEDI {
     // The run's articles, each once: the first of them a template asks about has the rows and
     // the customer's specifications of all of them read in a few statements.
     QStringList Articulos;
+    // The article a line's fields asked about last, with its row (a line asks several times).
+    QString ArticuloVisto;
+    QVariantMap FilaArticuloVista;
+    bool HayArticuloVisto = false;
 };
 
 // One article of a despatch advice as its writer gathers it, and one container type; the

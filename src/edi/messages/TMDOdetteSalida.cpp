@@ -179,6 +179,8 @@ void TMDOdette::RecordarFilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, c
 // and any other article is read alone.
 QVariantMap TMDOdette::ArticuloSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo)
 {
+    if (Datos.HayArticuloVisto && Datos.ArticuloVisto == CodigoArticulo)
+        return Datos.FilaArticuloVista;
     static const QString leidos = QStringLiteral("ArticulosSalida\x1f");
     if (!Datos.Consultas.contains(leidos) && Datos.Articulos.contains(CodigoArticulo)) {
         Datos.Consultas.insert(leidos, {});
@@ -195,7 +197,10 @@ QVariantMap TMDOdette::ArticuloSalida(TDatosSalidaEDI& Datos, const QString& Cod
             }
         }
     }
-    return FilaSalida(Datos, kArticuloSalida, {CodigoArticulo});
+    Datos.FilaArticuloVista = FilaSalida(Datos, kArticuloSalida, {CodigoArticulo});
+    Datos.ArticuloVisto = CodigoArticulo;
+    Datos.HayArticuloVisto = true;
+    return Datos.FilaArticuloVista;
 }
 
 // The customer's specification of the article (MirarEspecificacionCliente's answer, a list by
@@ -284,25 +289,26 @@ bool TMDOdette::ValorComunSalida(const QString& NombreCampo, const QString& Plan
     } else if (!Datos.LineasAbiertas) {
         return false;
     } else {
-        const QString articulo = TextoSalidaEDI(Datos.Linea, QStringLiteral("CodigoArticulo"));
+        // Read only by the fields that name the article.
+        const auto articulo = [&Datos] { return TextoSalidaEDI(Datos.Linea, QStringLiteral("CodigoArticulo")); };
         if (n == QLatin1String("NumeroLinea")) {
             Valor = QString::number(Datos.NumeroLineas);
         } else if (n == QLatin1String("CodigoArticulo")) {
-            Valor = articulo;
+            Valor = articulo();
         } else if (n == QLatin1String("DescripcionArticulo")) {
             Valor = Texto35(Datos.Linea, QStringLiteral("Descripcion"));
         } else if (n == QLatin1String("CodigoAlternativo")) {
-            Valor = EspecificacionSalida(Datos, int(NumeroSalidaEDI(Datos.Cliente, QStringLiteral("Codigo"))), articulo,
+            Valor = EspecificacionSalida(Datos, int(NumeroSalidaEDI(Datos.Cliente, QStringLiteral("Codigo"))), articulo(),
                                          QStringLiteral("CodigoAlternativo"))
                         .value(0)
                         .toString()
                         .trimmed();
         } else if (n == QLatin1String("CodigoEAN")) {
-            Valor = TextoSalidaEDI(ArticuloSalida(Datos, articulo), QStringLiteral("CodigoEAN"));
+            Valor = TextoSalidaEDI(ArticuloSalida(Datos, articulo()), QStringLiteral("CodigoEAN"));
         } else if (n == QLatin1String("UnidadMedida")) {
-            Valor = UnidadSalida(Datos, articulo, true);
+            Valor = UnidadSalida(Datos, articulo(), true);
         } else if (n == QLatin1String("PesoNetoArticulo")) {
-            const QVariantMap a = ArticuloSalida(Datos, articulo);
+            const QVariantMap a = ArticuloSalida(Datos, articulo());
             Valor = NumeroPunto(TextoANumero(TextoSalidaEDI(a, QStringLiteral("MasaNeta"))), Plantilla);
         } else if (n == QLatin1String("PrecioLinea")) {
             Valor = NumeroPunto(NumeroSalidaEDI(Datos.Linea, QStringLiteral("Precio")), Plantilla);
