@@ -162,6 +162,8 @@ void MedirSalidaEDI(const TSqlConnectionParams& base, const char* motor)
 {
     static const char* kPrefijos[] = {"bedsa", "bedsb", "bedsc"};
     int n = 0;
+    // Each engine counts its own statements (PostgreSQL's server count is not SQLite's).
+    qint64 sentenciasFactura = -1;
     for (const auto& [despacho, lineas] : {std::pair{false, kLineas / 2}, std::pair{false, kLineas}, std::pair{true, kLineas}}) {
         g_despacho = despacho;
         g_lineas = lineas;
@@ -171,7 +173,6 @@ void MedirSalidaEDI(const TSqlConnectionParams& base, const char* motor)
         const bench::TMedidaCaminos m = bench::MedirCaminos(base, caminos);
         // A look-up is read once a run: an invoice of twice the lines over the same articles and
         // notes costs the same statements.
-        static qint64 sentenciasFactura = -1;
         if (!despacho && sentenciasFactura >= 0)
             BenchCheckCount(m.Sentencias[0], sentenciasFactura, "sentencias por mensaje");
         if (!despacho)

@@ -7,6 +7,7 @@
 #include "sales/orders/FilasDocumentoVenta.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <QVariantMap>
 
 inline QString TextoSalidaEDI(const QVariantMap& Fila, const QString& Campo)
@@ -44,3 +45,6 @@ inline QString FechaMascaraEDI(const QVariant& Valor, const QString& Plantilla)
         throw EErrorMascara(QStringLiteral("'%1' is not a valid date").arg(Valor.toString()).toStdString());
     return FormatearMascaraFechaHora(Plantilla, f);
 }
+
+// The articles of a run's lines, each once in the order of the lines.
+QStringList ArticulosDeLineasSalida(const QList<QVariantMap>& Lineas);

@@ -67,6 +67,13 @@ struct TDatosSalidaEDI {
     int NumeroSegmentos = 0;
     QDateTime Ahora;
     QHash<QString, QVariantMap> Consultas;
+    // The run's articles, each once: the first of them a template asks about has the rows and
+    // the customer's specifications of all of them read in a few statements.
+    QStringList Articulos;
+    // The article a line's fields asked about last, with its row (a line asks several times).
+    QString ArticuloVisto;
+    QVariantMap FilaArticuloVista;
+    bool HayArticuloVisto = false;
 };
 
 // One article of a despatch advice as its writer gathers it, and one container type; the
@@ -504,6 +511,11 @@ private:
     bool ValorComunSalida(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos,
                           QString& Valor);
     QString UnidadSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo, bool Alternativa);
+    QVariantMap ArticuloSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo);
+    QVariantList EspecificacionSalida(TDatosSalidaEDI& Datos, int CodigoCliente, const QString& CodigoArticulo,
+                                      const QString& Campos);
+    void RecordarFilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores,
+                            const QVariantMap& Fila) const;
     void ProcesarLineaNexMart(TPlantillaSalidaEDI& Plantilla, const QString& Linea, TDatosSalidaEDI& Datos,
                               TFacturaNexMart& Factura, bool Escribir);
     QString ValorCampoFacturaNexMart(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos,
@@ -512,6 +524,7 @@ private:
                             TFacturaNexMart& Factura, QString& Valor);
     bool ParteNexMart(const QString& NombreCampo, TDatosSalidaEDI& Datos, TFacturaNexMart& Factura, QString& Valor);
     void ReunirListaEmpaque(TDespachoEDI& d);
+    void LineasListaEmpaque(TDespachoEDI& d);
     void ReunirLineasAlbaran(TDespachoEDI& d);
     void DatosPedidoDespacho(TDespachoEDI& d, TArticuloDespachoEDI& a, const QVariantMap& Linea);
     void EscribirJerarquico(TDespachoEDI& d);
@@ -552,8 +565,10 @@ private:
         // case), read once and kept as the run adds and deletes orders.
         QHash<QString, QList<int>> Referencias;
         QHash<QString, int> Marcas;
-        // The message's articles, and their sales VAT and surcharge rates by tax mode.
+        // The message's articles (each once, and as a set for the lines' look-ups), and their
+        // sales VAT and surcharge rates by tax mode.
         QStringList Articulos;
+        QSet<QString> ArticulosMensaje;
         QHash<QString, QHash<QString, QPair<double, double>>> Tasas;
         // What a new header takes from its customer and address, and the customer's carriage
         // rates by tax mode: the same for every order of the run.

@@ -24,6 +24,10 @@ struct TDespachoEDI {
     bool Vda = false;
     int NumeroAlbaran = 0;
     QList<QVariantMap> Packing;
+    // The delivery-note line of each packing row (empty when it has none), and the packing rows
+    // of each article in their order.
+    QList<QVariantMap> LineasPacking;
+    QHash<QString, QList<int>> PackingPorArticulo;
     const TArticuloDespachoEDI* Articulo = nullptr;
     const TContenedorDespachoEDI* Contenedor = nullptr;
     QString Etiqueta, Lote; // given to the section running
@@ -131,17 +135,37 @@ void TMDOdette::DatosPedidoDespacho(TDespachoEDI& d, TArticuloDespachoEDI& a, co
     a.LineaRegistroPedido = linea;
 }
 
+// The note's lines are read in one statement and kept as each would be read alone; a packing
+// row whose line is not among them reads it alone (and finds none).
+void TMDOdette::LineasListaEmpaque(TDespachoEDI& d)
+{
+    const QString sql = QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ? AND Linea = ?");
+    for (const QVariantMap& linea : TodasFilasDocumentoVenta(
+             Conexion(), QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ? ORDER BY Linea"), {d.NumeroAlbaran}))
+        RecordarFilaSalida(d.Datos, sql, {d.NumeroAlbaran, int(NumeroSalidaEDI(linea, QStringLiteral("Linea")))}, linea);
+    d.LineasPacking.clear();
+    d.PackingPorArticulo.clear();
+    for (const QVariantMap& fila : std::as_const(d.Packing)) {
+        const QVariantMap linea =
+            FilaSalida(d.Datos, sql, {d.NumeroAlbaran, int(NumeroSalidaEDI(fila, QStringLiteral("LineaAlbaran")))});
+        if (!linea.isEmpty())
+            d.PackingPorArticulo[TextoSalidaEDI(linea, QStringLiteral("CodigoArticulo"))] << int(d.LineasPacking.size());
+        d.LineasPacking << linea;
+    }
+    d.Datos.Articulos = ArticulosDeLineasSalida(d.LineasPacking);
+}
+
 void TMDOdette::ReunirListaEmpaque(TDespachoEDI& d)
 {
     d.Packing = TodasFilasDocumentoVenta(Conexion(),
                                          QStringLiteral("SELECT * FROM LPACKING WHERE NumeroAlbaran = ? ORDER BY Linea"),
                                          {d.NumeroAlbaran});
+    LineasListaEmpaque(d);
     const int cliente = int(NumeroSalidaEDI(d.Datos.Documento, QStringLiteral("CodigoCliente")));
     int ultimoContenedor = 0;
-    for (const QVariantMap& fila : std::as_const(d.Packing)) {
-        const QVariantMap linea =
-            FilaSalida(d.Datos, QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ? AND Linea = ?"),
-                       {d.NumeroAlbaran, int(NumeroSalidaEDI(fila, QStringLiteral("LineaAlbaran")))});
+    for (qsizetype i = 0; i < d.Packing.size(); ++i) {
+        const QVariantMap& fila = d.Packing[i];
+        const QVariantMap& linea = d.LineasPacking[i];
         if (!linea.isEmpty()) {
             const QString articulo = TextoSalidaEDI(linea, QStringLiteral("CodigoArticulo"));
             const bool nuevo = !d.T->Temporal.contains(articulo);
@@ -159,16 +183,13 @@ void TMDOdette::ReunirListaEmpaque(TDespachoEDI& d)
             a.TipoEnvase = TextoSalidaEDI(envase, QStringLiteral("TipoEnvase"));
             // The customer's specification of the article is the same for each of its packages.
             const QVariantList especificacion =
-                nuevo ? Almacen()
-                            .MirarEspecificacionCliente(cliente, articulo, QStringLiteral("CodigoAlternativo;CantidadPorEnvase"))
-                            .toList()
+                nuevo ? EspecificacionSalida(d.Datos, cliente, articulo, QStringLiteral("CodigoAlternativo;CantidadPorEnvase"))
                       : QVariantList();
             if (!especificacion.isEmpty()) {
                 a.CodigoAlternativo = especificacion.value(0).toString().trimmed();
                 a.CantidadPorEnvase = especificacion.value(1).toDouble();
             }
-            const QVariantMap articuloFila = FilaSalida(
-                d.Datos, QStringLiteral("SELECT UnidadMedida, Version, CodigoEAN FROM ARTICULO WHERE Codigo = ?"), {articulo});
+            const QVariantMap articuloFila = ArticuloSalida(d.Datos, articulo);
             a.UnidadMedida = TextoSalidaEDI(articuloFila, QStringLiteral("UnidadMedida"));
             if (a.UnidadMedida.isEmpty())
                 a.UnidadMedida = QStringLiteral("PCE");
@@ -199,14 +220,9 @@ void TMDOdette::EscribirPlano(TDespachoEDI& d)
     for (auto a = d.T->Temporal.cbegin(); a != d.T->Temporal.cend(); ++a) {
         d.Articulo = &a.value();
         d.Seccion(QStringLiteral("[LINEAS_CABECERA]"));
-        for (const QVariantMap& fila : std::as_const(d.Packing)) {
-            const QVariantMap linea =
-                FilaSalida(d.Datos, QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ? AND Linea = ?"),
-                           {d.NumeroAlbaran, int(NumeroSalidaEDI(fila, QStringLiteral("LineaAlbaran")))});
-            if (!linea.isEmpty() && TextoSalidaEDI(linea, QStringLiteral("CodigoArticulo")) == a.key())
-                d.Seccion(QStringLiteral("[LINEAS_LINEAS]"), TextoSalidaEDI(fila, QStringLiteral("NumeroEtiquetaEnvase")),
-                          TextoSalidaEDI(linea, QStringLiteral("NumeroLote")));
-        }
+        for (int i : d.PackingPorArticulo.value(a.key()))
+            d.Seccion(QStringLiteral("[LINEAS_LINEAS]"), TextoSalidaEDI(d.Packing[i], QStringLiteral("NumeroEtiquetaEnvase")),
+                      TextoSalidaEDI(d.LineasPacking[i], QStringLiteral("NumeroLote")));
         d.Seccion(QStringLiteral("[LINEAS_PIE]"));
         ++d.NumeroPosicion;
     }
@@ -268,6 +284,7 @@ void TMDOdette::ReunirLineasAlbaran(TDespachoEDI& d)
     const QList<QVariantMap> lineas = TodasFilasDocumentoVenta(
         Conexion(), QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ? ORDER BY Linea"), {d.NumeroAlbaran});
     const int cliente = int(NumeroSalidaEDI(d.Datos.Documento, QStringLiteral("CodigoCliente")));
+    d.Datos.Articulos = ArticulosDeLineasSalida(lineas);
     for (const QVariantMap& linea : lineas) {
         const QString articulo = TextoSalidaEDI(linea, QStringLiteral("CodigoArticulo"));
         if (articulo.isEmpty())
@@ -280,14 +297,10 @@ void TMDOdette::ReunirLineasAlbaran(TDespachoEDI& d)
         a.NumeroEnvases += qint64(std::trunc(NumeroSalidaEDI(linea, QStringLiteral("NumeroBultos"))));
         a.CantidadTotal += NumeroSalidaEDI(linea, QStringLiteral("Cantidad"));
         const QVariantList especificacion =
-            nuevo ? Almacen().MirarEspecificacionCliente(cliente, articulo, QStringLiteral("CodigoAlternativo")).toList()
-                  : QVariantList();
+            nuevo ? EspecificacionSalida(d.Datos, cliente, articulo, QStringLiteral("CodigoAlternativo")) : QVariantList();
         if (!especificacion.isEmpty())
             a.CodigoAlternativo = especificacion.value(0).toString().trimmed();
-        const QVariantMap fila = FilaSalida(
-            d.Datos,
-            QStringLiteral("SELECT UnidadMedida, Version, CantidadPorEnvase, CodigoEAN FROM ARTICULO WHERE Codigo = ?"),
-            {articulo});
+        const QVariantMap fila = ArticuloSalida(d.Datos, articulo);
         a.UnidadMedida = TextoSalidaEDI(fila, QStringLiteral("UnidadMedida"));
         if (a.UnidadMedida.isEmpty())
             a.UnidadMedida = QStringLiteral("PCE");
@@ -380,14 +393,17 @@ QString TMDOdette::ValorCampoAlbaranEDI(const QString& NombreCampo, const QStrin
     if (n.size() == 18 && n.startsWith(QLatin1String("NumeroSegmentos71")) && n[17] >= QLatin1Char('1') &&
         n[17] <= QLatin1Char('9'))
         return numero(d.Registros7[n[17].digitValue()]);
-    const QHash<QString, double> run = {{QStringLiteral("NivelJerarquico"), d.NivelJerarquico},
-                                        {QStringLiteral("NivelJerarquicoPadre"), d.NivelJerarquicoPadre},
-                                        {QStringLiteral("NivelJerarquicoContenedor"), d.NivelJerarquicoContenedor},
-                                        {QStringLiteral("TipoJerarquia"), d.TipoJerarquia},
-                                        {QStringLiteral("NumeroEnvasesContenedor"), d.NumeroEnvasesContenedor},
-                                        {QStringLiteral("CantidadPorContenedor"), d.CantidadPorContenedor}};
-    if (run.contains(n))
-        return numero(run.value(n));
+    using TContador = double (*)(const TDespachoEDI&);
+    static const QHash<QString, TContador> contadores = {
+        {QStringLiteral("NivelJerarquico"), [](const TDespachoEDI& r) { return double(r.NivelJerarquico); }},
+        {QStringLiteral("NivelJerarquicoPadre"), [](const TDespachoEDI& r) { return double(r.NivelJerarquicoPadre); }},
+        {QStringLiteral("NivelJerarquicoContenedor"),
+         [](const TDespachoEDI& r) { return double(r.NivelJerarquicoContenedor); }},
+        {QStringLiteral("TipoJerarquia"), [](const TDespachoEDI& r) { return double(r.TipoJerarquia); }},
+        {QStringLiteral("NumeroEnvasesContenedor"), [](const TDespachoEDI& r) { return double(r.NumeroEnvasesContenedor); }},
+        {QStringLiteral("CantidadPorContenedor"), [](const TDespachoEDI& r) { return r.CantidadPorContenedor; }}};
+    if (const auto contador = contadores.constFind(n); contador != contadores.constEnd())
+        return numero((*contador)(d));
     if (n == QLatin1String("ClaseEnvase"))
         return d.ClaseEnvase;
     if (n.isEmpty())
@@ -502,14 +518,15 @@ QString TMDOdette::ValorCampoAlbaranEDI(const QString& NombreCampo, const QStrin
         return texto(d.Etiqueta);
     if (n == QLatin1String("NumeroLote"))
         return texto(d.Lote);
-    const QHash<QString, QString> limpios = {{QStringLiteral("CodigoArticulo"), a.CodigoArticulo},
-                                             {QStringLiteral("CodigoAlternativo"), a.CodigoAlternativo},
-                                             {QStringLiteral("CodigoEAN"), a.CodigoEAN},
-                                             {QStringLiteral("DescripcionArticulo"), a.DescripcionArticulo},
-                                             {QStringLiteral("Version"), a.Version},
-                                             {QStringLiteral("SuPedido"), a.SuPedido}};
-    if (limpios.contains(n))
-        return texto(LimpiarTextoEDI(limpios.value(n)));
+    static const QHash<QString, QString TArticuloDespachoEDI::*> limpios = {
+        {QStringLiteral("CodigoArticulo"), &TArticuloDespachoEDI::CodigoArticulo},
+        {QStringLiteral("CodigoAlternativo"), &TArticuloDespachoEDI::CodigoAlternativo},
+        {QStringLiteral("CodigoEAN"), &TArticuloDespachoEDI::CodigoEAN},
+        {QStringLiteral("DescripcionArticulo"), &TArticuloDespachoEDI::DescripcionArticulo},
+        {QStringLiteral("Version"), &TArticuloDespachoEDI::Version},
+        {QStringLiteral("SuPedido"), &TArticuloDespachoEDI::SuPedido}};
+    if (const auto limpio = limpios.constFind(n); limpio != limpios.constEnd())
+        return texto(LimpiarTextoEDI(a.**limpio));
     if (n == QLatin1String("Cantidad"))
         return punto(mil(double(a.Cantidad)));
     if (n == QLatin1String("NumeroEnvases"))

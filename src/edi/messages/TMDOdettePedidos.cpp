@@ -19,6 +19,7 @@
 #include "stock/TMDAlmacen.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace
@@ -48,6 +49,42 @@ QString ElementoTexto(const QVariant& Lista, int i)
 {
     const QVariantList l = Lista.toList();
     return i < l.size() ? TextoValorRecortado(l[i]) : QString();
+}
+
+// The columns of a generated order line, in the order its values are given.
+constexpr const char* kColumnasLineaGenerada[] = {
+    "NumeroRegistro", "Linea",         "CodigoCliente", "CodigoArticulo", "Descripcion",    "DescripcionAmpliada",
+    "Version",        "Cantidad",      "Fecha",         "Estado",         "PorcentajeIVA",  "PorcentajeRgo",
+    "Precio",         "Dto1",          "Dto2",          "Dto3",           "Importe",        "SuLineaPedido",
+    "Observaciones",  "FechaEntregaJIT", "FechaEntrega"};
+constexpr int kNumeroColumnasLineaGenerada = int(std::size(kColumnasLineaGenerada));
+
+// The insert of a generated order line with the columns given a value (one left without keeps
+// its default, as a message line without a delivery date does), and those values to bind. The
+// text is the same for every line of the same columns, so the connection runs the statement it
+// prepared for the first; made once a set of columns.
+const QString& SqlLineaGenerada(const QVariantList& Valores, QVariantList& Ligados)
+{
+    quint32 dadas = 0;
+    Ligados.clear();
+    for (int i = 0; i < kNumeroColumnasLineaGenerada; ++i)
+        if (Valores.value(i).isValid()) {
+            dadas |= 1u << i;
+            Ligados << Valores[i];
+        }
+    thread_local QHash<quint32, QString> textos;
+    auto it = textos.find(dadas);
+    if (it == textos.end()) {
+        QStringList columnas, marcas;
+        for (int i = 0; i < kNumeroColumnasLineaGenerada; ++i)
+            if (dadas & (1u << i)) {
+                columnas << QLatin1String(kColumnasLineaGenerada[i]);
+                marcas << QStringLiteral("?");
+            }
+        it = textos.insert(dadas, QStringLiteral("INSERT INTO LPEDIDO (%1) VALUES (%2)")
+                                      .arg(columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
+    }
+    return *it;
 }
 
 bool ParametroSI(TSqlConnection& c, const QString& Sql)
@@ -159,8 +196,13 @@ bool TMDOdette::GenerarPedidosDeCliente(const QString& NumeroMensaje)
         // The customer's specifications of the message's articles (prices, discounts, rates,
         // descriptions) read once for all its lines; forgotten however the run ends.
         QStringList articulos;
-        for (const QVariantMap& fila : filas)
-            articulos << Texto(fila, "CodigoArticulo");
+        for (const QVariantMap& fila : filas) {
+            const QString a = Texto(fila, "CodigoArticulo");
+            if (!m_generacion.ArticulosMensaje.contains(a)) {
+                m_generacion.ArticulosMensaje.insert(a);
+                articulos << a;
+            }
+        }
         m_generacion.Articulos = articulos;
         if (!filas.isEmpty())
             Almacen().RecordarEspecificaciones(Entero(filas.constFirst(), "CodigoCliente"), articulos,
@@ -385,33 +427,36 @@ void TMDOdette::AltaLineaRegistro(const QVariantMap& Fila, int NumeroRegistro, i
         observaciones = tipoEntrega + QLatin1Char(' ') + situacion + QLatin1Char(' ') + observaciones;
 
     // Descriptions go in verbatim through bound values: their quotes and line breaks stay.
-    QVariantMap linea;
-    linea.insert(QStringLiteral("NumeroRegistro"), NumeroRegistro);
-    linea.insert(QStringLiteral("Linea"), LineaRegistro);
-    linea.insert(QStringLiteral("CodigoCliente"), cliente);
-    linea.insert(QStringLiteral("CodigoArticulo"), articulo);
-    linea.insert(QStringLiteral("Descripcion"), descripcion);
-    linea.insert(QStringLiteral("DescripcionAmpliada"), ampliada);
-    linea.insert(QStringLiteral("Version"), version);
-    linea.insert(QStringLiteral("Cantidad"), cantidad);
-    linea.insert(QStringLiteral("Fecha"), CampoDocumentoVenta(Fila, "FechaMensaje"));
-    linea.insert(QStringLiteral("FechaEntregaJIT"), pedida.isValid() ? QVariant(pedida) : QVariant());
-    linea.insert(QStringLiteral("FechaEntrega"), salida.isValid() ? QVariant(salida) : QVariant());
-    linea.insert(QStringLiteral("Estado"), kPendiente);
     const QPair<double, double> tasas = TasasGeneracion(cliente, articulo, modalidad);
-    linea.insert(QStringLiteral("PorcentajeIVA"), tasas.first);
-    linea.insert(QStringLiteral("PorcentajeRgo"), tasas.second);
-    linea.insert(QStringLiteral("Precio"), precio);
-    linea.insert(QStringLiteral("Dto1"), dto1);
-    linea.insert(QStringLiteral("Dto2"), dto2);
-    linea.insert(QStringLiteral("Dto3"), dto3);
+    const QVariant fecha = CampoDocumentoVenta(Fila, "FechaMensaje");
     // The line amount's rule (CalculaImporteLinea's) with the decimals of the order's currency
     // read once for the run.
-    linea.insert(QStringLiteral("Importe"),
-                 TImporte::DeDouble(ImporteLineaDecimales(cantidad, precio, dto1, dto2, dto3, pedido.Decimales)).ADouble());
-    linea.insert(QStringLiteral("SuLineaPedido"), Entero(Fila, "Linea"));
-    linea.insert(QStringLiteral("Observaciones"), observaciones.left(40));
-    const TSqlResult r = InsertarFilaDocumentoVenta(c, QStringLiteral("LPEDIDO"), linea.keys(), linea);
+    const double importe =
+        TImporte::DeDouble(ImporteLineaDecimales(cantidad, precio, dto1, dto2, dto3, pedido.Decimales)).ADouble();
+    const QVariantList valores{NumeroRegistro,
+                               LineaRegistro,
+                               cliente,
+                               articulo,
+                               descripcion,
+                               ampliada,
+                               version,
+                               cantidad,
+                               fecha,
+                               kPendiente,
+                               tasas.first,
+                               tasas.second,
+                               precio,
+                               dto1,
+                               dto2,
+                               dto3,
+                               importe,
+                               Entero(Fila, "Linea"),
+                               observaciones.left(40),
+                               pedida.isValid() ? QVariant(pedida) : QVariant(),
+                               salida.isValid() ? QVariant(salida) : QVariant()};
+    QVariantList ligados;
+    const QString& sql = SqlLineaGenerada(valores, ligados);
+    const TSqlResult r = c.Execute(sql, ligados);
     if (!r.ok)
         throw std::runtime_error(("Error grabando la linea " + QString::number(LineaRegistro) + " del pedido " +
                                   QString::number(NumeroRegistro) + ": " + r.error)
@@ -746,7 +791,7 @@ QVariantMap TMDOdette::DatosArticuloGeneracion(const QString& CodigoArticulo)
 QPair<double, double> TMDOdette::TasasGeneracion(int CodigoCliente, const QString& CodigoArticulo,
                                                  const QString& Modalidad)
 {
-    if (m_generacion.Articulos.contains(CodigoArticulo)) {
+    if (m_generacion.ArticulosMensaje.contains(CodigoArticulo)) {
         auto porModalidad = m_generacion.Tasas.find(Modalidad);
         if (porModalidad == m_generacion.Tasas.end()) {
             QHash<QString, QPair<double, double>> tasas;

@@ -8,6 +8,7 @@
 #include "edi/messages/CamposSalidaEDI.h"
 #include "edi/messages/PlantillaSalidaEDI.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "platform/db/dataset/Field.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 #include "stock/TMDAlmacen.h"
@@ -129,17 +130,102 @@ QString TMDOdette::InstruccionesCfgEDI(const QString& CodigoCfgEDI) const
     return r.rows[0][0].toString();
 }
 
-QVariantMap TMDOdette::FilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const
+namespace
+{
+// What a run keeps a look-up's row under: its statement and its values.
+QString ClaveSalida(const QString& Sql, const QVariantList& Valores)
 {
     QString clave = Sql;
     for (const QVariant& v : Valores)
         clave += QLatin1Char('\x1f') + v.toString();
+    return clave;
+}
+} // namespace
+
+QStringList ArticulosDeLineasSalida(const QList<QVariantMap>& Lineas)
+{
+    QStringList articulos;
+    QSet<QString> vistos;
+    for (const QVariantMap& l : Lineas) {
+        const QString a = TextoSalidaEDI(l, QStringLiteral("CodigoArticulo"));
+        if (!a.isEmpty() && !vistos.contains(a)) {
+            vistos.insert(a);
+            articulos << a;
+        }
+    }
+    return articulos;
+}
+
+QVariantMap TMDOdette::FilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const
+{
+    const QString clave = ClaveSalida(Sql, Valores);
     const auto hallada = Datos.Consultas.constFind(clave);
     if (hallada != Datos.Consultas.constEnd())
         return *hallada;
     const QVariantMap fila = FilaDocumentoVenta(Conexion(), Sql, Valores);
     Datos.Consultas.insert(clave, fila);
     return fila;
+}
+
+// A row read with others in one statement, kept as FilaSalida would have read it alone.
+void TMDOdette::RecordarFilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores,
+                                   const QVariantMap& Fila) const
+{
+    Datos.Consultas.insert(ClaveSalida(Sql, Valores), Fila);
+}
+
+// The article's row. The first article asked has the rows of all the run's articles read, a
+// bound list a statement; only a row whose code is the one asked, spelt alike, is kept for it,
+// and any other article is read alone.
+QVariantMap TMDOdette::ArticuloSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo)
+{
+    if (Datos.HayArticuloVisto && Datos.ArticuloVisto == CodigoArticulo)
+        return Datos.FilaArticuloVista;
+    static const QString leidos = QStringLiteral("ArticulosSalida\x1f");
+    if (!Datos.Consultas.contains(leidos) && Datos.Articulos.contains(CodigoArticulo)) {
+        Datos.Consultas.insert(leidos, {});
+        const QSet<QString> articulos(Datos.Articulos.cbegin(), Datos.Articulos.cend());
+        for (const QVariantList& trozo : TrozosLista(Datos.Articulos)) {
+            const QList<QVariantMap> filas = TodasFilasDocumentoVenta(
+                Conexion(),
+                QStringLiteral("SELECT * FROM ARTICULO WHERE Codigo IN (%1)").arg(MarcadoresLista(int(trozo.size()))),
+                trozo);
+            for (const QVariantMap& fila : filas) {
+                const QString codigo = CampoDocumentoVenta(fila, QStringLiteral("Codigo")).toString();
+                if (articulos.contains(codigo))
+                    RecordarFilaSalida(Datos, kArticuloSalida, {codigo}, fila);
+            }
+        }
+    }
+    Datos.FilaArticuloVista = FilaSalida(Datos, kArticuloSalida, {CodigoArticulo});
+    Datos.ArticuloVisto = CodigoArticulo;
+    Datos.HayArticuloVisto = true;
+    return Datos.FilaArticuloVista;
+}
+
+// The customer's specification of the article (MirarEspecificacionCliente's answer, a list by
+// Campos). The first article asked has those of all the run's articles read together; what
+// that read does not answer is looked up alone, as before.
+QVariantList TMDOdette::EspecificacionSalida(TDatosSalidaEDI& Datos, int CodigoCliente, const QString& CodigoArticulo,
+                                             const QString& Campos)
+{
+    const QString prefijo =
+        QStringLiteral("Especificacion\x1f") + QString::number(CodigoCliente) + QLatin1Char('\x1f') + Campos + QLatin1Char('\x1f');
+    if (!Datos.Consultas.contains(prefijo) && Datos.Articulos.contains(CodigoArticulo)) {
+        Datos.Consultas.insert(prefijo, {});
+        QList<QPair<int, QString>> pares;
+        for (const QString& a : std::as_const(Datos.Articulos))
+            pares << qMakePair(CodigoCliente, a);
+        const auto leidas = Almacen().MirarEspecificacionesCliente(pares, Campos);
+        for (auto it = leidas.constBegin(); it != leidas.constEnd(); ++it)
+            Datos.Consultas.insert(prefijo + it.key().second, {{QStringLiteral("v"), *it}});
+    }
+    const QString clave = prefijo + CodigoArticulo;
+    auto hallada = Datos.Consultas.constFind(clave);
+    if (hallada == Datos.Consultas.constEnd())
+        hallada = Datos.Consultas.insert(
+            clave, {{QStringLiteral("v"), Almacen().MirarEspecificacionCliente(CodigoCliente, CodigoArticulo, Campos)}});
+    return hallada->value(QStringLiteral("v")).toList();
 }
 
 QString TMDOdette::TextoSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const
@@ -150,7 +236,7 @@ QString TMDOdette::TextoSalida(TDatosSalidaEDI& Datos, const QString& Sql, const
 
 QString TMDOdette::UnidadSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo, bool Alternativa)
 {
-    const QVariantMap a = FilaSalida(Datos, kArticuloSalida, {CodigoArticulo});
+    const QVariantMap a = ArticuloSalida(Datos, CodigoArticulo);
     const QString alternativa = TextoSalidaEDI(a, QStringLiteral("UnidadAlternativaVenta"));
     if (Alternativa && TextoSalidaEDI(Datos.Empresa, QStringLiteral("CantidadUdAltVenta")) == QLatin1String("SI") &&
         !alternativa.isEmpty())
@@ -203,29 +289,26 @@ bool TMDOdette::ValorComunSalida(const QString& NombreCampo, const QString& Plan
     } else if (!Datos.LineasAbiertas) {
         return false;
     } else {
-        const QString articulo = TextoSalidaEDI(Datos.Linea, QStringLiteral("CodigoArticulo"));
+        // Read only by the fields that name the article.
+        const auto articulo = [&Datos] { return TextoSalidaEDI(Datos.Linea, QStringLiteral("CodigoArticulo")); };
         if (n == QLatin1String("NumeroLinea")) {
             Valor = QString::number(Datos.NumeroLineas);
         } else if (n == QLatin1String("CodigoArticulo")) {
-            Valor = articulo;
+            Valor = articulo();
         } else if (n == QLatin1String("DescripcionArticulo")) {
             Valor = Texto35(Datos.Linea, QStringLiteral("Descripcion"));
         } else if (n == QLatin1String("CodigoAlternativo")) {
-            const QString clave = QStringLiteral("CodigoAlternativo\x1f") + articulo;
-            if (!Datos.Consultas.contains(clave)) {
-                const QVariantList l = Almacen()
-                                           .MirarEspecificacionCliente(int(NumeroSalidaEDI(Datos.Cliente, QStringLiteral("Codigo"))),
-                                                                       articulo, QStringLiteral("CodigoAlternativo"))
-                                           .toList();
-                Datos.Consultas.insert(clave, {{QStringLiteral("v"), l.isEmpty() ? QVariant() : l.first()}});
-            }
-            Valor = Datos.Consultas.value(clave).value(QStringLiteral("v")).toString().trimmed();
+            Valor = EspecificacionSalida(Datos, int(NumeroSalidaEDI(Datos.Cliente, QStringLiteral("Codigo"))), articulo(),
+                                         QStringLiteral("CodigoAlternativo"))
+                        .value(0)
+                        .toString()
+                        .trimmed();
         } else if (n == QLatin1String("CodigoEAN")) {
-            Valor = TextoSalidaEDI(FilaSalida(Datos, kArticuloSalida, {articulo}), QStringLiteral("CodigoEAN"));
+            Valor = TextoSalidaEDI(ArticuloSalida(Datos, articulo()), QStringLiteral("CodigoEAN"));
         } else if (n == QLatin1String("UnidadMedida")) {
-            Valor = UnidadSalida(Datos, articulo, true);
+            Valor = UnidadSalida(Datos, articulo(), true);
         } else if (n == QLatin1String("PesoNetoArticulo")) {
-            const QVariantMap a = FilaSalida(Datos, kArticuloSalida, {articulo});
+            const QVariantMap a = ArticuloSalida(Datos, articulo());
             Valor = NumeroPunto(TextoANumero(TextoSalidaEDI(a, QStringLiteral("MasaNeta"))), Plantilla);
         } else if (n == QLatin1String("PrecioLinea")) {
             Valor = NumeroPunto(NumeroSalidaEDI(Datos.Linea, QStringLiteral("Precio")), Plantilla);
@@ -289,6 +372,7 @@ QString TMDOdette::GenerarRespuestaPedidoEDI(int NumeroRegistro, const QString& 
                 Conexion(),
                 QStringLiteral("SELECT * FROM LPEDIDO WHERE NumeroRegistro = ? AND CodigoArticulo <> '' ORDER BY Linea"),
                 {NumeroRegistro});
+            datos.Articulos = ArticulosDeLineasSalida(lineas);
             datos.LineasAbiertas = true;
             for (const QVariantMap& linea : lineas) {
                 datos.Linea = linea;
@@ -411,6 +495,7 @@ QString TMDOdette::EscribirFacturaSalida(int NumeroFactura, const QString& PathA
             datos.Albaran = primero.isNull() ? QVariantMap() : albaran(primero);
             if (!datos.Albaran.isEmpty())
                 plantilla.ProcesarSeccionPlantilla(QStringLiteral("[CABECERA]"));
+            datos.Articulos = ArticulosDeLineasSalida(lineas);
             datos.LineasAbiertas = true;
             for (const QVariantMap& linea : lineas) {
                 const QVariantMap nota = albaran(CampoDocumentoVenta(linea, QStringLiteral("NumeroAlbaran")));

@@ -5,19 +5,42 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
+
+namespace
+{
+// The columns' places in the order of their names (a name given twice in the order of the
+// columns), so that each row's map is built by adding every name after the one before instead of
+// searching the map for each.
+QVector<int> OrdenColumnas(const QVector<TSqlColumn>& Columnas)
+{
+    QVector<int> orden(Columnas.size());
+    std::iota(orden.begin(), orden.end(), 0);
+    std::stable_sort(orden.begin(), orden.end(),
+                     [&](int a, int b) { return Columnas[a].name < Columnas[b].name; });
+    return orden;
+}
+
+// A row as a map of its columns; of a name given twice, the last column's value.
+QVariantMap FilaEnOrden(const QVector<TSqlColumn>& Columnas, const QVector<int>& Orden, const QVector<QVariant>& Valores)
+{
+    QVariantMap fila;
+    for (int i : Orden)
+        fila.insert(fila.constEnd(), Columnas[i].name, Valores[i]);
+    return fila;
+}
+} // namespace
 
 QVariantMap FilaDocumentoVenta(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
 {
-    QVariantMap fila;
     const TSqlResult r = c.Execute(Sql, Valores);
     if (!r.ok)
         throw std::runtime_error(r.error.toStdString());
     if (r.rows.isEmpty())
-        return fila;
-    for (int i = 0; i < r.columns.size(); ++i)
-        fila.insert(r.columns[i].name, r.rows[0][i]);
-    return fila;
+        return {};
+    return FilaEnOrden(r.columns, OrdenColumnas(r.columns), r.rows[0]);
 }
 
 QList<QVariantMap> TodasFilasDocumentoVenta(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
@@ -25,13 +48,11 @@ QList<QVariantMap> TodasFilasDocumentoVenta(TSqlConnection& c, const QString& Sq
     const TSqlResult r = c.Execute(Sql, Valores);
     if (!r.ok)
         throw std::runtime_error(r.error.toStdString());
+    const QVector<int> orden = OrdenColumnas(r.columns);
     QList<QVariantMap> filas;
-    for (const auto& valores : r.rows) {
-        QVariantMap fila;
-        for (int i = 0; i < r.columns.size(); ++i)
-            fila.insert(r.columns[i].name, valores[i]);
-        filas << fila;
-    }
+    filas.reserve(r.rows.size());
+    for (const auto& valores : r.rows)
+        filas << FilaEnOrden(r.columns, orden, valores);
     return filas;
 }
 
@@ -46,8 +67,10 @@ QVariant CampoDocumentoVenta(const QVariantMap& Fila, const QString& Campo)
     const auto it = Fila.constFind(Campo);
     if (it != Fila.constEnd())
         return *it;
+    // Names that differ only in case are as long (case folding maps a character to one), so a
+    // name asked of a row that lacks it costs a length comparison per column.
     for (auto i = Fila.constBegin(); i != Fila.constEnd(); ++i)
-        if (i.key().compare(Campo, Qt::CaseInsensitive) == 0)
+        if (i.key().size() == Campo.size() && i.key().compare(Campo, Qt::CaseInsensitive) == 0)
             return i.value();
     return {};
 }

@@ -263,6 +263,48 @@ TEST_P(SalidaEDI, OrderResponseWritesItsLinesInOrderAndLogsTheFile)
     EXPECT_EQ(Leer("SELECT MAX(Id) FROM LOGEDI").toInt(), 2);
 }
 
+// The articles' rows and the customer's specifications of them are read together for a run:
+// an order response of nine articles costs no more statements than one of three, and writes each
+// article's own codes and units.
+TEST_P(SalidaEDI, ArticlesOfARunAreReadTogether)
+{
+    QStringList articulos, especificaciones, lineas;
+    for (int i = 1; i <= 9; ++i) {
+        articulos << QString("('X%1', 'Pieza %1', '%2', '84%1')").arg(i).arg(i % 2 ? "kg" : "UD");
+        especificaciones << QString("(430, 'X%1', 'SU-X%1')").arg(i);
+        lineas << QString("(%1, %2, 'X%3', 'Pieza', 1, 1, 1, 0)").arg(i <= 3 ? 2001 : 2002).arg(i).arg(i);
+    }
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, UnidadMedida, CodigoEAN) VALUES " + articulos.join(','));
+    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, CodigoAlternativo) VALUES " +
+             especificaciones.join(','));
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, SuPedido, CodigoMoneda) VALUES "
+             "(2001, ?, 430, 'P3', 1), (2002, ?, 430, 'P9', 1)",
+             {QDateTime(QDate(2025, 1, 30), QTime(0, 0)), QDateTime(QDate(2025, 1, 30), QTime(0, 0))});
+    // Order 2002 also has X4 and X5 twice: a repeated article is read once.
+    Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Descripcion, Cantidad, Precio, Importe, "
+             "Dto1) VALUES " + lineas.join(',') + ", (2002, 10, 'X4', 'Pieza', 1, 1, 1, 0), "
+             "(2002, 11, 'X5', 'Pieza', 1, 1, 1, 0), (2002, 12, 'X6', 'Pieza', 1, 1, 1, 0)");
+    Ejecutar("UPDATE CFGEDI SET Instrucciones = ? WHERE Codigo = 'RP'",
+             {QString("[CABECERA]\r\nUNH+1'\r\n[LINEA]\r\nLIN+{NumeroLinea}+{CodigoArticulo}:{UnidadMedida}+"
+                      "{CodigoAlternativo}+{CodigoEAN}'\r\n[PIE]\r\nUNT+{NumeroSegmentos}'")});
+    const auto sentencias = [&](int pedido) {
+        const qint64 antes = Empresa().StatementCount();
+        EXPECT_EQ(odette->GenerarRespuestaPedidoEDI(pedido, Ruta(QString("R%1.EDI").arg(pedido)), "RP", "ORDRSP", true),
+                  "");
+        return Empresa().StatementCount() - antes;
+    };
+    // (The first run of the test's session also finds its log table empty.)
+    const qint64 tres = sentencias(2001), nueve = sentencias(2002);
+    EXPECT_LE(nueve, tres);
+    EXPECT_EQ(Lineas("R2001.EDI"), QStringList({"UNH+1'", "LIN+1+X1:KGM+SU-X1+841'", "LIN+2+X2:PCE+SU-X2+842'",
+                                                "LIN+3+X3:KGM+SU-X3+843'", "UNT+4'"}));
+    const QStringList nuevas = Lineas("R2002.EDI");
+    ASSERT_EQ(nuevas.size(), 11);
+    EXPECT_EQ(nuevas[1], "LIN+1+X4:PCE+SU-X4+844'");
+    EXPECT_EQ(nuevas[6], "LIN+6+X9:KGM+SU-X9+849'");
+    EXPECT_EQ(nuevas[9], "LIN+9+X6:PCE+SU-X6+846'");
+}
+
 TEST_P(SalidaEDI, InvoiceOverTwoDeliveryNotes)
 {
     Factura900();
