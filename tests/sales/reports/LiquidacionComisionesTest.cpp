@@ -124,6 +124,20 @@ protected:
         return t;
     }
 
+    // Each row's last operation date is the one the server's own function answers.
+    void FechasComoElServidor(const QVector<TLineaComision>& Lineas)
+    {
+        for (const TLineaComision& l : Lineas)
+            EXPECT_EQ(l.FechaOperacion,
+                      SqlDateTimeArgument(facturacion->Conexion()
+                                              .Execute("SELECT dbo.fnTelvan_FechaUltimaOperacion(?, "
+                                                       "default)",
+                                                       {l.Numero})
+                                              .rows.value(0)
+                                              .value(0)))
+                << l.Numero;
+    }
+
     QString Liquidaciones()
     {
         return Filas("SELECT NumeroEfecto, NumeroOrden, FechaLiquidacionComision FROM COBRO ORDER "
@@ -401,15 +415,7 @@ TEST_P(LiquidacionComisiones, FechaUltimaOperacionPorVentana)
                                                       "1 3 % 5 100 5 0,75 1,05 5,3 Cliente Uno",
                                                       "1 4 % 5 100 5 0,75 1,05 5,3 Cliente Uno"}));
     // Each date as the server's own function answers it.
-    for (const TLineaComision& l : r.Lineas)
-        EXPECT_EQ(
-            l.FechaOperacion,
-            SqlDateTimeArgument(
-                facturacion->Conexion()
-                    .Execute("SELECT dbo.fnTelvan_FechaUltimaOperacion(?, default)", {l.Numero})
-                    .rows.value(0)
-                    .value(0)))
-            << l.Numero;
+    FechasComoElServidor(r.Lineas);
     ASSERT_EQ(r.Lineas.size(), 3);
     EXPECT_EQ(r.Lineas[0].FechaOperacion, QDateTime(QDate(2026, 2, 28), QTime(0, 0)));
     EXPECT_EQ(r.Lineas[1].FechaOperacion, QDateTime(QDate(2026, 12, 31), QTime(18, 30)));
@@ -445,15 +451,7 @@ TEST_P(LiquidacionComisiones, FechaUltimaOperacionDeVariasNotas)
     ASSERT_EQ(r.Lineas.size(), 2);
     EXPECT_EQ(r.Lineas[0].FechaOperacion, QDateTime(QDate(2026, 11, 5), QTime(14, 0)));
     EXPECT_EQ(r.Lineas[1].FechaOperacion, QDateTime(QDate(2026, 6, 1), QTime(0, 0)));
-    for (const TLineaComision& l : r.Lineas)
-        EXPECT_EQ(
-            l.FechaOperacion,
-            SqlDateTimeArgument(
-                facturacion->Conexion()
-                    .Execute("SELECT dbo.fnTelvan_FechaUltimaOperacion(?, default)", {l.Numero})
-                    .rows.value(0)
-                    .value(0)))
-            << l.Numero;
+    FechasComoElServidor(r.Lineas);
     // An upper operation date before November leaves invoice 5 out.
     TSeleccionComisiones hastaOctubre = Seleccion();
     hastaOctubre.HastaFechaOperacion = QDate(2026, 10, 31);
