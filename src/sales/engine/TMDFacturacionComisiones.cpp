@@ -190,17 +190,26 @@ struct TLineaLeida {
     QString TipoComision;
 };
 
+// Dates compared by their written date and time, as the server sorts them (no zone's shift).
+bool FechaAnterior(const QDateTime& a, const QDateTime& b)
+{
+    return std::pair(a.date(), a.time()) < std::pair(b.date(), b.time());
+}
+
 // The lines of a window of documents (Sql's columns: document, quantity, amount, kind,
 // commission, VAT rate, delivery note and, with UltimasNotas, the note's date), handed over as
 // the engine gives them: many rows of few columns, no value made of each first. UltimasNotas
-// gets each document's latest note date (dates compared by the engine's text of them, which
-// sorts as the dates do).
+// gets each document's latest note date. A note's date is the same on each of its lines, so it
+// is looked at once for a run of lines of one document and note (on PostgreSQL the date's
+// text is made from the driver's value, a formatting that was a third of a long listing).
 QVector<TLineaLeida> LeerLineas(TSqlConnection& c, const QString& Antes, const QVariantList& Valores,
                                 const QString& Despues, QHash<int, QDateTime>* UltimasNotas)
 {
     const TListaLigada lista = ListaLigada(c, Valores, QStringLiteral("integer"));
     QVector<TLineaLeida> lineas;
-    QHash<int, std::pair<QString, QDateTime>> ultimas;
+    QHash<int, QDateTime> ultimas;
+    std::pair<int, int> notaAnterior{-1, -1};
+    bool hayAnterior = false;
     QString error;
     const bool ok = ForEachTranslatedRow(
         c, Antes + lista.Condicion + Despues, lista.Valores,
@@ -213,12 +222,18 @@ QVector<TLineaLeida> LeerLineas(TSqlConnection& c, const QString& Antes, const Q
             l.Comision = TImporte::DeDouble(f.Double(4));
             l.IVA = TImporte::DeDouble(f.Double(5));
             l.Albaran = int(f.Int(6));
-            if (UltimasNotas && !f.IsNull(7)) {
-                // The date itself is made only when the text is a new latest one.
-                const QString fecha = f.Text(7);
-                auto& ultima = ultimas[l.Documento];
-                if (ultima.first < fecha)
-                    ultima = {fecha, SqlDateTimeArgument(f.Value(7))};
+            const std::pair<int, int> nota{l.Documento, l.Albaran};
+            if (UltimasNotas && !(hayAnterior && nota == notaAnterior)) {
+                notaAnterior = nota;
+                hayAnterior = true;
+                if (!f.IsNull(7)) {
+                    const QDateTime fecha = SqlDateTimeArgument(f.Value(7));
+                    const auto u = ultimas.find(l.Documento);
+                    if (u == ultimas.end())
+                        ultimas.insert(l.Documento, fecha);
+                    else if (FechaAnterior(*u, fecha))
+                        *u = fecha;
+                }
             }
             lineas.append(l);
             return true;
@@ -227,8 +242,7 @@ QVector<TLineaLeida> LeerLineas(TSqlConnection& c, const QString& Antes, const Q
     if (!ok)
         throw std::runtime_error(error.toStdString());
     if (UltimasNotas)
-        for (auto u = ultimas.constBegin(); u != ultimas.constEnd(); ++u)
-            UltimasNotas->insert(u.key(), u.value().second);
+        UltimasNotas->insert(ultimas);
     return lineas;
 }
 

@@ -283,7 +283,7 @@ void AgregarGrupos(const TLineaComision& Cabecera, QVector<TGrupoComisionDocumen
         l.ImporteIVA = g.ImporteIVA;
         l.ImporteLiquido = g.ImporteLiquido;
         l.TextoTipoComision = TextoTipoComision(g.TipoComision);
-        Lineas.append(l);
+        Lineas.append(std::move(l));
     }
 }
 } // namespace

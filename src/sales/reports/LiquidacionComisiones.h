@@ -56,6 +56,9 @@ struct TLineaComision {
     TImporte ImporteComision, ImporteRetencion, ImporteIVA, ImporteLiquido;
     QString TextoTipoComision;
 };
+// Its members move as plain bytes (shared texts and dates, whole numbers): a long listing's rows
+// grow into a new block without each one moved in turn.
+Q_DECLARE_TYPEINFO(TLineaComision, Q_RELOCATABLE_TYPE);
 
 // A row of the listing by collection bills, in key order (agent, invoice, bill).
 struct TLineaComisionEfecto {

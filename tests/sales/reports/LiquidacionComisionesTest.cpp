@@ -124,6 +124,20 @@ protected:
         return t;
     }
 
+    // Each row's last operation date is the one the server's own function answers.
+    void FechasComoElServidor(const QVector<TLineaComision>& Lineas)
+    {
+        for (const TLineaComision& l : Lineas)
+            EXPECT_EQ(l.FechaOperacion,
+                      SqlDateTimeArgument(facturacion->Conexion()
+                                              .Execute("SELECT dbo.fnTelvan_FechaUltimaOperacion(?, "
+                                                       "default)",
+                                                       {l.Numero})
+                                              .rows.value(0)
+                                              .value(0)))
+                << l.Numero;
+    }
+
     QString Liquidaciones()
     {
         return Filas("SELECT NumeroEfecto, NumeroOrden, FechaLiquidacionComision FROM COBRO ORDER "
@@ -401,15 +415,7 @@ TEST_P(LiquidacionComisiones, FechaUltimaOperacionPorVentana)
                                                       "1 3 % 5 100 5 0,75 1,05 5,3 Cliente Uno",
                                                       "1 4 % 5 100 5 0,75 1,05 5,3 Cliente Uno"}));
     // Each date as the server's own function answers it.
-    for (const TLineaComision& l : r.Lineas)
-        EXPECT_EQ(
-            l.FechaOperacion,
-            SqlDateTimeArgument(
-                facturacion->Conexion()
-                    .Execute("SELECT dbo.fnTelvan_FechaUltimaOperacion(?, default)", {l.Numero})
-                    .rows.value(0)
-                    .value(0)))
-            << l.Numero;
+    FechasComoElServidor(r.Lineas);
     ASSERT_EQ(r.Lineas.size(), 3);
     EXPECT_EQ(r.Lineas[0].FechaOperacion, QDateTime(QDate(2026, 2, 28), QTime(0, 0)));
     EXPECT_EQ(r.Lineas[1].FechaOperacion, QDateTime(QDate(2026, 12, 31), QTime(18, 30)));
@@ -424,4 +430,30 @@ TEST_P(LiquidacionComisiones, FechaUltimaOperacionPorVentana)
     for (const QString& e : Efectos(SeleccionEfectos()))
         efectos << e.section(' ', 1, 1);
     EXPECT_EQ(efectos, (QStringList{"1", "3", "4"}));
+}
+
+// An invoice's last operation date is the latest of its notes whatever their order and however
+// many lines each has, and a note invoiced on two invoices counts for both.
+TEST_P(LiquidacionComisiones, FechaUltimaOperacionDeVariasNotas)
+{
+    // 5: note 50 of June (two lines) and note 49 of 5 November at 14:00 (two lines, read
+    // first); 6: note 60 of March and the third line of note 50, read right after invoice 5's
+    // lines of that note.
+    FacturaComision(5, 1, {{100, 5, "Porcentaje"}, {50, 5, "Porcentaje"}}, 181, 1, "2026-06-01");
+    FacturaComision(6, 1, {{100, 5, "Porcentaje"}}, 121);
+    Albaran(49, 1, "2026-11-05 14:00:00");
+    LineaAlbaran(49, 1, 10, 21, "A", 5);
+    LineaAlbaran(49, 2, 10, 21, "A", 5);
+    LineaAlbaran(50, 3, 10, 21, "A", 6);
+    TLiquidacion<TLineaComision> r;
+    EXPECT_EQ(Facturas(Seleccion(), &r), (QStringList{"1 5 % 5 150 7,5 1,13 1,58 7,95 Cliente Uno",
+                                                      "1 6 % 5 100 5 0,75 1,05 5,3 Cliente Uno"}));
+    ASSERT_EQ(r.Lineas.size(), 2);
+    EXPECT_EQ(r.Lineas[0].FechaOperacion, QDateTime(QDate(2026, 11, 5), QTime(14, 0)));
+    EXPECT_EQ(r.Lineas[1].FechaOperacion, QDateTime(QDate(2026, 6, 1), QTime(0, 0)));
+    FechasComoElServidor(r.Lineas);
+    // An upper operation date before November leaves invoice 5 out.
+    TSeleccionComisiones hastaOctubre = Seleccion();
+    hastaOctubre.HastaFechaOperacion = QDate(2026, 10, 31);
+    EXPECT_EQ(Facturas(hastaOctubre).size(), 1);
 }
