@@ -200,6 +200,60 @@ TEST_P(CosteOrden, ReprisingGivesTheSequenceCostOrTheStandardPrice)
     EXPECT_TRUE(produccion->RecalculaEntradasPosteriores(1, Dia(9), Hora(0)));
 }
 
+// Entries of P from three sequences of one order, with a material at the first operation and
+// waste at the second: re-pricing them together gives each the unit cost its sequence has alone.
+TEST_P(CosteOrden, ReprisingSeveralSequencesGivesEachItsOwnUnitCost)
+{
+    Articulo("M");
+    Articulo("W");
+    Orden(1);
+    Op({.secuencia = 10, .operacion = 10});
+    Op({.secuencia = 20, .operacion = 20});
+    Op({.secuencia = 30, .operacion = 30});
+    Comp(1, "P", 1, "M", 1, 10);
+    Comp(1, "P", 2, "W", 1, 20, "Desperdicio");
+    P({.secuencia = 10, .terminada = 10, .ejecucion = 1, .tarifa = 30});
+    P({.hora = Hora(9), .secuencia = 20, .terminada = 10, .ejecucion = 1, .tarifa = 20});
+    P({.hora = Hora(10), .secuencia = 30, .terminada = 8, .ejecucion = 1, .tarifa = 16});
+    Ejecutar("UPDATE PARTE SET CodigoComponente = 'P', NumeroOperacion = NumeroSecuencia");
+    for (const auto& [linea, material, importe, operacion] : {std::tuple{1, "M", 20.0, 10}, {2, "W", 5.0, 20}})
+        Ejecutar("INSERT INTO PARTMAT (NumeroOrden, CodigoComponente, Linea, CodigoMaterial, Cantidad, Importe, "
+                 "NumeroMovimiento, NumeroOperacion, Fecha) VALUES (1, 'P', ?, ?, 1, ?, 0, ?, ?)",
+                 {linea, material, importe, operacion, Dia(2)});
+    const int entradas[] = {
+        Insertar({.articulo = "P", .fecha = Dia(3), .tipo = "EDF", .cantidad = 1, .precio = 1, .documento = 1, .linea = 10}),
+        Insertar({.articulo = "P", .fecha = Dia(3), .tipo = "EDF", .cantidad = 2, .precio = 1, .documento = 1, .linea = 20}),
+        Insertar({.articulo = "P", .fecha = Dia(4), .tipo = "EOF", .cantidad = 8, .precio = 1, .documento = 1, .linea = 30}),
+    };
+    struct Caso {
+        const char* desperdicio;
+        const char* global;
+        const char* precios;   // of sequences 10, 20 and 30
+    };
+    // Per piece: 30/10 + 20/10 = 5, then + 20/10 (less 5/10 of waste when counted), then + 16/8;
+    // global: the totals over the operation's counted pieces.
+    const Caso casos[] = {
+        {"NO", "NO", "5,7,9"},
+        {"SI", "NO", "5,6.5,8.5"},
+        {"NO", "SI", "5,7,10.75"},
+        {"SI", "SI", "5,6.5,10.125"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.desperdicio) + c.global);
+        ParametroProduccion("IncluirDesperdicioEnCoste", c.desperdicio);
+        ParametroProduccion("CalculoCosteUnGlobal", c.global);
+        QStringList solos;
+        for (int secuencia : {10, 20, 30})
+            solos << QString::number(D(produccion->CalculaPrecioCosteUnitario(1, secuencia)));
+        EXPECT_EQ(solos.join(','), c.precios);
+        ASSERT_TRUE(produccion->RecalculaEntradas(1, "P"));
+        QStringList reprecios;
+        for (int numero : entradas)
+            reprecios << QString::number(Columna(numero, "Precio"));
+        EXPECT_EQ(reprecios.join(','), c.precios);
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(CosteOrden);
 
 } // namespace

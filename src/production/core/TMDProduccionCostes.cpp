@@ -533,14 +533,21 @@ bool TMDProduccion::RecalculaEntradas(int NumeroOrden, const QString& CodigoComp
         return true;
     const bool standard = TextoValor(Parametro(QStringLiteral("TipoCalculoCostes"))).trimmed() == kPrecioStandard;
     const QVector<QVariant> fila = {entradas.rows[0][9], entradas.rows[0][10]};
-    // One unit cost per sequence, one update for all the entries.
-    QHash<int, TImporte> precios;
+    // One unit cost per sequence, all of them worked out from one read of the order's parts and
+    // components (nothing is written before the update), then one update for all the entries.
+    QList<std::pair<int, int>> lineas;
+    for (const auto& e : entradas.rows) {
+        const std::pair<int, int> clave{NumeroOrden, int(NumeroValor(e[8]))};
+        if (!lineas.contains(clave))
+            lineas << clave;
+    }
+    const QHash<std::pair<int, int>, TCosteUnitarioOperacion> costes =
+        standard ? QHash<std::pair<int, int>, TCosteUnitarioOperacion>() : CalculaPreciosCosteUnitario(lineas);
+    const TImporte precioStandard = ImporteDe(NumeroValor(fila.value(0)));
     TFilasLista filas;
     for (const auto& e : entradas.rows) {
-        const int linea = int(NumeroValor(e[8]));
-        if (!precios.contains(linea))
-            precios[linea] = standard ? ImporteDe(NumeroValor(fila.value(0))) : CalculaPrecioCosteUnitario(NumeroOrden, linea);
-        const TImporte precio = precios[linea];
+        const TImporte precio =
+            standard ? precioStandard : costes.value({NumeroOrden, int(NumeroValor(e[8]))}).Unitario;
         filas << QVariantList{e[0], precio.ADouble(), RedondearLibro(precio.ADouble() * NumeroValor(e[7]))};
     }
     if (!ActualizarDesdeLista(c, QStringLiteral("MOVIMTO"), {{QStringLiteral("Numero"), QStringLiteral("integer")}},
