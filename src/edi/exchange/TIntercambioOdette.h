@@ -79,6 +79,12 @@ public:
     // the next free one for 0), or 0 after a notice with the reason.
     int ImportarOfertaUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroOferta);
     int ImportarSolicitudOfertaUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroOferta);
+    // Deletes a document imported from a received one ("Pedido": the customer order, "Albaran":
+    // the goods receipt, "Oferta": the supplier quote, "SolcOferta": the customer quote with its
+    // attachments) through its owner's deletion, as one step of the transaction the caller
+    // holds. False with the owner's refusal (an order served, a receipt invoiced) or the failure
+    // in Error; the caller can then only roll back.
+    bool EliminarImportadoZoveNet(const QString& TipoDocumento, int Numero, QString& Error);
     // ---- The Zove Net platform (docs/zove-net-protocol.md) ----
     // Sends a document ("Pedido", "Albaran", "Factura", "Oferta", "SolcOferta"; any other word
     // does nothing) and records it in ZOVEDOC: "" when sent or when the user declines a resend,
@@ -221,6 +227,8 @@ private:
     // Stores the received attachments keyed Clave (their key in the document) for the record
     // Tabla / ClaveNueva, each under "Entrada-Documento" + its place in the list; raises when
     // one cannot be stored.
+    // The attachments of a customer quote and of its lines ("number|line"), exactly theirs.
+    bool EliminarAdjuntosOferta(int Numero, QString& Error);
     void GuardarAdjuntosRecibidos(const QStringList& Adjuntos, const QString& Clave,
                                   const QString& Tabla, const QString& ClaveNueva);
     // Saves the document into the documents' folder; the path, or "" (noticed) when it cannot.
