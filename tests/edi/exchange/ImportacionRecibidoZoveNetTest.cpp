@@ -207,6 +207,8 @@ TEST_P(ImportacionRecibidoZoveNet, ReceiptReplacedLeavesTheStockOfOneReceipt)
     Documentos({{801, f.readAll(), true}});
     const int numero = Importar(Fila(801, "B20999888"), "Albaran");
     ASSERT_NE(numero, 0) << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().last().text);
+    // The header names no order of ours ("Ninguno" reads as 0): warned, and imported all the same.
+    EXPECT_TRUE(Mostrado("El Pedido N. 0 correspondiente al Albarán N. 7 no existe."));
     const QString una = Recepciones();
     EXPECT_TRUE(una.endsWith("|2|Terminado,Pendiente")) << qPrintable(una);
 
