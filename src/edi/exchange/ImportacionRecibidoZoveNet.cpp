@@ -21,8 +21,12 @@
 #include "sales/orders/EstadosOfertaPedido.h"
 #include "sales/quotes/CabeceraOferta.h"
 
+#include "core/data/module/Numeracion.h"
+#include "platform/base/MessageSink.h"
+
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace
 {
@@ -135,6 +139,7 @@ bool LeerRecibidoZoveNet(TIntercambioOdette& Intercambio, int Id, const QString&
                          const QString& Ruta, TArchivoTemporalZoveNet& Temporal, TRecibidoZoveNet& Leido)
 {
     Leido = {};
+    Leido.UBL = EsUBL(Formato);
     const bool oferta = TipoDocumento == QLatin1String("Oferta");
     bool leido = false;
     if (oferta || TipoDocumento == QLatin1String("SolcOferta")) {
@@ -198,7 +203,10 @@ bool TIntercambioOdette::EliminarImportadoZoveNet(const QString& TipoDocumento, 
         TMDOfProveedor ofertas(db);
         TLineasOfertaP lineas(db, ofertas, Compras(), Almacen());
         QStringList avisos;
-        return TEliminacionOfertaP(db, lineas).Borrar(Numero, avisos, Error);
+        const bool borrada = TEliminacionOfertaP(db, lineas).Borrar(Numero, avisos, Error);
+        for (const QString& aviso : avisos)
+            MensajeAviso(aviso);
+        return borrada;
     }
     if (TipoDocumento == QLatin1String("SolcOferta"))
         return EliminarAdjuntosOferta(Numero, Error) &&
@@ -209,25 +217,24 @@ bool TIntercambioOdette::EliminarImportadoZoveNet(const QString& TipoDocumento, 
 
 bool TIntercambioOdette::EliminarAdjuntosOferta(int Numero, QString& Error)
 {
-    TSqlConnection& c = Conexion();
-    const TSqlResult lineas = c.Execute(QStringLiteral("SELECT Linea FROM LOFERTA WHERE NumeroOferta = ?"), {Numero});
+    const TSqlResult lineas =
+        Conexion().Execute(QStringLiteral("SELECT Linea FROM LOFERTA WHERE NumeroOferta = ?"), {Numero});
     if (!lineas.ok) {
         Error = lineas.error;
         return false;
     }
-    // The quote's own key is its number, a line's "number|line": compared whole, so that quote
-    // 12 never takes the attachments of quote 123.
-    QList<QPair<QString, QString>> claves{{QStringLiteral("OFERTA"), QString::number(Numero)}};
-    for (const auto& fila : lineas.rows)
-        claves << qMakePair(QStringLiteral("LOFERTA"), QString::number(Numero) + QLatin1Char('|') +
-                                                           QString::number(fila.value(0).toInt()));
-    for (const auto& [tabla, clave] : claves) {
-        const TSqlResult r =
-            c.Execute(QStringLiteral("DELETE FROM BLOBTAB WHERE NombreTabla = ? AND ClaveTabla = ?"), {tabla, clave});
-        if (!r.ok) {
-            Error = r.error;
+    if (!ModuloDatos)
+        return true;
+    for (const auto& fila : lineas.rows) {
+        const QString clave = QString::number(Numero) + QLatin1Char('|') + QString::number(fila.value(0).toInt());
+        if (!ModuloDatos->EliminarRegistrosAsociados(QStringLiteral("LOFERTA"), clave)) {
+            Error = QStringLiteral("Los registros asociados a la línea ") + clave + QStringLiteral(" no han sido eliminados.");
             return false;
         }
+    }
+    if (!ModuloDatos->EliminarRegistrosAsociados(QStringLiteral("OFERTA"), QString::number(Numero))) {
+        Error = QStringLiteral("Los registros asociados a la oferta no han sido eliminados.");
+        return false;
     }
     return true;
 }
@@ -243,6 +250,7 @@ struct TImportacionRecibidoZoveNet::TTipo {
     const char* Documento;  // the question's words: "un pedido", "un reg. de entrada" ...
     const char* Referencia; // "Su/Pedido N." ...
     bool ConservaNumero;    // the new import takes the earlier one's number
+    const char* Tabla;      // the document's table
     const char* Clase;
     const char* Programa; // UTF-8, as every text of the table
 };
@@ -255,17 +263,17 @@ const TImportacionRecibidoZoveNet::TTipo* TipoRecibido(const QString& Tipo)
     static const TImportacionRecibidoZoveNet::TTipo tipos[] = {
         {"Pedido", "CLIENTE", false,
          "SELECT MAX(NumeroRegistro) FROM PEDIDO WHERE CodigoCliente = ? AND SuPedido = ?", "un pedido",
-         "Su/Pedido N.", true, "TfPEDIPEDI", "Introducción de Pedidos de Cliente"},
+         "Su/Pedido N.", true, "PEDIDO", "TfPEDIPEDI", "Introducción de Pedidos de Cliente"},
         {"Albaran", "PROVEEDR", false,
          "SELECT MAX(NumeroRegistro) FROM ENTRADA WHERE CodigoProveedor = ? AND NumeroAlbaran = ?",
-         "un reg. de entrada", "Su/Albaran N.", true, "TfCCOMRECE", "Introducción de Registros de Entrada (Recepciones)"},
-        {"Factura", "PROVEEDR", false, nullptr, "", "", false, "TfCCOMHFAC", "Histórico de Facturas de Compras"},
+         "un reg. de entrada", "Su/Albaran N.", true, "ENTRADA", "TfCCOMRECE", "Introducción de Registros de Entrada (Recepciones)"},
+        {"Factura", "PROVEEDR", false, nullptr, "", "", false, nullptr, "TfCCOMHFAC", "Histórico de Facturas de Compras"},
         {"Oferta", "PROVEEDR", true,
          "SELECT MAX(NumeroOferta) FROM OFERTAP WHERE CodigoProveedor = ? AND SuOferta = ?", "un reg. de oferta",
-         "Su/Oferta N.", false, "TfOPROOFER", "Introducción de Ofertas de Proveedor"},
+         "Su/Oferta N.", false, "OFERTAP", "TfOPROOFER", "Introducción de Ofertas de Proveedor"},
         {"SolcOferta", "CLIENTE", true,
          "SELECT MAX(NumeroOferta) FROM OFERTA WHERE CodigoCliente = ? AND SuReferencia = ?", "un reg. de oferta",
-         "Su/Referencia N.", false, "TfOCLIOFER", "Introducción de Ofertas de Cliente"},
+         "Su/Referencia N.", false, "OFERTA", "TfOCLIOFER", "Introducción de Ofertas de Cliente"},
     };
     for (const auto& t : tipos)
         if (Tipo == QLatin1String(t.Tipo))
@@ -320,7 +328,7 @@ bool TImportacionRecibidoZoveNet::Sustituir(const TTipo& Tipo, int Numero, int R
 {
     // Replacing deletes a document: only for a user who may delete in its window.
     const QString programa = QString::fromUtf8(Tipo.Programa);
-    if (!ModuloDatos || ModuloDatos->TipoAccesoPrograma(CodigoUsuarioActivo, programa) != QLatin1String("Total")) {
+    if (!ModuloDatos || ModuloDatos->TipoAccesoPrograma(CodigoUsuarioActivo, programa, QStringLiteral("Silenciosa")) != QLatin1String("Total")) {
         MensajeAviso(QStringLiteral("¡Vd. no tiene acceso total al programa %1!").arg(programa));
         return false;
     }
@@ -331,28 +339,47 @@ bool TImportacionRecibidoZoveNet::Sustituir(const TTipo& Tipo, int Numero, int R
                       QStringLiteral(". ") + QStringLiteral("¿Desea sustituirlo con esta nueva descarga?"));
 }
 
-int TImportacionRecibidoZoveNet::LlamarImportador(const TTipo& Tipo, const QString& Fichero, int Numero)
+int TImportacionRecibidoZoveNet::LlamarImportador(const TTipo& Tipo, const TRecibidoZoveNet& Leido, int Numero,
+                                                  const QStringList& Almacenes)
 {
     const QString tipo = QLatin1String(Tipo.Tipo);
     // The quote importers tell their own failures.
     if (tipo == QLatin1String("Oferta"))
-        return m_intercambio.ImportarOfertaUBLZoveNet(Fichero, Numero);
+        return m_intercambio.ImportarOfertaUBLZoveNet(Leido.Fichero, Numero);
     if (tipo == QLatin1String("SolcOferta"))
-        return m_intercambio.ImportarSolicitudOfertaUBLZoveNet(Fichero, Numero);
+        return m_intercambio.ImportarSolicitudOfertaUBLZoveNet(Leido.Fichero, Numero);
     QString mensajes;
-    const int numero = tipo == QLatin1String("Pedido") ? m_intercambio.ImportarPedidoZoveNet(Fichero, Numero, mensajes)
-                       : Fichero.endsWith(QLatin1String("Temp"))
-                           ? m_intercambio.ImportarAlbaranUBLZoveNet(Fichero, Numero, mensajes)
-                           : m_intercambio.ImportarAlbaranZoveNet(Fichero, Numero, mensajes);
+    const int numero = tipo == QLatin1String("Pedido")
+                           ? m_intercambio.ImportarPedidoZoveNet(Leido.Fichero, Numero, mensajes)
+                       : Leido.UBL ? m_intercambio.ImportarAlbaranUBLZoveNet(Leido.Fichero, Numero, mensajes, &Almacenes)
+                                   : m_intercambio.ImportarAlbaranZoveNet(Leido.Fichero, Numero, mensajes, &Almacenes);
     if (!mensajes.trimmed().isEmpty())
         MensajeAviso(mensajes.trimmed());
     return numero;
 }
 
-int TImportacionRecibidoZoveNet::ImportarEnTransaccion(const TTipo& Tipo, const QString& Fichero, int Existente)
+int TImportacionRecibidoZoveNet::NumeroSustituto(const TTipo& Tipo, int Existente)
+{
+    if (Existente == 0 || Tipo.ConservaNumero)
+        return Existente;
+    bool fallo = false;
+    const qint64 n = TNumeracion(m_odette.Conexion())
+                         .Siguiente(QLatin1String(Tipo.Tabla), QStringLiteral("NumeroOferta"), &fallo);
+    if (fallo || n <= 0) {
+        MensajeAviso(QStringLiteral("No hay número libre para la oferta"));
+        return 0;
+    }
+    return int(n);
+}
+
+int TImportacionRecibidoZoveNet::Transaccion(const TTipo& Tipo, const TRecibidoZoveNet& Leido, int Existente,
+                                             const QStringList& Almacenes)
 {
     try {
         TTransaccion t(m_odette.Database());
+        const int nuevo = NumeroSustituto(Tipo, Existente);
+        if (Existente != 0 && nuevo == 0)
+            return t.Fallar();
         QString error;
         if (Existente != 0 && !m_intercambio.EliminarImportadoZoveNet(QLatin1String(Tipo.Tipo), Existente, error)) {
             t.Fallar();
@@ -361,7 +388,7 @@ int TImportacionRecibidoZoveNet::ImportarEnTransaccion(const TTipo& Tipo, const 
         }
         if (PuntoControl)
             PuntoControl(1);
-        const int numero = LlamarImportador(Tipo, Fichero, Tipo.ConservaNumero ? Existente : 0);
+        const int numero = LlamarImportador(Tipo, Leido, nuevo, Almacenes);
         if (numero == 0)
             return t.Fallar();
         if (PuntoControl)
@@ -376,6 +403,30 @@ int TImportacionRecibidoZoveNet::ImportarEnTransaccion(const TTipo& Tipo, const 
         MensajeAviso(QString::fromStdString(e.what()) + QStringLiteral("\r\n") + kTransaccionIncompleta);
         return 0;
     }
+}
+
+int TImportacionRecibidoZoveNet::ImportarEnTransaccion(const TTipo& Tipo, const TRecibidoZoveNet& Leido, int Existente,
+                                                       const QStringList& Almacenes)
+{
+    // No message waits on the user while the transaction holds the earlier document's locks.
+    auto& mensajeria = TMensajeria::Instance();
+    const bool recopilaba = mensajeria.Recopilando();
+    QString avisos;
+    int numero = 0;
+    {
+        if (!recopilaba)
+            mensajeria.InicializarListaMensajes(QStringLiteral("ON"));
+        const auto fin = qScopeGuard([&] {
+            if (recopilaba)
+                return;
+            avisos = mensajeria.ListaMensajes;
+            mensajeria.InicializarListaMensajes(QStringLiteral("OFF"));
+        });
+        numero = Transaccion(Tipo, Leido, Existente, Almacenes);
+    }
+    if (!avisos.trimmed().isEmpty())
+        MensajeAviso(avisos.trimmed());
+    return numero;
 }
 
 int TImportacionRecibidoZoveNet::Importar(const TDocumentoBandejaZoveNet& Documento, const QString& TipoDocumento,
@@ -411,14 +462,29 @@ int TImportacionRecibidoZoveNet::Importar(const TDocumentoBandejaZoveNet& Docume
         return 0;
     if (TipoDocumento == QLatin1String("Albaran"))
         AvisarPedidosInexistentes(leido);
-    Estado(QStringLiteral("Importando el documento ") + TipoDocumento + QStringLiteral("..."));
+    const QString importando = QStringLiteral("Importando el documento ") + TipoDocumento + QStringLiteral("...");
     // Invoices are entered in purchasing; the file stays in the folder.
-    if (!tipo->Existente)
+    if (!tipo->Existente) {
+        Estado(importando);
         return 0;
+    }
     const int existente = Existente(*tipo, remitente, leido.Referencia);
     if (existente < 0 || (existente > 0 && !Sustituir(*tipo, existente, remitente, leido.Referencia)))
         return 0;
-    const int numero = ImportarEnTransaccion(*tipo, leido.Fichero, existente);
+    Estado(importando);
+    // A receipt's warehouses are asked before its transaction opens.
+    QStringList almacenes;
+    if (TipoDocumento == QLatin1String("Albaran")) {
+        QString mensajes;
+        const std::optional<QStringList> elegidos =
+            m_intercambio.AlmacenesAlbaranRecibido(leido.Fichero, leido.UBL, mensajes);
+        if (!elegidos) {
+            MensajeAviso(mensajes.trimmed());
+            return 0;
+        }
+        almacenes = *elegidos;
+    }
+    const int numero = ImportarEnTransaccion(*tipo, leido, existente, almacenes);
     if (numero != 0)
         Destino = {QString::fromUtf8(tipo->Clase), QString::fromUtf8(tipo->Programa), {numero}, {}};
     return numero;

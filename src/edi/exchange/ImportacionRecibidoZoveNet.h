@@ -36,6 +36,7 @@ struct TRecibidoZoveNet {
     QString CIF;         // the sender's tax id written in it
     QString Referencia;  // the sender's number of the document
     QStringList Pedidos; // the purchase orders a delivery note names
+    bool UBL = false;    // received as UBL
 };
 
 // The platform's check of the downloaded file's signature; false after the notice.
@@ -89,8 +90,15 @@ private:
     // The user's right to delete in the document's window, and the answer "SI" to the question.
     bool Sustituir(const TTipo& Tipo, int Numero, int Remitente, const QString& Referencia);
     // The replacement and the import in one transaction: the number made, or 0 after a notice.
-    int ImportarEnTransaccion(const TTipo& Tipo, const QString& Fichero, int Existente);
-    int LlamarImportador(const TTipo& Tipo, const QString& Fichero, int Numero);
+    // Almacenes: a receipt's warehouses, chosen before. What the owners and importers tell meanwhile
+    // is shown once the transaction has ended.
+    int ImportarEnTransaccion(const TTipo& Tipo, const TRecibidoZoveNet& Leido, int Existente,
+                              const QStringList& Almacenes);
+    int Transaccion(const TTipo& Tipo, const TRecibidoZoveNet& Leido, int Existente, const QStringList& Almacenes);
+    // The number a replacement is imported under: the earlier one's, or for a quote the next one of
+    // its table read before the earlier quote goes, so that no number is given twice; 0 on failure.
+    int NumeroSustituto(const TTipo& Tipo, int Existente);
+    int LlamarImportador(const TTipo& Tipo, const TRecibidoZoveNet& Leido, int Numero, const QStringList& Almacenes);
 
     TBandejaEntradaZoveNet& m_bandeja;
     TIntercambioOdette& m_intercambio;

@@ -13,6 +13,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 struct TCabeceraEntrada;
 struct TLineaEntrada;
@@ -57,15 +58,30 @@ public:
     // (so that it can be undone exactly) and whole or not at all: its number, or 0 with the
     // reason added to Mensajes. With warehouse control on, the warehouse of every line is asked
     // first (a cancelled choice keeps the previous line's).
+    // Almacenes, when given, are the lines' warehouses chosen beforehand (AlmacenesAlbaranRecibido):
+    // then nothing is asked.
     int ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro,
-                               QString& Mensajes);
+                               QString& Mensajes, const QStringList* Almacenes);
+    int ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro, QString& Mensajes)
+    {
+        return ImportarAlbaranZoveNet(FicheroZoveNetXML, NumeroRegistro, Mensajes, nullptr);
+    }
 
     // A receipt text (root "Entrada", what the installation's stylesheet
     // "UBLInvoiceToXmlEntrada.xslt" makes of a supplier's UBL despatch advice) as a new goods
     // receipt, whole or not at all: its number (NumeroRegistro when given, else the next free
     // one), or 0 with the reason added to Mensajes.
     int ImportarAlbaranUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro,
-                                  QString& Mensajes);
+                                  QString& Mensajes, const QStringList* Almacenes);
+    int ImportarAlbaranUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro, QString& Mensajes)
+    {
+        return ImportarAlbaranUBLZoveNet(FicheroZoveNetXML, NumeroRegistro, Mensajes, nullptr);
+    }
+    // The warehouses of a received note's lines (the receipt text when UBL), asked as its import
+    // would ask them, so that an import run later inside a transaction asks nothing: empty with
+    // warehouse control off; none, with the reason added to Mensajes, when the file cannot be read.
+    std::optional<QStringList> AlmacenesAlbaranRecibido(const QString& FicheroZoveNetXML, bool UBL,
+                                                        QString& Mensajes);
 
     // The customer quote as a UBL quotation ("Oferta" + number) and the request for quotation as
     // a UBL request ("SolcOferta" + number), written by the helper library: the file's path, or
@@ -178,7 +194,19 @@ private:
     bool LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, int Proveedor, int PedidoCabecera,
                           TArticulosDelPartnerZoveNet& Articulos, TPedidosDelAlbaranZoveNet& Pedidos,
                           TLineaEntrada& l);
-    void ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas);
+    // Reads a received note into a receipt and its lines, nothing written; false with the reason
+    // added to Mensajes.
+    bool LeerAlbaranZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro, TCabeceraEntrada& e,
+                            QList<TLineaEntrada>& lineas, QString& Mensajes);
+    bool LeerAlbaranUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro, TCabeceraEntrada& e,
+                               QList<TLineaEntrada>& lineas, QString& Mensajes);
+    // The read note stored with its warehouses (Almacenes: chosen beforehand); its number, or 0
+    // with the reason added to Mensajes.
+    int GrabarAlbaranRecibido(TCabeceraEntrada& e, QList<TLineaEntrada>& Lineas, const QStringList* Almacenes,
+                              QString& Mensajes);
+    bool ControlAlmacenesEntrada();
+    // The warehouse of every line: Elegidos when given, else asked with warehouse control on.
+    void ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas, const QStringList* Elegidos);
     // The delivery-note exchange text of a note; false, noticed, when it cannot be made.
     bool EscribirAlbaranUBL(int NumeroAlbaran, TEscritorZoveNetXML& W);
     void EscribirLineaAlbaranUBL(TEscritorZoveNetXML& W, const QVariantMap& Linea,
@@ -224,11 +252,12 @@ private:
                              const QList<QList<QPair<QString, QVariant>>>& Lineas,
                              const QString& Suya, const QStringList& ClavesLineas,
                              const QStringList& Adjuntos);
+    // The rows hung on a customer quote and on its lines ("number|line"), exactly theirs, by the
+    // rule every owner's deletion uses.
+    bool EliminarAdjuntosOferta(int Numero, QString& Error);
     // Stores the received attachments keyed Clave (their key in the document) for the record
     // Tabla / ClaveNueva, each under "Entrada-Documento" + its place in the list; raises when
     // one cannot be stored.
-    // The attachments of a customer quote and of its lines ("number|line"), exactly theirs.
-    bool EliminarAdjuntosOferta(int Numero, QString& Error);
     void GuardarAdjuntosRecibidos(const QStringList& Adjuntos, const QString& Clave,
                                   const QString& Tabla, const QString& ClaveNueva);
     // Saves the document into the documents' folder; the path, or "" (noticed) when it cannot.

@@ -8,6 +8,8 @@
 #include "RecibidosZoveNet.h"
 
 #include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/SecretosMemo.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/dialogs/DatosConsulta.h"
@@ -15,6 +17,7 @@
 #include "edi/exchange/ImportacionRecibidoZoveNet.h"
 #include "edi/exchange/TextosOfertaUBL.h"
 #include "edi/exchange/windows/TfODETATRE.h"
+#include "platform/base/MessageSink.h"
 #include "platform/base/Reloj.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/helperlib/TbcZNE.h"
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace
 {
@@ -58,6 +62,11 @@ protected:
         ASSERT_TRUE(General().Execute("INSERT INTO USUARIO (Codigo, Categoria) VALUES ('TODO', 'Normal')").ok);
         ASSERT_TRUE(General()
                         .Execute("INSERT INTO USUARIO (Codigo, Categoria, ProgramasSoloLectura) VALUES ('LECTOR', "
+                                 "'Normal', ?)",
+                                 {QStringLiteral("Introducción de Registros de Entrada (Recepciones)")})
+                        .ok);
+        ASSERT_TRUE(General()
+                        .Execute("INSERT INTO USUARIO (Codigo, Categoria, ProgramasNoAccesibles) VALUES ('NADIE', "
                                  "'Normal', ?)",
                                  {QStringLiteral("Introducción de Registros de Entrada (Recepciones)")})
                         .ok);
@@ -264,6 +273,14 @@ TEST_P(ImportacionRecibidoZoveNet, NothingWrittenWithoutSignatureSenderOrRight)
         EXPECT_FALSE(Mostrado("Ya existe un reg. de entrada"));
         EXPECT_EQ(Recepciones(), antes);
     }
+    // A user the window is closed to is told once.
+    CodigoUsuarioActivo = "NADIE";
+    EXPECT_EQ(Importar(Fila(811, "B20999888"), "Albaran", {"SI"}), 0);
+    int acceso = 0;
+    for (const auto& e : sink.Shown())
+        acceso += e.text.contains("acceso") ? 1 : 0;
+    EXPECT_EQ(acceso, 1);
+    EXPECT_EQ(Recepciones(), antes);
     CodigoUsuarioActivo = "TODO";
     // A supplier invoice is checked and downloaded, never imported.
     Documentos({{813, "<Factura><InfoGeneral><Entidades><Tramitador><ListIdentificadores><Identificador tipo=\"NIF\">"
@@ -320,10 +337,85 @@ TEST_P(ImportacionRecibidoZoveNet, QuotesReceivedAgainAreNewAndTakeOnlyTheirOwnA
         EXPECT_EQ(Filas("SELECT NumeroOferta FROM " + tabla + " ORDER BY NumeroOferta"), "123 124");
         EXPECT_EQ(Filas("SELECT NumeroOferta, Descripcion FROM " + lineas + " ORDER BY NumeroOferta"),
                   QString("123,Vieja 124,") + c.Linea);
-        EXPECT_EQ(Filas("SELECT NombreTabla, ClaveTabla FROM BLOBTAB WHERE NombreTabla IN ('" + tabla + "', '" + lineas +
-                        "') ORDER BY NombreTabla, ClaveTabla"),
-                  lineas + ",123|1 " + tabla + ",123");
+        const auto adjuntos = [&] {
+            return Filas("SELECT NombreTabla, ClaveTabla FROM BLOBTAB WHERE NombreTabla IN ('" + tabla + "', '" +
+                         lineas + "') ORDER BY NombreTabla, ClaveTabla");
+        };
+        EXPECT_EQ(adjuntos(), lineas + ",123|1 " + tabla + ",123");
+
+        // Received once more, the replaced quote is now the highest: a failure after the new
+        // import leaves it whole with its attachments, and then it does not lend its number.
+        Adjunto(c.Tabla, "124");
+        Adjunto(c.Lineas, "124|1");
+        const QString todo = adjuntos();
+        EXPECT_EQ(Importar(Fila(id, c.Listado, "UBL20"), c.Tipo, {"SI"},
+                           [](int paso) {
+                               if (paso == 2)
+                                   throw std::runtime_error("averia");
+                           }),
+                  0);
+        EXPECT_TRUE(Mostrado("averia"));
+        EXPECT_EQ(Filas("SELECT NumeroOferta FROM " + tabla + " ORDER BY NumeroOferta"), "123 124");
+        EXPECT_EQ(Filas("SELECT NumeroOferta, Descripcion FROM " + lineas + " ORDER BY NumeroOferta"),
+                  QString("123,Vieja 124,") + c.Linea);
+        EXPECT_EQ(adjuntos(), todo);
+        EXPECT_EQ(Importar(Fila(id, c.Listado, "UBL20"), c.Tipo, {"SI"}), 125)
+            << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().last().text);
+        EXPECT_EQ(Filas("SELECT NumeroOferta FROM " + tabla + " ORDER BY NumeroOferta"), "123 125");
+        EXPECT_EQ(adjuntos(), lineas + ",123|1 " + tabla + ",123");
     }
+}
+
+// With warehouse control on, a replaced receipt's warehouses are chosen before its transaction
+// opens, and whatever the owner and the importer tell is shown after it has ended.
+TEST_P(ImportacionRecibidoZoveNet, NothingAskedOrShownWhileTheReplacementIsOpen)
+{
+    QFile f(Archivo());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    Documentos({{821, f.readAll(), true}});
+    const int numero = Importar(Fila(821, "B20999888"), "Albaran");
+    ASSERT_NE(numero, 0);
+
+    ParametroAlmacen("ControlAlmacenes", "SI");
+    QList<bool> abiertas; // whether the transaction was open at each search or message
+    const auto abierta = [this] { return odette->Database()->InTransaction(); };
+    InteraccionDatos().BuscarRegistro = [&](const QString&, const QString&) {
+        abiertas << abierta();
+        return QVariant(QVariantList{"AL2"});
+    };
+    struct TSinkAnotado : THeadlessMessageSink {
+        std::function<void()> Anotar;
+        QString Show(const QString& kind, const QString& text, const QString& defaultAnswer, bool masked) override
+        {
+            Anotar();
+            return THeadlessMessageSink::Show(kind, text, defaultAnswer, masked);
+        }
+    } anotado;
+    anotado.Anotar = [&] { abiertas << abierta(); };
+    TMensajeria::Instance().SetSink(&anotado);
+    const auto restaurar = qScopeGuard([this] {
+        TMensajeria::Instance().SetSink(&sink);
+        InteraccionDatos().BuscarRegistro = nullptr;
+    });
+    const auto importar = [&](const std::function<void(int)>& punto) {
+        anotado.Clear();
+        anotado.Script({"SI"});
+        TImportacionRecibidoZoveNet importacion(*bandeja, *intercambio, *odette);
+        importacion.PuntoControl = punto;
+        TDestinoRecibidoZoveNet destino;
+        return importacion.Importar(Fila(821, "B20999888"), "Albaran", destino);
+    };
+    EXPECT_EQ(importar([](int paso) {
+                  if (paso == 2)
+                      throw std::runtime_error("averia");
+              }),
+              0);
+    ASSERT_FALSE(anotado.Shown().isEmpty());
+    EXPECT_TRUE(anotado.Shown().last().text.contains("averia"));
+    EXPECT_EQ(importar({}), numero);
+    EXPECT_GE(abiertas.size(), 6); // two lines searched and at least one message, twice
+    EXPECT_FALSE(abiertas.contains(true));
+    EXPECT_EQ(Filas("SELECT CodigoAlmacenEntrada FROM LENTRADA ORDER BY Linea"), "AL2 AL2");
 }
 
 // The window's command over the same company and platform.
