@@ -2,28 +2,11 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "edi/exchange/BandejaEntradaZoveNet.h"
-#include "edi/exchange/DocumentoZoveNetXML.h"
+#include "edi/exchange/ImportacionRecibidoZoveNet.h"
 #include "edi/exchange/ImportacionZoveNet.h"
 #include "edi/exchange/TIntercambioOdette.h"
 #include "edi/messages/TMDOdette.h"
 #include "platform/db/SqlConnection.h"
-
-#include <QFile>
-
-namespace
-{
-const QString kSinCIF = QStringLiteral("El archivo XML no tiene el CIF/NIF definido.");
-
-// Removes the transformed file on every way out.
-struct TArchivoTemporalZoveNet {
-    QString Ruta;
-    ~TArchivoTemporalZoveNet()
-    {
-        if (!Ruta.isEmpty())
-            QFile::remove(Ruta);
-    }
-};
-} // namespace
 
 TAccesoRecibidoZoveNet::TAccesoRecibidoZoveNet(TBandejaEntradaZoveNet& Bandeja, TIntercambioOdette& Intercambio,
                                                TMDOdette& Odette)
@@ -41,16 +24,6 @@ int TAccesoRecibidoZoveNet::Numero(const QString& Sql, const QVariantList& Valor
     }
 }
 
-int TAccesoRecibidoZoveNet::Remitente(const QString& Tabla, const QString& CIF)
-{
-    const int codigo = Numero(QStringLiteral("SELECT MIN(Codigo) FROM ") + Tabla + QStringLiteral(" WHERE CIF = ?"), {CIF});
-    if (codigo == 0)
-        MensajeAviso((Tabla == QLatin1String("CLIENTE") ? QStringLiteral("No existe un cliente con el CIF/NIF ")
-                                                         : QStringLiteral("No existe un proveedor con el CIF/NIF ")) +
-                     CIF);
-    return codigo;
-}
-
 bool TAccesoRecibidoZoveNet::Buscar(const TDocumentoBandejaZoveNet& Documento, const QString& TipoDocumento,
                                     TDestinoRecibidoZoveNet& Destino)
 {
@@ -62,52 +35,21 @@ bool TAccesoRecibidoZoveNet::Buscar(const TDocumentoBandejaZoveNet& Documento, c
     if (!m_bandeja.Traer(Documento, TipoDocumento, m_bandeja.CarpetaDocumentos(),
                          TBandejaEntradaZoveNet::Extension(TipoDocumento, Documento.Formato), ruta))
         return false;
-    const QString firma = m_intercambio.ComprobarDocumentoZoveNet(TIntercambioOdette::GetTipoDocumentoZoveNet(TipoDocumento),
-                                                                  Documento.Formato, ruta);
-    if (firma.startsWith(QLatin1String("Error:"))) {
-        MensajeAviso(QStringLiteral("Se ha producido un error comprobando la firma del documento ") +
-                     QString::number(Documento.Id) + QStringLiteral(". ") + firma);
+    if (!FirmaRecibidoZoveNet(m_intercambio, Documento.Id, TipoDocumento, Documento.Formato, ruta))
         return false;
-    }
     const bool pedido = TipoDocumento == QLatin1String("Pedido");
     const bool albaran = TipoDocumento == QLatin1String("Albaran");
     if (!pedido && !albaran && TipoDocumento != QLatin1String("Factura"))
         return false;
-
-    TDocumentoZoveNetXML d;
-    QString cif, referencia, mensajes;
+    // A receipt made from a UBL delivery note is found through the transformed file's paths.
     TArchivoTemporalZoveNet transformado;
-    if (albaran && Documento.Formato == QLatin1String("UBL20")) {
-        // The receipt text the import made of the UBL delivery note, read by its own paths.
-        transformado.Ruta = ruta + QStringLiteral("Temp");
-        const QString r = m_intercambio.TransformarDocumentoUBLAXmlPropietario(
-            ruta, TIntercambioOdette::ArchivoInstalacion(QStringLiteral("UBLInvoiceToXmlEntrada.xslt")),
-            transformado.Ruta);
-        QString error;
-        if (r.startsWith(QLatin1String("Error:")) || !d.CargarArchivo(transformado.Ruta, error)) {
-            MensajeAviso(QStringLiteral("Se ha producido un error transformando el documento ") +
-                         QString::number(Documento.Id) + QStringLiteral(". ") + (r.isEmpty() ? error : r));
-            return false;
-        }
-        cif = d.LeerValorXML(QStringLiteral("Entrada.Emisor.CIF"), QStringLiteral("Texto"));
-        referencia = d.LeerValorXML(QStringLiteral("Entrada.NumeroAlbaran"), QStringLiteral("Texto"));
-        if (cif.isEmpty()) {
-            MensajeAviso(kSinCIF);
-            return false;
-        }
-    } else {
-        const QString raiz = TipoDocumento + QStringLiteral(".InfoGeneral.");
-        if (!AbrirDocumentoRecibidoZoveNet(d, ruta, raiz, cif, mensajes)) {
-            MensajeAviso(mensajes.trimmed());
-            return false;
-        }
-        referencia = d.LeerValorXML(raiz + (pedido ? QStringLiteral("Numeros.NumeroTramitador")
-                                                   : TipoDocumento == QLatin1String("Factura")
-                                                         ? QStringLiteral("NumeroFactura")
-                                                         : QStringLiteral("NumeroAlbaran")),
-                                    QStringLiteral("Texto"));
-    }
-    const int socio = Remitente(pedido ? QStringLiteral("CLIENTE") : QStringLiteral("PROVEEDR"), cif);
+    TRecibidoZoveNet leido;
+    if (!LeerRecibidoZoveNet(m_intercambio, Documento.Id, TipoDocumento, Documento.Formato, ruta, transformado, leido))
+        return false;
+    const QString& cif = leido.CIF;
+    const QString& referencia = leido.Referencia;
+    const int socio =
+        RemitenteRecibidoZoveNet(m_odette.Conexion(), pedido ? QStringLiteral("CLIENTE") : QStringLiteral("PROVEEDR"), cif, false);
     if (socio == 0)
         return false;
     if (pedido || albaran) {

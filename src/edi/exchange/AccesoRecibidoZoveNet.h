@@ -34,9 +34,6 @@ public:
                 TDestinoRecibidoZoveNet& Destino);
 
 private:
-    // The lowest code of the customers (CLIENTE) or suppliers (PROVEEDR) with exactly that tax
-    // id; 0, noticed, for none.
-    int Remitente(const QString& Tabla, const QString& CIF);
     int Numero(const QString& Sql, const QVariantList& Valores);
 
     TBandejaEntradaZoveNet& m_bandeja;

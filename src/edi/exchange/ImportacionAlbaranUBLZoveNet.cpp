@@ -121,13 +121,25 @@ bool TIntercambioOdette::LeerLineaEntradaUBL(const TDocumentoZoveNetXML& d, int 
 }
 
 int TIntercambioOdette::ImportarAlbaranUBLZoveNet(const QString& FicheroZoveNetXML,
-                                                  int NumeroRegistro, QString& Mensajes)
+                                                  int NumeroRegistro, QString& Mensajes,
+                                                  const QStringList* Almacenes)
+{
+    TCabeceraEntrada e;
+    QList<TLineaEntrada> lineas;
+    if (!LeerAlbaranUBLZoveNet(FicheroZoveNetXML, NumeroRegistro, e, lineas, Mensajes))
+        return 0;
+    return GrabarAlbaranRecibido(e, lineas, Almacenes, Mensajes);
+}
+
+bool TIntercambioOdette::LeerAlbaranUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro,
+                                              TCabeceraEntrada& e, QList<TLineaEntrada>& lineas,
+                                              QString& Mensajes)
 {
     TDocumentoZoveNetXML d;
     QString error;
     if (!d.CargarArchivo(FicheroZoveNetXML, error)) {
         Mensajes += error + kFinLineaZoveNet;
-        return 0;
+        return false;
     }
     const auto cabecera = [&](const QString& Ruta) {
         return d.LeerValorXML(QStringLiteral("Entrada.") + Ruta, QStringLiteral("Texto"));
@@ -136,11 +148,10 @@ int TIntercambioOdette::ImportarAlbaranUBLZoveNet(const QString& FicheroZoveNetX
     if (cif.isEmpty()) {
         Mensajes +=
             QStringLiteral("El archivo XML no tiene el CIF/NIF definido.") + kFinLineaZoveNet;
-        return 0;
+        return false;
     }
     TSqlConnection& c = Conexion();
     try {
-        TCabeceraEntrada e;
         CabeceraEntradaDelProveedorZoveNet(c, cif, NumeroRegistro, e);
         const QString fecha = cabecera(QStringLiteral("Fecha"));
         e.Fecha = LeerFechaZoveNet(QString(fecha).remove(QLatin1Char('-')));
@@ -178,7 +189,6 @@ int TIntercambioOdette::ImportarAlbaranUBLZoveNet(const QString& FicheroZoveNetX
                     "SELECT Codigo FROM DIRRECEP WHERE Nombre = ? ORDER BY Codigo LIMIT 1"),
                 {recepcion});
 
-        QList<TLineaEntrada> lineas;
         for (int n = 1;; ++n) {
             TLineaEntrada l;
             if (!LeerLineaEntradaUBL(d, n, e.CodigoProveedor, e.Fecha, l))
@@ -196,10 +206,9 @@ int TIntercambioOdette::ImportarAlbaranUBLZoveNet(const QString& FicheroZoveNetX
         TPedidosDelAlbaranZoveNet pedidos(c);
         for (TLineaEntrada& l : lineas)
             pedidos.Vincular(pedido, l);
-        ElegirAlmacenesEntrada(lineas);
-        return GrabarEntradaImportada(e, lineas);
+        return true;
     } catch (const std::exception& x) {
         Mensajes += QString::fromStdString(x.what()) + kFinLineaZoveNet;
-        return 0;
+        return false;
     }
 }

@@ -119,19 +119,57 @@ bool TIntercambioOdette::LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, 
 }
 
 int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro,
-                                               QString& Mensajes)
+                                               QString& Mensajes, const QStringList* Almacenes)
+{
+    TCabeceraEntrada e;
+    QList<TLineaEntrada> lineas;
+    if (!LeerAlbaranZoveNet(FicheroZoveNetXML, NumeroRegistro, e, lineas, Mensajes))
+        return 0;
+    return GrabarAlbaranRecibido(e, lineas, Almacenes, Mensajes);
+}
+
+int TIntercambioOdette::GrabarAlbaranRecibido(TCabeceraEntrada& e, QList<TLineaEntrada>& Lineas,
+                                              const QStringList* Almacenes, QString& Mensajes)
+{
+    try {
+        ElegirAlmacenesEntrada(Lineas, Almacenes);
+        return GrabarEntradaImportada(e, Lineas);
+    } catch (const std::exception& x) {
+        Mensajes += QString::fromStdString(x.what()) + kFinLineaZoveNet;
+        return 0;
+    }
+}
+
+std::optional<QStringList> TIntercambioOdette::AlmacenesAlbaranRecibido(const QString& FicheroZoveNetXML, bool UBL,
+                                                                        QString& Mensajes)
+{
+    if (!ControlAlmacenesEntrada())
+        return QStringList();
+    TCabeceraEntrada e;
+    QList<TLineaEntrada> lineas;
+    if (!(UBL ? LeerAlbaranUBLZoveNet(FicheroZoveNetXML, 0, e, lineas, Mensajes)
+              : LeerAlbaranZoveNet(FicheroZoveNetXML, 0, e, lineas, Mensajes)))
+        return std::nullopt;
+    ElegirAlmacenesEntrada(lineas, nullptr);
+    QStringList almacenes;
+    for (const TLineaEntrada& l : lineas)
+        almacenes << l.CodigoAlmacenEntrada;
+    return almacenes;
+}
+
+bool TIntercambioOdette::LeerAlbaranZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro,
+                                           TCabeceraEntrada& e, QList<TLineaEntrada>& lineas, QString& Mensajes)
 {
     TDocumentoZoveNetXML d;
     QString cif;
     if (!AbrirDocumentoRecibidoZoveNet(d, FicheroZoveNetXML, kRaizInfoAlbaran, cif, Mensajes))
-        return 0;
+        return false;
     const auto cabecera = [&](const QString& Ruta, const QString& Campo = {},
                               const QString& Condicion = {}) {
         return d.LeerValorXML(kRaizInfoAlbaran + Ruta, QStringLiteral("Texto"), Campo, Condicion);
     };
     TSqlConnection& c = Conexion();
     try {
-        TCabeceraEntrada e;
         CabeceraEntradaDelProveedorZoveNet(c, cif, NumeroRegistro, e);
         e.Fecha = LeerFechaZoveNet(cabecera(QStringLiteral("Fecha")).remove(QLatin1Char('-')));
         e.Hora = QDateTime(QDate(1899, 12, 30), QTime::currentTime());
@@ -162,7 +200,6 @@ int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML,
         const int pedido = PedidoComprasExistenteZoveNet(c, referencia);
         TArticulosDelPartnerZoveNet articulos(c, "PROVARTI", "CodigoProveedor", e.CodigoProveedor);
         TPedidosDelAlbaranZoveNet pedidos(c);
-        QList<TLineaEntrada> lineas;
         for (int n = 1;; ++n) {
             TLineaEntrada l;
             if (!LeerLineaAlbaran(d, n, e.CodigoProveedor, pedido, articulos, pedidos, l))
@@ -170,23 +207,30 @@ int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML,
             lineas << l;
         }
         ImportesLineasZoveNet(lineas, e.CodigoMoneda);
-        ElegirAlmacenesEntrada(lineas);
-        return GrabarEntradaImportada(e, lineas);
+        return true;
     } catch (const std::exception& x) {
         Mensajes += QString::fromStdString(x.what()) + kFinLineaZoveNet;
-        return 0;
+        return false;
     }
 }
 
-void TIntercambioOdette::ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas)
+bool TIntercambioOdette::ControlAlmacenesEntrada()
 {
-    const bool control =
-        PrimerValorZoveNet(
-            Conexion(),
-            QStringLiteral("SELECT ControlAlmacenes FROM PARAALMA ORDER BY IdRegistro LIMIT 1"), {})
-            .trimmed() == QLatin1String("SI");
+    return PrimerValorZoveNet(Conexion(),
+                              QStringLiteral("SELECT ControlAlmacenes FROM PARAALMA ORDER BY IdRegistro LIMIT 1"), {})
+               .trimmed() == QLatin1String("SI");
+}
+
+void TIntercambioOdette::ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas, const QStringList* Elegidos)
+{
+    if (Elegidos) {
+        // Chosen before the caller's transaction opened, line by line as they are read again.
+        for (int i = 0; i < Lineas.size() && !Elegidos->isEmpty(); ++i)
+            Lineas[i].CodigoAlmacenEntrada = Elegidos->value(i, Elegidos->last());
+        return;
+    }
     const auto& buscar = InteraccionDatos().BuscarRegistro;
-    if (!control || !buscar)
+    if (!buscar || !ControlAlmacenesEntrada())
         return;
     // Asked before anything is written: no question while the receipt's transaction holds locks.
     QString almacen;

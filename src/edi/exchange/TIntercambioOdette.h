@@ -13,6 +13,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 struct TCabeceraEntrada;
 struct TLineaEntrada;
@@ -57,15 +58,30 @@ public:
     // (so that it can be undone exactly) and whole or not at all: its number, or 0 with the
     // reason added to Mensajes. With warehouse control on, the warehouse of every line is asked
     // first (a cancelled choice keeps the previous line's).
+    // Almacenes, when given, are the lines' warehouses chosen beforehand (AlmacenesAlbaranRecibido):
+    // then nothing is asked.
     int ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro,
-                               QString& Mensajes);
+                               QString& Mensajes, const QStringList* Almacenes);
+    int ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro, QString& Mensajes)
+    {
+        return ImportarAlbaranZoveNet(FicheroZoveNetXML, NumeroRegistro, Mensajes, nullptr);
+    }
 
     // A receipt text (root "Entrada", what the installation's stylesheet
     // "UBLInvoiceToXmlEntrada.xslt" makes of a supplier's UBL despatch advice) as a new goods
     // receipt, whole or not at all: its number (NumeroRegistro when given, else the next free
     // one), or 0 with the reason added to Mensajes.
     int ImportarAlbaranUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro,
-                                  QString& Mensajes);
+                                  QString& Mensajes, const QStringList* Almacenes);
+    int ImportarAlbaranUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro, QString& Mensajes)
+    {
+        return ImportarAlbaranUBLZoveNet(FicheroZoveNetXML, NumeroRegistro, Mensajes, nullptr);
+    }
+    // The warehouses of a received note's lines (the receipt text when UBL), asked as its import
+    // would ask them, so that an import run later inside a transaction asks nothing: empty with
+    // warehouse control off; none, with the reason added to Mensajes, when the file cannot be read.
+    std::optional<QStringList> AlmacenesAlbaranRecibido(const QString& FicheroZoveNetXML, bool UBL,
+                                                        QString& Mensajes);
 
     // The customer quote as a UBL quotation ("Oferta" + number) and the request for quotation as
     // a UBL request ("SolcOferta" + number), written by the helper library: the file's path, or
@@ -79,6 +95,12 @@ public:
     // the next free one for 0), or 0 after a notice with the reason.
     int ImportarOfertaUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroOferta);
     int ImportarSolicitudOfertaUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroOferta);
+    // Deletes a document imported from a received one ("Pedido": the customer order, "Albaran":
+    // the goods receipt, "Oferta": the supplier quote, "SolcOferta": the customer quote with its
+    // attachments) through its owner's deletion, as one step of the transaction the caller
+    // holds. False with the owner's refusal (an order served, a receipt invoiced) or the failure
+    // in Error; the caller can then only roll back.
+    bool EliminarImportadoZoveNet(const QString& TipoDocumento, int Numero, QString& Error);
     // ---- The Zove Net platform (docs/zove-net-protocol.md) ----
     // Sends a document ("Pedido", "Albaran", "Factura", "Oferta", "SolcOferta"; any other word
     // does nothing) and records it in ZOVEDOC: "" when sent or when the user declines a resend,
@@ -172,7 +194,19 @@ private:
     bool LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, int Proveedor, int PedidoCabecera,
                           TArticulosDelPartnerZoveNet& Articulos, TPedidosDelAlbaranZoveNet& Pedidos,
                           TLineaEntrada& l);
-    void ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas);
+    // Reads a received note into a receipt and its lines, nothing written; false with the reason
+    // added to Mensajes.
+    bool LeerAlbaranZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro, TCabeceraEntrada& e,
+                            QList<TLineaEntrada>& lineas, QString& Mensajes);
+    bool LeerAlbaranUBLZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro, TCabeceraEntrada& e,
+                               QList<TLineaEntrada>& lineas, QString& Mensajes);
+    // The read note stored with its warehouses (Almacenes: chosen beforehand); its number, or 0
+    // with the reason added to Mensajes.
+    int GrabarAlbaranRecibido(TCabeceraEntrada& e, QList<TLineaEntrada>& Lineas, const QStringList* Almacenes,
+                              QString& Mensajes);
+    bool ControlAlmacenesEntrada();
+    // The warehouse of every line: Elegidos when given, else asked with warehouse control on.
+    void ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas, const QStringList* Elegidos);
     // The delivery-note exchange text of a note; false, noticed, when it cannot be made.
     bool EscribirAlbaranUBL(int NumeroAlbaran, TEscritorZoveNetXML& W);
     void EscribirLineaAlbaranUBL(TEscritorZoveNetXML& W, const QVariantMap& Linea,
@@ -218,6 +252,9 @@ private:
                              const QList<QList<QPair<QString, QVariant>>>& Lineas,
                              const QString& Suya, const QStringList& ClavesLineas,
                              const QStringList& Adjuntos);
+    // The rows hung on a customer quote and on its lines ("number|line"), exactly theirs, by the
+    // rule every owner's deletion uses.
+    bool EliminarAdjuntosOferta(int Numero, QString& Error);
     // Stores the received attachments keyed Clave (their key in the document) for the record
     // Tabla / ClaveNueva, each under "Entrada-Documento" + its place in the list; raises when
     // one cannot be stored.

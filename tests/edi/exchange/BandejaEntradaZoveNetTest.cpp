@@ -4,6 +4,7 @@
 // questions and safe names, the notifications as the platform answered them, and the union of
 // Norma 43 statements (also of a real statement, read back by python3-csb43).
 #include "AlbaranZoveNetFixture.h"
+#include "RecibidosZoveNet.h"
 
 #include "core/data/module/SecretosMemo.h"
 #include "edi/exchange/AccesoRecibidoZoveNet.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/Controles.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -34,16 +34,10 @@ namespace
 {
 const QString kNorma43 = QStringLiteral(TARVELO_SOURCE_DIR "/tests/edi/exchange/reference/norma43/");
 
-QString Fecha(const QDateTime& d)
-{
-    return d.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-}
-
 QJsonObject Recibido(int id, const QString& tipo, const QString& formato, const QDateTime& fecha,
                      const QString& cif, const QString& super = "OPEN", const QString& estado = "NEW")
 {
-    return {{"id", id},         {"type", tipo},   {"super_state", super}, {"state", estado},
-            {"format", formato}, {"date", Fecha(fecha)}, {"sender", cif}};
+    return RecibidoZoveNet(id, tipo, formato, fecha, cif, super, estado);
 }
 
 QJsonObject Contenido(const QByteArray& bytes)
@@ -51,13 +45,7 @@ QJsonObject Contenido(const QByteArray& bytes)
     return {{"content", QString::fromLatin1(bytes.toBase64())}};
 }
 
-// A document with the signature the platform keeps for it (the loopback platform's scheme: the
-// SHA-256 digest of its bytes); a wrong one when Firmado is false.
-QJsonObject Firmado(const QByteArray& bytes, bool Firmado = true)
-{
-    const QByteArray firma = Firmado ? QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() : "00";
-    return {{"content", QString::fromLatin1(bytes.toBase64())}, {"signature", QString::fromLatin1(firma.toBase64())}};
-}
+QJsonObject Firmado(const QByteArray& bytes, bool Firmado = true) { return FirmadoZoveNet(bytes, Firmado); }
 
 // A received document of our own XML: its kind, its sender's tax id and its reference at Ruta.
 QByteArray Propio(const char* Tipo, const char* CIF, const char* Ruta, const char* Referencia)

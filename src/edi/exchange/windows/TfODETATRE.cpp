@@ -12,6 +12,7 @@
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/VentanaEnRegistro.h"
 #include "edi/exchange/AccesoRecibidoZoveNet.h"
+#include "edi/exchange/ImportacionRecibidoZoveNet.h"
 #include "edi/exchange/TIntercambioOdette.h"
 #include "edi/exchange/windows/RejillaZoveNet.h"
 #include "edi/messages/TMDOdette.h"
@@ -226,6 +227,9 @@ void TfODETATRE::CrearMenu()
     };
     DescargarelArchivoEDI1 = entrada("DescargarelArchivoEDI1", QStringLiteral("Descargar el Archivo EDI e Importarlo en Telvan"),
                                      &TfODETATRE::DescargarArchivoEDI);
+    DescargarelArchivoeImportarloenTelvan1 = entrada(
+        "DescargarelArchivoeImportarloenTelvan1", QStringLiteral("Descargar el Archivo e Importarlo en Telvan"), nullptr);
+    DescargarelArchivoeImportarloenTelvan1->OnClick = [this](QObject*) { DescargarelArchivoeImportarloenTelvan1Click(); };
     entrada("N1", QStringLiteral("-"), nullptr);
     AccesoalDocumentoIndicado1 = entrada("AccesoalDocumentoIndicado1", QStringLiteral("Acceso al Documento indicado (en Telvan)"),
                                          nullptr);
@@ -257,8 +261,10 @@ void TfODETATRE::ElegirTipo()
     for (TMenuItem* m : {DescargarelArchivoEDI1, AccesoalDocumentoIndicado1, DescargarelArchivo1,
                          SeleccionMultipleRegistros, DescargarlosArchivosyUnirlos})
         m->SetEnabled(false);
-    AccesoalDocumentoIndicado1->SetEnabled(QStringList{"SolcOferta", "Oferta", "Pedido", "Albaran", "Factura"}.contains(
-        TipoDocumento));
+    const bool documento =
+        QStringList{"SolcOferta", "Oferta", "Pedido", "Albaran", "Factura"}.contains(TipoDocumento);
+    AccesoalDocumentoIndicado1->SetEnabled(documento);
+    DescargarelArchivoeImportarloenTelvan1->SetEnabled(documento);
     const bool edi = TipoDocumento == QLatin1String("EDI");
     DescargarelArchivoEDI1->SetEnabled(edi);
     DesdeCliente->setReadOnly(!edi);
@@ -445,6 +451,26 @@ void TfODETATRE::Notificar(const QString& Estado)
     if (m_bandeja->Notificar(d.Id, Estado))
         CambiarEstadoFila(Estado);
     MostrarEstado(QString());
+}
+
+TForm* TfODETATRE::DescargarelArchivoeImportarloenTelvan1Click(QObject*)
+{
+    TDocumentoBandejaZoveNet d;
+    if (!m_bandeja || !FilaActual(d))
+        return nullptr;
+    TDestinoRecibidoZoveNet destino;
+    int numero = 0;
+    {
+        TCursorEspera espera;
+        TImportacionRecibidoZoveNet importacion(*m_bandeja, *m_intercambio, *m_odette);
+        importacion.AlEstado = [this](const QString& Texto) { MostrarEstado(Texto); };
+        numero = importacion.Importar(d, TipoDocumento, destino);
+    }
+    MostrarEstado(QString());
+    if (numero == 0 || !Confirmado(QStringLiteral("¿Desea acceder al documento importado en este momento?")) ||
+        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, destino.Programa)))
+        return nullptr;
+    return AbrirVentanaEnRegistro(destino.Clase, destino.Programa, destino.Clave, parentWidget());
 }
 
 TForm* TfODETATRE::AccesoDocumentoIndicadoClick(QObject*)

@@ -18,6 +18,7 @@ class QLineEdit;
 class QRadioButton;
 class TButton;
 class TCheckBox;
+class TDataSet;
 class TDataSource;
 class TDatosConsulta;
 class TIntercambioOdette;
@@ -48,7 +49,8 @@ public:
     TDatosConsulta* Temporal = nullptr;
     TDataSource* DataSource1 = nullptr;
     TPopupMenu* PopupMenu1 = nullptr;
-    TMenuItem *DescargarelArchivoEDI1 = nullptr, *AccesoalDocumentoIndicado1 = nullptr, *DescargarelArchivo1 = nullptr,
+    TMenuItem *DescargarelArchivoEDI1 = nullptr, *DescargarelArchivoeImportarloenTelvan1 = nullptr,
+              *AccesoalDocumentoIndicado1 = nullptr, *DescargarelArchivo1 = nullptr,
               *SeleccionMultipleRegistros = nullptr, *DescargarlosArchivosyUnirlos = nullptr,
               *EnviarnotificacindeAceptacindeldocumento1 = nullptr,
               *EnviarnotificacindeRechazodeldocumento1 = nullptr;
@@ -64,6 +66,10 @@ public:
     Q_INVOKABLE void DescargarArchivoEDI(QObject* Sender = nullptr);
     Q_INVOKABLE void DescargarlosArchivosyUnirlosClick(QObject* Sender = nullptr);
     Q_INVOKABLE void SeleccionMultipleRegistrosClick(QObject* Sender = nullptr);
+    // Imports the current row's document (replacing an earlier import when the user says so)
+    // and, when the user wants it, opens the document made in its window (returned; nullptr
+    // when none was opened).
+    TForm* DescargarelArchivoeImportarloenTelvan1Click(QObject* Sender = nullptr);
     // The program document made from the current row's document, in its window; nullptr when
     // there is none to show.
     TForm* AccesoDocumentoIndicadoClick(QObject* Sender = nullptr);
