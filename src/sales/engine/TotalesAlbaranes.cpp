@@ -92,9 +92,8 @@ bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const Q
     for (qsizetype i = 0; i < lin.size(); ++i)
         if (i == 0 || lin[i].first != lin[i - 1].first)
             inicio.insert(lin[i].first, i);
-    // The headers handed over one by one: each note's total is worked out as it comes and only
-    // the caller's columns are kept as values.
-    QVector<QVariant> h(12);
+    // The headers handed over one by one: each note's total is worked out as it comes, its
+    // numbers read straight from the row, and only the caller's columns are kept as values.
     int columnas = -1;
     const bool cabOk = ForEachTranslatedRow(
         c, cabecera, Valores,
@@ -102,9 +101,7 @@ bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const Q
             if (columnas < 0)
                 columnas = f.ColumnCount() - TAlbaranesConTotales::kColumnasTotales;
             const qint64 numero = f.Int(0);
-            for (int i = 0; i < 12; ++i)
-                h[i] = f.Value(i + 1);
-            TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(h);
+            TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(f, 1);
             for (qsizetype i = inicio.value(numero, lin.size()); i < lin.size() && lin[i].first == numero; ++i)
                 d.Lineas << lin[i].second;
             const QVariant moneda = f.Value(13);

@@ -1,5 +1,6 @@
 #include "sales/engine/TotalesVenta.h"
 
+#include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
 
 #include <vector>
@@ -321,9 +322,28 @@ QString TextoTotalesOferta(const TTotalesVenta& Totales) { return TextoTotales(T
 
 namespace
 {
-bool EsValorTotales(const QVariant& v, const char* Texto)
+bool EsTextoTotales(const QString& v, const char* Texto)
 {
-    return v.toString().trimmed().compare(QLatin1String(Texto), Qt::CaseInsensitive) == 0;
+    return v.trimmed().compare(QLatin1String(Texto), Qt::CaseInsensitive) == 0;
+}
+
+bool EsValorTotales(const QVariant& v, const char* Texto) { return EsTextoTotales(v.toString(), Texto); }
+
+// The header's document from its twelve columns: `importe(i)` the i-th amount, `TipoPortes` the
+// eighth column's text.
+template <typename FImporte>
+TDocumentoTotalesVenta DocumentoDeCabecera(const FImporte& importe, const QString& TipoPortes)
+{
+    TDocumentoTotalesVenta d;
+    d.DtoComercial = importe(0);
+    d.DtoEspecial = importe(1);
+    d.DtoPPago = importe(2);
+    d.RgoFinanciacion = importe(3);
+    d.PorcentajeRetencionIRPF = importe(4);
+    d.Cargos << TCargosTotalesVenta{importe(5), importe(6),
+                                    EsTextoTotales(TipoPortes, "En Factura") ? QStringLiteral("En Factura") : QString(),
+                                    importe(8), importe(9), importe(10), importe(11)};
+    return d;
 }
 } // namespace
 
@@ -343,17 +363,16 @@ TParametrosTotalesVenta ParametrosTotalesVentaDe(const QVector<QVariant>& Genera
 
 TDocumentoTotalesVenta DocumentoTotalesVentaDe(const QVector<QVariant>& h)
 {
-    const auto importe = [&h](int i) { return TImporte::DeVariant(h.value(i)); };
-    TDocumentoTotalesVenta d;
-    d.DtoComercial = importe(0);
-    d.DtoEspecial = importe(1);
-    d.DtoPPago = importe(2);
-    d.RgoFinanciacion = importe(3);
-    d.PorcentajeRetencionIRPF = importe(4);
-    d.Cargos << TCargosTotalesVenta{importe(5), importe(6),
-                                    EsValorTotales(h.value(7), "En Factura") ? QStringLiteral("En Factura") : QString(),
-                                    importe(8), importe(9), importe(10), importe(11)};
-    return d;
+    return DocumentoDeCabecera([&h](int i) { return TImporte::DeVariant(h.value(i)); }, h.value(7).toString());
+}
+
+TDocumentoTotalesVenta DocumentoTotalesVentaDe(const TSqlRow& f, int Primera)
+{
+    return DocumentoDeCabecera(
+        [&f, Primera](int i) {
+            return f.IsNull(Primera + i) ? TImporte() : TImporte::DeDouble(f.Double(Primera + i));
+        },
+        f.Text(Primera + 7));
 }
 
 TLineaTotalesVenta LineaTotalesVentaDe(const QVector<QVariant>& l)

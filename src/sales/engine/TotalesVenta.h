@@ -15,6 +15,8 @@
 #include <QVariant>
 #include <QVector>
 
+class TSqlRow;
+
 // The switches of the calculation (general and sales parameters, the document's VAT mode).
 struct TParametrosTotalesVenta
 {
@@ -118,6 +120,10 @@ TParametrosTotalesVenta ParametrosTotalesVentaDe(const QVector<QVariant>& Genera
 //   ImporteEmbalaje, ImportePortes, TipoPortes, Seguros, Fletes, PorcentajeIVAPortes,
 //   PorcentajeRgoPortes (no lines yet);
 TDocumentoTotalesVenta DocumentoTotalesVentaDe(const QVector<QVariant>& Cabecera);
+// - the same header columns read straight from a row of the driver's answer, from column
+//   `Primera` on (no value made per column: an amount of up to six decimals reads back as the
+//   same decimal);
+TDocumentoTotalesVenta DocumentoTotalesVentaDe(const TSqlRow& Fila, int Primera);
 // - a line: Linea, Importe, PorcentajeIVA, PorcentajeRgo, Cantidad, MasaNeta of its article.
 TLineaTotalesVenta LineaTotalesVentaDe(const QVector<QVariant>& Linea);
 
