@@ -600,8 +600,7 @@ private:
     QPair<double, double> PortesGeneracion(int CodigoCliente, const QString& Modalidad);
     QList<int> PedidosReferenciaGeneracion(int CodigoCliente, const QString& CodigoDireccionEnvio,
                                            const QString& SuPedido);
-    bool BuscarEnPedidosCreados(const QList<int>& PedidosReferencia, const QString& CodigoArticulo,
-                                int& NumeroRegistro, int& LineaRegistro);
+    int PedidoCreadoConArticulo(QList<int>& PedidosReferencia, const QString& CodigoArticulo) const;
     void PedidoReferenciaCreado(int NumeroRegistro, int CodigoCliente, const QString& CodigoDireccionEnvio,
                                 const QString& SuPedido);
     QList<QVariantMap> LineasPendientesAlEmpezar(const QString& CodigoArticulo, int CodigoCliente,

@@ -314,8 +314,7 @@ void TMDOdette::BuscarRegistroYLinea(const QString& TipoPedido, const QString& C
         // The reference's orders are known: the article's lines are looked up by the orders' key,
         // the newest orders first, whatever the number of orders the reference holds.
         QList<int> pedidos = PedidosReferenciaGeneracion(CodigoCliente, CodigoDireccionEnvio, SuPedido);
-        if (BuscarEnPedidosCreados(pedidos, CodigoArticulo, NumeroRegistro, LineaRegistro))
-            return;
+        const int creado = PedidoCreadoConArticulo(pedidos, CodigoArticulo);
         std::reverse(pedidos.begin(), pedidos.end());
         for (const QVariantList& trozo : TrozosLista(pedidos)) {
             const TTablaPorClaves lineas = TablaPorClaves(Conexion(), QStringLiteral("LPEDIDO"), QStringLiteral("L"),
@@ -327,6 +326,11 @@ void TMDOdette::BuscarRegistroYLinea(const QString& TipoPedido, const QString& C
                                       lineas.ValoresDesde + QVariantList{CodigoArticulo} + lineas.ValoresCondicion);
             if (!fila.isEmpty())
                 break;
+        }
+        if (fila.isEmpty() && creado != 0) {
+            NumeroRegistro = creado;
+            LineaRegistro = m_generacion.LineasCreadas.value(creado).lastKey() + 1;
+            return;
         }
     } else {
         fila = FilaDocumentoVenta(
@@ -562,41 +566,26 @@ QList<int> TMDOdette::PedidosReferenciaGeneracion(int CodigoCliente, const QStri
     return pedidos;
 }
 
-// The open rule's search where the run created orders of the reference: the newest of them
-// holding the article is the answer unless an older order of a higher number holds it too, so
-// the database is asked only about those. False where the answer is left to the database (an
-// article code beyond ASCII, which the engine folds by its own rules).
-bool TMDOdette::BuscarEnPedidosCreados(const QList<int>& PedidosReferencia, const QString& CodigoArticulo,
-                                       int& NumeroRegistro, int& LineaRegistro)
+// The open rule's search among the orders the run made, from what it wrote: the newest of
+// them holding the article, 0 if none. The reference's list is left with what the database must
+// still be asked about: the older orders above that one. An article code beyond ASCII, which the
+// engine folds by its own rules, is left to the database with the whole list.
+int TMDOdette::PedidoCreadoConArticulo(QList<int>& PedidosReferencia, const QString& CodigoArticulo) const
 {
     if (m_generacion.LineasCreadas.isEmpty() || !ClaveArticuloPlegable(CodigoArticulo))
-        return false;
+        return 0;
     const QString articulo = CodigoArticulo.toLower();
     int creado = 0;
-    QList<int> anteriores; // the reference's older orders above the one found, newest first
+    QList<int> anteriores;
     for (auto it = PedidosReferencia.crbegin(); it != PedidosReferencia.crend() && creado == 0; ++it) {
         const auto lineas = m_generacion.LineasCreadas.constFind(*it);
         if (lineas == m_generacion.LineasCreadas.constEnd())
-            anteriores << *it;
+            anteriores.prepend(*it);
         else if (std::find(lineas->cbegin(), lineas->cend(), articulo) != lineas->cend())
             creado = *it;
     }
-    if (creado == 0)
-        return false;
-    for (const QVariantList& trozo : TrozosLista(anteriores)) {
-        const TTablaPorClaves lineas = TablaPorClaves(Conexion(), QStringLiteral("LPEDIDO"), QStringLiteral("L"),
-                                                      QStringLiteral("NumeroRegistro"), trozo, QStringLiteral("int"));
-        const QVariantMap fila = FilaDocumentoVenta(
-            Conexion(),
-            QStringLiteral("SELECT L.NumeroRegistro FROM %1 WHERE L.CodigoArticulo = ?%2 ORDER BY L.NumeroRegistro DESC LIMIT 1")
-                .arg(lineas.Desde, lineas.Condicion),
-            lineas.ValoresDesde + QVariantList{CodigoArticulo} + lineas.ValoresCondicion);
-        if (!fila.isEmpty())
-            return false;
-    }
-    NumeroRegistro = creado;
-    LineaRegistro = m_generacion.LineasCreadas.value(creado).lastKey() + 1;
-    return true;
+    PedidosReferencia = anteriores;
+    return creado;
 }
 
 // A new order joins its reference's list, in number order, where that list is kept.
