@@ -564,6 +564,9 @@ private:
         // The orders of a reference (customer, address, the customer's order number, lower
         // case), read once and kept as the run adds and deletes orders.
         QHash<QString, QList<int>> Referencias;
+        // The lines of the orders the run created (line -> article, lower case): nothing else
+        // writes them while it runs, so their part of a search is answered from here.
+        QHash<int, QMap<int, QString>> LineasCreadas;
         QHash<QString, int> Marcas;
         // The message's articles (each once, and as a set for the lines' look-ups), and their
         // sales VAT and surcharge rates by tax mode.
@@ -600,6 +603,7 @@ private:
     QPair<double, double> PortesGeneracion(int CodigoCliente, const QString& Modalidad);
     QList<int> PedidosReferenciaGeneracion(int CodigoCliente, const QString& CodigoDireccionEnvio,
                                            const QString& SuPedido);
+    int PedidoCreadoConArticulo(QList<int>& PedidosReferencia, const QString& CodigoArticulo) const;
     void PedidoReferenciaCreado(int NumeroRegistro, int CodigoCliente, const QString& CodigoDireccionEnvio,
                                 const QString& SuPedido);
     QList<QVariantMap> LineasPendientesAlEmpezar(const QString& CodigoArticulo, int CodigoCliente,

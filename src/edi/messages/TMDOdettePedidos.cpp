@@ -87,6 +87,16 @@ const QString& SqlLineaGenerada(const QVariantList& Valores, QVariantList& Ligad
     return *it;
 }
 
+// Both engines compare article codes without regard to ASCII case; a code with other letters
+// is left to the engine's own comparison.
+bool ClaveArticuloPlegable(const QString& Codigo)
+{
+    for (const QChar ch : Codigo)
+        if (ch.unicode() > 0x7f)
+            return false;
+    return true;
+}
+
 bool ParametroSI(TSqlConnection& c, const QString& Sql)
 {
     return TextoValorRecortado(ValorDocumentoVenta(c, Sql)).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
@@ -304,6 +314,7 @@ void TMDOdette::BuscarRegistroYLinea(const QString& TipoPedido, const QString& C
         // The reference's orders are known: the article's lines are looked up by the orders' key,
         // the newest orders first, whatever the number of orders the reference holds.
         QList<int> pedidos = PedidosReferenciaGeneracion(CodigoCliente, CodigoDireccionEnvio, SuPedido);
+        const int creado = PedidoCreadoConArticulo(pedidos, CodigoArticulo);
         std::reverse(pedidos.begin(), pedidos.end());
         for (const QVariantList& trozo : TrozosLista(pedidos)) {
             const TTablaPorClaves lineas = TablaPorClaves(Conexion(), QStringLiteral("LPEDIDO"), QStringLiteral("L"),
@@ -315,6 +326,11 @@ void TMDOdette::BuscarRegistroYLinea(const QString& TipoPedido, const QString& C
                                       lineas.ValoresDesde + QVariantList{CodigoArticulo} + lineas.ValoresCondicion);
             if (!fila.isEmpty())
                 break;
+        }
+        if (fila.isEmpty() && creado != 0) {
+            NumeroRegistro = creado;
+            LineaRegistro = m_generacion.LineasCreadas.value(creado).lastKey() + 1;
+            return;
         }
     } else {
         fila = FilaDocumentoVenta(
@@ -375,6 +391,7 @@ int TMDOdette::AltaCabeceraRegistro(const QVariantMap& Fila)
                                                            numerado.Fallo.error)
                                      .toStdString());
     m_pedidosTocados.insert(int(numerado.Numero));
+    m_generacion.LineasCreadas.insert(int(numerado.Numero), {});
     PedidoReferenciaCreado(int(numerado.Numero), cliente, Texto(Fila, "CodigoDireccionEnvio"), Texto(Fila, "SuPedido"));
     return int(numerado.Numero);
 }
@@ -462,6 +479,10 @@ void TMDOdette::AltaLineaRegistro(const QVariantMap& Fila, int NumeroRegistro, i
                                   QString::number(NumeroRegistro) + ": " + r.error)
                                      .toStdString());
     m_pedidosTocados.insert(NumeroRegistro);
+    const auto creado = m_generacion.LineasCreadas.find(NumeroRegistro);
+    if (creado != m_generacion.LineasCreadas.end())
+        // A code beyond ASCII is kept so that no search of the memory matches it.
+        creado->insert(LineaRegistro, ClaveArticuloPlegable(articulo) ? articulo.toLower() : QChar(0x1f) + articulo);
 }
 
 // The pending lines of the article's earlier orders for the customer and address, with what is
@@ -476,16 +497,6 @@ QString SqlLineasPendientes(bool DeUnArticulo)
                           " WHERE %2P.CodigoCliente = ? AND P.CodigoDireccionEnvio = ?"
                           " AND L.Estado = ? ORDER BY L.NumeroRegistro, L.Linea")
         .arg(SqlColumnaPteEnviar(TablaSinPrefijo), DeUnArticulo ? QStringLiteral("L.CodigoArticulo = ? AND ") : QString());
-}
-
-// Both engines compare article codes without regard to ASCII case; a code with other letters
-// is left to the engine's own comparison.
-bool ClaveArticuloPlegable(const QString& Codigo)
-{
-    for (const QChar ch : Codigo)
-        if (ch.unicode() > 0x7f)
-            return false;
-    return true;
 }
 } // namespace
 
@@ -555,6 +566,28 @@ QList<int> TMDOdette::PedidosReferenciaGeneracion(int CodigoCliente, const QStri
     return pedidos;
 }
 
+// The open rule's search among the orders the run made, from what it wrote: the newest of
+// them holding the article, 0 if none. The reference's list is left with what the database must
+// still be asked about: the older orders above that one. An article code beyond ASCII, which the
+// engine folds by its own rules, is left to the database with the whole list.
+int TMDOdette::PedidoCreadoConArticulo(QList<int>& PedidosReferencia, const QString& CodigoArticulo) const
+{
+    if (m_generacion.LineasCreadas.isEmpty() || !ClaveArticuloPlegable(CodigoArticulo))
+        return 0;
+    const QString articulo = CodigoArticulo.toLower();
+    int creado = 0;
+    QList<int> anteriores;
+    for (auto it = PedidosReferencia.crbegin(); it != PedidosReferencia.crend() && creado == 0; ++it) {
+        const auto lineas = m_generacion.LineasCreadas.constFind(*it);
+        if (lineas == m_generacion.LineasCreadas.constEnd())
+            anteriores.prepend(*it);
+        else if (std::find(lineas->cbegin(), lineas->cend(), articulo) != lineas->cend())
+            creado = *it;
+    }
+    PedidosReferencia = anteriores;
+    return creado;
+}
+
 // A new order joins its reference's list, in number order, where that list is kept.
 void TMDOdette::PedidoReferenciaCreado(int NumeroRegistro, int CodigoCliente, const QString& CodigoDireccionEnvio,
                                        const QString& SuPedido)
@@ -586,6 +619,11 @@ void TMDOdette::EliminaPedidosPendientesAnteriores(const QString& CodigoArticulo
                 {cantidad - pendiente, kTerminado, numero, linea});
         else
             borradas << qMakePair(numero, linea);
+    }
+    for (const QPair<int, int>& borrada : std::as_const(borradas)) {
+        const auto creado = m_generacion.LineasCreadas.find(borrada.first);
+        if (creado != m_generacion.LineasCreadas.end())
+            creado->remove(borrada.second);
     }
     // The lines nothing was shipped of, a slice of them a statement.
     constexpr int kParesPorSentencia = 200;
@@ -620,6 +658,7 @@ void TMDOdette::EliminaPedidosPendientesAnteriores(const QString& CodigoArticulo
         }
         vacios << numero;
         m_pedidosTocados.remove(numero);
+        m_generacion.LineasCreadas.remove(numero);
     }
     for (QList<int>& referencia : m_generacion.Referencias)
         for (const QVariant& numero : std::as_const(vacios))

@@ -249,6 +249,24 @@ TEST_P(PedidosEDI, OpenRuleFindsTheArticleInTheReferencesOrdersAsTheRunChangesTh
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO WHERE NumeroRegistro = 80").toInt(), 0);
 }
 
+// An order the run made takes a later message line of the article for the same address and
+// reference, after another article's order came between (its first line was finished by what
+// was delivered after the accepted note, so it is not replaced).
+TEST_P(PedidosEDI, OpenRuleAppendsALaterLineToTheOrderTheRunMade)
+{
+    Albaran(99, 5, 0, 0, "SI");
+    Albaran(100, 10);
+    Mensaje("D1", "Pedido Abierto", {{1, "A", 5, 0, 99}, {2, "B", 3}, {3, "a", 6, 0, 99}});
+    ASSERT_TRUE(odette->GenerarPedidosDeCliente("D1")) << qPrintable(odette->MotivoGeneracion());
+    const QStringList l = Lineas();
+    ASSERT_EQ(l.size(), 3) << qPrintable(l.join(','));
+    const QString pedidoA = l[0].section('/', 0, 0);
+    EXPECT_EQ(l[0].section('/', 1), "1 A 5 Terminado");
+    EXPECT_EQ(l[1], pedidoA + "/2 a 6 Terminado");
+    EXPECT_TRUE(l[2].endsWith("/1 B 3 Pendiente") && !l[2].startsWith(pedidoA + "/")) << qPrintable(l[2]);
+    EXPECT_EQ(Leer("SELECT LineaRegistro FROM LDELINS WHERE Linea = 3").toInt(), 2);
+}
+
 TEST_P(PedidosEDI, ReadjustmentByWhatWasDeliveredAfterTheAcceptedNote)
 {
     struct Caso {
