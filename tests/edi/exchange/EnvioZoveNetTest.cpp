@@ -3,6 +3,7 @@
 // byte (and as Python's XML parser and md5sum read them), the list, download, check and reply
 // calls and the word maps.
 #include "AlbaranZoveNetFixture.h"
+#include "PlataformaZoveNetEmpresa.h"
 
 #include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/module/DefinicionTablas.h"
@@ -58,12 +59,7 @@ protected:
             Tabla(QString::fromLatin1(t));
         Ejecutar("UPDATE ALBARAN SET NumeroAlbaran = 100");
         Ejecutar("UPDATE LALBARAN SET NumeroAlbaran = 100");
-        Ejecutar("UPDATE PARAODET SET UrlZOVENET = ?, CodigoUsuarioZOVENET = ?",
-                 {Plataforma().Url(), TPlataformaZoveNetPrueba::kUsuario});
-        ASSERT_TRUE(GuardarSecretoColumna(Empresa(), "PARAODET", "ClaveAccesoZOVENET", TPlataformaZoveNetPrueba::kClave));
-        odette->RefrescarParametros();
-        Plataforma().Instalar();
-        Plataforma().Preparar({});
+        ASSERT_TRUE(ApuntarPlataformaZoveNet(Empresa(), *odette));
         sink.Clear();
     }
     void TearDown() override

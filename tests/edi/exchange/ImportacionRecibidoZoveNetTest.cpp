@@ -5,6 +5,7 @@
 // a failure, an owner's refusal, a bad signature, another sender or a user without full access
 // leave everything as it was. Then the reception window's command.
 #include "RecepcionZoveNetFixture.h"
+#include "PlataformaZoveNetEmpresa.h"
 #include "RecibidosZoveNet.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -72,12 +73,7 @@ protected:
                         .ok);
         m_usuario = std::exchange(CodigoUsuarioActivo, QStringLiteral("TODO"));
         Ejecutar("UPDATE PROVEEDR SET CIF = 'B11111111' WHERE Codigo = 31");
-        Ejecutar("UPDATE PARAODET SET UrlZOVENET = ?, CodigoUsuarioZOVENET = ?",
-                 {Plataforma().Url(), TPlataformaZoveNetPrueba::kUsuario});
-        ASSERT_TRUE(GuardarSecretoColumna(Empresa(), "PARAODET", "ClaveAccesoZOVENET", TPlataformaZoveNetPrueba::kClave));
-        odette->RefrescarParametros();
-        Plataforma().Instalar();
-        Plataforma().Preparar({});
+        ASSERT_TRUE(ApuntarPlataformaZoveNet(Empresa(), *odette));
         bandeja = std::make_unique<TBandejaEntradaZoveNet>(*intercambio, *odette);
         sink.Clear();
     }
