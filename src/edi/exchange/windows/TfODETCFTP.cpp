@@ -171,10 +171,7 @@ void TfODETCFTP::CrearControles()
     botones->addWidget(pbSalir);
     layout->addLayout(botones);
     CrearRejilla();
-    StatusBar1 = new TStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->SetSimplePanel(true);
-    layout->addWidget(StatusBar1);
+    StatusBar1 = BarraEstadoEDI(this, layout);
 
     connect(EditCodigoCliente, &QLineEdit::textChanged, this, [this] { EditCodigoClienteChange(); });
     EnlazarClienteEDI(EditCodigoCliente, [] {});

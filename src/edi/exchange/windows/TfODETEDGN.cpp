@@ -88,10 +88,7 @@ void TfODETEDGN::CrearControles()
     botones->addWidget(pbEnviar);
     botones->addWidget(pbSalir);
     layout->addLayout(botones);
-    StatusBar1 = new TStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->SetSimplePanel(true);
-    layout->addWidget(StatusBar1);
+    StatusBar1 = BarraEstadoEDI(this, layout);
 
     connect(EditCodigoCliente, &QLineEdit::textChanged, this, [this] { EditCodigoClienteChange(); });
     EnlazarClienteEDI(EditCodigoCliente, [] {});
