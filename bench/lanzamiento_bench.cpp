@@ -143,7 +143,7 @@ double Programa(TXOQDatabase& db)
         g_peticiones = g_rutasPedidas = 0;
         TLanzamientoOferta lanzamiento(&db, ofertas, pedidos);
         TRespuestasLanzamiento respuestas{QStringLiteral("NO"), QStringLiteral("NO")};
-        TResultadoLanzamiento resultado;
+        TResultadoLanzamientoOferta resultado;
         sink.Script({QStringLiteral("SI")});
         mejor = std::min(mejor, Milisegundos([&] {
                              BenchCheck(lanzamiento.Lanzar(kOferta, lineas, respuestas, resultado),
