@@ -15,6 +15,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/RegistroModulos.h"
 #include "platform/base/MessageSink.h"
+#include "platform/base/ZonaHoraria.h"
 #include "production/core/TMDProduccion.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/TMDAlmacen.h"
@@ -290,6 +291,8 @@ void Medir(const TSqlConnectionParams& base, const char* motor, int Movimientos)
 // Arguments: the ledger sizes (100000 1000000 by default).
 int main(int argc, char** argv)
 {
+    // As the program starts: the local zone named once, not looked up again at every date read.
+    FijarZonaHorariaDelProceso();
     QCoreApplication app(argc, argv);
     RegistrarObjetosServidorVentas();
     RegistrarObjetosServidorAlmacen();

@@ -106,15 +106,16 @@ bool ControlDimension(const TControlStock& c, int dim)
 double Finito(double x) { return std::isfinite(x) ? x : 0.0; }
 
 // "Before the point": an earlier date, or the same date earlier than the point's time minus
-// one second; never the current movement.
+// one second; never the current movement. Compared as one pair: written as "Fecha < ? OR
+// (Fecha = ? AND Hora < ?)" SQLite reads every earlier row of the article through both arms
+// and sorts them to take the last one; the pair is one backward search of the article's index.
 const char* kAntesDelPunto =
-    " AND (Fecha < ? OR (Fecha = ? AND Hora < ?)) AND Numero <> ?"
+    " AND (Fecha, Hora) < (?, ?) AND Numero <> ?"
     " ORDER BY Fecha DESC, Hora DESC, Numero DESC";
 
 QVariantList ParametrosAntes(const TPuntoRegeneracion& p)
 {
-    const QDateTime f(p.fecha, QTime(0, 0));
-    return {f, f, p.hora.MenosUnSegundo().AVariant(), p.numeroActual};
+    return {QDateTime(p.fecha, QTime(0, 0)), p.hora.MenosUnSegundo().AVariant(), p.numeroActual};
 }
 
 // The average price after an entry that adds to the stock.

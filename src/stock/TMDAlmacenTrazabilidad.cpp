@@ -282,19 +282,22 @@ std::optional<QHash<QString, QList<QVector<QVariant>>>> TMDAlmacen::MovimientosL
         // The rows of SentenciaSQLMovLote: each lot's last movement (the first one of the lot's
         // index read backwards) not before the article's last inventory. Worded as values
         // compared, not as rows that must not exist: PostgreSQL plans those anti-joins afresh at
-        // every run, in five times the time it then takes to run the statement. Each article's
-        // last inventory is read once, grouped, not again for every movement of the article.
+        // every run, in five times the time it then takes to run the statement. The lots are
+        // read from the lots' index alone and each one's last movement is looked up once per
+        // lot, not once for every movement of the article (the lots first: SQLite then streams
+        // them instead of storing them); each article's last inventory is read once, grouped.
         QString sql = QStringLiteral(
             "SELECT M1.Numero, M1.CodigoArticulo, M1.NumeroLote, M1.Fecha, M1.Hora, M1.StockLote,"
-            " M1.TipoMovimiento, M1.CodigoAlmacen, M1.FechaCaducidad, M1.Ubicacion FROM MOVIMTO M1"
+            " M1.TipoMovimiento, M1.CodigoAlmacen, M1.FechaCaducidad, M1.Ubicacion FROM (SELECT (SELECT M2.Numero"
+            " FROM MOVIMTO M2 WHERE M2.CodigoArticulo = L.CodigoArticulo AND M2.NumeroLote = L.NumeroLote"
+            " ORDER BY M2.Fecha DESC, M2.Hora DESC, M2.Numero DESC LIMIT 1) AS Ultimo FROM MOVIMTO L"
+            " WHERE L.CodigoArticulo") + lista.Condicion + QStringLiteral(
+            " AND L.NumeroLote <> '' GROUP BY L.CodigoArticulo, L.NumeroLote) N"
+            " CROSS JOIN MOVIMTO M1"
             " LEFT JOIN (SELECT I.CodigoArticulo AS Articulo, MAX(I.Fecha) AS Fecha FROM MOVIMTO I"
             " WHERE I.CodigoArticulo") + lista.Condicion + QStringLiteral(
             " AND I.TipoMovimiento = 'I' GROUP BY I.CodigoArticulo) U ON M1.CodigoArticulo = U.Articulo"
-            " WHERE M1.CodigoArticulo") + lista.Condicion + QStringLiteral(
-            " AND M1.NumeroLote <> '' AND M1.StockLote > 0"
-            " AND M1.Numero = (SELECT M2.Numero FROM MOVIMTO M2 WHERE M2.CodigoArticulo = M1.CodigoArticulo"
-            " AND M2.NumeroLote = M1.NumeroLote ORDER BY M2.Fecha DESC, M2.Hora DESC, M2.Numero DESC LIMIT 1)"
-            " AND M1.Fecha >= COALESCE(U.Fecha, M1.Fecha)");
+            " WHERE M1.Numero = N.Ultimo AND M1.StockLote > 0 AND M1.Fecha >= COALESCE(U.Fecha, M1.Fecha)");
         QVariantList valores = lista.Valores + lista.Valores;
         if (!CodigoAlmacen.isEmpty()) {
             sql += QStringLiteral(" AND M1.CodigoAlmacen = ?");

@@ -240,6 +240,12 @@ TEST_P(FuncionesStock, LotesDeVariosArticulosComoLosDeCadaUno)
     Insertar({.articulo = "B", .fecha = Dia(5), .tipo = "I", .cantidad = 8, .precio = 1, .lote = "K2"});
     Insertar({.articulo = "B", .fecha = Dia(6), .tipo = "EC", .cantidad = 2, .precio = 1, .lote = "K3"});
     Insertar({.articulo = "C", .fecha = Dia(2), .tipo = "EC", .cantidad = 4, .precio = 1});
+    // A lot typed in two cases is one lot, its last movement the later one of either.
+    Articulo("D");
+    Insertar({.articulo = "D", .fecha = Dia(1), .tipo = "EC", .cantidad = 3, .precio = 1, .lote = "m1"});
+    Insertar({.articulo = "D", .fecha = Dia(2), .tipo = "EC", .cantidad = 2, .precio = 1, .lote = "M1"});
+    Insertar({.articulo = "D", .fecha = Dia(2), .hora = Hora(12), .tipo = "EC", .cantidad = 1, .precio = 1, .lote = "N1"});
+    Insertar({.articulo = "D", .fecha = Dia(3), .tipo = "EC", .cantidad = 1, .precio = 1, .lote = "n1"});
     ASSERT_TRUE(Empresa().Execute("UPDATE MOVIMTO SET FechaCaducidad = ? WHERE NumeroLote IN ('L3', 'K3')",
                                   {QDateTime(QDate(2027, 6, 30), QTime(0, 0))}).ok);
     auto filas = [](const QList<QVector<QVariant>>& r) {
@@ -253,10 +259,11 @@ TEST_P(FuncionesStock, LotesDeVariosArticulosComoLosDeCadaUno)
         }
         return t;
     };
-    const auto juntos = almacen->MovimientosLoteArticulos({}, {"A", "b", "C", "A"});
+    const auto juntos = almacen->MovimientosLoteArticulos({}, {"A", "b", "C", "A", "D"});
     ASSERT_TRUE(juntos.has_value());
-    EXPECT_EQ(juntos->size(), 2) << "C has no lots";
-    for (const QString& a : {QStringLiteral("A"), QStringLiteral("b")}) {
+    EXPECT_EQ(juntos->size(), 3) << "C has no lots";
+    EXPECT_EQ(juntos->value("D").size(), 2);
+    for (const QString& a : {QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("D")}) {
         const TSqlResult uno = Empresa().Execute(TMDAlmacen::SentenciaSQLMovLote({}),
                                                  TMDAlmacen::ParametrosMovLote(a, {}));
         ASSERT_TRUE(uno.ok) << qPrintable(uno.error);

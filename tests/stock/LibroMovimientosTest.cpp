@@ -1,6 +1,7 @@
 // How the movements move the balances and the average price, through the module's insertion,
 // change and deletion.
 #include "AlmacenFixture.h"
+#include "stock/LibroMovimientos.h"
 
 class LibroMovimientos : public AlmacenTest
 {
@@ -199,6 +200,70 @@ TEST_P(LibroMovimientos, LotesAutomaticosYNumerosDeSerie)
     EXPECT_EQ(s.rows[1][0].toString(), "0100");
     EXPECT_EQ(s.rows[2][0].toString(), "0101");
     EXPECT_EQ(Mensajes("C"), 0);
+}
+
+// The start of a regeneration (the article's last row before the point and each dimension's
+// balance there) as the ledger reads it, one article at a time and many together, is the row a
+// plain reading of "an earlier date, or the same date before the point's time minus one
+// second, never the current movement" finds: at every point around rows of the same second,
+// the second before, another date and the current movement.
+TEST_P(LibroMovimientos, ElInicioDeUnaRegeneracionEsLaFilaAnteriorAlPunto)
+{
+    Articulo("A");
+    struct TFila { int numero; int dia; QTime hora; const char* lote; };
+    const TFila filas[] = {{1, 1, QTime(23, 0), "L1"}, {2, 2, QTime(9, 59, 58), "L1"}, {3, 2, QTime(9, 59, 59), "L2"},
+                           {4, 2, QTime(10, 0), "L1"},  {5, 2, QTime(9, 59, 58), "L2"}, {6, 3, QTime(0, 0), "L2"}};
+    for (const TFila& f : filas)
+        Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad, NumeroLote, "
+                 "StockArticulo, StockLote, PrecioMedio) VALUES (?, 'A', ?, ?, 'EC', 1, ?, ?, ?, ?)",
+                 {f.numero, Dia(f.dia), QDateTime(QDate(1899, 12, 30), f.hora), QString::fromLatin1(f.lote),
+                  f.numero * 10, f.numero * 100, f.numero + 0.5});
+    const auto anterior = [&](const TPuntoRegeneracion& p, const QString& lote) {
+        const QDateTime dia(p.fecha, QTime(0, 0));
+        const QVariant hora = p.hora.MenosUnSegundo().AVariant();
+        QVariantList valores{dia, dia, hora, p.numeroActual};
+        if (!lote.isEmpty())
+            valores.prepend(lote);
+        return Leer(QStringLiteral("SELECT TOP 1 Numero FROM MOVIMTO WHERE CodigoArticulo = 'A'") +
+                        (lote.isEmpty() ? QString() : QStringLiteral(" AND NumeroLote = ?")) +
+                        " AND (Fecha < ? OR (Fecha = ? AND Hora < ?)) AND Numero <> ? ORDER BY Fecha DESC, Hora DESC, "
+                        "Numero DESC",
+                    valores)
+            .toInt();
+    };
+    QVector<TLecturaLibro> juntas;
+    QVector<QPair<int, int>> esperados; // the article's previous row and the lot's, for each point
+    for (int dia = 1; dia <= 3; ++dia)
+        for (const QTime& hora : {QTime(0, 0), QTime(9, 59, 59), QTime(10, 0), QTime(10, 0, 1), QTime(23, 0, 1)})
+            for (int actual : {0, 2, 5}) {
+                TPuntoRegeneracion p;
+                p.articulo = QStringLiteral("A");
+                p.fecha = Dia(dia).date();
+                p.hora = THoraMovimiento::DeHora(hora);
+                p.numeroActual = actual;
+                p.dimension[DimLote] = QStringLiteral("L2");
+                const QString caso = QStringLiteral("día %1 %2, actual %3").arg(dia).arg(hora.toString()).arg(actual);
+                const int previo = anterior(p, {}), previoLote = anterior(p, QStringLiteral("L2"));
+                TInicioLibro inicio;
+                ASSERT_TRUE(LeerInicioRegeneracion(Empresa(), p, inicio)) << qPrintable(caso);
+                EXPECT_EQ(inicio.hayPrevio, previo != 0) << qPrintable(caso);
+                EXPECT_EQ(inicio.numeroPrevio, previo) << qPrintable(caso);
+                EXPECT_DOUBLE_EQ(inicio.estado.stock, previo * 10) << qPrintable(caso);
+                EXPECT_DOUBLE_EQ(inicio.estado.precioMedio, previo ? previo + 0.5 : 0) << qPrintable(caso);
+                EXPECT_DOUBLE_EQ(inicio.estado.dimension[DimLote], previoLote * 100) << qPrintable(caso);
+                TLecturaLibro l;
+                l.Punto = p;
+                l.Punto.dimension[DimLote].clear();
+                l.Saldos = {qMakePair(int(DimLote), p)};
+                juntas << l;
+                esperados << qMakePair(previo, previoLote);
+            }
+    ASSERT_TRUE(LeerArticulosLibro(Empresa(), juntas));
+    for (int i = 0; i < juntas.size(); ++i) {
+        EXPECT_EQ(juntas[i].Inicio.numeroPrevio, esperados[i].first) << i;
+        EXPECT_DOUBLE_EQ(juntas[i].Inicio.estado.stock, esperados[i].first * 10) << i;
+        EXPECT_DOUBLE_EQ(juntas[i].Valores.value(0, -1), esperados[i].second * 100) << i;
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(LibroMovimientos);

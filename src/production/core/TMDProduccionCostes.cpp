@@ -53,14 +53,14 @@ double FactorCompra(double Factor)
 
 // The value of a material part: its movement's amount, its own amount when it has one, or the
 // material's standard price under standard costing.
-TImporte ValorParteMaterial(double Cantidad, double Importe, const QVariant& ImporteMovimiento,
-                            double PrecioStandard, bool Standard)
+TImporte ValorParteMaterial(double Cantidad, double Importe, double ImporteMovimiento, double PrecioStandard,
+                            bool Standard)
 {
     if (Standard)
         return ImporteDe(PrecioStandard * Cantidad);
     if (Importe != 0)
         return ImporteDe(Importe);
-    return ImporteDe(NumeroValor(ImporteMovimiento));
+    return ImporteDe(ImporteMovimiento);
 }
 
 } // namespace
@@ -96,8 +96,7 @@ struct TMaterialCoste
     int Operacion = 0;
     QString Componente, Codigo;   // case-folded
     bool SinCodigo = true;
-    double Cantidad = 0, Importe = 0, PrecioStandard = 0;
-    QVariant ImporteMovimiento;
+    double Cantidad = 0, Importe = 0, PrecioStandard = 0, ImporteMovimiento = 0;
     QString Tipo;
 };
 
@@ -126,34 +125,38 @@ void LeerOperacionesCoste(TSqlConnection& c, const QVariantList& Ordenes, TDatos
              TextoValor(f[5]).trimmed(), TextoValor(f[10])});
 }
 
-// A material row of the component's operation.
-TMaterialCoste MaterialCoste(const QVariant& Componente, const QVariant& Operacion, const QVariant& Codigo,
-                             const QVariant& Cantidad)
+// A material row of the component's operation: the order, the component, the operation, the
+// material's code and the quantity in the row's first five columns. Its values taken typed from
+// the row, never as variants: the unit cost reads every material part of the order at each call.
+TMaterialCoste MaterialCoste(const TSqlRow& f)
 {
     TMaterialCoste m;
-    m.Componente = Clave(Componente);
-    m.Operacion = int(NumeroValor(Operacion));
-    m.Codigo = Clave(Codigo);
-    m.SinCodigo = Codigo.isNull();
-    m.Cantidad = NumeroValor(Cantidad);
+    m.Componente = f.Text(1).toCaseFolded();
+    m.Operacion = int(f.Double(2));
+    m.Codigo = f.Text(3).toCaseFolded();
+    m.SinCodigo = f.IsNull(3);
+    m.Cantidad = f.Double(4);
     return m;
 }
 
 void LeerComponentesCoste(TSqlConnection& c, const QVariantList& Ordenes, TDatosCosteUnitario& d)
 {
-    const TSqlResult r = ExecuteRead(c,
+    ForEachTranslatedRow(c,
         QStringLiteral("SELECT NumeroOrden, CodigoArticulo, NumeroOperacion, CodigoComponente, Cantidad, Tipo FROM "
                        "CORDEN WHERE NumeroOrden IN (") +
             MarcadoresLista(int(Ordenes.size())) + QStringLiteral(") ORDER BY NumeroOrden, CodigoArticulo, NumeroSecuencia"),
-        Ordenes);
-    for (const auto& f : r.rows) {
-        TMaterialCoste m = MaterialCoste(f[1], f[2], f[3], f[4]);
-        m.Tipo = TextoValor(f[5]).trimmed();
-        d.Componentes[int(NumeroValor(f[0]))].append(m);
-    }
+        Ordenes, [&](const TSqlTypedRow& f) {
+            TMaterialCoste m = MaterialCoste(f);
+            m.Tipo = f.Text(5).trimmed();
+            d.Componentes[int(f.Double(0))].append(m);
+            return true;
+        });
 }
 
-void LeerPartesCoste(TSqlConnection& c, const QVariantList& Ordenes, const QDateTime& Fecha, TDatosCosteUnitario& d)
+// The material's standard price is read only under standard costing, the one that values a
+// material part by it (each code is one article: the join never adds a row).
+void LeerPartesCoste(TSqlConnection& c, const QVariantList& Ordenes, const QDateTime& Fecha, bool Standard,
+                     TDatosCosteUnitario& d)
 {
     const QString lista = MarcadoresLista(int(Ordenes.size()));
     const QString limite = Fecha.isValid() ? QStringLiteral(" AND P.Fecha <= ?") : QString();
@@ -179,20 +182,22 @@ void LeerPartesCoste(TSqlConnection& c, const QVariantList& Ordenes, const QDate
         t.Interno += NumeroValor(f[4]);
         t.Cantidad += NumeroValor(f[5]);
     }
-    const TSqlResult mats = ExecuteRead(c,
-        QStringLiteral("SELECT P.NumeroOrden, P.CodigoComponente, P.NumeroOperacion, P.Cantidad, P.Importe, "
-                       "M.Importe, A.PrecioStandard, P.CodigoMaterial FROM PARTMAT P "
-                       "LEFT JOIN MOVIMTO M ON M.Numero = P.NumeroMovimiento AND P.NumeroMovimiento <> 0 "
-                       "LEFT JOIN ARTICULO A ON A.Codigo = P.CodigoMaterial WHERE P.NumeroOrden IN (") +
-            lista + QLatin1Char(')') + limite,
-        valores);
-    for (const auto& f : mats.rows) {
-        TMaterialCoste m = MaterialCoste(f[1], f[2], f[7], f[3]);
-        m.Importe = NumeroValor(f[4]);
-        m.ImporteMovimiento = f[5];
-        m.PrecioStandard = NumeroValor(f[6]);
-        d.PartesMaterial[int(NumeroValor(f[0]))].append(m);
-    }
+    ForEachTranslatedRow(c,
+        QStringLiteral("SELECT P.NumeroOrden, P.CodigoComponente, P.NumeroOperacion, P.CodigoMaterial, P.Cantidad, "
+                       "P.Importe, M.Importe, ") +
+            (Standard ? QStringLiteral("A.PrecioStandard") : QStringLiteral("0")) +
+            QStringLiteral(" FROM PARTMAT P LEFT JOIN MOVIMTO M ON M.Numero = P.NumeroMovimiento AND "
+                           "P.NumeroMovimiento <> 0") +
+            (Standard ? QStringLiteral(" LEFT JOIN ARTICULO A ON A.Codigo = P.CodigoMaterial") : QString()) +
+            QStringLiteral(" WHERE P.NumeroOrden IN (") + lista + QLatin1Char(')') + limite,
+        valores, [&](const TSqlTypedRow& f) {
+            TMaterialCoste m = MaterialCoste(f);
+            m.Importe = f.Double(5);
+            m.ImporteMovimiento = f.Double(6);
+            m.PrecioStandard = f.Double(7);
+            d.PartesMaterial[int(f.Double(0))].append(m);
+            return true;
+        });
     // A material's kind is that of its first component row in the order.
     if (!d.PartesMaterial.isEmpty())
         LeerComponentesCoste(c, Ordenes, d);
@@ -320,16 +325,16 @@ TMDProduccion::CalculaPreciosCosteUnitario(const QList<std::pair<int, int>>& Ope
 {
     QHash<std::pair<int, int>, TCosteUnitarioOperacion> resultado;
     TSqlConnection& c = Conexion();
-    TDatosCosteUnitario datos;
-    for (const QVariantList& trozo : TrozosLista(OrdenesDe(Operaciones))) {
-        LeerOperacionesCoste(c, trozo, datos);
-        LeerPartesCoste(c, trozo, Fecha, datos);
-    }
     const QVariantList parametros = Parametros(
         {QStringLiteral("TipoCalculoCostes"), QStringLiteral("IncluirDesperdicioEnCoste"), QStringLiteral("CalculoCosteUnGlobal")});
     const bool standard = TextoValor(parametros.value(0)).trimmed() == kPrecioStandard;
     const bool conDesperdicio = EsSI(TextoValor(parametros.value(1)));
     const bool global = EsSI(TextoValor(parametros.value(2)));
+    TDatosCosteUnitario datos;
+    for (const QVariantList& trozo : TrozosLista(OrdenesDe(Operaciones))) {
+        LeerOperacionesCoste(c, trozo, datos);
+        LeerPartesCoste(c, trozo, Fecha, standard, datos);
+    }
     for (const auto& clave : Operaciones) {
         TCosteUnitarioOperacion& r = resultado[clave];
         const auto [orden, secuencia] = clave;
@@ -462,7 +467,8 @@ TCostesOF TMDProduccion::CalculaCostesOF(int NumeroOrden, const QString& CodigoC
             QStringLiteral(" AND P.Fecha <= ?"),
         partes);
     for (const auto& f : mats.rows) {
-        const TImporte valor = ValorParteMaterial(NumeroValor(f[0]), NumeroValor(f[1]), f[2], NumeroValor(f[3]), standard);
+        const TImporte valor =
+            ValorParteMaterial(NumeroValor(f[0]), NumeroValor(f[1]), NumeroValor(f[2]), NumeroValor(f[3]), standard);
         const QString tipo = TextoValor(f[4]).trimmed();
         if (tipo == kDesperdicio)
             k.RealDesperdicio += valor;
