@@ -386,6 +386,55 @@ TEST_P(ServicioTickets, AQuickEntryLineTakesTheSameStatementsEachTime)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 10").toInt(), 3);
 }
 
+// Posted with its real stock movement, a quick-entry line is written whole or not at all: a
+// statement of its post that fails takes the line and its movement with it, and the next line
+// posts as usual. Each line costs the same exchanges with the server, however long the ticket.
+TEST_P(ServicioTickets, AQuickEntryLineAndItsStockMovementAreOneWhole)
+{
+    PrecioCliente();
+    // After the movement, the post also writes this warehouse (empty: nothing); its key taken, it fails.
+    QString almacenInyectado;
+    servicio->Enlaces.InsertarMovimientoAlbaran = [this, &almacenInyectado](const QString& texto) {
+        const QString r = facturacion->InsertarMovimientoAlbaran(texto);
+        if (almacenInyectado.isEmpty() || r.startsWith("Error:"))
+            return r;
+        const TSqlResult e =
+            Empresa().Execute("INSERT INTO NALMACEN (Codigo, Nombre) VALUES (?, 'Inyectado')", {almacenInyectado});
+        return e.ok ? r : QStringLiteral("Error: ") + e.error;
+    };
+    QVariantMap l;
+    QString error;
+    // The first two lines run some of their statements' texts for the first time (prepared, under
+    // a savepoint of their own).
+    QList<qint64> idas;
+    for (int i = 0; i < 4; ++i) {
+        const qint64 antes = Empresa().Exchanges();
+        l.clear();
+        ASSERT_TRUE(tickets->AgregarLineaRapida(10, "A", l, error)) << qPrintable(error);
+        idas << Empresa().Exchanges() - antes;
+    }
+    EXPECT_EQ(idas[2], idas[3]);
+    EXPECT_LE(idas[3], Empresa().Engine() == TSqlEngine::PostgreSQL ? 30 : 12) << idas[3];
+
+    almacenInyectado = "Z1";
+    l.clear();
+    ASSERT_TRUE(tickets->AgregarLineaRapida(10, "A", l, error)) << qPrintable(error);
+    const QString antes = Estado();
+    l.clear();
+    EXPECT_FALSE(tickets->AgregarLineaRapida(10, "A", l, error));
+    EXPECT_EQ(Estado(), antes);
+    almacenInyectado.clear();
+    l.clear();
+    ASSERT_TRUE(tickets->AgregarLineaRapida(10, "A", l, error)) << qPrintable(error);
+    EXPECT_EQ(l.value("Linea").toInt(), 6);
+    EXPECT_EQ(Texto("SELECT Codigo FROM NALMACEN"), "Z1");
+    // Six lines of one unit, each with its sale movement, the ledger's stock carried along.
+    EXPECT_EQ(Texto("SELECT L.Linea, M.TipoMovimiento, M.Cantidad, M.StockArticulo FROM LALBARAN L "
+                    "JOIN MOVIMTO M ON M.Numero = L.NumeroMovimiento WHERE L.NumeroAlbaran = 10 ORDER BY L.Linea"),
+              "1,SV,1,-1;2,SV,1,-2;3,SV,1,-3;4,SV,1,-4;5,SV,1,-5;6,SV,1,-6");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 6);
+}
+
 TEST_P(ServicioTickets, TheLineChecksGiveTheirMessages)
 {
     const QVariantMap cabecera = servicio->LeerCabecera(10);
