@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace
 {
 
@@ -261,8 +263,8 @@ bool TServicioAlbaranes::GrabarLinea(int NumeroAlbaran, QVariantMap& Linea, cons
     }
     const QVariantMap copia = Linea;
     bool ok = false;
-    m_lineaEnTransaccionPropia = !m_db->InTransaction();
-    const auto terminar = qScopeGuard([this] { m_lineaEnTransaccionPropia = false; });
+    const bool propiaAntes = std::exchange(m_lineaEnTransaccionPropia, !m_db->InTransaction());
+    const auto terminar = qScopeGuard([this, propiaAntes] { m_lineaEnTransaccionPropia = propiaAntes; });
     try {
         ok = EnTransaccion(m_db, [&] {
             return GrabarLineaEnTransaccion(NumeroAlbaran, Linea, Anterior, Resultado, Forzar, Cabecera);
