@@ -41,7 +41,7 @@ void Preparar(TSqlConnection& c)
     bench::CrearTablas(c, {"PARAGENE", "PARAFACT", "MONEDA", "SERIE", "CLIENTE", "AGENTE", "ARTICULO", "ALBARAN", "LALBARAN",
                           "PARAALMA", "MOVIMTO", "ALMACEN", "NALMACEN", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR",
                           "DESARTIC", "TARIFA", "COMISION", "AGRPCION", "GRANTAB", "GRANALIS", "ECOARTIC", "PEDIDO",
-                          "LPEDIDO", "PARAPUNT", "CAJAARTI", "UBICCION", "INVENT", "LINVENT", "DIRCCION"});
+                          "LPEDIDO", "PARAPUNT", "CAJAARTI", "UBICCION", "INVENT", "LINVENT", "DIRCCION", "LPACKING"});
     Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase) VALUES (1, 1)");
     Ejecutar(c, "INSERT INTO PARAFACT (IdRegistro, Series) VALUES (1, 'NO')");
     Ejecutar(c, "INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion, ControlNumeroLote) "
@@ -68,6 +68,7 @@ struct TMedida {
     double Ms = 0;
     std::vector<double> Bloques = std::vector<double>(std::max(1, kLineas / kBloque));
     qint64 Sentencias = 0;
+    qint64 Intercambios = 0; // with the engine, savepoints and transactions included
 };
 
 TMedida Programa(TXOQDatabase& db)
@@ -80,7 +81,7 @@ TMedida Programa(TXOQDatabase& db)
     tpv.Almacen = &almacen;
     TServicioTickets tickets(albaranes, facturacion, tpv);
     TMedida m;
-    const qint64 antes = db.Conexion().StatementCount();
+    const qint64 antes = db.Conexion().StatementCount(), idas = db.Conexion().Exchanges();
     for (int b = 0; b < int(m.Bloques.size()); ++b)
         m.Bloques[b] = Milisegundos([&] {
             for (int i = b * kBloque; i < std::min(kLineas, (b + 1) * kBloque); ++i) {
@@ -90,6 +91,7 @@ TMedida Programa(TXOQDatabase& db)
             }
         });
     m.Sentencias = db.Conexion().StatementCount() - antes;
+    m.Intercambios = db.Conexion().Exchanges() - idas;
     TRegistroClases::Instance().Instancia(QStringLiteral("TMDAlmacen")) = nullptr;
     for (double ms : m.Bloques)
         m.Ms += ms;
@@ -101,7 +103,7 @@ TMedida Programa(TXOQDatabase& db)
 TMedida Desnudo(TSqlConnection& c)
 {
     TMedida m;
-    const qint64 antes = c.StatementCount();
+    const qint64 antes = c.StatementCount(), idas = c.Exchanges();
     for (int b = 0; b < int(m.Bloques.size()); ++b)
         m.Bloques[b] = Milisegundos([&] {
             for (int i = b * kBloque; i < std::min(kLineas, (b + 1) * kBloque); ++i) {
@@ -121,6 +123,7 @@ TMedida Desnudo(TSqlConnection& c)
             }
         });
     m.Sentencias = c.StatementCount() - antes;
+    m.Intercambios = c.Exchanges() - idas;
     for (double ms : m.Bloques)
         m.Ms += ms;
     return m;
@@ -154,10 +157,10 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
     BenchCheck(std::abs(totalPrograma - Comprobar(desnuda.Conexion())) < 0.005, "las dos vías no dan el mismo ticket");
     BorrarBase(programa.Conexion());
     BorrarBase(desnuda.Conexion());
-    std::printf("%s: ticket de %d líneas por la entrada rápida: programa %.1f ms (%.1f sentencias por línea), "
-                "sentencias desnudas %.1f ms (%.1f), %.2fx; por bloques de %d líneas:",
-                motor, kLineas, p.Ms, double(p.Sentencias) / kLineas, d.Ms, double(d.Sentencias) / kLineas, p.Ms / d.Ms,
-                kBloque);
+    std::printf("%s: ticket de %d líneas por la entrada rápida: programa %.1f ms (%.1f sentencias, %.1f intercambios "
+                "por línea), sentencias desnudas %.1f ms (%.1f, %.1f), %.2fx; por bloques de %d líneas:",
+                motor, kLineas, p.Ms, double(p.Sentencias) / kLineas, double(p.Intercambios) / kLineas, d.Ms,
+                double(d.Sentencias) / kLineas, double(d.Intercambios) / kLineas, p.Ms / d.Ms, kBloque);
     for (std::size_t b = 0; b < p.Bloques.size(); ++b)
         std::printf(" %.1f/%.1f ms (%.2fx)", p.Bloques[b], d.Bloques[b], p.Bloques[b] / d.Bloques[b]);
     std::printf("\n");

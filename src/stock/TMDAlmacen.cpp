@@ -159,11 +159,12 @@ void TMDAlmacen::BloquearArticulo(const QString& CodigoArticulo)
         return; // SQLite: the transaction already holds the database's write lock
     // The movements' numbering first, always before an article: posts of different articles then
     // take numbers in turn, and a document of several articles cannot hold one article while
-    // waiting for the numbering that another post holds with the next article.
-    TNumeracion(Conexion()).EsperarNumeracion(QStringLiteral("MOVIMTO"));
+    // waiting for the numbering that another post holds with the next article. One statement
+    // takes both, in the order of its columns.
     const TSqlResult r = Conexion().ExecuteNative(
-        QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()), hashtext(?))"),
-        {CodigoArticulo});
+        QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?)),"
+                       " pg_advisory_xact_lock(hashtext(current_schema()), hashtext(?))"),
+        {TNumeracion(Conexion()).ClaveNumeracion(QStringLiteral("MOVIMTO")), CodigoArticulo});
     if (!r.ok)
         throw std::runtime_error(r.error.toStdString());
 }
@@ -305,12 +306,14 @@ bool TMDAlmacen::InsertarFila(const TMovimientoNuevo& m, const QString& Lote, do
     TNumeracion numeracion(Conexion());
     for (int intento = 0; intento < kMaxReintentosNumero; ++intento) {
         bool fallo = false;
-        Numero = int(numeracion.Siguiente(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
+        Numero = int(numeracion.SiguienteEsperada(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
         if (fallo) {
             Error = QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1! %2")
                         .arg(m.articulo, Conexion().LastError());
             return false;
         }
+        // A number taken is tried again under the next one, whatever the caller's rule.
+        const TStatementsFailAlone sola;
         const TSqlResult r = Ejecutar(
             QStringLiteral("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento,"
                            " CodigoCuenta, CodigoAlmacen, Cantidad, Precio, Importe, NumeroDocumento,"
@@ -621,6 +624,8 @@ void TMDAlmacen::AsegurarAlmacen(const QString& CodigoArticulo, const QString& C
 {
     if (!EsSI(m_parametros.ControlAlmacenes))
         return;
+    // What fails here is only told: the movement goes on, whatever the caller's rule.
+    const TStatementsFailAlone solos;
     if (!Valor(QStringLiteral("SELECT Codigo FROM NALMACEN WHERE Codigo = ?"), {CodigoAlmacen}).isValid())
         Ejecutar(QStringLiteral("INSERT INTO NALMACEN (Codigo, Nombre) VALUES (?, ?)"),
                  {CodigoAlmacen, QStringLiteral("Almacén ") + CodigoAlmacen});

@@ -101,13 +101,16 @@ bool TMDAlmacen::TieneUnidadAlternativa(const QString& CodigoArticulo, const QSt
     if (FactorOperacion(Conexion(), CodigoArticulo, factor) && !ValorATexto(factor).isEmpty() &&
         factor.toDouble() != 0)
         return true;
-    QString medida, compra, venta;
-    TextosUnidades(CodigoArticulo, medida, compra, venta);
-    const bool enCompra = ParamGeneral(QStringLiteral("CantidadUdAltCompra")) == QLatin1String("SI") &&
-                          Modo == QLatin1String("Compra") && !compra.isEmpty();
-    const bool enVenta = ParamGeneral(QStringLiteral("CantidadUdAltVenta")) == QLatin1String("SI") &&
-                         Modo == QLatin1String("Venta") && !venta.isEmpty();
-    return enCompra || enVenta;
+    // The article's units are read only when the operation's parameter counts alternative units.
+    const bool compra = Modo == QLatin1String("Compra");
+    if (!compra && Modo != QLatin1String("Venta"))
+        return false;
+    if (ParamGeneral(compra ? QStringLiteral("CantidadUdAltCompra") : QStringLiteral("CantidadUdAltVenta")) !=
+        QLatin1String("SI"))
+        return false;
+    QString medida, unidadCompra, unidadVenta;
+    TextosUnidades(CodigoArticulo, medida, unidadCompra, unidadVenta);
+    return !(compra ? unidadCompra : unidadVenta).isEmpty();
 }
 
 QHash<QString, bool> TMDAlmacen::TienenUnidadAlternativa(const QStringList& CodigosArticulo,

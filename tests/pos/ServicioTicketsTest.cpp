@@ -44,6 +44,23 @@ protected:
         Ejecutar("UPDATE PARAGENE SET " + asignaciones);
         modulo->ParamGeneralesAfterPost();
     }
+    // What each of that many quick-entry lines of article "A" costs by a count of the connection's
+    // (empty when a line is not saved).
+    QList<qint64> CostesLineasRapidas(int Lineas, qint64 (TSqlConnection::*Cuenta)() const)
+    {
+        QList<qint64> costes;
+        for (int i = 0; i < Lineas; ++i) {
+            const qint64 antes = (Empresa().*Cuenta)();
+            QVariantMap l;
+            QString error;
+            if (!tickets->AgregarLineaRapida(10, "A", l, error)) {
+                ADD_FAILURE() << qPrintable(error);
+                return {};
+            }
+            costes << (Empresa().*Cuenta)() - antes;
+        }
+        return costes;
+    }
     std::unique_ptr<TMDPuntoVenta> tpv;
     std::unique_ptr<TServicioTickets> tickets;
 };
@@ -360,30 +377,66 @@ TEST_P(ServicioTickets, AQuickEntryLineTakesTheCustomersDescription)
     }
 }
 
-// A line rung up by its code reads the ticket's header once before its save and the customer's
-// conditions of its article once, for its description, its check, taxes, commission and price;
-// the series' VAT mode and the currency's decimals are read once per ticket: every such line
-// costs the same few statements, however long the ticket (54, then 39 before).
+// A line rung up by its code reads the ticket's header once, with its line number, and posts with
+// it; it reads the customer's conditions of its article once, for its description, its check,
+// taxes, commission and price; the series' VAT mode and the currency's decimals are read once per
+// ticket: every such line costs the same few statements, however long the ticket (54, 39, then 22
+// before).
 TEST_P(ServicioTickets, AQuickEntryLineTakesTheSameStatementsEachTime)
 {
     // The tables the conditions are read from, all there as in a company's database.
     for (const char* t : {"DESARTIC", "GACLIART", "GACLIARR"})
         Tabla(QString::fromLatin1(t));
     PrecioCliente();
-    QVariantMap l;
-    QString error;
-    ASSERT_TRUE(tickets->AgregarLineaRapida(10, "A", l, error)) << qPrintable(error);
-    QList<qint64> sentencias;
-    for (int i = 0; i < 2; ++i) {
-        const qint64 antes = Empresa().StatementCount();
-        l.clear();
-        ASSERT_TRUE(tickets->AgregarLineaRapida(10, "A", l, error)) << qPrintable(error);
-        sentencias << Empresa().StatementCount() - antes;
-    }
-    EXPECT_EQ(sentencias[0], sentencias[1]);
-    EXPECT_LE(sentencias[0], 22) << sentencias[0];
+    const QList<qint64> sentencias = CostesLineasRapidas(3, &TSqlConnection::StatementCount);
+    ASSERT_EQ(sentencias.size(), 3);
+    EXPECT_EQ(sentencias[1], sentencias[2]);
+    EXPECT_LE(sentencias[1], 20) << sentencias[1];
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 10").toInt(), 3);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 10").toInt(), 3);
+}
+
+// Posted with its real stock movement, a quick-entry line is written whole or not at all: a
+// statement of its post that fails takes the line and its movement with it, and the next line
+// posts as usual. Each line costs the same exchanges with the server, however long the ticket.
+TEST_P(ServicioTickets, AQuickEntryLineAndItsStockMovementAreOneWhole)
+{
+    PrecioCliente();
+    // After the movement, the post also writes this warehouse (empty: nothing); its key taken, it fails.
+    QString almacenInyectado;
+    servicio->Enlaces.InsertarMovimientoAlbaran = [this, &almacenInyectado](const QString& texto) {
+        const QString r = facturacion->InsertarMovimientoAlbaran(texto);
+        if (almacenInyectado.isEmpty() || r.startsWith("Error:"))
+            return r;
+        const TSqlResult e =
+            Empresa().Execute("INSERT INTO NALMACEN (Codigo, Nombre) VALUES (?, 'Inyectado')", {almacenInyectado});
+        return e.ok ? r : QStringLiteral("Error: ") + e.error;
+    };
+    // The first two lines run some of their statements' texts for the first time (prepared, under
+    // a savepoint of their own).
+    const QList<qint64> idas = CostesLineasRapidas(4, &TSqlConnection::Exchanges);
+    ASSERT_EQ(idas.size(), 4);
+    EXPECT_EQ(idas[2], idas[3]);
+    EXPECT_LE(idas[3], Empresa().Engine() == TSqlEngine::PostgreSQL ? 30 : 12) << idas[3];
+
+    QVariantMap l;
+    QString error;
+    almacenInyectado = "Z1";
+    ASSERT_TRUE(tickets->AgregarLineaRapida(10, "A", l, error)) << qPrintable(error);
+    const QString antes = Estado();
+    l.clear();
+    EXPECT_FALSE(tickets->AgregarLineaRapida(10, "A", l, error));
+    EXPECT_EQ(Estado(), antes);
+    almacenInyectado.clear();
+    l.clear();
+    ASSERT_TRUE(tickets->AgregarLineaRapida(10, "A", l, error)) << qPrintable(error);
+    EXPECT_EQ(l.value("Linea").toInt(), 6);
+    EXPECT_EQ(Texto("SELECT Codigo FROM NALMACEN"), "Z1");
+    // Six lines of one unit, each with its sale movement, the ledger's stock carried along.
+    EXPECT_EQ(Texto("SELECT L.Linea, M.TipoMovimiento, M.Cantidad, M.StockArticulo FROM LALBARAN L "
+                    "JOIN MOVIMTO M ON M.Numero = L.NumeroMovimiento WHERE L.NumeroAlbaran = 10 ORDER BY L.Linea"),
+              "1,SV,1,-1;2,SV,1,-2;3,SV,1,-3;4,SV,1,-4;5,SV,1,-5;6,SV,1,-6");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 6);
 }
 
 TEST_P(ServicioTickets, TheLineChecksGiveTheirMessages)

@@ -3,6 +3,7 @@
 #include "AlmacenFixture.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/Numeracion.h"
 #include "support/DosPuestos.h"
 
 #include <QScopeGuard>
@@ -137,6 +138,35 @@ TEST_P(ConcurrenciaStock, LaPreguntaDelAlmacenNoRetieneAOtrosPuestos)
     EXPECT_FALSE(enTransaccion);
     EXPECT_TRUE(fallo.isEmpty()) << qPrintable(fallo);
     EXPECT_EQ(Leer("SELECT CodigoAlmacen FROM MOVIMTO WHERE Numero = ?", {numero}).toString(), "01");
+    otro.Close();
+}
+
+// While a movement's transaction is open, another workstation can take neither the movements'
+// numbering nor that article; another article it can, and both once the transaction ends.
+TEST_P(ConcurrenciaStock, UnMovimientoEnCursoRetieneLaNumeracionYSuArticulo)
+{
+    if (!Pg())
+        GTEST_SKIP() << "SQLite's transaction holds the whole database's write lock";
+    Articulo("A");
+    TSqlConnection otro;
+    ASSERT_TRUE(otro.Open(Params(Empresa().DatabaseName()))) << qPrintable(otro.LastError());
+    const QString numeracion = TNumeracion(otro).ClaveNumeracion("MOVIMTO");
+    const auto libres = [&] {
+        const TSqlResult r = otro.ExecuteNative(
+            "SELECT pg_try_advisory_xact_lock(hashtext(?)), pg_try_advisory_xact_lock(hashtext(current_schema()), "
+            "hashtext('A')), pg_try_advisory_xact_lock(hashtext(current_schema()), hashtext('B'))",
+            {numeracion});
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        QStringList v;
+        for (const QVariant& x : r.rows.value(0))
+            v << (x.toBool() ? "libre" : "tomado");
+        return v.join(',');
+    };
+    ASSERT_TRUE(Empresa().BeginTransaction());
+    Insertar({.tipo = "EC", .cantidad = 1});
+    EXPECT_EQ(libres(), "tomado,tomado,libre");
+    ASSERT_TRUE(Empresa().Commit());
+    EXPECT_EQ(libres(), "libre,libre,libre");
     otro.Close();
 }
 

@@ -344,8 +344,9 @@ bool TServicioTickets::Grabar(const QVariantMap& Cabecera, QVariantMap& Linea, c
         Error = QStringLiteral("¡ La línea no ha sido grabada !");
         return false;
     }
+    // The line is posted with the header it was checked and priced with.
     TResultadoLinea resultado;
-    if (!m_albaranes.GrabarLinea(numeroAlbaran, Linea, Anterior, resultado)) {
+    if (!m_albaranes.GrabarLinea(numeroAlbaran, Linea, Anterior, resultado, false, &Cabecera)) {
         // The movement (or anything else of the line) failed: nothing of it was written and the
         // line keeps what it had, movements included.
         Error = resultado.Error.startsWith(QLatin1String("Error:"))
@@ -360,8 +361,8 @@ bool TServicioTickets::Grabar(const QVariantMap& Cabecera, QVariantMap& Linea, c
 
 bool TServicioTickets::AgregarLineaRapida(int NumeroAlbaran, const QString& Codigo, QVariantMap& Linea, QString& Error)
 {
-    const QVariantMap cabecera = m_albaranes.LeerCabecera(NumeroAlbaran);
-    const int numero = m_albaranes.SiguienteLinea(NumeroAlbaran);
+    int numero = -1;
+    const QVariantMap cabecera = m_albaranes.LeerCabeceraYSiguienteLinea(NumeroAlbaran, numero);
     if (cabecera.isEmpty() || numero < 0) {
         Error = QStringLiteral("¡ La línea no ha sido grabada !");
         return false;

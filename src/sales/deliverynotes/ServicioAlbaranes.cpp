@@ -6,11 +6,15 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlCatalogue.h"
+#include "platform/db/SqlConnection.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/EspecificacionLinea.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <utility>
 
 namespace
 {
@@ -172,13 +176,38 @@ bool TServicioAlbaranes::EscribirFila(const QString& Tabla, const QStringList& C
 // ---------------------------------------------------------------------------------------------
 // Lines
 
+namespace
+{
+// The highest user line of a note, as a column of the statement that reads it.
+const QString kUltimaLinea = QStringLiteral("(SELECT MAX(Linea) FROM LALBARAN WHERE NumeroAlbaran = ? "
+                                            "AND Linea BETWEEN 1 AND ?)");
+
+int LineaTras(const QVariant& Ultima)
+{
+    return Ultima.toInt() >= TServicioAlbaranes::kUltimaLineaUsuario ? -1 : Ultima.toInt() + 1;
+}
+} // namespace
+
 int TServicioAlbaranes::SiguienteLinea(int NumeroAlbaran)
 {
-    const int ultima = Valor(QStringLiteral("SELECT MAX(Linea) FROM LALBARAN WHERE NumeroAlbaran = ? "
-                                            "AND Linea BETWEEN 1 AND ?"),
-                             {NumeroAlbaran, kUltimaLineaUsuario})
-                           .toInt();
-    return ultima >= kUltimaLineaUsuario ? -1 : ultima + 1;
+    return LineaTras(Valor(QStringLiteral("SELECT ") + kUltimaLinea, {NumeroAlbaran, kUltimaLineaUsuario}));
+}
+
+QVariantMap TServicioAlbaranes::LeerCabeceraYSiguienteLinea(int NumeroAlbaran, int& Siguiente)
+{
+    QVariantMap cabecera;
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("SELECT A.*, ") + kUltimaLinea + QStringLiteral(" FROM ALBARAN A WHERE A.NumeroAlbaran = ?"),
+        {NumeroAlbaran, kUltimaLineaUsuario, NumeroAlbaran});
+    Siguiente = -1;
+    if (!r.ok || r.rows.isEmpty())
+        return cabecera;
+    // The last column is the highest line; the others are the header's, as LeerCabecera's.
+    const int ultima = r.columns.size() - 1;
+    for (int i = 0; i < ultima; ++i)
+        cabecera.insert(r.columns[i].name, r.rows[0][i]);
+    Siguiente = LineaTras(r.rows[0][ultima]);
+    return cabecera;
 }
 
 // A transaction left open by an earlier process would keep old movements beside new ones: it
@@ -226,7 +255,7 @@ QString TServicioAlbaranes::TextoMovimientoLinea(const QVariantMap& Cabecera, co
 }
 
 bool TServicioAlbaranes::GrabarLinea(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior,
-                                     TResultadoLinea& Resultado, bool Forzar)
+                                     TResultadoLinea& Resultado, bool Forzar, const QVariantMap* Cabecera)
 {
     if (!TerminarTransaccionPendiente()) {
         Resultado.Error = kTransaccionIncompleta;
@@ -234,8 +263,12 @@ bool TServicioAlbaranes::GrabarLinea(int NumeroAlbaran, QVariantMap& Linea, cons
     }
     const QVariantMap copia = Linea;
     bool ok = false;
+    const bool propiaAntes = std::exchange(m_lineaEnTransaccionPropia, !m_db->InTransaction());
+    const auto terminar = qScopeGuard([this, propiaAntes] { m_lineaEnTransaccionPropia = propiaAntes; });
     try {
-        ok = EnTransaccion(m_db, [&] { return GrabarLineaEnTransaccion(NumeroAlbaran, Linea, Anterior, Resultado, Forzar); });
+        ok = EnTransaccion(m_db, [&] {
+            return GrabarLineaEnTransaccion(NumeroAlbaran, Linea, Anterior, Resultado, Forzar, Cabecera);
+        });
     } catch (const std::exception& e) {
         Resultado.Error = QString::fromUtf8(e.what());
         ok = false;
@@ -267,8 +300,13 @@ bool TServicioAlbaranes::EliminarMovimientos(const QVariantMap& Linea, QString& 
     return true;
 }
 
+TStatementFailure TServicioAlbaranes::FalloEscrituraLinea() const
+{
+    return m_lineaEnTransaccionPropia ? TStatementFailure::WholeTransaction : m_db->Conexion().StatementFailure();
+}
+
 bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior,
-                                                  TResultadoLinea& Resultado, bool Forzar)
+                                                  TResultadoLinea& Resultado, bool Forzar, const QVariantMap* Cabecera)
 {
     const bool nueva = Anterior.isEmpty();
     const int linea = Linea.value("Linea").toInt();
@@ -276,7 +314,7 @@ bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap
         Resultado.Error = QStringLiteral("¡ El número de línea debe estar entre 1 y %1 !").arg(kUltimaLineaUsuario);
         return false;
     }
-    const QVariantMap cabecera = LeerCabecera(NumeroAlbaran);
+    const QVariantMap cabecera = Cabecera ? *Cabecera : LeerCabecera(NumeroAlbaran);
     if (cabecera.isEmpty()) {
         Resultado.Error = QStringLiteral("¡ No existe el albarán %1 !").arg(NumeroAlbaran);
         return false;
@@ -289,15 +327,18 @@ bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap
     Linea.insert("NumeroAlbaran", NumeroAlbaran);
     Linea.insert("CodigoCliente", cabecera.value("CodigoCliente"));
     const bool cambiaStock = nueva || Forzar || AlgunoDistinto(Linea, Anterior, kCamposStock);
-    // The old movements go first, so that the new ones are computed on the stock without them.
-    if (!nueva && cambiaStock) {
-        if (!EliminarMovimientos(Anterior, Resultado.Error))
+    {
+        const TStatementFailureScope entera(m_db->Conexion(), FalloEscrituraLinea());
+        // The old movements go first, so that the new ones are computed on the stock without them.
+        if (!nueva && cambiaStock) {
+            if (!EliminarMovimientos(Anterior, Resultado.Error))
+                return false;
+            Linea.insert("NumeroMovimiento", 0);
+            Linea.insert("NumeroMovimientoEntrada", 0);
+        }
+        if (!EscribirFila(QStringLiteral("LALBARAN"), {"NumeroAlbaran", "Linea"}, Linea, nueva, Resultado.Error))
             return false;
-        Linea.insert("NumeroMovimiento", 0);
-        Linea.insert("NumeroMovimientoEntrada", 0);
     }
-    if (!EscribirFila(QStringLiteral("LALBARAN"), {"NumeroAlbaran", "Linea"}, Linea, nueva, Resultado.Error))
-        return false;
     // The order line served follows the delivered quantity.
     const int pedido = Linea.value("NumeroRegistro").toInt();
     if (pedido != 0 && !EsImportacionPedidos && (nueva || Distinto(Linea, Anterior, "Cantidad") || Distinto(Linea, Anterior, "Cantidad2")) &&
@@ -317,6 +358,7 @@ bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap
                                                "reasignados!Motivo: ") + motivo;
     }
     if (cambiaStock && Enlaces.InsertarMovimientoAlbaran) {
+        const TStatementFailureScope entera(m_db->Conexion(), FalloEscrituraLinea());
         const QString r = Enlaces.InsertarMovimientoAlbaran(TextoMovimientoLinea(cabecera, Linea));
         if (r.startsWith(QLatin1String("Error:"))) {
             Resultado.Error = r;

@@ -21,6 +21,7 @@
 #include <optional>
 
 class TMDAlmacen;
+enum class TStatementFailure;
 
 // How a header change treats the lines it re-posts: "SI" recalculates them, "NO" keeps
 // prices, discounts and amounts.
@@ -94,11 +95,14 @@ public:
     // The next user line of the note; -1 when 8999 is taken (no user line may enter the
     // eco-tax range).
     int SiguienteLinea(int NumeroAlbaran);
+    // The header and the next user line (as SiguienteLinea) in one read.
+    QVariantMap LeerCabeceraYSiguienteLinea(int NumeroAlbaran, int& Siguiente);
     // Posts a line. Anterior: the row as it was (empty for a new line). Forzar: re-post by a
-    // header change or a copy (old movements always rewritten). A transaction left open by an
-    // earlier process is ended first, with a notice.
+    // header change or a copy (old movements always rewritten). Cabecera: the note's header as
+    // the caller has just read it and checked and priced the line with (null: read here). A
+    // transaction left open by an earlier process is ended first, with a notice.
     bool GrabarLinea(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior,
-                     TResultadoLinea& Resultado, bool Forzar = false);
+                     TResultadoLinea& Resultado, bool Forzar = false, const QVariantMap* Cabecera = nullptr);
     bool EliminarLinea(int NumeroAlbaran, int Linea, QString& Error);
     // A line being entered split over several lots (lot, quantity): one new line per lot,
     // each with the lot's quantity and its own movements, all or none. Answers the lines.
@@ -198,7 +202,11 @@ public:
 private:
     bool TerminarTransaccionPendiente();
     bool GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior,
-                                  TResultadoLinea& Resultado, bool Forzar);
+                                  TResultadoLinea& Resultado, bool Forzar, const QVariantMap* Cabecera = nullptr);
+    // What a failed statement of the line's own writes takes with it: with the line posted in a
+    // transaction of its own, the whole transaction (it is undone whole on any failure anyway).
+    TStatementFailure FalloEscrituraLinea() const;
+    bool m_lineaEnTransaccionPropia = false;
     bool EliminarLineaEnTransaccion(int NumeroAlbaran, int Linea, QString& Error, bool Regenerar);
     bool EliminarMovimientos(const QVariantMap& Linea, QString& Error);
     bool EscribirFila(const QString& Tabla, const QStringList& Clave, const QVariantMap& Fila, bool Nueva,

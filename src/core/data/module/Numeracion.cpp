@@ -131,6 +131,11 @@ qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, cons
 qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, bool* Fallo)
 {
     EsperarNumeracion(Tabla);
+    return SiguienteEsperada(Tabla, Columna, Fallo);
+}
+
+qint64 TNumeracion::SiguienteEsperada(const QString& Tabla, const QString& Columna, bool* Fallo)
+{
     const TSqlResult r = m_conexion.Execute(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Columna, Tabla));
     if (Fallo)
         *Fallo = !r.ok;
@@ -145,9 +150,12 @@ void TNumeracion::EsperarNumeracion(const QString& Tabla)
         return;
     // One key per database and table: the companies' schemas number apart. A lock that cannot
     // be taken leaves the retry to cure what it would have spared.
-    m_conexion.ExecuteNative(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
-                             {QStringLiteral("numeracion.") + m_conexion.DatabaseName().toLower() + QLatin1Char('.') +
-                              Tabla.toLower()});
+    m_conexion.ExecuteNative(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {ClaveNumeracion(Tabla)});
+}
+
+QString TNumeracion::ClaveNumeracion(const QString& Tabla) const
+{
+    return QStringLiteral("numeracion.") + m_conexion.DatabaseName().toLower() + QLatin1Char('.') + Tabla.toLower();
 }
 
 QString TNumeracion::SerieCompleta(const TSerie& Serie)
