@@ -18,7 +18,7 @@
 namespace
 {
 
-QString Texto35(const QVariantMap& Fila, const QString& Campo)
+QString Texto35(const TFilaSalidaEDI& Fila, const QString& Campo)
 {
     return TextoSalidaEDI(Fila, Campo).left(35);
 }
@@ -33,7 +33,7 @@ const QStringList kCamposEnvio = {QStringLiteral("CodigoPostal"), QStringLiteral
 // The line's article, read once a run for all the fields the templates take from it.
 const QString kArticuloSalida = QStringLiteral("SELECT * FROM ARTICULO WHERE Codigo = ?");
 
-QString RazonSocialONombre(const QVariantMap& Fila)
+QString RazonSocialONombre(const TFilaSalidaEDI& Fila)
 {
     const QString r = TextoSalidaEDI(Fila, QStringLiteral("RazonSocial"));
     return r.isEmpty() ? TextoSalidaEDI(Fila, QStringLiteral("Nombre")) : r;
@@ -63,7 +63,7 @@ QString NormalizarUnidad(const QString& Unidad)
 }
 
 // Fields read from one row as stored, and those cut to 35 characters.
-bool CampoDeFila(const QString& NombreCampo, const QVariantMap& Fila, const QHash<QString, QString>& Tal,
+bool CampoDeFila(const QString& NombreCampo, const TFilaSalidaEDI& Fila, const QHash<QString, QString>& Tal,
                  const QHash<QString, QString>& Cortados, QString& Valor)
 {
     if (Tal.contains(NombreCampo)) {
@@ -80,7 +80,7 @@ bool CampoDeFila(const QString& NombreCampo, const QVariantMap& Fila, const QHas
 // The address fields of a row under a suffix ("Pedido", "Envio", "Factura"...): Nombre and the
 // address lines cut to 35 (Sin35 leaves some out), RazonSocial (or Nombre), and those of Tal as
 // stored.
-bool CampoDireccion(const QString& NombreCampo, const QString& Sufijo, const QVariantMap& Fila, const QStringList& Tal,
+bool CampoDireccion(const QString& NombreCampo, const QString& Sufijo, const TFilaSalidaEDI& Fila, const QStringList& Tal,
                     QString& Valor, const QStringList& Sin35 = {})
 {
     if (!NombreCampo.endsWith(Sufijo))
@@ -109,11 +109,11 @@ QString FechaSalida(TDatosSalidaEDI& Datos, const QVariant& Valor, const QString
                                ? QString::number(Valor.toDateTime().toMSecsSinceEpoch()) + QLatin1Char('@') +
                                      QString::number(int(Valor.toDateTime().timeSpec()))
                                : Valor.toString());
-    const auto hallada = Datos.Consultas.constFind(clave);
-    if (hallada != Datos.Consultas.constEnd())
-        return hallada->value(QStringLiteral("v")).toString();
+    const auto hallada = Datos.Recordados.constFind(clave);
+    if (hallada != Datos.Recordados.constEnd())
+        return hallada->toString();
     const QString texto = FechaMascaraEDI(Valor, Plantilla);
-    Datos.Consultas.insert(clave, {{QStringLiteral("v"), texto}});
+    Datos.Recordados.insert(clave, texto);
     return texto;
 }
 
@@ -142,11 +142,11 @@ QString ClaveSalida(const QString& Sql, const QVariantList& Valores)
 }
 } // namespace
 
-QStringList ArticulosDeLineasSalida(const QList<QVariantMap>& Lineas)
+QStringList ArticulosDeLineasSalida(const QList<TFilaSalidaEDI>& Lineas)
 {
     QStringList articulos;
     QSet<QString> vistos;
-    for (const QVariantMap& l : Lineas) {
+    for (const TFilaSalidaEDI& l : Lineas) {
         const QString a = TextoSalidaEDI(l, QStringLiteral("CodigoArticulo"));
         if (!a.isEmpty() && !vistos.contains(a)) {
             vistos.insert(a);
@@ -156,20 +156,20 @@ QStringList ArticulosDeLineasSalida(const QList<QVariantMap>& Lineas)
     return articulos;
 }
 
-QVariantMap TMDOdette::FilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const
+TFilaSalidaEDI TMDOdette::FilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const
 {
     const QString clave = ClaveSalida(Sql, Valores);
     const auto hallada = Datos.Consultas.constFind(clave);
     if (hallada != Datos.Consultas.constEnd())
         return *hallada;
-    const QVariantMap fila = FilaDocumentoVenta(Conexion(), Sql, Valores);
+    const TFilaSalidaEDI fila = FilaSalidaEDI(Conexion(), Sql, Valores);
     Datos.Consultas.insert(clave, fila);
     return fila;
 }
 
 // A row read with others in one statement, kept as FilaSalida would have read it alone.
 void TMDOdette::RecordarFilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores,
-                                   const QVariantMap& Fila) const
+                                   const TFilaSalidaEDI& Fila) const
 {
     Datos.Consultas.insert(ClaveSalida(Sql, Valores), Fila);
 }
@@ -177,21 +177,21 @@ void TMDOdette::RecordarFilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, c
 // The article's row. The first article asked has the rows of all the run's articles read, a
 // bound list a statement; only a row whose code is the one asked, spelt alike, is kept for it,
 // and any other article is read alone.
-QVariantMap TMDOdette::ArticuloSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo)
+TFilaSalidaEDI TMDOdette::ArticuloSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo)
 {
     if (Datos.HayArticuloVisto && Datos.ArticuloVisto == CodigoArticulo)
         return Datos.FilaArticuloVista;
     static const QString leidos = QStringLiteral("ArticulosSalida\x1f");
-    if (!Datos.Consultas.contains(leidos) && Datos.Articulos.contains(CodigoArticulo)) {
-        Datos.Consultas.insert(leidos, {});
+    if (!Datos.Recordados.contains(leidos) && Datos.Articulos.contains(CodigoArticulo)) {
+        Datos.Recordados.insert(leidos, true);
         const QSet<QString> articulos(Datos.Articulos.cbegin(), Datos.Articulos.cend());
         for (const QVariantList& trozo : TrozosLista(Datos.Articulos)) {
-            const QList<QVariantMap> filas = TodasFilasDocumentoVenta(
+            const QList<TFilaSalidaEDI> filas = FilasSalidaEDI(
                 Conexion(),
                 QStringLiteral("SELECT * FROM ARTICULO WHERE Codigo IN (%1)").arg(MarcadoresLista(int(trozo.size()))),
                 trozo);
-            for (const QVariantMap& fila : filas) {
-                const QString codigo = CampoDocumentoVenta(fila, QStringLiteral("Codigo")).toString();
+            for (const TFilaSalidaEDI& fila : filas) {
+                const QString codigo = fila.Valor(QStringLiteral("Codigo")).toString();
                 if (articulos.contains(codigo))
                     RecordarFilaSalida(Datos, kArticuloSalida, {codigo}, fila);
             }
@@ -211,32 +211,31 @@ QVariantList TMDOdette::EspecificacionSalida(TDatosSalidaEDI& Datos, int CodigoC
 {
     const QString prefijo =
         QStringLiteral("Especificacion\x1f") + QString::number(CodigoCliente) + QLatin1Char('\x1f') + Campos + QLatin1Char('\x1f');
-    if (!Datos.Consultas.contains(prefijo) && Datos.Articulos.contains(CodigoArticulo)) {
-        Datos.Consultas.insert(prefijo, {});
+    if (!Datos.Recordados.contains(prefijo) && Datos.Articulos.contains(CodigoArticulo)) {
+        Datos.Recordados.insert(prefijo, true);
         QList<QPair<int, QString>> pares;
         for (const QString& a : std::as_const(Datos.Articulos))
             pares << qMakePair(CodigoCliente, a);
         const auto leidas = Almacen().MirarEspecificacionesCliente(pares, Campos);
         for (auto it = leidas.constBegin(); it != leidas.constEnd(); ++it)
-            Datos.Consultas.insert(prefijo + it.key().second, {{QStringLiteral("v"), *it}});
+            Datos.Recordados.insert(prefijo + it.key().second, *it);
     }
     const QString clave = prefijo + CodigoArticulo;
-    auto hallada = Datos.Consultas.constFind(clave);
-    if (hallada == Datos.Consultas.constEnd())
-        hallada = Datos.Consultas.insert(
-            clave, {{QStringLiteral("v"), Almacen().MirarEspecificacionCliente(CodigoCliente, CodigoArticulo, Campos)}});
-    return hallada->value(QStringLiteral("v")).toList();
+    auto hallada = Datos.Recordados.constFind(clave);
+    if (hallada == Datos.Recordados.constEnd())
+        hallada = Datos.Recordados.insert(clave, Almacen().MirarEspecificacionCliente(CodigoCliente, CodigoArticulo, Campos));
+    return hallada->toList();
 }
 
 QString TMDOdette::TextoSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const
 {
-    const QVariantMap fila = FilaSalida(Datos, Sql, Valores);
-    return fila.isEmpty() ? QString() : TextoValorRecortado(fila.constBegin().value());
+    const TFilaSalidaEDI fila = FilaSalida(Datos, Sql, Valores);
+    return fila.isEmpty() ? QString() : TextoValorRecortado(fila.Primero());
 }
 
 QString TMDOdette::UnidadSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo, bool Alternativa)
 {
-    const QVariantMap a = ArticuloSalida(Datos, CodigoArticulo);
+    const TFilaSalidaEDI a = ArticuloSalida(Datos, CodigoArticulo);
     const QString alternativa = TextoSalidaEDI(a, QStringLiteral("UnidadAlternativaVenta"));
     if (Alternativa && TextoSalidaEDI(Datos.Empresa, QStringLiteral("CantidadUdAltVenta")) == QLatin1String("SI") &&
         !alternativa.isEmpty())
@@ -244,7 +243,7 @@ QString TMDOdette::UnidadSalida(TDatosSalidaEDI& Datos, const QString& CodigoArt
     return NormalizarUnidad(TextoSalidaEDI(a, QStringLiteral("UnidadMedida")));
 }
 
-QString TMDOdette::BuzonDireccionSalida(TDatosSalidaEDI& Datos, const QString& Columna, const QVariantMap& Fila,
+QString TMDOdette::BuzonDireccionSalida(TDatosSalidaEDI& Datos, const QString& Columna, const TFilaSalidaEDI& Fila,
                                         bool Reintentar)
 {
     const QString sql = QStringLiteral("SELECT ") + Columna +
@@ -308,7 +307,7 @@ bool TMDOdette::ValorComunSalida(const QString& NombreCampo, const QString& Plan
         } else if (n == QLatin1String("UnidadMedida")) {
             Valor = UnidadSalida(Datos, articulo(), true);
         } else if (n == QLatin1String("PesoNetoArticulo")) {
-            const QVariantMap a = ArticuloSalida(Datos, articulo());
+            const TFilaSalidaEDI a = ArticuloSalida(Datos, articulo());
             Valor = NumeroPunto(TextoANumero(TextoSalidaEDI(a, QStringLiteral("MasaNeta"))), Plantilla);
         } else if (n == QLatin1String("PrecioLinea")) {
             Valor = NumeroPunto(NumeroSalidaEDI(Datos.Linea, QStringLiteral("Precio")), Plantilla);
@@ -356,25 +355,25 @@ QString TMDOdette::GenerarRespuestaPedidoEDI(int NumeroRegistro, const QString& 
     return EscribirMensajeSalida(
         plantilla, datos,
         [&] {
-            datos.Documento = FilaDocumentoVenta(
+            datos.Documento = FilaSalidaEDI(
                 Conexion(),
                 QStringLiteral("SELECT P.*, M.AbreviaturaInternacional FROM PEDIDO P LEFT JOIN MONEDA M ON M.Codigo = "
                                "P.CodigoMoneda WHERE P.NumeroRegistro = ?"),
                 {NumeroRegistro});
             if (datos.Documento.isEmpty())
                 throw std::runtime_error("No se ha encontrado el pedido");
-            datos.Cliente = FilaDocumentoVenta(Conexion(), QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"),
+            datos.Cliente = FilaSalidaEDI(Conexion(), QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"),
                                                {int(NumeroSalidaEDI(datos.Documento, QStringLiteral("CodigoCliente")))});
             plantilla.SepararSeccionesPlantilla(InstruccionesCfgEDI(CodigoCfgEDI));
             plantilla.NumeroSegmentos = 0;
             plantilla.ProcesarSeccionPlantilla(QStringLiteral("[CABECERA]"));
-            const QList<QVariantMap> lineas = TodasFilasDocumentoVenta(
+            const QList<TFilaSalidaEDI> lineas = FilasSalidaEDI(
                 Conexion(),
                 QStringLiteral("SELECT * FROM LPEDIDO WHERE NumeroRegistro = ? AND CodigoArticulo <> '' ORDER BY Linea"),
                 {NumeroRegistro});
             datos.Articulos = ArticulosDeLineasSalida(lineas);
             datos.LineasAbiertas = true;
-            for (const QVariantMap& linea : lineas) {
+            for (const TFilaSalidaEDI& linea : lineas) {
                 datos.Linea = linea;
                 ++datos.NumeroLineas;
                 plantilla.ProcesarSeccionPlantilla(QStringLiteral("[LINEA]"));
@@ -391,7 +390,7 @@ QString TMDOdette::ValorCampoRespuestaPedidoEDI(const QString& NombreCampo, cons
     if (ValorComunSalida(NombreCampo, Plantilla, Datos, v))
         return v;
     const QString& n = NombreCampo;
-    const QVariantMap& p = Datos.Documento;
+    const TFilaSalidaEDI& p = Datos.Documento;
     static const QHash<QString, QString> tal = {
         {QStringLiteral("CodigoMonedaISO"), QStringLiteral("AbreviaturaInternacional")},
         {QStringLiteral("SuPedido"), QStringLiteral("SuPedido")},
@@ -403,7 +402,7 @@ QString TMDOdette::ValorCampoRespuestaPedidoEDI(const QString& NombreCampo, cons
     if (n == QLatin1String("NumeroRegistro"))
         return EnteroPatron(qint64(NumeroSalidaEDI(p, QStringLiteral("NumeroRegistro"))), Plantilla);
     if (n == QLatin1String("FechaPedido") || n == QLatin1String("FechaRegistro"))
-        return FechaSalida(Datos, CampoDocumentoVenta(p, QStringLiteral("Fecha")), Plantilla);
+        return FechaSalida(Datos, p.Valor(QStringLiteral("Fecha")), Plantilla);
     if (n == QLatin1String("CodigoProveedor")) {
         // A numeric code goes through the pattern (none: nothing); another one as stored.
         const QString codigo = TextoSalidaEDI(Datos.Cliente, QStringLiteral("CodigoProveedor"));
@@ -418,7 +417,7 @@ QString TMDOdette::ValorCampoRespuestaPedidoEDI(const QString& NombreCampo, cons
                            {int(NumeroSalidaEDI(p, QStringLiteral("CodigoTransporte")))});
     if (!Datos.LineasAbiertas)
         return n;
-    const QVariantMap& l = Datos.Linea;
+    const TFilaSalidaEDI& l = Datos.Linea;
     static const QHash<QString, QString> deLinea = {{QStringLiteral("LineaPedido"), QStringLiteral("Linea")},
                                                     {QStringLiteral("SuLineaPedido"), QStringLiteral("SuLineaPedido")}};
     if (CampoDeFila(n, l, deLinea, {}, v))
@@ -434,9 +433,9 @@ QString TMDOdette::ValorCampoRespuestaPedidoEDI(const QString& NombreCampo, cons
                            Plantilla);
     }
     if (n == QLatin1String("FechaEntregaLinea"))
-        return FechaSalida(Datos, CampoDocumentoVenta(l, QStringLiteral("FechaEntrega")), Plantilla);
+        return FechaSalida(Datos, l.Valor(QStringLiteral("FechaEntrega")), Plantilla);
     if (n == QLatin1String("FechaEntregaJIT"))
-        return FechaSalida(Datos, CampoDocumentoVenta(l, QStringLiteral("FechaEntregaJIT")), Plantilla);
+        return FechaSalida(Datos, l.Valor(QStringLiteral("FechaEntregaJIT")), Plantilla);
     return n;
 }
 
@@ -474,16 +473,16 @@ QString TMDOdette::EscribirFacturaSalida(int NumeroFactura, const QString& PathA
     return EscribirMensajeSalida(
         plantilla, datos,
         [&] {
-            datos.Documento = FilaDocumentoVenta(
+            datos.Documento = FilaSalidaEDI(
                 Conexion(), QStringLiteral("SELECT * FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura});
             if (datos.Documento.isEmpty())
                 throw std::runtime_error("No se ha encontrado la factura");
-            datos.Cliente = FilaDocumentoVenta(Conexion(), QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"),
+            datos.Cliente = FilaSalidaEDI(Conexion(), QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"),
                                                {int(NumeroSalidaEDI(datos.Documento, QStringLiteral("CodigoCliente")))});
             plantilla.SepararSeccionesPlantilla(InstruccionesCfgEDI(CodigoCfgEDI));
             plantilla.NumeroSegmentos = 0;
             plantilla.EvaluarSistemaPlantilla();
-            const QList<QVariantMap> lineas = TodasFilasDocumentoVenta(
+            const QList<TFilaSalidaEDI> lineas = FilasSalidaEDI(
                 Conexion(),
                 QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroFactura = ? AND CodigoArticulo <> '' "
                                "ORDER BY NumeroAlbaran, Linea"),
@@ -492,13 +491,13 @@ QString TMDOdette::EscribirFacturaSalida(int NumeroFactura, const QString& PathA
             const QVariant primero = ValorDocumentoVenta(
                 Conexion(),
                 QStringLiteral("SELECT MIN(NumeroAlbaran) FROM LALBARAN WHERE NumeroFactura = ?"), {NumeroFactura});
-            datos.Albaran = primero.isNull() ? QVariantMap() : albaran(primero);
+            datos.Albaran = primero.isNull() ? TFilaSalidaEDI() : albaran(primero);
             if (!datos.Albaran.isEmpty())
                 plantilla.ProcesarSeccionPlantilla(QStringLiteral("[CABECERA]"));
             datos.Articulos = ArticulosDeLineasSalida(lineas);
             datos.LineasAbiertas = true;
-            for (const QVariantMap& linea : lineas) {
-                const QVariantMap nota = albaran(CampoDocumentoVenta(linea, QStringLiteral("NumeroAlbaran")));
+            for (const TFilaSalidaEDI& linea : lineas) {
+                const TFilaSalidaEDI nota = albaran(linea.Valor(QStringLiteral("NumeroAlbaran")));
                 if (nota.isEmpty())
                     continue;
                 datos.Albaran = nota;
@@ -517,8 +516,8 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
     if (ValorComunSalida(NombreCampo, Plantilla, Datos, v))
         return v;
     const QString& n = NombreCampo;
-    const QVariantMap& f = Datos.Documento;
-    const QVariantMap& a = Datos.Albaran;
+    const TFilaSalidaEDI& f = Datos.Documento;
+    const TFilaSalidaEDI& a = Datos.Albaran;
     const int numero = int(NumeroSalidaEDI(f, QStringLiteral("NumeroFactura")));
     if (n == QLatin1String("CodigoPaisCliente"))
         return TextoSalidaEDI(Datos.Cliente, QStringLiteral("CodigoPais"));
@@ -528,11 +527,11 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
     if (n == QLatin1String("NumeroFactura"))
         return EnteroPatron(numero, Plantilla);
     if (n == QLatin1String("FechaFactura"))
-        return FechaSalida(Datos, CampoDocumentoVenta(f, QStringLiteral("Fecha")), Plantilla);
+        return FechaSalida(Datos, f.Valor(QStringLiteral("Fecha")), Plantilla);
     if (n == QLatin1String("FechaAlbaran"))
-        return FechaSalida(Datos, CampoDocumentoVenta(a, QStringLiteral("Fecha")), Plantilla);
+        return FechaSalida(Datos, a.Valor(QStringLiteral("Fecha")), Plantilla);
     if (n == QLatin1String("HoraAlbaran"))
-        return FechaSalida(Datos, CampoDocumentoVenta(a, QStringLiteral("Hora")), Plantilla);
+        return FechaSalida(Datos, a.Valor(QStringLiteral("Hora")), Plantilla);
     if (n == QLatin1String("NumeroAlbaran"))
         return EnteroPatron(qint64(NumeroSalidaEDI(a, QStringLiteral("NumeroAlbaran"))), Plantilla);
     if (n == QLatin1String("PesoBrutoAlbaran"))
@@ -579,11 +578,11 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
     }
     if (n == QLatin1String("FechaVencimiento")) {
         // The first due date of its receivables; the invoice's own date when it has none.
-        const QVariant fecha = CampoDocumentoVenta(f, QStringLiteral("Fecha"));
-        const QVariantMap cobro = FilaSalida(
+        const QVariant fecha = f.Valor(QStringLiteral("Fecha"));
+        const TFilaSalidaEDI cobro = FilaSalida(
             Datos, QStringLiteral("SELECT MIN(FechaVencimiento) FROM COBRO WHERE Ejercicio = ? AND NumeroEfecto = ?"),
             {FechaDeValorEDI(fecha).date().year(), numero});
-        const QVariant vencimiento = cobro.isEmpty() ? QVariant() : cobro.constBegin().value();
+        const QVariant vencimiento = cobro.isEmpty() ? QVariant() : cobro.Primero();
         return FechaSalida(Datos, vencimiento.isNull() ? fecha : vencimiento, Plantilla);
     }
     static const QHash<QString, QStringList> sumas = {
@@ -608,7 +607,7 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
     }
     if (!Datos.LineasAbiertas)
         return n;
-    const QVariantMap& l = Datos.Linea;
+    const TFilaSalidaEDI& l = Datos.Linea;
     static const QHash<QString, QString> deLinea = {{QStringLiteral("LineaAlbaran"), QStringLiteral("Linea")},
                                                     {QStringLiteral("LineaRegistroPedido"), QStringLiteral("LineaRegistro")}};
     if (CampoDeFila(n, l, deLinea, {}, v))
@@ -629,7 +628,7 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
 QString TMDOdette::ValorCampoFactura(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos)
 {
     const QString& n = NombreCampo;
-    const QVariantMap& f = Datos.Documento;
+    const TFilaSalidaEDI& f = Datos.Documento;
     const int numero = int(NumeroSalidaEDI(f, QStringLiteral("NumeroFactura")));
     if (n == QLatin1String("CodigoProveedor")) {
         // A whole number through the pattern (none: nothing); a code that is none, or does not
@@ -646,16 +645,16 @@ QString TMDOdette::ValorCampoFactura(const QString& NombreCampo, const QString& 
         }
     }
     if (n == QLatin1String("FechaVencimiento")) {
-        const QVariantMap cobro = FilaSalida(
+        const TFilaSalidaEDI cobro = FilaSalida(
             Datos, QStringLiteral("SELECT MIN(FechaVencimiento) FROM COBRO WHERE Ejercicio = ? AND NumeroEfecto = ?"),
-            {FechaDeValorEDI(CampoDocumentoVenta(f, QStringLiteral("Fecha"))).date().year(), numero});
-        const QVariant vencimiento = cobro.isEmpty() ? QVariant() : cobro.constBegin().value();
+            {FechaDeValorEDI(f.Valor(QStringLiteral("Fecha"))).date().year(), numero});
+        const QVariant vencimiento = cobro.isEmpty() ? QVariant() : cobro.Primero();
         if (vencimiento.isNull())
             throw std::runtime_error(("la factura " + QString::number(numero) + " no tiene vencimientos").toStdString());
         return FechaSalida(Datos, vencimiento, Plantilla);
     }
     if (Datos.LineasAbiertas) {
-        const QVariantMap& l = Datos.Linea;
+        const TFilaSalidaEDI& l = Datos.Linea;
         const double cantidad = NumeroSalidaEDI(l, QStringLiteral("Cantidad"));
         const double precio = NumeroSalidaEDI(l, QStringLiteral("Precio"));
         const double importe = NumeroSalidaEDI(l, QStringLiteral("Importe"));
