@@ -13,8 +13,10 @@
 struct TFilaSalidaEDI::TIndice {
     QVector<QString> Nombres;
     QHash<QString, int> Exactos;
-    QHash<QString, int> Plegados; // by the case-folded name: the column of the name sorting first
     int Primero = -1;
+    // By the case-folded name, the column of the name sorting first; made at the first name
+    // asked in another case.
+    mutable QHash<QString, int> Plegados;
     mutable QHash<QString, int> OtrosPedidos; // -1 for none
 
     explicit TIndice(const QVector<TSqlColumn>& Columnas)
@@ -23,15 +25,9 @@ struct TFilaSalidaEDI::TIndice {
             Nombres << Columnas[i].name;
             Exactos.insert(Columnas[i].name, i);
         }
-        QStringList orden = Exactos.keys();
-        std::sort(orden.begin(), orden.end());
-        for (const QString& nombre : std::as_const(orden)) {
-            const QString plegado = nombre.toCaseFolded();
-            if (!Plegados.contains(plegado))
-                Plegados.insert(plegado, Exactos.value(nombre));
-        }
-        if (!orden.isEmpty())
-            Primero = Exactos.value(orden.first());
+        const auto primero = std::min_element(Nombres.cbegin(), Nombres.cend());
+        if (primero != Nombres.cend())
+            Primero = Exactos.value(*primero);
     }
 
     int Posicion(const QString& Campo) const
@@ -42,6 +38,15 @@ struct TFilaSalidaEDI::TIndice {
         const auto pedido = OtrosPedidos.constFind(Campo);
         if (pedido != OtrosPedidos.constEnd())
             return *pedido;
+        if (Plegados.isEmpty()) {
+            QStringList orden = Exactos.keys();
+            std::sort(orden.begin(), orden.end());
+            for (const QString& nombre : std::as_const(orden)) {
+                const QString plegado = nombre.toCaseFolded();
+                if (!Plegados.contains(plegado))
+                    Plegados.insert(plegado, Exactos.value(nombre));
+            }
+        }
         const int posicion = Plegados.value(Campo.toCaseFolded(), -1);
         OtrosPedidos.insert(Campo, posicion);
         return posicion;

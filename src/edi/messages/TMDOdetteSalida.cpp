@@ -100,6 +100,16 @@ bool CampoDireccion(const QString& NombreCampo, const QString& Sufijo, const TFi
     return true;
 }
 
+// What a run works out once for a key: kept at the first time it is asked.
+template <typename F>
+QVariant RecordadoSalida(TDatosSalidaEDI& Datos, const QString& Clave, F&& Calcular)
+{
+    auto hallado = Datos.Recordados.constFind(Clave);
+    if (hallado == Datos.Recordados.constEnd())
+        hallado = Datos.Recordados.insert(Clave, QVariant(Calcular()));
+    return *hallado;
+}
+
 // A date through its picture, formatted once a run for each value and picture: the lines of one
 // delivery note all carry its date.
 QString FechaSalida(TDatosSalidaEDI& Datos, const QVariant& Valor, const QString& Plantilla)
@@ -109,12 +119,7 @@ QString FechaSalida(TDatosSalidaEDI& Datos, const QVariant& Valor, const QString
                                ? QString::number(Valor.toDateTime().toMSecsSinceEpoch()) + QLatin1Char('@') +
                                      QString::number(int(Valor.toDateTime().timeSpec()))
                                : Valor.toString());
-    const auto hallada = Datos.Recordados.constFind(clave);
-    if (hallada != Datos.Recordados.constEnd())
-        return hallada->toString();
-    const QString texto = FechaMascaraEDI(Valor, Plantilla);
-    Datos.Recordados.insert(clave, texto);
-    return texto;
+    return RecordadoSalida(Datos, clave, [&] { return FechaMascaraEDI(Valor, Plantilla); }).toString();
 }
 
 } // namespace
@@ -220,11 +225,9 @@ QVariantList TMDOdette::EspecificacionSalida(TDatosSalidaEDI& Datos, int CodigoC
         for (auto it = leidas.constBegin(); it != leidas.constEnd(); ++it)
             Datos.Recordados.insert(prefijo + it.key().second, *it);
     }
-    const QString clave = prefijo + CodigoArticulo;
-    auto hallada = Datos.Recordados.constFind(clave);
-    if (hallada == Datos.Recordados.constEnd())
-        hallada = Datos.Recordados.insert(clave, Almacen().MirarEspecificacionCliente(CodigoCliente, CodigoArticulo, Campos));
-    return hallada->toList();
+    return RecordadoSalida(Datos, prefijo + CodigoArticulo, [&] {
+               return Almacen().MirarEspecificacionCliente(CodigoCliente, CodigoArticulo, Campos);
+           }).toList();
 }
 
 QString TMDOdette::TextoSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const
@@ -307,8 +310,13 @@ bool TMDOdette::ValorComunSalida(const QString& NombreCampo, const QString& Plan
         } else if (n == QLatin1String("UnidadMedida")) {
             Valor = UnidadSalida(Datos, articulo(), true);
         } else if (n == QLatin1String("PesoNetoArticulo")) {
-            const TFilaSalidaEDI a = ArticuloSalida(Datos, articulo());
-            Valor = NumeroPunto(TextoANumero(TextoSalidaEDI(a, QStringLiteral("MasaNeta"))), Plantilla);
+            // Its text read as a number once an article.
+            const QString codigo = articulo();
+            const double peso = RecordadoSalida(Datos, QStringLiteral("PesoNeto\x1f") + codigo, [&] {
+                                    return TextoANumero(TextoSalidaEDI(ArticuloSalida(Datos, codigo),
+                                                                       QStringLiteral("MasaNeta")));
+                                }).toDouble();
+            Valor = NumeroPunto(peso, Plantilla);
         } else if (n == QLatin1String("PrecioLinea")) {
             Valor = NumeroPunto(NumeroSalidaEDI(Datos.Linea, QStringLiteral("Precio")), Plantilla);
         } else if (n == QLatin1String("Dto1")) {
