@@ -520,6 +520,9 @@ private:
                                       const QString& Campos);
     void RecordarFilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores,
                             const TFilaSalidaEDI& Fila) const;
+    void RecordarFilasJuntasSalida(TDatosSalidaEDI& Datos, const QString& Tabla, const QString& Columna,
+                                   const QVariantList& Claves) const;
+    void RecordarAlbaranesSalida(TDatosSalidaEDI& Datos, const QList<TFilaSalidaEDI>& Lineas) const;
     void ProcesarLineaNexMart(TPlantillaSalidaEDI& Plantilla, const QString& Linea, TDatosSalidaEDI& Datos,
                               TFacturaNexMart& Factura, bool Escribir);
     QString ValorCampoFacturaNexMart(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos,

@@ -205,6 +205,7 @@ QString TMDOdette::GenerarFacturaNexMart(int NumeroFactura, const QString& PathA
             // The parties are those of this invoice's first delivery note: without it the file
             // would have none (or another invoice's), so it is not written.
             const QString primero = lineas.isEmpty() ? QString() : TextoSalidaEDI(lineas.first(), QStringLiteral("NumeroAlbaran"));
+            RecordarAlbaranesSalida(datos, lineas);
             datos.Albaran = lineas.isEmpty() ? TFilaSalidaEDI() : albaran(lineas.first().Valor(QStringLiteral("NumeroAlbaran")));
             if (datos.Albaran.isEmpty())
                 throw std::runtime_error(

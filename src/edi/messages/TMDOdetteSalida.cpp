@@ -179,9 +179,45 @@ void TMDOdette::RecordarFilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, c
     Datos.Consultas.insert(ClaveSalida(Sql, Valores), Fila);
 }
 
-// The article's row. The first article asked has the rows of all the run's articles read, a
-// bound list a statement; only a row whose code is the one asked, spelt alike, is kept for it,
-// and any other article is read alone.
+// Rows of a table read together, a bound list of keys a statement, each kept as the look-up of
+// its key alone would have read it; only a row whose key is one asked, spelt alike, is kept, and
+// any other key is read alone when it is asked.
+void TMDOdette::RecordarFilasJuntasSalida(TDatosSalidaEDI& Datos, const QString& Tabla, const QString& Columna,
+                                          const QVariantList& Claves) const
+{
+    const QString sola = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(Tabla, Columna);
+    QSet<QString> pedidas;
+    for (const QVariant& clave : Claves)
+        pedidas.insert(clave.toString());
+    for (const QVariantList& trozo : TrozosLista(Claves)) {
+        const QList<TFilaSalidaEDI> filas = FilasSalidaEDI(
+            Conexion(), QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)").arg(Tabla, Columna, MarcadoresLista(int(trozo.size()))),
+            trozo);
+        for (const TFilaSalidaEDI& fila : filas) {
+            const QVariant clave = fila.Valor(Columna);
+            if (pedidas.contains(clave.toString()))
+                RecordarFilaSalida(Datos, sola, {clave}, fila);
+        }
+    }
+}
+
+// The delivery notes of a run's lines, read together.
+void TMDOdette::RecordarAlbaranesSalida(TDatosSalidaEDI& Datos, const QList<TFilaSalidaEDI>& Lineas) const
+{
+    QVariantList numeros;
+    QSet<QString> vistos;
+    for (const TFilaSalidaEDI& l : Lineas) {
+        const QVariant numero = l.Valor(QStringLiteral("NumeroAlbaran"));
+        if (!numero.isNull() && !vistos.contains(numero.toString())) {
+            vistos.insert(numero.toString());
+            numeros << numero;
+        }
+    }
+    RecordarFilasJuntasSalida(Datos, QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), numeros);
+}
+
+// The article's row. The first article asked has the rows of all the run's articles read
+// together; any other article is read alone.
 TFilaSalidaEDI TMDOdette::ArticuloSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo)
 {
     if (Datos.HayArticuloVisto && Datos.ArticuloVisto == CodigoArticulo)
@@ -189,18 +225,10 @@ TFilaSalidaEDI TMDOdette::ArticuloSalida(TDatosSalidaEDI& Datos, const QString& 
     static const QString leidos = QStringLiteral("ArticulosSalida\x1f");
     if (!Datos.Recordados.contains(leidos) && Datos.Articulos.contains(CodigoArticulo)) {
         Datos.Recordados.insert(leidos, true);
-        const QSet<QString> articulos(Datos.Articulos.cbegin(), Datos.Articulos.cend());
-        for (const QVariantList& trozo : TrozosLista(Datos.Articulos)) {
-            const QList<TFilaSalidaEDI> filas = FilasSalidaEDI(
-                Conexion(),
-                QStringLiteral("SELECT * FROM ARTICULO WHERE Codigo IN (%1)").arg(MarcadoresLista(int(trozo.size()))),
-                trozo);
-            for (const TFilaSalidaEDI& fila : filas) {
-                const QString codigo = fila.Valor(QStringLiteral("Codigo")).toString();
-                if (articulos.contains(codigo))
-                    RecordarFilaSalida(Datos, kArticuloSalida, {codigo}, fila);
-            }
-        }
+        QVariantList codigos;
+        for (const QString& a : std::as_const(Datos.Articulos))
+            codigos << a;
+        RecordarFilasJuntasSalida(Datos, QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), codigos);
     }
     Datos.FilaArticuloVista = FilaSalida(Datos, kArticuloSalida, {CodigoArticulo});
     Datos.ArticuloVisto = CodigoArticulo;
@@ -499,6 +527,7 @@ QString TMDOdette::EscribirFacturaSalida(int NumeroFactura, const QString& PathA
             const QVariant primero = ValorDocumentoVenta(
                 Conexion(),
                 QStringLiteral("SELECT MIN(NumeroAlbaran) FROM LALBARAN WHERE NumeroFactura = ?"), {NumeroFactura});
+            RecordarAlbaranesSalida(datos, lineas);
             datos.Albaran = primero.isNull() ? TFilaSalidaEDI() : albaran(primero);
             if (!datos.Albaran.isEmpty())
                 plantilla.ProcesarSeccionPlantilla(QStringLiteral("[CABECERA]"));
