@@ -68,6 +68,7 @@ TPlantillaSalidaEDI::TPlantillaSalidaEDI(TOpcionesPlantillaEDI Opciones, TVocabu
 void TPlantillaSalidaEDI::SepararSeccionesPlantilla(const QString& Texto)
 {
     m_secciones.clear();
+    m_seccionesLeidas.clear();
     QString actual;
     for (const QString& linea : DividirLineas(Texto)) {
         if (linea.startsWith(QLatin1String("//")))
@@ -86,8 +87,18 @@ void TPlantillaSalidaEDI::SepararSeccionesPlantilla(const QString& Texto)
 
 void TPlantillaSalidaEDI::ProcesarSeccionPlantilla(const QString& Nombre)
 {
-    for (const QString& linea : m_secciones.value(Nombre))
-        ProcesarLineaPlantilla(linea);
+    auto leidas = m_seccionesLeidas.constFind(Nombre);
+    if (leidas == m_seccionesLeidas.constEnd()) {
+        QVector<TLineaSeccion> lineas;
+        for (const QString& linea : m_secciones.value(Nombre))
+            lineas.append({linea, Leida(linea)});
+        leidas = m_seccionesLeidas.insert(Nombre, lineas);
+    }
+    // (A copy, its lists shared: the table may grow while a vocabulary runs.)
+    const QVector<TLineaSeccion> lineas = *leidas;
+    for (const TLineaSeccion& l : lineas)
+        if (Contar(l.Leida, l.Texto))
+            m_salida.append(Expandir(l.Leida));
 }
 
 void TPlantillaSalidaEDI::EvaluarSistemaPlantilla()

@@ -96,6 +96,10 @@ private:
         bool Contada = false;
         QVector<TPiezaLinea> Piezas;
     };
+    struct TLineaSeccion {
+        QString Texto;
+        TLineaLeida Leida;
+    };
     TLineaLeida Leida(const QString& Linea) const;
     bool Contar(const TLineaLeida& Leida, const QString& Linea);
     QString Expandir(const TLineaLeida& Leida) const;
@@ -104,6 +108,8 @@ private:
     TVocabularioEDI m_vocabulario;
     mutable QHash<QString, TLineaLeida> m_leidas;
     QHash<QString, QStringList> m_secciones;
+    // Each section's lines read, at its first pass: a section of the lines is run once a line.
+    QHash<QString, QVector<TLineaSeccion>> m_seccionesLeidas;
     QStringList m_salida;
 };
 

@@ -206,7 +206,8 @@ QString TMDOdette::GenerarFacturaNexMart(int NumeroFactura, const QString& PathA
             // would have none (or another invoice's), so it is not written.
             const QString primero = lineas.isEmpty() ? QString() : TextoSalidaEDI(lineas.first(), QStringLiteral("NumeroAlbaran"));
             RecordarAlbaranesSalida(datos, lineas);
-            datos.Albaran = lineas.isEmpty() ? TFilaSalidaEDI() : albaran(lineas.first().Valor(QStringLiteral("NumeroAlbaran")));
+            datos.Albaran =
+                lineas.isEmpty() ? TFilaSalidaEDI() : albaran(lineas.first().Valor(QStringLiteral("NumeroAlbaran")));
             if (datos.Albaran.isEmpty())
                 throw std::runtime_error(
                     (lineas.isEmpty() ? QStringLiteral("la factura %1 no tiene líneas").arg(NumeroFactura)

@@ -80,8 +80,8 @@ bool CampoDeFila(const QString& NombreCampo, const TFilaSalidaEDI& Fila, const Q
 // The address fields of a row under a suffix ("Pedido", "Envio", "Factura"...): Nombre and the
 // address lines cut to 35 (Sin35 leaves some out), RazonSocial (or Nombre), and those of Tal as
 // stored.
-bool CampoDireccion(const QString& NombreCampo, const QString& Sufijo, const TFilaSalidaEDI& Fila, const QStringList& Tal,
-                    QString& Valor, const QStringList& Sin35 = {})
+bool CampoDireccion(const QString& NombreCampo, const QString& Sufijo, const TFilaSalidaEDI& Fila,
+                    const QStringList& Tal, QString& Valor, const QStringList& Sin35 = {})
 {
     if (!NombreCampo.endsWith(Sufijo))
         return false;
@@ -190,9 +190,9 @@ void TMDOdette::RecordarFilasJuntasSalida(TDatosSalidaEDI& Datos, const QString&
     for (const QVariant& clave : Claves)
         pedidas.insert(clave.toString());
     for (const QVariantList& trozo : TrozosLista(Claves)) {
-        const QList<TFilaSalidaEDI> filas = FilasSalidaEDI(
-            Conexion(), QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)").arg(Tabla, Columna, MarcadoresLista(int(trozo.size()))),
-            trozo);
+        const QString sql =
+            QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)").arg(Tabla, Columna, MarcadoresLista(int(trozo.size())));
+        const QList<TFilaSalidaEDI> filas = FilasSalidaEDI(Conexion(), sql, trozo);
         for (const TFilaSalidaEDI& fila : filas) {
             const QVariant clave = fila.Valor(Columna);
             if (pedidas.contains(clave.toString()))
