@@ -555,14 +555,15 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
     const QString& n = NombreCampo;
     const TFilaSalidaEDI& f = Datos.Documento;
     const TFilaSalidaEDI& a = Datos.Albaran;
-    const int numero = int(NumeroSalidaEDI(f, QStringLiteral("NumeroFactura")));
+    // Read only by the fields that name it.
+    const auto numero = [&f] { return int(NumeroSalidaEDI(f, QStringLiteral("NumeroFactura"))); };
     if (n == QLatin1String("CodigoPaisCliente"))
         return TextoSalidaEDI(Datos.Cliente, QStringLiteral("CodigoPais"));
     if (CampoDireccion(n, QStringLiteral("Factura"), f, kCamposFactura, v) ||
         CampoDireccion(n, QStringLiteral("Envio"), a, kCamposEnvio, v))
         return v;
     if (n == QLatin1String("NumeroFactura"))
-        return EnteroPatron(numero, Plantilla);
+        return EnteroPatron(numero(), Plantilla);
     if (n == QLatin1String("FechaFactura"))
         return FechaSalida(Datos, f.Valor(QStringLiteral("Fecha")), Plantilla);
     if (n == QLatin1String("FechaAlbaran"))
@@ -587,7 +588,7 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
         return FormatearPatronPrintf(Plantilla, QVariant(valor));
     }
     if (n == QLatin1String("IdTicketBAI"))
-        return IdTicketBAI ? IdTicketBAI(numero) : QString();
+        return IdTicketBAI ? IdTicketBAI(numero()) : QString();
     if (n == QLatin1String("CodigoDireccionEnvio"))
         return TextoSalidaEDI(a, QStringLiteral("CodigoDireccionEnvio"));
     if (n == QLatin1String("BuzonEnvio"))
@@ -605,12 +606,12 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
                                  QStringLiteral("SELECT A.SuPedido FROM ALBARAN A JOIN LALBARAN L ON A.NumeroAlbaran = "
                                                 "L.NumeroAlbaran WHERE L.NumeroFactura = ? "
                                                 "ORDER BY L.NumeroAlbaran, L.Linea"),
-                                 {numero});
+                                 {numero()});
         if (su.isEmpty())
             su = TextoSalida(Datos,
                              QStringLiteral("SELECT P.SuPedido FROM PEDIDO P JOIN LALBARAN L ON P.NumeroRegistro = "
                                             "L.NumeroRegistro WHERE L.NumeroFactura = ? ORDER BY L.NumeroAlbaran, L.Linea"),
-                             {numero});
+                             {numero()});
         return su;
     }
     if (n == QLatin1String("FechaVencimiento")) {
@@ -618,7 +619,7 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
         const QVariant fecha = f.Valor(QStringLiteral("Fecha"));
         const TFilaSalidaEDI cobro = FilaSalida(
             Datos, QStringLiteral("SELECT MIN(FechaVencimiento) FROM COBRO WHERE Ejercicio = ? AND NumeroEfecto = ?"),
-            {FechaDeValorEDI(fecha).date().year(), numero});
+            {FechaDeValorEDI(fecha).date().year(), numero()});
         const QVariant vencimiento = cobro.isEmpty() ? QVariant() : cobro.Primero();
         return FechaSalida(Datos, vencimiento.isNull() ? fecha : vencimiento, Plantilla);
     }
@@ -666,7 +667,8 @@ QString TMDOdette::ValorCampoFactura(const QString& NombreCampo, const QString& 
 {
     const QString& n = NombreCampo;
     const TFilaSalidaEDI& f = Datos.Documento;
-    const int numero = int(NumeroSalidaEDI(f, QStringLiteral("NumeroFactura")));
+    // Read only by the fields that name it.
+    const auto numero = [&f] { return int(NumeroSalidaEDI(f, QStringLiteral("NumeroFactura"))); };
     if (n == QLatin1String("CodigoProveedor")) {
         // A whole number through the pattern (none: nothing); a code that is none, or does not
         // fit the pattern, as stored.
@@ -684,10 +686,10 @@ QString TMDOdette::ValorCampoFactura(const QString& NombreCampo, const QString& 
     if (n == QLatin1String("FechaVencimiento")) {
         const TFilaSalidaEDI cobro = FilaSalida(
             Datos, QStringLiteral("SELECT MIN(FechaVencimiento) FROM COBRO WHERE Ejercicio = ? AND NumeroEfecto = ?"),
-            {FechaDeValorEDI(f.Valor(QStringLiteral("Fecha"))).date().year(), numero});
+            {FechaDeValorEDI(f.Valor(QStringLiteral("Fecha"))).date().year(), numero()});
         const QVariant vencimiento = cobro.isEmpty() ? QVariant() : cobro.Primero();
         if (vencimiento.isNull())
-            throw std::runtime_error(("la factura " + QString::number(numero) + " no tiene vencimientos").toStdString());
+            throw std::runtime_error(("la factura " + QString::number(numero()) + " no tiene vencimientos").toStdString());
         return FechaSalida(Datos, vencimiento, Plantilla);
     }
     if (Datos.LineasAbiertas) {
