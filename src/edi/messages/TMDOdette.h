@@ -68,8 +68,8 @@ struct TDatosSalidaEDI {
     int NumeroSegmentos = 0;
     QDateTime Ahora;
     QHash<QString, TFilaSalidaEDI> Consultas;
-    // What a run works out once and keeps (a date through its picture, a specification, which
-    // bulk reads were made).
+    // What a run works out once and keeps (a date through its picture, a customer's code of an
+    // article, which bulk reads were made).
     QHash<QString, QVariant> Recordados;
     // The run's articles, each once: the first of them a template asks about has the rows and
     // the customer's specifications of all of them read in a few statements.
