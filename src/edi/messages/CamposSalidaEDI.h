@@ -3,6 +3,8 @@
 // engines' padding, numbers, and date-times through the templates' pictures.
 
 #include "core/data/routines/MascarasFormato.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "edi/messages/FilaSalidaEDI.h"
 #include "platform/db/dataset/Field.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 
@@ -18,6 +20,16 @@ inline QString TextoSalidaEDI(const QVariantMap& Fila, const QString& Campo)
 inline double NumeroSalidaEDI(const QVariantMap& Fila, const QString& Campo)
 {
     return NumeroDocumentoVenta(Fila, Campo);
+}
+
+inline QString TextoSalidaEDI(const TFilaSalidaEDI& Fila, const QString& Campo)
+{
+    return TextoValor(Fila.Valor(Campo)).trimmed();
+}
+
+inline double NumeroSalidaEDI(const TFilaSalidaEDI& Fila, const QString& Campo)
+{
+    return NumeroValor(Fila.Valor(Campo));
 }
 
 // A stored date-time (also as the engines' texts); invalid when it is none.
@@ -47,4 +59,4 @@ inline QString FechaMascaraEDI(const QVariant& Valor, const QString& Plantilla)
 }
 
 // The articles of a run's lines, each once in the order of the lines.
-QStringList ArticulosDeLineasSalida(const QList<QVariantMap>& Lineas);
+QStringList ArticulosDeLineasSalida(const QList<TFilaSalidaEDI>& Lineas);

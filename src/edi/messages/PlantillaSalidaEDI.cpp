@@ -68,6 +68,7 @@ TPlantillaSalidaEDI::TPlantillaSalidaEDI(TOpcionesPlantillaEDI Opciones, TVocabu
 void TPlantillaSalidaEDI::SepararSeccionesPlantilla(const QString& Texto)
 {
     m_secciones.clear();
+    m_seccionesLeidas.clear();
     QString actual;
     for (const QString& linea : DividirLineas(Texto)) {
         if (linea.startsWith(QLatin1String("//")))
@@ -86,8 +87,18 @@ void TPlantillaSalidaEDI::SepararSeccionesPlantilla(const QString& Texto)
 
 void TPlantillaSalidaEDI::ProcesarSeccionPlantilla(const QString& Nombre)
 {
-    for (const QString& linea : m_secciones.value(Nombre))
-        ProcesarLineaPlantilla(linea);
+    auto leidas = m_seccionesLeidas.constFind(Nombre);
+    if (leidas == m_seccionesLeidas.constEnd()) {
+        QVector<TLineaSeccion> lineas;
+        for (const QString& linea : m_secciones.value(Nombre))
+            lineas.append({linea, Leida(linea)});
+        leidas = m_seccionesLeidas.insert(Nombre, lineas);
+    }
+    // (A copy, its lists shared: the table may grow while a vocabulary runs.)
+    const QVector<TLineaSeccion> lineas = *leidas;
+    for (const TLineaSeccion& l : lineas)
+        if (Contar(l.Leida, l.Texto))
+            m_salida.append(Expandir(l.Leida));
 }
 
 void TPlantillaSalidaEDI::EvaluarSistemaPlantilla()
@@ -101,32 +112,46 @@ void TPlantillaSalidaEDI::EvaluarSistemaPlantilla()
 
 void TPlantillaSalidaEDI::ProcesarLineaPlantilla(const QString& Linea)
 {
-    if (ContarLineaPlantilla(Linea))
-        AnadirLineaPlantilla(Linea);
+    const TLineaLeida leida = Leida(Linea);
+    if (Contar(leida, Linea))
+        m_salida.append(Expandir(leida));
 }
 
 bool TPlantillaSalidaEDI::ContarLineaPlantilla(const QString& Linea)
 {
-    if (Linea.startsWith(QLatin1String("//")))
+    return Contar(Leida(Linea), Linea);
+}
+
+QString TPlantillaSalidaEDI::ExpandirLineaPlantilla(const QString& Linea) const
+{
+    return Expandir(Leida(Linea));
+}
+
+bool TPlantillaSalidaEDI::Contar(const TLineaLeida& Leida, const QString& Linea)
+{
+    if (Leida.Comentario)
         return false;
-    if (m_opciones.ContarSegmentos && !EmpiezaPorAlguna(Linea, m_opciones.NoContadas))
+    if (Leida.Contada)
         ++NumeroSegmentos;
     if (m_opciones.ReglaLinea)
         m_opciones.ReglaLinea(Linea);
     return true;
 }
 
-const QVector<TPlantillaSalidaEDI::TPiezaLinea>& TPlantillaSalidaEDI::Piezas(const QString& Linea) const
+// A copy of what was read (its lists are shared): a vocabulary may have other lines read.
+TPlantillaSalidaEDI::TLineaLeida TPlantillaSalidaEDI::Leida(const QString& Linea) const
 {
-    const auto hallada = m_piezas.constFind(Linea);
-    if (hallada != m_piezas.constEnd())
+    const auto hallada = m_leidas.constFind(Linea);
+    if (hallada != m_leidas.constEnd())
         return *hallada;
+    TLineaLeida leida;
+    leida.Comentario = Linea.startsWith(QLatin1String("//"));
+    leida.Contada = m_opciones.ContarSegmentos && !EmpiezaPorAlguna(Linea, m_opciones.NoContadas);
     QString texto = Linea;
     texto.replace(QLatin1String("<C>"), QLatin1String("{"))
         .replace(QLatin1String("<c>"), QLatin1String("{"))
         .replace(QLatin1String("</C>"), QLatin1String("}"))
         .replace(QLatin1String("</c>"), QLatin1String("}"));
-    QVector<TPiezaLinea> piezas;
     for (const QString& elemento : texto.split(QLatin1Char('}'))) {
         if (elemento.isEmpty())
             break;
@@ -141,15 +166,15 @@ const QVector<TPlantillaSalidaEDI::TPiezaLinea>& TPlantillaSalidaEDI::Piezas(con
             if (m_opciones.BarraEsPuntoYComa)
                 pieza.Plantilla.replace(QLatin1Char('|'), QLatin1Char(';'));
         }
-        piezas.append(pieza);
+        leida.Piezas.append(pieza);
     }
-    return *m_piezas.insert(Linea, piezas);
+    return *m_leidas.insert(Linea, leida);
 }
 
-QString TPlantillaSalidaEDI::ExpandirLineaPlantilla(const QString& Linea) const
+QString TPlantillaSalidaEDI::Expandir(const TLineaLeida& Leida) const
 {
     QString r;
-    for (const TPiezaLinea& p : Piezas(Linea)) {
+    for (const TPiezaLinea& p : Leida.Piezas) {
         r += p.Literal;
         if (!p.NombreCampo.isEmpty() || m_opciones.NombreVacioAlVocabulario)
             r += m_vocabulario(p.NombreCampo, p.Plantilla);
@@ -161,8 +186,15 @@ QByteArray BytesMensajeEDI(const QStringList& Lineas, bool IncluirCRLF)
 {
     QString texto;
     if (IncluirCRLF) {
+        // The text is made once at its size: a message has some tens of thousands of lines.
+        qsizetype largo = 0;
         for (const QString& l : Lineas)
-            texto += l + kCRLF;
+            largo += l.size() + kCRLF.size();
+        texto.reserve(largo);
+        for (const QString& l : Lineas) {
+            texto += l;
+            texto += kCRLF;
+        }
     } else {
         texto = Lineas.join(QString()).remove(kCRLF) + kCRLF;
     }

@@ -86,16 +86,30 @@ public:
     int NumeroSegmentos = 0;
 
 private:
-    // A pattern line read once: each literal text and the placeholder after it.
+    // A pattern line read once: whether it is a comment and whether the options count it, each
+    // literal text and the placeholder after it.
     struct TPiezaLinea {
         QString Literal, NombreCampo, Plantilla;
     };
-    const QVector<TPiezaLinea>& Piezas(const QString& Linea) const;
+    struct TLineaLeida {
+        bool Comentario = false;
+        bool Contada = false;
+        QVector<TPiezaLinea> Piezas;
+    };
+    struct TLineaSeccion {
+        QString Texto;
+        TLineaLeida Leida;
+    };
+    TLineaLeida Leida(const QString& Linea) const;
+    bool Contar(const TLineaLeida& Leida, const QString& Linea);
+    QString Expandir(const TLineaLeida& Leida) const;
 
     TOpcionesPlantillaEDI m_opciones;
     TVocabularioEDI m_vocabulario;
-    mutable QHash<QString, QVector<TPiezaLinea>> m_piezas;
+    mutable QHash<QString, TLineaLeida> m_leidas;
     QHash<QString, QStringList> m_secciones;
+    // Each section's lines read, at its first pass: a section of the lines is run once a line.
+    QHash<QString, QVector<TLineaSeccion>> m_seccionesLeidas;
     QStringList m_salida;
 };
 

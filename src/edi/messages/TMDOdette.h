@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+#include "edi/messages/FilaSalidaEDI.h"
 #include "edi/messages/SegmentosEDI.h"
 
 class TMDAlmacen;
@@ -61,18 +62,21 @@ QHash<QString, TLectorMensajesEDI>& LectoresMensajesEDI();
 // The rows and counters one outgoing message is written from, and the look-ups of its run
 // (each statement with its values read once; a failing one ends the run with its reason).
 struct TDatosSalidaEDI {
-    QVariantMap Documento, Cliente, Albaran, Linea, Empresa;
+    TFilaSalidaEDI Documento, Cliente, Albaran, Linea, Empresa;
     bool LineasAbiertas = false; // the line fields are known once the lines are being read
     int NumeroLineas = 0;
     int NumeroSegmentos = 0;
     QDateTime Ahora;
-    QHash<QString, QVariantMap> Consultas;
+    QHash<QString, TFilaSalidaEDI> Consultas;
+    // What a run works out once and keeps (a date through its picture, a customer's code of an
+    // article, which bulk reads were made).
+    QHash<QString, QVariant> Recordados;
     // The run's articles, each once: the first of them a template asks about has the rows and
     // the customer's specifications of all of them read in a few statements.
     QStringList Articulos;
     // The article a line's fields asked about last, with its row (a line asks several times).
     QString ArticuloVisto;
-    QVariantMap FilaArticuloVista;
+    TFilaSalidaEDI FilaArticuloVista;
     bool HayArticuloVisto = false;
 };
 
@@ -506,16 +510,19 @@ private:
     QString EscribirMensajeSalida(TPlantillaSalidaEDI& Plantilla, TDatosSalidaEDI& Datos,
                                   const std::function<void()>& Secciones, const QString& PathArchivo,
                                   bool IncluirCRLF, const QString& TipoDocumento, int NumeroDocumento);
-    QVariantMap FilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const;
+    TFilaSalidaEDI FilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const;
     QString TextoSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const;
     bool ValorComunSalida(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos,
                           QString& Valor);
     QString UnidadSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo, bool Alternativa);
-    QVariantMap ArticuloSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo);
+    TFilaSalidaEDI ArticuloSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo);
     QVariantList EspecificacionSalida(TDatosSalidaEDI& Datos, int CodigoCliente, const QString& CodigoArticulo,
                                       const QString& Campos);
     void RecordarFilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores,
-                            const QVariantMap& Fila) const;
+                            const TFilaSalidaEDI& Fila) const;
+    void RecordarFilasJuntasSalida(TDatosSalidaEDI& Datos, const QString& Tabla, const QString& Columna,
+                                   const QVariantList& Claves) const;
+    void RecordarAlbaranesSalida(TDatosSalidaEDI& Datos, const QList<TFilaSalidaEDI>& Lineas) const;
     void ProcesarLineaNexMart(TPlantillaSalidaEDI& Plantilla, const QString& Linea, TDatosSalidaEDI& Datos,
                               TFacturaNexMart& Factura, bool Escribir);
     QString ValorCampoFacturaNexMart(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos,
@@ -526,10 +533,10 @@ private:
     void ReunirListaEmpaque(TDespachoEDI& d);
     void LineasListaEmpaque(TDespachoEDI& d);
     void ReunirLineasAlbaran(TDespachoEDI& d);
-    void DatosPedidoDespacho(TDespachoEDI& d, TArticuloDespachoEDI& a, const QVariantMap& Linea);
+    void DatosPedidoDespacho(TDespachoEDI& d, TArticuloDespachoEDI& a, const TFilaSalidaEDI& Linea);
     void EscribirJerarquico(TDespachoEDI& d);
     void EscribirPlano(TDespachoEDI& d);
-    QString BuzonDireccionSalida(TDatosSalidaEDI& Datos, const QString& Columna, const QVariantMap& Fila,
+    QString BuzonDireccionSalida(TDatosSalidaEDI& Datos, const QString& Columna, const TFilaSalidaEDI& Fila,
                                  bool Reintentar);
 
     TMDPedidos& Pedidos();

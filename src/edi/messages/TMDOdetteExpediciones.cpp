@@ -9,7 +9,6 @@
 #include "edi/messages/PlantillaSalidaEDI.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"
-#include "sales/orders/FilasDocumentoVenta.h"
 #include "stock/TMDAlmacen.h"
 
 #include <cmath>
@@ -23,10 +22,10 @@ struct TDespachoEDI {
     QString TipoMensaje, Matricula, HoraLlegada, FechaLlegada;
     bool Vda = false;
     int NumeroAlbaran = 0;
-    QList<QVariantMap> Packing;
+    QList<TFilaSalidaEDI> Packing;
     // The delivery-note line of each packing row (empty when it has none), and the packing rows
     // of each article in their order.
-    QList<QVariantMap> LineasPacking;
+    QList<TFilaSalidaEDI> LineasPacking;
     QHash<QString, QList<int>> PackingPorArticulo;
     const TArticuloDespachoEDI* Articulo = nullptr;
     const TContenedorDespachoEDI* Contenedor = nullptr;
@@ -110,19 +109,19 @@ const TContenedorDespachoEDI kSinContenedor;
 
 } // namespace
 
-void TMDOdette::DatosPedidoDespacho(TDespachoEDI& d, TArticuloDespachoEDI& a, const QVariantMap& Linea)
+void TMDOdette::DatosPedidoDespacho(TDespachoEDI& d, TArticuloDespachoEDI& a, const TFilaSalidaEDI& Linea)
 {
     const int registro = int(NumeroSalidaEDI(Linea, QStringLiteral("NumeroRegistro")));
     const int linea = int(NumeroSalidaEDI(Linea, QStringLiteral("LineaRegistro")));
-    const QVariantMap pedido =
+    const TFilaSalidaEDI pedido =
         FilaSalida(d.Datos, QStringLiteral("SELECT SuPedido, Fecha FROM PEDIDO WHERE NumeroRegistro = ?"), {registro});
     a.SuPedido = TextoSalidaEDI(pedido, QStringLiteral("SuPedido"));
     if (a.SuPedido.isEmpty())
         a.SuPedido = TextoSalidaEDI(d.Datos.Documento, QStringLiteral("SuPedido"));
-    a.FechaRegistroPedido = FechaDeValorEDI(CampoDocumentoVenta(pedido, QStringLiteral("Fecha")));
+    a.FechaRegistroPedido = FechaDeValorEDI(pedido.Valor(QStringLiteral("Fecha")));
     if (!a.FechaRegistroPedido.isValid())
-        a.FechaRegistroPedido = FechaDeValorEDI(CampoDocumentoVenta(d.Datos.Documento, QStringLiteral("Fecha")));
-    const QVariantMap mensaje = FilaSalida(
+        a.FechaRegistroPedido = FechaDeValorEDI(d.Datos.Documento.Valor(QStringLiteral("Fecha")));
+    const TFilaSalidaEDI mensaje = FilaSalida(
         d.Datos,
         QStringLiteral("SELECT D.NumeroMensaje, D.FechaMensaje FROM LDELINS L JOIN DELINS D ON L.NumeroMensaje = "
                        "D.NumeroMensaje WHERE L.NumeroRegistro = ? AND L.LineaRegistro = ? "
@@ -130,7 +129,7 @@ void TMDOdette::DatosPedidoDespacho(TDespachoEDI& d, TArticuloDespachoEDI& a, co
         {registro, linea});
     a.NumeroMensaje = TextoSalidaEDI(mensaje, QStringLiteral("NumeroMensaje"));
     a.FechaMensajePedido = mensaje.isEmpty() ? d.Datos.Ahora
-                                             : FechaDeValorEDI(CampoDocumentoVenta(mensaje, QStringLiteral("FechaMensaje")));
+                                             : FechaDeValorEDI(mensaje.Valor(QStringLiteral("FechaMensaje")));
     a.RegistroPedido = registro;
     a.LineaRegistroPedido = linea;
 }
@@ -140,13 +139,13 @@ void TMDOdette::DatosPedidoDespacho(TDespachoEDI& d, TArticuloDespachoEDI& a, co
 void TMDOdette::LineasListaEmpaque(TDespachoEDI& d)
 {
     const QString sql = QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ? AND Linea = ?");
-    for (const QVariantMap& linea : TodasFilasDocumentoVenta(
+    for (const TFilaSalidaEDI& linea : FilasSalidaEDI(
              Conexion(), QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ? ORDER BY Linea"), {d.NumeroAlbaran}))
         RecordarFilaSalida(d.Datos, sql, {d.NumeroAlbaran, int(NumeroSalidaEDI(linea, QStringLiteral("Linea")))}, linea);
     d.LineasPacking.clear();
     d.PackingPorArticulo.clear();
-    for (const QVariantMap& fila : std::as_const(d.Packing)) {
-        const QVariantMap linea =
+    for (const TFilaSalidaEDI& fila : std::as_const(d.Packing)) {
+        const TFilaSalidaEDI linea =
             FilaSalida(d.Datos, sql, {d.NumeroAlbaran, int(NumeroSalidaEDI(fila, QStringLiteral("LineaAlbaran")))});
         if (!linea.isEmpty())
             d.PackingPorArticulo[TextoSalidaEDI(linea, QStringLiteral("CodigoArticulo"))] << int(d.LineasPacking.size());
@@ -157,15 +156,15 @@ void TMDOdette::LineasListaEmpaque(TDespachoEDI& d)
 
 void TMDOdette::ReunirListaEmpaque(TDespachoEDI& d)
 {
-    d.Packing = TodasFilasDocumentoVenta(Conexion(),
+    d.Packing = FilasSalidaEDI(Conexion(),
                                          QStringLiteral("SELECT * FROM LPACKING WHERE NumeroAlbaran = ? ORDER BY Linea"),
                                          {d.NumeroAlbaran});
     LineasListaEmpaque(d);
     const int cliente = int(NumeroSalidaEDI(d.Datos.Documento, QStringLiteral("CodigoCliente")));
     int ultimoContenedor = 0;
     for (qsizetype i = 0; i < d.Packing.size(); ++i) {
-        const QVariantMap& fila = d.Packing[i];
-        const QVariantMap& linea = d.LineasPacking[i];
+        const TFilaSalidaEDI& fila = d.Packing[i];
+        const TFilaSalidaEDI& linea = d.LineasPacking[i];
         if (!linea.isEmpty()) {
             const QString articulo = TextoSalidaEDI(linea, QStringLiteral("CodigoArticulo"));
             const bool nuevo = !d.T->Temporal.contains(articulo);
@@ -177,7 +176,7 @@ void TMDOdette::ReunirListaEmpaque(TDespachoEDI& d)
             a.NumeroEnvases = nuevo ? 1 : a.NumeroEnvases + 1;
             a.CantidadTotal = nuevo ? double(cantidad) : a.CantidadTotal + double(cantidad);
             a.CodigoEnvase = TextoSalidaEDI(fila, QStringLiteral("CodigoEnvase"));
-            const QVariantMap envase = FilaSalida(
+            const TFilaSalidaEDI envase = FilaSalida(
                 d.Datos, QStringLiteral("SELECT Descripcion, TipoEnvase FROM ENVASE WHERE Codigo = ?"), {a.CodigoEnvase});
             a.DescripcionEnvase = TextoSalidaEDI(envase, QStringLiteral("Descripcion"));
             a.TipoEnvase = TextoSalidaEDI(envase, QStringLiteral("TipoEnvase"));
@@ -189,7 +188,7 @@ void TMDOdette::ReunirListaEmpaque(TDespachoEDI& d)
                 a.CodigoAlternativo = especificacion.value(0).toString().trimmed();
                 a.CantidadPorEnvase = especificacion.value(1).toDouble();
             }
-            const QVariantMap articuloFila = ArticuloSalida(d.Datos, articulo);
+            const TFilaSalidaEDI articuloFila = ArticuloSalida(d.Datos, articulo);
             a.UnidadMedida = TextoSalidaEDI(articuloFila, QStringLiteral("UnidadMedida"));
             if (a.UnidadMedida.isEmpty())
                 a.UnidadMedida = QStringLiteral("PCE");
@@ -203,7 +202,7 @@ void TMDOdette::ReunirListaEmpaque(TDespachoEDI& d)
         if (tipo.isEmpty())
             continue;
         if (!d.T->TemporalContenedores.contains(tipo)) {
-            const QVariantMap envase = FilaSalida(
+            const TFilaSalidaEDI envase = FilaSalida(
                 d.Datos, QStringLiteral("SELECT Descripcion, TipoEnvase FROM ENVASE WHERE Codigo = ?"), {tipo});
             d.T->TemporalContenedores.insert(tipo, {tipo, TextoSalidaEDI(envase, QStringLiteral("TipoEnvase")),
                                                     TextoSalidaEDI(envase, QStringLiteral("Descripcion")), 0});
@@ -241,13 +240,13 @@ void TMDOdette::EscribirJerarquico(TDespachoEDI& d)
                                           "AND LP.LineaAlbaran = LA.Linea WHERE LP.NumeroAlbaran = ? ");
     for (auto a = d.T->Temporal.cbegin(); a != d.T->Temporal.cend(); ++a) {
         d.Articulo = &a.value();
-        const QList<QVariantMap> contenedores = TodasFilasDocumentoVenta(
+        const QList<TFilaSalidaEDI> contenedores = FilasSalidaEDI(
             Conexion(),
             QStringLiteral("SELECT DISTINCT LP.NumeroEnvaseContenedor") + union_ +
                 QStringLiteral("AND LA.CodigoArticulo = ? ORDER BY LP.NumeroEnvaseContenedor"),
             {d.NumeroAlbaran, a.key()});
-        for (const QVariantMap& c : contenedores) {
-            const int numero = int(c.isEmpty() ? 0 : c.constBegin().value().toDouble());
+        for (const TFilaSalidaEDI& c : contenedores) {
+            const int numero = int(c.isEmpty() ? 0 : c.Primero().toDouble());
             d.NivelJerarquicoContenedor = ++d.NivelJerarquico;
             d.TipoJerarquia = 3;
             d.ClaseEnvase = QStringLiteral("M");
@@ -257,7 +256,7 @@ void TMDOdette::EscribirJerarquico(TDespachoEDI& d)
                                "NumeroEnvaseContenedor = ? ORDER BY Linea"),
                 {d.NumeroAlbaran, numero});
             d.Seccion(QStringLiteral("[LINEAS_CONTENEDOR]"), etiqueta);
-            const QList<QVariantMap> paquetes = TodasFilasDocumentoVenta(
+            const QList<TFilaSalidaEDI> paquetes = FilasSalidaEDI(
                 Conexion(),
                 QStringLiteral("SELECT LP.*, LA.NumeroLote AS LoteLinea") + union_ +
                     QStringLiteral("AND LP.NumeroEnvaseContenedor = ? AND LA.CodigoArticulo = ? ORDER BY LP.NumeroEnvase, "
@@ -270,7 +269,7 @@ void TMDOdette::EscribirJerarquico(TDespachoEDI& d)
             d.NumeroEnvasesContenedor = int(paquetes.size());
             d.CantidadPorContenedor = d.NumeroEnvasesContenedor * a->CantidadPorEnvase;
             d.Seccion(QStringLiteral("[LINEAS_CABECERA]"));
-            for (const QVariantMap& p : paquetes)
+            for (const TFilaSalidaEDI& p : paquetes)
                 d.Seccion(QStringLiteral("[LINEAS_LINEAS]"), TextoSalidaEDI(p, QStringLiteral("NumeroEtiquetaEnvase")),
                           TextoSalidaEDI(p, QStringLiteral("LoteLinea")));
             d.Seccion(QStringLiteral("[LINEAS_PIE]"));
@@ -281,11 +280,11 @@ void TMDOdette::EscribirJerarquico(TDespachoEDI& d)
 
 void TMDOdette::ReunirLineasAlbaran(TDespachoEDI& d)
 {
-    const QList<QVariantMap> lineas = TodasFilasDocumentoVenta(
+    const QList<TFilaSalidaEDI> lineas = FilasSalidaEDI(
         Conexion(), QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ? ORDER BY Linea"), {d.NumeroAlbaran});
     const int cliente = int(NumeroSalidaEDI(d.Datos.Documento, QStringLiteral("CodigoCliente")));
     d.Datos.Articulos = ArticulosDeLineasSalida(lineas);
-    for (const QVariantMap& linea : lineas) {
+    for (const TFilaSalidaEDI& linea : lineas) {
         const QString articulo = TextoSalidaEDI(linea, QStringLiteral("CodigoArticulo"));
         if (articulo.isEmpty())
             continue; // a text line ships nothing
@@ -300,7 +299,7 @@ void TMDOdette::ReunirLineasAlbaran(TDespachoEDI& d)
             nuevo ? EspecificacionSalida(d.Datos, cliente, articulo, QStringLiteral("CodigoAlternativo")) : QVariantList();
         if (!especificacion.isEmpty())
             a.CodigoAlternativo = especificacion.value(0).toString().trimmed();
-        const QVariantMap fila = ArticuloSalida(d.Datos, articulo);
+        const TFilaSalidaEDI fila = ArticuloSalida(d.Datos, articulo);
         a.UnidadMedida = TextoSalidaEDI(fila, QStringLiteral("UnidadMedida"));
         if (a.UnidadMedida.isEmpty())
             a.UnidadMedida = QStringLiteral("PCE");
@@ -336,14 +335,14 @@ QString TMDOdette::GenerarAlbaranEDI(int NumeroAlbaran, const QString& PathArchi
     return EscribirMensajeSalida(
         plantilla, d.Datos,
         [&] {
-            d.Datos.Documento = FilaDocumentoVenta(
+            d.Datos.Documento = FilaSalidaEDI(
                 Conexion(),
                 QStringLiteral("SELECT A.*, T.Nombre AS NombreTransportista FROM ALBARAN A LEFT OUTER JOIN TRANSPRT T "
                                "ON A.CodigoTransporte = T.Codigo WHERE A.NumeroAlbaran = ?"),
                 {NumeroAlbaran});
             if (d.Datos.Documento.isEmpty())
                 throw std::runtime_error("No se ha encontrado el albarán");
-            d.Datos.Cliente = FilaDocumentoVenta(Conexion(), QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"),
+            d.Datos.Cliente = FilaSalidaEDI(Conexion(), QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"),
                                                  {int(NumeroSalidaEDI(d.Datos.Documento, QStringLiteral("CodigoCliente")))});
             plantilla.SepararSeccionesPlantilla(InstruccionesCfgEDI(CodigoCfgEDI));
             // The layout is this template's: a template without settings writes flat.
@@ -409,8 +408,8 @@ QString TMDOdette::ValorCampoAlbaranEDI(const QString& NombreCampo, const QStrin
     if (n.isEmpty())
         return FormatearPatronPrintf(p, QString());
 
-    const QVariantMap& alb = d.Datos.Documento;
-    const QVariantMap& cli = d.Datos.Cliente;
+    const TFilaSalidaEDI& alb = d.Datos.Documento;
+    const TFilaSalidaEDI& cli = d.Datos.Cliente;
     const TArticuloDespachoEDI& a = d.Articulo ? *d.Articulo : kSinArticulo;
     const TContenedorDespachoEDI& c = d.Contenedor ? *d.Contenedor : kSinContenedor;
 
@@ -423,7 +422,7 @@ QString TMDOdette::ValorCampoAlbaranEDI(const QString& NombreCampo, const QStrin
     if (n == QLatin1String("FechaMensaje"))
         return FormatearMascaraFechaHora(p, d.Datos.Ahora);
     if (n == QLatin1String("FechaAlbaran") || n == QLatin1String("HoraAlbaran"))
-        return FechaMascaraEDI(FechaDeValorEDI(CampoDocumentoVenta(alb, n == QLatin1String("FechaAlbaran") ? QStringLiteral("Fecha")
+        return FechaMascaraEDI(FechaDeValorEDI(alb.Valor(n == QLatin1String("FechaAlbaran") ? QStringLiteral("Fecha")
                                                                                                  : QStringLiteral("Hora"))),
                             p);
     if (n == QLatin1String("NumeroAlbaran")) {

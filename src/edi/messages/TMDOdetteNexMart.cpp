@@ -21,10 +21,10 @@
 // What one invoice's file is written from besides the shared message data: the two customers
 // read for this invoice, and the receipt a "PAT" line is being written for.
 struct TFacturaNexMart {
-    QVariantMap ClienteAlbaran, ClienteCIFFactura;
+    TFilaSalidaEDI ClienteAlbaran, ClienteCIFFactura;
     bool VencimientosAbiertos = false;
     int NumeroVencimientos = 0;
-    QVariantMap Vencimiento;
+    TFilaSalidaEDI Vencimiento;
 };
 
 namespace
@@ -76,13 +76,13 @@ const QHash<QString, TImporteNexMart>& ImportesNexMart()
     return k;
 }
 
-QString TextoNexMart(const QVariantMap& Fila, const QString& Campo, int Largo = -1)
+QString TextoNexMart(const TFilaSalidaEDI& Fila, const QString& Campo, int Largo = -1)
 {
     const QString t = TextoSalidaEDI(Fila, Campo);
     return Largo < 0 ? t : t.left(Largo);
 }
 
-QString RazonSocialNexMart(const QVariantMap& Fila)
+QString RazonSocialNexMart(const TFilaSalidaEDI& Fila)
 {
     const QString r = TextoSalidaEDI(Fila, QStringLiteral("RazonSocial"));
     return r.isEmpty() ? TextoSalidaEDI(Fila, QStringLiteral("Nombre")) : r;
@@ -90,7 +90,7 @@ QString RazonSocialNexMart(const QVariantMap& Fila)
 
 // A party of the file from a customer or address row under its suffix ("Pedido", "Envio"):
 // RazonSocial (or Nombre), the address lines cut to 35, CodigoPostal and CIF as stored.
-bool CampoPartyNexMart(const QString& NombreCampo, const QString& Sufijo, const QVariantMap& Fila, QString& Valor)
+bool CampoPartyNexMart(const QString& NombreCampo, const QString& Sufijo, const TFilaSalidaEDI& Fila, QString& Valor)
 {
     if (!NombreCampo.endsWith(Sufijo))
         return false;
@@ -107,7 +107,7 @@ bool CampoPartyNexMart(const QString& NombreCampo, const QString& Sufijo, const 
     return true;
 }
 
-QString BuzonPVA(const QVariantMap& Cliente)
+QString BuzonPVA(const TFilaSalidaEDI& Cliente)
 {
     return ValorClave(QStringLiteral("NumeroBuzonPVA"), TextoSalidaEDI(Cliente, QStringLiteral("CadenaConexionEDI")));
 }
@@ -191,7 +191,7 @@ QString TMDOdette::GenerarFacturaNexMart(int NumeroFactura, const QString& PathA
     const QString resultado = EscribirMensajeSalida(
         plantilla, datos,
         [&] {
-            datos.Documento = FilaDocumentoVenta(
+            datos.Documento = FilaSalidaEDI(
                 Conexion(), QStringLiteral("SELECT * FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura});
             if (datos.Documento.isEmpty())
                 throw std::runtime_error("No se ha encontrado la factura");
@@ -199,20 +199,22 @@ QString TMDOdette::GenerarFacturaNexMart(int NumeroFactura, const QString& PathA
             plantilla.NumeroSegmentos = 0;
             // The system lines count as segments; what they write is not part of the file.
             seccion("[SISTEMA]", false);
-            const QList<QVariantMap> lineas = TodasFilasDocumentoVenta(
+            const QList<TFilaSalidaEDI> lineas = FilasSalidaEDI(
                 Conexion(), QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroFactura = ? ORDER BY NumeroAlbaran, Linea"),
                 {NumeroFactura});
             // The parties are those of this invoice's first delivery note: without it the file
             // would have none (or another invoice's), so it is not written.
             const QString primero = lineas.isEmpty() ? QString() : TextoSalidaEDI(lineas.first(), QStringLiteral("NumeroAlbaran"));
-            datos.Albaran = lineas.isEmpty() ? QVariantMap() : albaran(CampoDocumentoVenta(lineas.first(), QStringLiteral("NumeroAlbaran")));
+            RecordarAlbaranesSalida(datos, lineas);
+            datos.Albaran =
+                lineas.isEmpty() ? TFilaSalidaEDI() : albaran(lineas.first().Valor(QStringLiteral("NumeroAlbaran")));
             if (datos.Albaran.isEmpty())
                 throw std::runtime_error(
                     (lineas.isEmpty() ? QStringLiteral("la factura %1 no tiene líneas").arg(NumeroFactura)
                                       : QStringLiteral("no existe el albarán %1 de la factura %2").arg(primero).arg(NumeroFactura))
                         .toStdString());
-            const auto cliente = [&](const QVariantMap& Fila) {
-                return FilaDocumentoVenta(Conexion(), QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"),
+            const auto cliente = [&](const TFilaSalidaEDI& Fila) {
+                return FilaSalidaEDI(Conexion(), QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"),
                                           {int(NumeroSalidaEDI(Fila, QStringLiteral("CodigoCliente")))});
             };
             factura.ClienteAlbaran = cliente(datos.Albaran);
@@ -220,10 +222,10 @@ QString TMDOdette::GenerarFacturaNexMart(int NumeroFactura, const QString& PathA
             datos.Cliente = factura.ClienteCIFFactura;
             seccion("[CABECERA]");
             datos.LineasAbiertas = true;
-            for (const QVariantMap& linea : lineas) {
+            for (const TFilaSalidaEDI& linea : lineas) {
                 if (TextoSalidaEDI(linea, QStringLiteral("CodigoArticulo")).isEmpty())
                     continue;
-                const QVariantMap nota = albaran(CampoDocumentoVenta(linea, QStringLiteral("NumeroAlbaran")));
+                const TFilaSalidaEDI nota = albaran(linea.Valor(QStringLiteral("NumeroAlbaran")));
                 if (nota.isEmpty())
                     continue;
                 datos.Albaran = nota;
@@ -259,31 +261,31 @@ void TMDOdette::ProcesarLineaNexMart(TPlantillaSalidaEDI& Plantilla, const QStri
         escribir(Linea);
         break;
     case TRepeticionNexMart::Vencimientos: {
-        const QList<QVariantMap> cobros = TodasFilasDocumentoVenta(
+        const QList<TFilaSalidaEDI> cobros = FilasSalidaEDI(
             Conexion(),
             QStringLiteral("SELECT * FROM COBRO WHERE Ejercicio = ? AND NumeroEfecto = ? ORDER BY NumeroOrden"),
-            {FechaDeValorEDI(CampoDocumentoVenta(Datos.Documento, QStringLiteral("Fecha"))).date().year(),
+            {FechaDeValorEDI(Datos.Documento.Valor(QStringLiteral("Fecha"))).date().year(),
              int(NumeroSalidaEDI(Datos.Documento, QStringLiteral("NumeroFactura")))});
         Factura.VencimientosAbiertos = true;
         Factura.NumeroVencimientos = int(cobros.size());
-        for (const QVariantMap& cobro : cobros) {
+        for (const TFilaSalidaEDI& cobro : cobros) {
             Factura.Vencimiento = cobro;
             escribir(Linea);
         }
         Factura.VencimientosAbiertos = false;
-        Factura.Vencimiento.clear();
+        Factura.Vencimiento = TFilaSalidaEDI();
         break;
     }
     case TRepeticionNexMart::CargosDescuentos:
-        for (const QString& copia : CopiasCargosDescuentosNexMart(Linea, Datos.Documento))
+        for (const QString& copia : CopiasCargosDescuentosNexMart(Linea, Datos.Documento.Mapa()))
             escribir(copia);
         break;
     case TRepeticionNexMart::DescuentosLinea:
-        for (const QString& copia : CopiasDescuentosLineaNexMart(Linea, Datos.Linea))
+        for (const QString& copia : CopiasDescuentosLineaNexMart(Linea, Datos.Linea.Mapa()))
             escribir(copia);
         break;
     case TRepeticionNexMart::TiposIVA:
-        for (const QString& copia : CopiasTiposIVANexMart(Linea, Datos.Documento))
+        for (const QString& copia : CopiasTiposIVANexMart(Linea, Datos.Documento.Mapa()))
             escribir(copia);
         break;
     }
@@ -308,8 +310,8 @@ bool TMDOdette::ValorPropioNexMart(const QString& NombreCampo, const QString& Pl
                                    TFacturaNexMart& Factura, QString& Valor)
 {
     const QString& n = NombreCampo;
-    const QVariantMap& f = Datos.Documento;
-    const QVariantMap& l = Datos.Linea;
+    const TFilaSalidaEDI& f = Datos.Documento;
+    const TFilaSalidaEDI& l = Datos.Linea;
     const auto importe = ImportesNexMart().constFind(n);
     if (importe != ImportesNexMart().constEnd()) {
         if (importe->DeLinea && !Datos.LineasAbiertas)
@@ -328,7 +330,7 @@ bool TMDOdette::ValorPropioNexMart(const QString& NombreCampo, const QString& Pl
         else if (n == QLatin1String("NumeroVencimientos"))
             Valor = NumeroVencimientosNexMart(Factura.NumeroVencimientos);
         else if (n == QLatin1String("FechaVencimiento"))
-            Valor = FechaMascaraEDI(CampoDocumentoVenta(Factura.Vencimiento, QStringLiteral("FechaVencimiento")), Plantilla);
+            Valor = FechaMascaraEDI(Factura.Vencimiento.Valor(QStringLiteral("FechaVencimiento")), Plantilla);
         else
             Valor = FieldText::FormatFloat(Plantilla, NumeroSalidaEDI(Factura.Vencimiento, QStringLiteral("Importe")));
         return true;
@@ -388,7 +390,7 @@ bool TMDOdette::ValorPropioNexMart(const QString& NombreCampo, const QString& Pl
             Almacen().TextosUnidades(articulo, medida, compra, venta);
             Valor = Almacen().TieneUnidadAlternativa(articulo, QStringLiteral("Venta")) ? venta : medida;
         } else if (n == QLatin1String("SuLineaPedido")) {
-            const QVariantMap pedido = FilaSalida(
+            const TFilaSalidaEDI pedido = FilaSalida(
                 Datos,
                 QStringLiteral("SELECT LP.SuLineaPedido, P.SuPedido FROM LPEDIDO LP JOIN PEDIDO P ON LP.NumeroRegistro = "
                                "P.NumeroRegistro WHERE LP.NumeroRegistro = ? AND LP.Linea = ?"),
@@ -407,7 +409,7 @@ bool TMDOdette::ValorPropioNexMart(const QString& NombreCampo, const QString& Pl
 bool TMDOdette::ParteNexMart(const QString& NombreCampo, TDatosSalidaEDI& Datos, TFacturaNexMart& Factura, QString& Valor)
 {
     const QString& n = NombreCampo;
-    const QVariantMap& a = Datos.Albaran;
+    const TFilaSalidaEDI& a = Datos.Albaran;
     const int clienteAlbaran = int(NumeroSalidaEDI(a, QStringLiteral("CodigoCliente")));
     const QString direccionEnvio = TextoSalidaEDI(a, QStringLiteral("CodigoDireccionEnvio"));
     if (n == QLatin1String("BuzonReceptor")) {
@@ -420,7 +422,7 @@ bool TMDOdette::ParteNexMart(const QString& NombreCampo, TDatosSalidaEDI& Datos,
         if (Valor.isEmpty())
             Valor = BuzonPVA(Factura.ClienteCIFFactura);
     } else if (n == QLatin1String("BuzonReceptorPedido")) {
-        const QVariantMap d = FilaSalida(Datos,
+        const TFilaSalidaEDI d = FilaSalida(Datos,
                                          QStringLiteral("SELECT PuntoOperacionalPedido, PuntoOperacional FROM DIRCCION WHERE "
                                                         "CodigoCliente = ? AND Tipo = 'Envio' AND CodigoDireccion = ?"),
                                          {clienteAlbaran, direccionEnvio});
@@ -432,7 +434,7 @@ bool TMDOdette::ParteNexMart(const QString& NombreCampo, TDatosSalidaEDI& Datos,
     } else if (CampoPartyNexMart(n, QStringLiteral("Pedido"), Factura.ClienteAlbaran, Valor)) {
     } else if (n.endsWith(QLatin1String("Envio"))) {
         // The delivery address when it names its mailbox, else the delivery note's customer.
-        const QVariantMap d = FilaSalida(Datos,
+        const TFilaSalidaEDI d = FilaSalida(Datos,
                                          QStringLiteral("SELECT PuntoOperacional, RazonSocial, Nombre, Direccion, CodigoPostal, "
                                                         "Poblacion, Provincia, Pais, CIF FROM DIRCCION WHERE CodigoCliente = ? "
                                                         "AND Tipo = 'Envio' AND CodigoDireccion = ?"),

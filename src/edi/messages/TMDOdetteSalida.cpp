@@ -18,7 +18,7 @@
 namespace
 {
 
-QString Texto35(const QVariantMap& Fila, const QString& Campo)
+QString Texto35(const TFilaSalidaEDI& Fila, const QString& Campo)
 {
     return TextoSalidaEDI(Fila, Campo).left(35);
 }
@@ -33,7 +33,7 @@ const QStringList kCamposEnvio = {QStringLiteral("CodigoPostal"), QStringLiteral
 // The line's article, read once a run for all the fields the templates take from it.
 const QString kArticuloSalida = QStringLiteral("SELECT * FROM ARTICULO WHERE Codigo = ?");
 
-QString RazonSocialONombre(const QVariantMap& Fila)
+QString RazonSocialONombre(const TFilaSalidaEDI& Fila)
 {
     const QString r = TextoSalidaEDI(Fila, QStringLiteral("RazonSocial"));
     return r.isEmpty() ? TextoSalidaEDI(Fila, QStringLiteral("Nombre")) : r;
@@ -63,7 +63,7 @@ QString NormalizarUnidad(const QString& Unidad)
 }
 
 // Fields read from one row as stored, and those cut to 35 characters.
-bool CampoDeFila(const QString& NombreCampo, const QVariantMap& Fila, const QHash<QString, QString>& Tal,
+bool CampoDeFila(const QString& NombreCampo, const TFilaSalidaEDI& Fila, const QHash<QString, QString>& Tal,
                  const QHash<QString, QString>& Cortados, QString& Valor)
 {
     if (Tal.contains(NombreCampo)) {
@@ -80,8 +80,8 @@ bool CampoDeFila(const QString& NombreCampo, const QVariantMap& Fila, const QHas
 // The address fields of a row under a suffix ("Pedido", "Envio", "Factura"...): Nombre and the
 // address lines cut to 35 (Sin35 leaves some out), RazonSocial (or Nombre), and those of Tal as
 // stored.
-bool CampoDireccion(const QString& NombreCampo, const QString& Sufijo, const QVariantMap& Fila, const QStringList& Tal,
-                    QString& Valor, const QStringList& Sin35 = {})
+bool CampoDireccion(const QString& NombreCampo, const QString& Sufijo, const TFilaSalidaEDI& Fila,
+                    const QStringList& Tal, QString& Valor, const QStringList& Sin35 = {})
 {
     if (!NombreCampo.endsWith(Sufijo))
         return false;
@@ -100,6 +100,16 @@ bool CampoDireccion(const QString& NombreCampo, const QString& Sufijo, const QVa
     return true;
 }
 
+// What a run works out once for a key: kept at the first time it is asked.
+template <typename F>
+QVariant RecordadoSalida(TDatosSalidaEDI& Datos, const QString& Clave, F&& Calcular)
+{
+    auto hallado = Datos.Recordados.constFind(Clave);
+    if (hallado == Datos.Recordados.constEnd())
+        hallado = Datos.Recordados.insert(Clave, QVariant(Calcular()));
+    return *hallado;
+}
+
 // A date through its picture, formatted once a run for each value and picture: the lines of one
 // delivery note all carry its date.
 QString FechaSalida(TDatosSalidaEDI& Datos, const QVariant& Valor, const QString& Plantilla)
@@ -109,12 +119,7 @@ QString FechaSalida(TDatosSalidaEDI& Datos, const QVariant& Valor, const QString
                                ? QString::number(Valor.toDateTime().toMSecsSinceEpoch()) + QLatin1Char('@') +
                                      QString::number(int(Valor.toDateTime().timeSpec()))
                                : Valor.toString());
-    const auto hallada = Datos.Consultas.constFind(clave);
-    if (hallada != Datos.Consultas.constEnd())
-        return hallada->value(QStringLiteral("v")).toString();
-    const QString texto = FechaMascaraEDI(Valor, Plantilla);
-    Datos.Consultas.insert(clave, {{QStringLiteral("v"), texto}});
-    return texto;
+    return RecordadoSalida(Datos, clave, [&] { return FechaMascaraEDI(Valor, Plantilla); }).toString();
 }
 
 } // namespace
@@ -142,11 +147,11 @@ QString ClaveSalida(const QString& Sql, const QVariantList& Valores)
 }
 } // namespace
 
-QStringList ArticulosDeLineasSalida(const QList<QVariantMap>& Lineas)
+QStringList ArticulosDeLineasSalida(const QList<TFilaSalidaEDI>& Lineas)
 {
     QStringList articulos;
     QSet<QString> vistos;
-    for (const QVariantMap& l : Lineas) {
+    for (const TFilaSalidaEDI& l : Lineas) {
         const QString a = TextoSalidaEDI(l, QStringLiteral("CodigoArticulo"));
         if (!a.isEmpty() && !vistos.contains(a)) {
             vistos.insert(a);
@@ -156,46 +161,74 @@ QStringList ArticulosDeLineasSalida(const QList<QVariantMap>& Lineas)
     return articulos;
 }
 
-QVariantMap TMDOdette::FilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const
+TFilaSalidaEDI TMDOdette::FilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const
 {
     const QString clave = ClaveSalida(Sql, Valores);
     const auto hallada = Datos.Consultas.constFind(clave);
     if (hallada != Datos.Consultas.constEnd())
         return *hallada;
-    const QVariantMap fila = FilaDocumentoVenta(Conexion(), Sql, Valores);
+    const TFilaSalidaEDI fila = FilaSalidaEDI(Conexion(), Sql, Valores);
     Datos.Consultas.insert(clave, fila);
     return fila;
 }
 
 // A row read with others in one statement, kept as FilaSalida would have read it alone.
 void TMDOdette::RecordarFilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores,
-                                   const QVariantMap& Fila) const
+                                   const TFilaSalidaEDI& Fila) const
 {
     Datos.Consultas.insert(ClaveSalida(Sql, Valores), Fila);
 }
 
-// The article's row. The first article asked has the rows of all the run's articles read, a
-// bound list a statement; only a row whose code is the one asked, spelt alike, is kept for it,
-// and any other article is read alone.
-QVariantMap TMDOdette::ArticuloSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo)
+// Rows of a table read together, a bound list of keys a statement, each kept as the look-up of
+// its key alone would have read it; only a row whose key is one asked, spelt alike, is kept, and
+// any other key is read alone when it is asked.
+void TMDOdette::RecordarFilasJuntasSalida(TDatosSalidaEDI& Datos, const QString& Tabla, const QString& Columna,
+                                          const QVariantList& Claves) const
+{
+    const QString sola = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(Tabla, Columna);
+    QSet<QString> pedidas;
+    for (const QVariant& clave : Claves)
+        pedidas.insert(clave.toString());
+    for (const QVariantList& trozo : TrozosLista(Claves)) {
+        const QString sql =
+            QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)").arg(Tabla, Columna, MarcadoresLista(int(trozo.size())));
+        const QList<TFilaSalidaEDI> filas = FilasSalidaEDI(Conexion(), sql, trozo);
+        for (const TFilaSalidaEDI& fila : filas) {
+            const QVariant clave = fila.Valor(Columna);
+            if (pedidas.contains(clave.toString()))
+                RecordarFilaSalida(Datos, sola, {clave}, fila);
+        }
+    }
+}
+
+// The delivery notes of a run's lines, read together.
+void TMDOdette::RecordarAlbaranesSalida(TDatosSalidaEDI& Datos, const QList<TFilaSalidaEDI>& Lineas) const
+{
+    QVariantList numeros;
+    QSet<QString> vistos;
+    for (const TFilaSalidaEDI& l : Lineas) {
+        const QVariant numero = l.Valor(QStringLiteral("NumeroAlbaran"));
+        if (!numero.isNull() && !vistos.contains(numero.toString())) {
+            vistos.insert(numero.toString());
+            numeros << numero;
+        }
+    }
+    RecordarFilasJuntasSalida(Datos, QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), numeros);
+}
+
+// The article's row. The first article asked has the rows of all the run's articles read
+// together; any other article is read alone.
+TFilaSalidaEDI TMDOdette::ArticuloSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo)
 {
     if (Datos.HayArticuloVisto && Datos.ArticuloVisto == CodigoArticulo)
         return Datos.FilaArticuloVista;
     static const QString leidos = QStringLiteral("ArticulosSalida\x1f");
-    if (!Datos.Consultas.contains(leidos) && Datos.Articulos.contains(CodigoArticulo)) {
-        Datos.Consultas.insert(leidos, {});
-        const QSet<QString> articulos(Datos.Articulos.cbegin(), Datos.Articulos.cend());
-        for (const QVariantList& trozo : TrozosLista(Datos.Articulos)) {
-            const QList<QVariantMap> filas = TodasFilasDocumentoVenta(
-                Conexion(),
-                QStringLiteral("SELECT * FROM ARTICULO WHERE Codigo IN (%1)").arg(MarcadoresLista(int(trozo.size()))),
-                trozo);
-            for (const QVariantMap& fila : filas) {
-                const QString codigo = CampoDocumentoVenta(fila, QStringLiteral("Codigo")).toString();
-                if (articulos.contains(codigo))
-                    RecordarFilaSalida(Datos, kArticuloSalida, {codigo}, fila);
-            }
-        }
+    if (!Datos.Recordados.contains(leidos) && Datos.Articulos.contains(CodigoArticulo)) {
+        Datos.Recordados.insert(leidos, true);
+        QVariantList codigos;
+        for (const QString& a : std::as_const(Datos.Articulos))
+            codigos << a;
+        RecordarFilasJuntasSalida(Datos, QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), codigos);
     }
     Datos.FilaArticuloVista = FilaSalida(Datos, kArticuloSalida, {CodigoArticulo});
     Datos.ArticuloVisto = CodigoArticulo;
@@ -211,32 +244,29 @@ QVariantList TMDOdette::EspecificacionSalida(TDatosSalidaEDI& Datos, int CodigoC
 {
     const QString prefijo =
         QStringLiteral("Especificacion\x1f") + QString::number(CodigoCliente) + QLatin1Char('\x1f') + Campos + QLatin1Char('\x1f');
-    if (!Datos.Consultas.contains(prefijo) && Datos.Articulos.contains(CodigoArticulo)) {
-        Datos.Consultas.insert(prefijo, {});
+    if (!Datos.Recordados.contains(prefijo) && Datos.Articulos.contains(CodigoArticulo)) {
+        Datos.Recordados.insert(prefijo, true);
         QList<QPair<int, QString>> pares;
         for (const QString& a : std::as_const(Datos.Articulos))
             pares << qMakePair(CodigoCliente, a);
         const auto leidas = Almacen().MirarEspecificacionesCliente(pares, Campos);
         for (auto it = leidas.constBegin(); it != leidas.constEnd(); ++it)
-            Datos.Consultas.insert(prefijo + it.key().second, {{QStringLiteral("v"), *it}});
+            Datos.Recordados.insert(prefijo + it.key().second, *it);
     }
-    const QString clave = prefijo + CodigoArticulo;
-    auto hallada = Datos.Consultas.constFind(clave);
-    if (hallada == Datos.Consultas.constEnd())
-        hallada = Datos.Consultas.insert(
-            clave, {{QStringLiteral("v"), Almacen().MirarEspecificacionCliente(CodigoCliente, CodigoArticulo, Campos)}});
-    return hallada->value(QStringLiteral("v")).toList();
+    return RecordadoSalida(Datos, prefijo + CodigoArticulo, [&] {
+               return Almacen().MirarEspecificacionCliente(CodigoCliente, CodigoArticulo, Campos);
+           }).toList();
 }
 
 QString TMDOdette::TextoSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const
 {
-    const QVariantMap fila = FilaSalida(Datos, Sql, Valores);
-    return fila.isEmpty() ? QString() : TextoValorRecortado(fila.constBegin().value());
+    const TFilaSalidaEDI fila = FilaSalida(Datos, Sql, Valores);
+    return fila.isEmpty() ? QString() : TextoValorRecortado(fila.Primero());
 }
 
 QString TMDOdette::UnidadSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo, bool Alternativa)
 {
-    const QVariantMap a = ArticuloSalida(Datos, CodigoArticulo);
+    const TFilaSalidaEDI a = ArticuloSalida(Datos, CodigoArticulo);
     const QString alternativa = TextoSalidaEDI(a, QStringLiteral("UnidadAlternativaVenta"));
     if (Alternativa && TextoSalidaEDI(Datos.Empresa, QStringLiteral("CantidadUdAltVenta")) == QLatin1String("SI") &&
         !alternativa.isEmpty())
@@ -244,7 +274,7 @@ QString TMDOdette::UnidadSalida(TDatosSalidaEDI& Datos, const QString& CodigoArt
     return NormalizarUnidad(TextoSalidaEDI(a, QStringLiteral("UnidadMedida")));
 }
 
-QString TMDOdette::BuzonDireccionSalida(TDatosSalidaEDI& Datos, const QString& Columna, const QVariantMap& Fila,
+QString TMDOdette::BuzonDireccionSalida(TDatosSalidaEDI& Datos, const QString& Columna, const TFilaSalidaEDI& Fila,
                                         bool Reintentar)
 {
     const QString sql = QStringLiteral("SELECT ") + Columna +
@@ -308,8 +338,13 @@ bool TMDOdette::ValorComunSalida(const QString& NombreCampo, const QString& Plan
         } else if (n == QLatin1String("UnidadMedida")) {
             Valor = UnidadSalida(Datos, articulo(), true);
         } else if (n == QLatin1String("PesoNetoArticulo")) {
-            const QVariantMap a = ArticuloSalida(Datos, articulo());
-            Valor = NumeroPunto(TextoANumero(TextoSalidaEDI(a, QStringLiteral("MasaNeta"))), Plantilla);
+            // Its text read as a number once an article.
+            const QString codigo = articulo();
+            const double peso = RecordadoSalida(Datos, QStringLiteral("PesoNeto\x1f") + codigo, [&] {
+                                    return TextoANumero(TextoSalidaEDI(ArticuloSalida(Datos, codigo),
+                                                                       QStringLiteral("MasaNeta")));
+                                }).toDouble();
+            Valor = NumeroPunto(peso, Plantilla);
         } else if (n == QLatin1String("PrecioLinea")) {
             Valor = NumeroPunto(NumeroSalidaEDI(Datos.Linea, QStringLiteral("Precio")), Plantilla);
         } else if (n == QLatin1String("Dto1")) {
@@ -356,25 +391,25 @@ QString TMDOdette::GenerarRespuestaPedidoEDI(int NumeroRegistro, const QString& 
     return EscribirMensajeSalida(
         plantilla, datos,
         [&] {
-            datos.Documento = FilaDocumentoVenta(
+            datos.Documento = FilaSalidaEDI(
                 Conexion(),
                 QStringLiteral("SELECT P.*, M.AbreviaturaInternacional FROM PEDIDO P LEFT JOIN MONEDA M ON M.Codigo = "
                                "P.CodigoMoneda WHERE P.NumeroRegistro = ?"),
                 {NumeroRegistro});
             if (datos.Documento.isEmpty())
                 throw std::runtime_error("No se ha encontrado el pedido");
-            datos.Cliente = FilaDocumentoVenta(Conexion(), QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"),
+            datos.Cliente = FilaSalidaEDI(Conexion(), QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"),
                                                {int(NumeroSalidaEDI(datos.Documento, QStringLiteral("CodigoCliente")))});
             plantilla.SepararSeccionesPlantilla(InstruccionesCfgEDI(CodigoCfgEDI));
             plantilla.NumeroSegmentos = 0;
             plantilla.ProcesarSeccionPlantilla(QStringLiteral("[CABECERA]"));
-            const QList<QVariantMap> lineas = TodasFilasDocumentoVenta(
+            const QList<TFilaSalidaEDI> lineas = FilasSalidaEDI(
                 Conexion(),
                 QStringLiteral("SELECT * FROM LPEDIDO WHERE NumeroRegistro = ? AND CodigoArticulo <> '' ORDER BY Linea"),
                 {NumeroRegistro});
             datos.Articulos = ArticulosDeLineasSalida(lineas);
             datos.LineasAbiertas = true;
-            for (const QVariantMap& linea : lineas) {
+            for (const TFilaSalidaEDI& linea : lineas) {
                 datos.Linea = linea;
                 ++datos.NumeroLineas;
                 plantilla.ProcesarSeccionPlantilla(QStringLiteral("[LINEA]"));
@@ -391,7 +426,7 @@ QString TMDOdette::ValorCampoRespuestaPedidoEDI(const QString& NombreCampo, cons
     if (ValorComunSalida(NombreCampo, Plantilla, Datos, v))
         return v;
     const QString& n = NombreCampo;
-    const QVariantMap& p = Datos.Documento;
+    const TFilaSalidaEDI& p = Datos.Documento;
     static const QHash<QString, QString> tal = {
         {QStringLiteral("CodigoMonedaISO"), QStringLiteral("AbreviaturaInternacional")},
         {QStringLiteral("SuPedido"), QStringLiteral("SuPedido")},
@@ -403,7 +438,7 @@ QString TMDOdette::ValorCampoRespuestaPedidoEDI(const QString& NombreCampo, cons
     if (n == QLatin1String("NumeroRegistro"))
         return EnteroPatron(qint64(NumeroSalidaEDI(p, QStringLiteral("NumeroRegistro"))), Plantilla);
     if (n == QLatin1String("FechaPedido") || n == QLatin1String("FechaRegistro"))
-        return FechaSalida(Datos, CampoDocumentoVenta(p, QStringLiteral("Fecha")), Plantilla);
+        return FechaSalida(Datos, p.Valor(QStringLiteral("Fecha")), Plantilla);
     if (n == QLatin1String("CodigoProveedor")) {
         // A numeric code goes through the pattern (none: nothing); another one as stored.
         const QString codigo = TextoSalidaEDI(Datos.Cliente, QStringLiteral("CodigoProveedor"));
@@ -418,7 +453,7 @@ QString TMDOdette::ValorCampoRespuestaPedidoEDI(const QString& NombreCampo, cons
                            {int(NumeroSalidaEDI(p, QStringLiteral("CodigoTransporte")))});
     if (!Datos.LineasAbiertas)
         return n;
-    const QVariantMap& l = Datos.Linea;
+    const TFilaSalidaEDI& l = Datos.Linea;
     static const QHash<QString, QString> deLinea = {{QStringLiteral("LineaPedido"), QStringLiteral("Linea")},
                                                     {QStringLiteral("SuLineaPedido"), QStringLiteral("SuLineaPedido")}};
     if (CampoDeFila(n, l, deLinea, {}, v))
@@ -434,9 +469,9 @@ QString TMDOdette::ValorCampoRespuestaPedidoEDI(const QString& NombreCampo, cons
                            Plantilla);
     }
     if (n == QLatin1String("FechaEntregaLinea"))
-        return FechaSalida(Datos, CampoDocumentoVenta(l, QStringLiteral("FechaEntrega")), Plantilla);
+        return FechaSalida(Datos, l.Valor(QStringLiteral("FechaEntrega")), Plantilla);
     if (n == QLatin1String("FechaEntregaJIT"))
-        return FechaSalida(Datos, CampoDocumentoVenta(l, QStringLiteral("FechaEntregaJIT")), Plantilla);
+        return FechaSalida(Datos, l.Valor(QStringLiteral("FechaEntregaJIT")), Plantilla);
     return n;
 }
 
@@ -474,16 +509,16 @@ QString TMDOdette::EscribirFacturaSalida(int NumeroFactura, const QString& PathA
     return EscribirMensajeSalida(
         plantilla, datos,
         [&] {
-            datos.Documento = FilaDocumentoVenta(
+            datos.Documento = FilaSalidaEDI(
                 Conexion(), QStringLiteral("SELECT * FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura});
             if (datos.Documento.isEmpty())
                 throw std::runtime_error("No se ha encontrado la factura");
-            datos.Cliente = FilaDocumentoVenta(Conexion(), QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"),
+            datos.Cliente = FilaSalidaEDI(Conexion(), QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"),
                                                {int(NumeroSalidaEDI(datos.Documento, QStringLiteral("CodigoCliente")))});
             plantilla.SepararSeccionesPlantilla(InstruccionesCfgEDI(CodigoCfgEDI));
             plantilla.NumeroSegmentos = 0;
             plantilla.EvaluarSistemaPlantilla();
-            const QList<QVariantMap> lineas = TodasFilasDocumentoVenta(
+            const QList<TFilaSalidaEDI> lineas = FilasSalidaEDI(
                 Conexion(),
                 QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroFactura = ? AND CodigoArticulo <> '' "
                                "ORDER BY NumeroAlbaran, Linea"),
@@ -492,13 +527,14 @@ QString TMDOdette::EscribirFacturaSalida(int NumeroFactura, const QString& PathA
             const QVariant primero = ValorDocumentoVenta(
                 Conexion(),
                 QStringLiteral("SELECT MIN(NumeroAlbaran) FROM LALBARAN WHERE NumeroFactura = ?"), {NumeroFactura});
-            datos.Albaran = primero.isNull() ? QVariantMap() : albaran(primero);
+            RecordarAlbaranesSalida(datos, lineas);
+            datos.Albaran = primero.isNull() ? TFilaSalidaEDI() : albaran(primero);
             if (!datos.Albaran.isEmpty())
                 plantilla.ProcesarSeccionPlantilla(QStringLiteral("[CABECERA]"));
             datos.Articulos = ArticulosDeLineasSalida(lineas);
             datos.LineasAbiertas = true;
-            for (const QVariantMap& linea : lineas) {
-                const QVariantMap nota = albaran(CampoDocumentoVenta(linea, QStringLiteral("NumeroAlbaran")));
+            for (const TFilaSalidaEDI& linea : lineas) {
+                const TFilaSalidaEDI nota = albaran(linea.Valor(QStringLiteral("NumeroAlbaran")));
                 if (nota.isEmpty())
                     continue;
                 datos.Albaran = nota;
@@ -517,22 +553,23 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
     if (ValorComunSalida(NombreCampo, Plantilla, Datos, v))
         return v;
     const QString& n = NombreCampo;
-    const QVariantMap& f = Datos.Documento;
-    const QVariantMap& a = Datos.Albaran;
-    const int numero = int(NumeroSalidaEDI(f, QStringLiteral("NumeroFactura")));
+    const TFilaSalidaEDI& f = Datos.Documento;
+    const TFilaSalidaEDI& a = Datos.Albaran;
+    // Read only by the fields that name it.
+    const auto numero = [&f] { return int(NumeroSalidaEDI(f, QStringLiteral("NumeroFactura"))); };
     if (n == QLatin1String("CodigoPaisCliente"))
         return TextoSalidaEDI(Datos.Cliente, QStringLiteral("CodigoPais"));
     if (CampoDireccion(n, QStringLiteral("Factura"), f, kCamposFactura, v) ||
         CampoDireccion(n, QStringLiteral("Envio"), a, kCamposEnvio, v))
         return v;
     if (n == QLatin1String("NumeroFactura"))
-        return EnteroPatron(numero, Plantilla);
+        return EnteroPatron(numero(), Plantilla);
     if (n == QLatin1String("FechaFactura"))
-        return FechaSalida(Datos, CampoDocumentoVenta(f, QStringLiteral("Fecha")), Plantilla);
+        return FechaSalida(Datos, f.Valor(QStringLiteral("Fecha")), Plantilla);
     if (n == QLatin1String("FechaAlbaran"))
-        return FechaSalida(Datos, CampoDocumentoVenta(a, QStringLiteral("Fecha")), Plantilla);
+        return FechaSalida(Datos, a.Valor(QStringLiteral("Fecha")), Plantilla);
     if (n == QLatin1String("HoraAlbaran"))
-        return FechaSalida(Datos, CampoDocumentoVenta(a, QStringLiteral("Hora")), Plantilla);
+        return FechaSalida(Datos, a.Valor(QStringLiteral("Hora")), Plantilla);
     if (n == QLatin1String("NumeroAlbaran"))
         return EnteroPatron(qint64(NumeroSalidaEDI(a, QStringLiteral("NumeroAlbaran"))), Plantilla);
     if (n == QLatin1String("PesoBrutoAlbaran"))
@@ -551,7 +588,7 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
         return FormatearPatronPrintf(Plantilla, QVariant(valor));
     }
     if (n == QLatin1String("IdTicketBAI"))
-        return IdTicketBAI ? IdTicketBAI(numero) : QString();
+        return IdTicketBAI ? IdTicketBAI(numero()) : QString();
     if (n == QLatin1String("CodigoDireccionEnvio"))
         return TextoSalidaEDI(a, QStringLiteral("CodigoDireccionEnvio"));
     if (n == QLatin1String("BuzonEnvio"))
@@ -569,21 +606,21 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
                                  QStringLiteral("SELECT A.SuPedido FROM ALBARAN A JOIN LALBARAN L ON A.NumeroAlbaran = "
                                                 "L.NumeroAlbaran WHERE L.NumeroFactura = ? "
                                                 "ORDER BY L.NumeroAlbaran, L.Linea"),
-                                 {numero});
+                                 {numero()});
         if (su.isEmpty())
             su = TextoSalida(Datos,
                              QStringLiteral("SELECT P.SuPedido FROM PEDIDO P JOIN LALBARAN L ON P.NumeroRegistro = "
                                             "L.NumeroRegistro WHERE L.NumeroFactura = ? ORDER BY L.NumeroAlbaran, L.Linea"),
-                             {numero});
+                             {numero()});
         return su;
     }
     if (n == QLatin1String("FechaVencimiento")) {
         // The first due date of its receivables; the invoice's own date when it has none.
-        const QVariant fecha = CampoDocumentoVenta(f, QStringLiteral("Fecha"));
-        const QVariantMap cobro = FilaSalida(
+        const QVariant fecha = f.Valor(QStringLiteral("Fecha"));
+        const TFilaSalidaEDI cobro = FilaSalida(
             Datos, QStringLiteral("SELECT MIN(FechaVencimiento) FROM COBRO WHERE Ejercicio = ? AND NumeroEfecto = ?"),
-            {FechaDeValorEDI(fecha).date().year(), numero});
-        const QVariant vencimiento = cobro.isEmpty() ? QVariant() : cobro.constBegin().value();
+            {FechaDeValorEDI(fecha).date().year(), numero()});
+        const QVariant vencimiento = cobro.isEmpty() ? QVariant() : cobro.Primero();
         return FechaSalida(Datos, vencimiento.isNull() ? fecha : vencimiento, Plantilla);
     }
     static const QHash<QString, QStringList> sumas = {
@@ -608,7 +645,7 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
     }
     if (!Datos.LineasAbiertas)
         return n;
-    const QVariantMap& l = Datos.Linea;
+    const TFilaSalidaEDI& l = Datos.Linea;
     static const QHash<QString, QString> deLinea = {{QStringLiteral("LineaAlbaran"), QStringLiteral("Linea")},
                                                     {QStringLiteral("LineaRegistroPedido"), QStringLiteral("LineaRegistro")}};
     if (CampoDeFila(n, l, deLinea, {}, v))
@@ -629,8 +666,9 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
 QString TMDOdette::ValorCampoFactura(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos)
 {
     const QString& n = NombreCampo;
-    const QVariantMap& f = Datos.Documento;
-    const int numero = int(NumeroSalidaEDI(f, QStringLiteral("NumeroFactura")));
+    const TFilaSalidaEDI& f = Datos.Documento;
+    // Read only by the fields that name it.
+    const auto numero = [&f] { return int(NumeroSalidaEDI(f, QStringLiteral("NumeroFactura"))); };
     if (n == QLatin1String("CodigoProveedor")) {
         // A whole number through the pattern (none: nothing); a code that is none, or does not
         // fit the pattern, as stored.
@@ -646,16 +684,16 @@ QString TMDOdette::ValorCampoFactura(const QString& NombreCampo, const QString& 
         }
     }
     if (n == QLatin1String("FechaVencimiento")) {
-        const QVariantMap cobro = FilaSalida(
+        const TFilaSalidaEDI cobro = FilaSalida(
             Datos, QStringLiteral("SELECT MIN(FechaVencimiento) FROM COBRO WHERE Ejercicio = ? AND NumeroEfecto = ?"),
-            {FechaDeValorEDI(CampoDocumentoVenta(f, QStringLiteral("Fecha"))).date().year(), numero});
-        const QVariant vencimiento = cobro.isEmpty() ? QVariant() : cobro.constBegin().value();
+            {FechaDeValorEDI(f.Valor(QStringLiteral("Fecha"))).date().year(), numero()});
+        const QVariant vencimiento = cobro.isEmpty() ? QVariant() : cobro.Primero();
         if (vencimiento.isNull())
-            throw std::runtime_error(("la factura " + QString::number(numero) + " no tiene vencimientos").toStdString());
+            throw std::runtime_error(("la factura " + QString::number(numero()) + " no tiene vencimientos").toStdString());
         return FechaSalida(Datos, vencimiento, Plantilla);
     }
     if (Datos.LineasAbiertas) {
-        const QVariantMap& l = Datos.Linea;
+        const TFilaSalidaEDI& l = Datos.Linea;
         const double cantidad = NumeroSalidaEDI(l, QStringLiteral("Cantidad"));
         const double precio = NumeroSalidaEDI(l, QStringLiteral("Precio"));
         const double importe = NumeroSalidaEDI(l, QStringLiteral("Importe"));

@@ -24,23 +24,31 @@ QString DecodificarWindows1252(const QByteArray& bytes)
 
 QByteArray CodificarWindows1252(const QString& texto)
 {
-    QByteArray bytes;
-    bytes.reserve(texto.size());
-    for (const char32_t c : texto.toUcs4()) {
+    // Read straight from the UTF-16 text (a copy of it as code points cost more than the
+    // encoding): a surrogate pair is one character and a lone surrogate an invalid one, and
+    // neither is in the code page.
+    QByteArray bytes(texto.size(), Qt::Uninitialized);
+    char* const salida = bytes.data();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            bytes.append(char(c));
+            salida[n++] = char(c);
             continue;
         }
+        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+            ++i;
         // The high half of 0x80..0x9F: the byte whose decoded character this is (the five
         // unassigned bytes decode to themselves, so they come back too).
         char byte = '?';
-        for (int i = 0; i < 32; ++i)
-            if (char32_t(kWindows1252Alto[i]) == c) {
-                byte = char(0x80 + i);
+        for (int j = 0; j < 32 && !QChar::isSurrogate(c); ++j)
+            if (kWindows1252Alto[j] == c) {
+                byte = char(0x80 + j);
                 break;
             }
-        bytes.append(byte);
+        salida[n++] = byte;
     }
+    bytes.truncate(n);
     return bytes;
 }
 

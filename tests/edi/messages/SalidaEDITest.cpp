@@ -6,6 +6,7 @@
 
 #include "core/data/routines/MascarasFormato.h"
 #include "edi/messages/PlantillaSalidaEDI.h"
+#include "sales/orders/FilasDocumentoVenta.h"
 #include "support/HerramientasExternas.h"
 
 #include <QDir>
@@ -326,6 +327,62 @@ TEST_P(SalidaEDI, InvoiceOverTwoDeliveryNotes)
              {QDateTime(QDate(2025, 2, 1), QTime(0, 0))});
     ASSERT_EQ(odette->GenerarFacturaEDI(900, Ruta("INVOIC_900c.EDI"), "FA", "INVOIC", true), "");
     EXPECT_EQ(Lineas("INVOIC_900c.EDI").value(2), "DTM+13:20250310'");
+}
+
+// A writer's row answers a name as the map of its columns did: as written, else in any case
+// (the name sorting first among those alike), of a name given twice the last column's value,
+// and the column sorting first as the first; a row of another answer has its own names.
+TEST_P(SalidaEDI, ARowAnswersItsNamesAsItsMapDid)
+{
+    Factura900();
+    const QString sql = "SELECT NumeroAlbaran AS Numero, Fecha, CodigoCliente AS numero, SuPedido AS Numero, "
+                        "NumeroAlbaran + 1 AS Zeta FROM ALBARAN WHERE NumeroAlbaran >= ? ORDER BY NumeroAlbaran";
+    const QList<QVariantMap> mapas = TodasFilasDocumentoVenta(Empresa(), sql, {50});
+    const QList<TFilaSalidaEDI> filas = FilasSalidaEDI(Empresa(), sql, {50});
+    ASSERT_EQ(filas.size(), 2);
+    ASSERT_EQ(mapas.size(), 2);
+    const QStringList nombres = {"Numero", "numero", "NUMERO", "Fecha", "FECHA", "zeta", "Zeta", "SuPedido", "Nada", ""};
+    for (int i = 0; i < 2; ++i) {
+        for (const QString& n : nombres)
+            EXPECT_EQ(filas[i].Valor(n), CampoDocumentoVenta(mapas[i], n)) << i << " " << qPrintable(n);
+        EXPECT_EQ(filas[i].Primero(), mapas[i].constBegin().value());
+        EXPECT_EQ(filas[i].Mapa(), mapas[i]);
+    }
+    const TFilaSalidaEDI otra = FilaSalidaEDI(Empresa(), "SELECT SuPedido FROM ALBARAN WHERE NumeroAlbaran = ?", {51});
+    EXPECT_EQ(otra.Valor("suPEDIDO").toString().trimmed(), "S51");
+    EXPECT_FALSE(otra.Valor("Fecha").isValid());
+    const TFilaSalidaEDI ninguna = FilaSalidaEDI(Empresa(), "SELECT * FROM ALBARAN WHERE NumeroAlbaran = ?", {7});
+    EXPECT_TRUE(ninguna.isEmpty());
+    EXPECT_FALSE(ninguna.Valor("NumeroAlbaran").isValid());
+}
+
+// The delivery notes of an invoice's lines are read together: five cost no more statements
+// than two, and each line still speaks of its own.
+TEST_P(SalidaEDI, TheDeliveryNotesOfAnInvoiceAreReadTogether)
+{
+    Factura900();
+    Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente, BaseImponible1, PorcentajeIVA1) "
+             "VALUES (901, ?, 430, 10, 21)",
+             {QDateTime(QDate(2025, 2, 10), QTime(0, 0))});
+    QStringList lineas;
+    for (int n = 60; n <= 64; ++n) {
+        Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente) VALUES (?, ?, 430)",
+                 {n, QDateTime(QDate(2025, 3, n - 59), QTime(0, 0))});
+        lineas << QString("(%1, 1, 'A', 1, 901)").arg(n);
+    }
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, NumeroFactura) VALUES " +
+             lineas.join(','));
+    const auto sentencias = [&](int factura) {
+        const qint64 antes = Empresa().StatementCount();
+        EXPECT_EQ(odette->GenerarFacturaEDI(factura, Ruta(QString("F%1.EDI").arg(factura)), "FA", "INVOIC", true), "");
+        return Empresa().StatementCount() - antes;
+    };
+    const qint64 dos = sentencias(900), cinco = sentencias(901);
+    EXPECT_LE(cinco, dos);
+    EXPECT_EQ(Lineas("F901.EDI"),
+              QStringList({"UNH+1+INVOIC'", "BGM+380+901'", "DTM+13:20250210'", "RFF+DQ:60:20250301'",
+                           "LIN+1+60+A:KGM'", "LIN+2+61+A:KGM'", "LIN+3+62+A:KGM'", "LIN+4+63+A:KGM'",
+                           "LIN+5+64+A:KGM'", "MOA+10.00+21'", "UNT+10+1'"}));
 }
 
 TEST_P(SalidaEDI, AFailedRunLeavesNoFileAndNoRow)

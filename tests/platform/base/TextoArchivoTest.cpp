@@ -118,6 +118,10 @@ TEST(TextoArchivo, EncodesWindows1252AndReadsItBack)
     EXPECT_EQ(CodificarWindows1252(QStringLiteral("Año €")).toHex(), "41f16f2080");
     EXPECT_EQ(CodificarWindows1252(QStringLiteral("“Ñ”…")).toHex(), "93d19485");
     EXPECT_EQ(CodificarWindows1252(QString::fromUtf8("a\u0101b\U0001F600c")), "a?b?c");
+    // A surrogate without its other half is no character: one "?" each, a pair still one.
+    const QChar sueltos[] = {QChar(0xD800), QLatin1Char('a'), QChar(0xDC00),
+                             QChar(0xD83D), QChar(0xDE00),  QChar(0xD800)};
+    EXPECT_EQ(CodificarWindows1252(QString(sueltos, 6)), "?a???");
     QByteArray todos;
     for (int b = 0; b < 256; ++b)
         todos.append(char(b));

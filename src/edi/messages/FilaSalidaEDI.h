@@ -1,0 +1,47 @@
+#pragma once
+// A row the writers of outgoing EDI messages read their fields from: the values of one row of
+// an answer and the names of the answer's columns, indexed once for all its rows. Building a
+// row copies nothing and a field by name is a hash look-up, where a map of column name to
+// value had to be built for every row and searched by every field.
+
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <QVector>
+
+class TSqlConnection;
+struct TSqlResult;
+
+class TFilaSalidaEDI
+{
+public:
+    TFilaSalidaEDI() = default;
+
+    // Every row of an answer, in its order, sharing one index of its columns.
+    static QList<TFilaSalidaEDI> Filas(const TSqlResult& Resultado);
+
+    // No row (a look-up that found none).
+    bool isEmpty() const { return m_valores.isEmpty(); }
+    // The value of a column by its name as written, else by the name in any case (the engines
+    // answer names their way); invalid when the row has none. Of a name given twice, the last
+    // column's value.
+    QVariant Valor(const QString& Campo) const;
+    // The value of the column whose name sorts first (the single column of a one-column look-up).
+    QVariant Primero() const;
+    // The row as a map of column name to value, for the routines that take one.
+    QVariantMap Mapa() const;
+
+private:
+    struct TIndice;
+    TFilaSalidaEDI(QSharedPointer<const TIndice> Indice, QVector<QVariant> Valores);
+
+    QSharedPointer<const TIndice> m_indice;
+    QVector<QVariant> m_valores;
+};
+
+// The first row of a statement (empty when none) and every row of one; a failing statement
+// raises std::runtime_error with the engine's text, which ends the writer's run.
+TFilaSalidaEDI FilaSalidaEDI(TSqlConnection& c, const QString& Sql, const QVariantList& Valores);
+QList<TFilaSalidaEDI> FilasSalidaEDI(TSqlConnection& c, const QString& Sql, const QVariantList& Valores);
