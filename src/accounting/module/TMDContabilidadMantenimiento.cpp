@@ -40,6 +40,69 @@ QStringList ColumnasSaldo()
 // line outside the twelve months (month 0) counts in the year's alone.
 using TSumasMeses = std::array<TImporte, 26>;
 
+// Sums by the code of a SALDO row; codes compare without case, as the column compares them.
+class TSumasPorCodigo
+{
+public:
+    qsizetype Indice(const QString& Codigo)
+    {
+        const QString plegado = Codigo.toCaseFolded();
+        const auto it = m_indice.constFind(plegado);
+        if (it != m_indice.constEnd())
+            return *it;
+        m_sumas.append(TSumasMeses{});
+        return *m_indice.insert(plegado, m_sumas.size() - 1);
+    }
+    TSumasMeses& operator[](qsizetype Indice) { return m_sumas[Indice]; }
+    // A code's sums, zeros for a code that has none.
+    const TSumasMeses& De(const QString& Codigo) const
+    {
+        const auto it = m_indice.constFind(Codigo.toCaseFolded());
+        return it == m_indice.constEnd() ? m_ceros : m_sumas.at(*it);
+    }
+
+private:
+    QList<TSumasMeses> m_sumas;
+    QHash<QString, qsizetype> m_indice;
+    const TSumasMeses m_ceros{};
+};
+
+// Writes each row of Filas (the codes of SALDO rows of the exercise) with the sums of its code,
+// or zeros.
+bool EscribirSaldos(TSqlConnection& c, const QString& Saldo, int Ejercicio, const TSqlResult& Filas,
+                    const TSumasPorCodigo& Sumas)
+{
+    QString asignaciones;
+    for (const QString& col : ColumnasSaldo())
+        asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + col + QStringLiteral(" = ?");
+    const QString escribir = QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones +
+                             QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta = ?");
+    QList<const TSumasMeses*> deFila;
+    deFila.reserve(Filas.rows.size());
+    for (const auto& f : Filas.rows)
+        deFila << &Sumas.De(f[0].toString());
+    auto valores = [&](int i, QVariant* v) {
+        const TSumasMeses& s = *deFila[i];
+        for (int k = 0; k < 26; ++k)
+            v[k] = s[k].AVariant();
+        v[26] = Ejercicio;
+        v[27] = Filas.rows[i][0];
+    };
+    // One statement prepared once, each row's values bound straight into the engine (through
+    // Execute, a row's values cost twice its write). A table of another database goes through
+    // Execute, which attaches it.
+    const TSqlTranslation& nativa = c.Translator().Translate(escribir);
+    if (nativa.ok && nativa.databases.isEmpty())
+        return c.ExecuteForRows(nativa.sql, 28, int(Filas.rows.size()), valores);
+    QVariantList v(28);
+    for (int i = 0; i < int(Filas.rows.size()); ++i) {
+        valores(i, v.data());
+        if (!c.Execute(escribir, v).ok)
+            return false;
+    }
+    return true;
+}
+
 // The detail rows of SALDO rewritten from the journal summed in this process, on an engine
 // that runs in it: its lines (Lineas: account, month of the exercise or -1 outside it, debit,
 // credit) read in one pass in whatever order the engine finds them and summed by account as
@@ -54,17 +117,9 @@ bool RegenerarCuentasEnProceso(TSqlConnection& c, const QString& Saldo, int Ejer
     const TSqlResult filas = ExecuteRead(c, Filas, ValoresFilas);
     if (!filas.ok)
         return false;
-    // Codes compare without case, as the column compares them: each code's sums are found by
-    // its folded text, once per text met.
-    QList<TSumasMeses> sumas;
-    QHash<QString, qsizetype> porCodigo, porTexto;
-    auto deCodigo = [&](const QString& codigo) {
-        const auto nueva = porCodigo.constFind(codigo.toCaseFolded());
-        if (nueva != porCodigo.constEnd())
-            return *nueva;
-        sumas.append(TSumasMeses{});
-        return *porCodigo.insert(codigo.toCaseFolded(), sumas.size() - 1);
-    };
+    TSumasPorCodigo sumas;
+    // Each text met is folded once: the lines of an account mostly come together.
+    QHash<QString, qsizetype> porTexto;
     QString anterior;
     qsizetype cuenta = -1;
     const bool leidas = ForEachTranslatedRow(c, Lineas, ValoresLineas, [&](const TSqlTypedRow& l) {
@@ -74,8 +129,8 @@ bool RegenerarCuentasEnProceso(TSqlConnection& c, const QString& Saldo, int Ejer
         const QString codigo = l.Text(0);
         if (cuenta < 0 || codigo != anterior) {
             anterior = codigo;
-            auto visto = porTexto.constFind(codigo);
-            cuenta = visto != porTexto.constEnd() ? *visto : *porTexto.insert(codigo, deCodigo(codigo));
+            const auto visto = porTexto.constFind(codigo);
+            cuenta = visto != porTexto.constEnd() ? *visto : *porTexto.insert(codigo, sumas.Indice(codigo));
         }
         TSumasMeses& s = sumas[cuenta];
         const TImporte debe = TImporte::DeDouble(l.Double(2)), haber = TImporte::DeDouble(l.Double(3));
@@ -87,40 +142,33 @@ bool RegenerarCuentasEnProceso(TSqlConnection& c, const QString& Saldo, int Ejer
         s[25] += haber;
         return true;
     });
-    if (!leidas)
+    return leidas && EscribirSaldos(c, Saldo, Ejercicio, filas, sumas);
+}
+
+// The group rows of SALDO (Filas) rewritten in this process from the detail rows as they stand:
+// each group's sums are those of the detail rows whose code begins with its code, for the
+// lengths of code the groups rewritten have; a group of no account below gets zeros.
+bool RegenerarGruposEnProceso(TSqlConnection& c, const QString& Saldo, int Ejercicio, int Digitos,
+                              const QList<int>& Longitudes, const QString& Filas, const QVariantList& ValoresFilas)
+{
+    const TSqlResult detalle = ExecuteRead(c,
+                                           QStringLiteral("SELECT CodigoCuenta, ") +
+                                               ColumnasSaldo().join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                                               Saldo + QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) = ?"),
+                                           {Ejercicio, Digitos});
+    if (!detalle.ok)
         return false;
-    QString asignaciones;
-    for (const QString& col : ColumnasSaldo())
-        asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + col + QStringLiteral(" = ?");
-    const QString escribir = QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones +
-                             QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta = ?");
-    const TSumasMeses ceros{};
-    QList<const TSumasMeses*> deFila;
-    deFila.reserve(filas.rows.size());
-    for (const auto& f : filas.rows) {
-        const auto it = porCodigo.constFind(f[0].toString().toCaseFolded());
-        deFila << (it == porCodigo.constEnd() ? &ceros : &sumas.at(*it));
+    TSumasPorCodigo sumas;
+    for (const auto& f : detalle.rows) {
+        const QString codigo = f[0].toString();
+        for (int n : Longitudes) {
+            TSumasMeses& s = sumas[sumas.Indice(codigo.left(n))];
+            for (int k = 0; k < 26; ++k)
+                s[k] += TImporte::DeVariant(f[k + 1]);
+        }
     }
-    auto valores = [&](int i, QVariant* v) {
-        const TSumasMeses& s = *deFila[i];
-        for (int k = 0; k < 26; ++k)
-            v[k] = s[k].AVariant();
-        v[26] = Ejercicio;
-        v[27] = filas.rows[i][0];
-    };
-    // One statement prepared once, each row's values bound straight into the engine (through
-    // Execute, a row's values cost twice its write). A table of another database goes through
-    // Execute, which attaches it.
-    const TSqlTranslation& nativa = c.Translator().Translate(escribir);
-    if (nativa.ok && nativa.databases.isEmpty())
-        return c.ExecuteForRows(nativa.sql, 28, int(filas.rows.size()), valores);
-    QVariantList v(28);
-    for (int i = 0; i < int(filas.rows.size()); ++i) {
-        valores(i, v.data());
-        if (!c.Execute(escribir, v).ok)
-            return false;
-    }
-    return true;
+    const TSqlResult filas = ExecuteRead(c, Filas, ValoresFilas);
+    return filas.ok && EscribirSaldos(c, Saldo, Ejercicio, filas, sumas);
 }
 
 // The detail rows of SALDO rewritten by one statement in the server: the rows to rewrite join
@@ -330,8 +378,8 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
 
     // 2. Groups: the sums of the detail accounts below each one, the detail rows grouped by
     // the beginning of their code of each length a group has, so that each group's row is
-    // found by its code instead of comparing every group with every account; with them a row
-    // of zeros for every group rewritten, so that a group with no account below is cleared.
+    // found by its code instead of comparing every group with every account; a group with no
+    // account below is cleared. In this process where the engine runs in it, as the accounts.
     QList<int> longitudes;
     if (todo) {
         for (int n = 1; n < digitos; ++n)
@@ -341,6 +389,17 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
             if (c.size() < digitos && !longitudes.contains(int(c.size())))
                 longitudes << int(c.size());
     }
+    if (Conexion().Engine() == TSqlEngine::SQLite) {
+        QVariantList vGrupos{Ejercicio};
+        const QString filtroGrupos = condicion(QString(), grupos, false, vGrupos);
+        return RegenerarGruposEnProceso(Conexion(), saldo, Ejercicio, digitos, longitudes,
+                                        QStringLiteral("SELECT CodigoCuenta FROM ") + saldo +
+                                            QStringLiteral(" WHERE Ejercicio = ?") + filtroGrupos,
+                                        vGrupos)
+                   ? t.Confirmar()
+                   : t.Fallar();
+    }
+    // In the server, with them a row of zeros for every group rewritten.
     QString sumasGrupo, totalesGrupo, cerosGrupo, asignacionesGrupo;
     for (int m = 1; m <= 13; ++m)
         for (const QString& lado : {QStringLiteral("D"), QStringLiteral("H")}) {
