@@ -160,11 +160,14 @@ bool RegenerarGruposEnProceso(TSqlConnection& c, const QString& Saldo, int Ejerc
         return false;
     TSumasPorCodigo sumas;
     for (const auto& f : detalle.rows) {
+        TSumasMeses fila;
+        for (int k = 0; k < 26; ++k)
+            fila[k] = TImporte::DeVariant(f[k + 1]);
         const QString codigo = f[0].toString();
         for (int n : Longitudes) {
             TSumasMeses& s = sumas[sumas.Indice(codigo.left(n))];
             for (int k = 0; k < 26; ++k)
-                s[k] += TImporte::DeVariant(f[k + 1]);
+                s[k] += fila[k];
         }
     }
     const TSqlResult filas = ExecuteRead(c, Filas, ValoresFilas);
