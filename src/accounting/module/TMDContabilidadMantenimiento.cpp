@@ -10,8 +10,13 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
 #include "platform/db/SqlTextFolding.h"
+#include "platform/db/SqlTypedRows.h"
+#include "platform/db/SqlTranslator.h"
+
+#include <QHash>
 
 #include <algorithm>
+#include <array>
 
 
 namespace
@@ -19,6 +24,193 @@ namespace
 QString MarcasLista(int n)
 {
     return QStringLiteral("?,").repeated(n).chopped(1);
+}
+
+// The SALDO columns a regeneration rewrites, debit and credit of each month and of the year.
+QStringList ColumnasSaldo()
+{
+    QStringList c;
+    for (int m = 1; m <= 13; ++m)
+        for (const QString& lado : {QStringLiteral("SaldoD"), QStringLiteral("SaldoH")})
+            c << lado + QString::number(m);
+    return c;
+}
+
+// Sums of a detail account's lines by month of the exercise, the year's in the last pair: a
+// line outside the twelve months (month 0) counts in the year's alone.
+using TSumasMeses = std::array<TImporte, 26>;
+
+// Sums by the code of a SALDO row; codes compare without case, as the column compares them.
+class TSumasPorCodigo
+{
+public:
+    qsizetype Indice(const QString& Codigo)
+    {
+        const QString plegado = Codigo.toCaseFolded();
+        const auto it = m_indice.constFind(plegado);
+        if (it != m_indice.constEnd())
+            return *it;
+        m_sumas.append(TSumasMeses{});
+        return *m_indice.insert(plegado, m_sumas.size() - 1);
+    }
+    TSumasMeses& operator[](qsizetype Indice) { return m_sumas[Indice]; }
+    // A code's sums, zeros for a code that has none.
+    const TSumasMeses& De(const QString& Codigo) const
+    {
+        const auto it = m_indice.constFind(Codigo.toCaseFolded());
+        return it == m_indice.constEnd() ? m_ceros : m_sumas.at(*it);
+    }
+
+private:
+    QList<TSumasMeses> m_sumas;
+    QHash<QString, qsizetype> m_indice;
+    const TSumasMeses m_ceros{};
+};
+
+// Writes each row of Filas (the codes of SALDO rows of the exercise) with the sums of its code,
+// or zeros.
+bool EscribirSaldos(TSqlConnection& c, const QString& Saldo, int Ejercicio, const TSqlResult& Filas,
+                    const TSumasPorCodigo& Sumas)
+{
+    QString asignaciones;
+    for (const QString& col : ColumnasSaldo())
+        asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + col + QStringLiteral(" = ?");
+    const QString escribir = QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones +
+                             QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta = ?");
+    QList<const TSumasMeses*> deFila;
+    deFila.reserve(Filas.rows.size());
+    for (const auto& f : Filas.rows)
+        deFila << &Sumas.De(f[0].toString());
+    auto valores = [&](int i, QVariant* v) {
+        const TSumasMeses& s = *deFila[i];
+        for (int k = 0; k < 26; ++k)
+            v[k] = s[k].AVariant();
+        v[26] = Ejercicio;
+        v[27] = Filas.rows[i][0];
+    };
+    // One statement prepared once, each row's values bound straight into the engine (through
+    // Execute, a row's values cost twice its write). A table of another database goes through
+    // Execute, which attaches it.
+    const TSqlTranslation& nativa = c.Translator().Translate(escribir);
+    if (nativa.ok && nativa.databases.isEmpty())
+        return c.ExecuteForRows(nativa.sql, 28, int(Filas.rows.size()), valores);
+    QVariantList v(28);
+    for (int i = 0; i < int(Filas.rows.size()); ++i) {
+        valores(i, v.data());
+        if (!c.Execute(escribir, v).ok)
+            return false;
+    }
+    return true;
+}
+
+// The detail rows of SALDO rewritten from the journal summed in this process, on an engine
+// that runs in it: its lines (Lineas: account, month of the exercise or -1 outside it, debit,
+// credit) read in one pass in whatever order the engine finds them and summed by account as
+// they come, with no sort of the lines by account and month (which made the engine's grouping
+// several times the read of the lines), then each row of Filas written by its key: the sums of
+// its code, or zeros. The amounts are summed exactly (TImporte), so the order of the lines
+// does not change a sum.
+bool RegenerarCuentasEnProceso(TSqlConnection& c, const QString& Saldo, int Ejercicio, const QString& Lineas,
+                               const QVariantList& ValoresLineas, const QString& Filas,
+                               const QVariantList& ValoresFilas)
+{
+    const TSqlResult filas = ExecuteRead(c, Filas, ValoresFilas);
+    if (!filas.ok)
+        return false;
+    TSumasPorCodigo sumas;
+    // Each text met is folded once: the lines of an account mostly come together.
+    QHash<QString, qsizetype> porTexto;
+    QString anterior;
+    qsizetype cuenta = -1;
+    const bool leidas = ForEachTranslatedRow(c, Lineas, ValoresLineas, [&](const TSqlTypedRow& l) {
+        const qint64 mes = l.Int(1);
+        if (mes < 0)
+            return true;
+        const QString codigo = l.Text(0);
+        if (cuenta < 0 || codigo != anterior) {
+            anterior = codigo;
+            const auto visto = porTexto.constFind(codigo);
+            cuenta = visto != porTexto.constEnd() ? *visto : *porTexto.insert(codigo, sumas.Indice(codigo));
+        }
+        TSumasMeses& s = sumas[cuenta];
+        const TImporte debe = TImporte::DeDouble(l.Double(2)), haber = TImporte::DeDouble(l.Double(3));
+        if (mes >= 1 && mes <= 12) {
+            s[2 * (mes - 1)] += debe;
+            s[2 * (mes - 1) + 1] += haber;
+        }
+        s[24] += debe;
+        s[25] += haber;
+        return true;
+    });
+    return leidas && EscribirSaldos(c, Saldo, Ejercicio, filas, sumas);
+}
+
+// The group rows of SALDO (Filas) rewritten in this process from the detail rows as they stand:
+// each group's sums are those of the detail rows whose code begins with its code, for the
+// lengths of code the groups rewritten have; a group of no account below gets zeros.
+bool RegenerarGruposEnProceso(TSqlConnection& c, const QString& Saldo, int Ejercicio, int Digitos,
+                              const QList<int>& Longitudes, const QString& Filas, const QVariantList& ValoresFilas)
+{
+    const TSqlResult detalle = ExecuteRead(c,
+                                           QStringLiteral("SELECT CodigoCuenta, ") +
+                                               ColumnasSaldo().join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                                               Saldo + QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) = ?"),
+                                           {Ejercicio, Digitos});
+    if (!detalle.ok)
+        return false;
+    TSumasPorCodigo sumas;
+    for (const auto& f : detalle.rows) {
+        TSumasMeses fila;
+        for (int k = 0; k < 26; ++k)
+            fila[k] = TImporte::DeVariant(f[k + 1]);
+        const QString codigo = f[0].toString();
+        for (int n : Longitudes) {
+            TSumasMeses& s = sumas[sumas.Indice(codigo.left(n))];
+            for (int k = 0; k < 26; ++k)
+                s[k] += fila[k];
+        }
+    }
+    const TSqlResult filas = ExecuteRead(c, Filas, ValoresFilas);
+    return filas.ok && EscribirSaldos(c, Saldo, Ejercicio, filas, sumas);
+}
+
+// The detail rows of SALDO rewritten by one statement in the server: the rows to rewrite join
+// the sums with zeros of their own, so that a row the journal does not move gets its zeros from
+// the same statement. The lines (Lineas: the month, debit and credit of each line, after
+// "SELECT ... AS Cuenta, ") are grouped by the lower-case text of their account, which groups
+// them as the column compares codes: grouping by the column itself sorts or hashes by its
+// case-blind comparison at every step (five times the time on PostgreSQL). One code of each
+// group, as the column holds it, finds its SALDO row through the key.
+bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Ejercicio, const QString& Lineas,
+                                const QVariantList& ValoresLineas, const QString& FiltroFilas,
+                                const QVariantList& ValoresFilas)
+{
+    QString sumas, asignaciones;
+    const QStringList columnas = ColumnasSaldo();
+    for (int i = 0; i < columnas.size(); ++i) {
+        const QString& col = columnas[i];
+        const QString lado = i % 2 == 0 ? QStringLiteral("D") : QStringLiteral("H");
+        if (i >= 24)
+            sumas += QStringLiteral(", SUM(") + lado + QStringLiteral(") AS S") + col;
+        else
+            sumas += QStringLiteral(", SUM(CASE WHEN Mes = ") + QString::number(i / 2 + 1) + QStringLiteral(" THEN ") +
+                     lado + QStringLiteral(" ELSE 0 END) AS S") + col;
+        asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + col +
+                        QStringLiteral(" = COALESCE(Vista.S") + col + QStringLiteral(", 0)");
+    }
+    const QString codigo = LowerCaseText(QStringLiteral("CodigoCuenta"));
+    return c
+        .Execute(QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones +
+                     QStringLiteral(" FROM (SELECT MIN(Cuenta) AS Cuenta") + sumas +
+                     QStringLiteral(" FROM (SELECT Codigo, MIN(Cuenta) AS Cuenta, Mes, SUM(D) AS D, SUM(H) AS H FROM "
+                                    "(SELECT ") +
+                     codigo + QStringLiteral(" AS Codigo, CodigoCuenta AS Cuenta, ") + Lineas +
+                     QStringLiteral(") Lineas GROUP BY Codigo, Mes UNION ALL SELECT ") + codigo +
+                     QStringLiteral(", CodigoCuenta, 0, 0, 0 FROM ") + Saldo + QStringLiteral(" WHERE Ejercicio = ?") +
+                     FiltroFilas + QStringLiteral(") Meses GROUP BY Codigo) Vista WHERE ") + Saldo +
+                     QStringLiteral(".Ejercicio = ? AND ") + Saldo + QStringLiteral(".CodigoCuenta = Vista.Cuenta"),
+                 ValoresLineas + ValoresFilas + QVariantList{Ejercicio})
+        .ok;
 }
 } // namespace
 
@@ -140,68 +332,57 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
 
     TTransaccion t(m_db);
     // The balances are rewritten whole or not at all: a failed statement fails the whole
-    // transaction, so none needs a savepoint of its own. Each row is written once: the rows to
-    // rewrite join the sums with zeros of their own, so that a row the journal does not move
-    // gets its zeros from the same statement.
+    // transaction, so none needs a savepoint of its own. Each row is written once, with its sums
+    // or, when the journal does not move it, with zeros.
     TStatementFailureScope entero(Conexion(), TStatementFailure::WholeTransaction);
     // 1. Detail accounts: the journal summed by account and month of the exercise in one pass
     // over the lines of the exercise's dates. A line's month comes from comparing its date with
     // the months' first days (bound once), not from date functions on every line; a line
     // outside the twelve months counts in the year's total only.
-    QString sumas, asignaciones, mes = QStringLiteral("CASE");
+    QString meses;
     QVariantList limites;
     for (int m = 1; m <= 13; ++m) {
         const QDate inicio = m == 13 ? GetFechaReal(Ejercicio, 12, QStringLiteral("Hasta")).addDays(1)
                                      : GetFechaReal(Ejercicio, m, QStringLiteral("Desde"));
-        mes += QStringLiteral(" WHEN Fecha < ? THEN ") + QString::number(m - 1);
+        meses += QStringLiteral(" WHEN Fecha < ? THEN ") + QString::number(m - 1);
         limites << InicioDia(inicio);
     }
-    mes += QStringLiteral(" ELSE 0 END");
-    for (int m = 1; m <= 13; ++m) {
-        const QString n = QString::number(m);
-        for (const QString& lado : {QStringLiteral("D"), QStringLiteral("H")}) {
-            const QString col = QStringLiteral("Saldo") + lado + n;
-            if (m == 13)
-                sumas += QStringLiteral(", SUM(") + lado + QStringLiteral(") AS S") + col;
-            else
-                sumas += QStringLiteral(", SUM(CASE WHEN Mes = ") + n + QStringLiteral(" THEN ") + lado +
-                         QStringLiteral(" ELSE 0 END) AS S") + col;
-            asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + col +
-                            QStringLiteral(" = COALESCE(Vista.S") + col + QStringLiteral(", 0)");
-        }
+    const QVariant desde = InicioDia(GetFechaInicioEjercicio(Ejercicio));
+    const QVariant hasta = InicioDia(GetFechaFinEjercicio(Ejercicio).addDays(1));
+    QVariantList vLineas, vFilas{Ejercicio};
+    const QString filtroLineas = condicion(QString(), cuentas, true, vLineas);
+    const QString filtroFilas = condicion(QString(), cuentas, true, vFilas);
+    bool detalle = false;
+    if (Conexion().Engine() == TSqlEngine::SQLite) {
+        // The exercise's dates are checked by the month's CASE (-1: outside them), not by the
+        // WHERE: a range on the index's last column made the planner walk the index one account
+        // at a time and sort the lines again for their order.
+        const QString mes = QStringLiteral("CASE WHEN Fecha < ? THEN -1 WHEN Fecha >= ? THEN -1") + meses +
+                            QStringLiteral(" WHEN Fecha < ? THEN 0 ELSE -1 END");
+        detalle = RegenerarCuentasEnProceso(
+            Conexion(), saldo, Ejercicio,
+            QStringLiteral("SELECT CodigoCuenta, ") + mes + QStringLiteral(", ImporteDebe, ImporteHaber FROM ") + apunte +
+                QStringLiteral(" WHERE Ejercicio = ?") + filtroLineas,
+            QVariantList{desde, hasta} + limites + QVariantList{hasta, Ejercicio} + vLineas,
+            QStringLiteral("SELECT CodigoCuenta FROM ") + saldo + QStringLiteral(" WHERE Ejercicio = ?") + filtroFilas,
+            vFilas);
+    } else {
+        const QString lineas = QStringLiteral("CASE") + meses + QStringLiteral(" ELSE 0 END AS Mes, ImporteDebe AS D, "
+                                                                              "ImporteHaber AS H FROM ") +
+                               apunte + QStringLiteral(" WHERE Ejercicio = ? AND Fecha >= ? AND Fecha < ?") + filtroLineas;
+        detalle = RegenerarCuentasEnServidor(Conexion(), saldo, Ejercicio, lineas,
+                                             limites + QVariantList{Ejercicio, desde, hasta} + vLineas,
+                                             filtroFilas, vFilas);
     }
-    QVariantList v = limites;
-    v << Ejercicio << InicioDia(GetFechaInicioEjercicio(Ejercicio)) << InicioDia(GetFechaFinEjercicio(Ejercicio).addDays(1));
-    const QString filtroLineas = condicion(QString(), cuentas, true, v);
-    v << Ejercicio;
-    const QString filtroFilas = condicion(QString(), cuentas, true, v);
-    v << Ejercicio;
-    // The lines are grouped by the lower-case text of their account, which groups them as the
-    // column compares codes: grouping by the column itself sorts or hashes by its case-blind
-    // comparison at every step (five times the time on PostgreSQL). One code of each group, as
-    // the column holds it, finds its SALDO row through the key.
-    const QString codigo = LowerCaseText(QStringLiteral("CodigoCuenta"));
-    const TSqlResult detalle = Ejecutar(
-        QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignaciones +
-            QStringLiteral(" FROM (SELECT MIN(Cuenta) AS Cuenta") + sumas +
-            QStringLiteral(" FROM (SELECT Codigo, MIN(Cuenta) AS Cuenta, Mes, SUM(D) AS D, SUM(H) AS H FROM (SELECT ") +
-            codigo + QStringLiteral(" AS Codigo, CodigoCuenta AS Cuenta, ") + mes +
-            QStringLiteral(" AS Mes, ImporteDebe AS D, ImporteHaber AS H FROM ") + apunte +
-            QStringLiteral(" WHERE Ejercicio = ? AND Fecha >= ? AND Fecha < ?") + filtroLineas +
-            QStringLiteral(") Lineas GROUP BY Codigo, Mes UNION ALL SELECT ") + codigo +
-            QStringLiteral(", CodigoCuenta, 0, 0, 0 FROM ") + saldo + QStringLiteral(" WHERE Ejercicio = ?") +
-            filtroFilas + QStringLiteral(") Meses GROUP BY Codigo) Vista WHERE ") + saldo +
-            QStringLiteral(".Ejercicio = ? AND ") + saldo + QStringLiteral(".CodigoCuenta = Vista.Cuenta"),
-        v);
-    if (!detalle.ok)
+    if (!detalle)
         return t.Fallar();
     if (!todo && grupos.isEmpty())
         return t.Confirmar();
 
     // 2. Groups: the sums of the detail accounts below each one, the detail rows grouped by
     // the beginning of their code of each length a group has, so that each group's row is
-    // found by its code instead of comparing every group with every account; with them a row
-    // of zeros for every group rewritten, so that a group with no account below is cleared.
+    // found by its code instead of comparing every group with every account; a group with no
+    // account below is cleared. In this process where the engine runs in it, as the accounts.
     QList<int> longitudes;
     if (todo) {
         for (int n = 1; n < digitos; ++n)
@@ -211,6 +392,17 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
             if (c.size() < digitos && !longitudes.contains(int(c.size())))
                 longitudes << int(c.size());
     }
+    if (Conexion().Engine() == TSqlEngine::SQLite) {
+        QVariantList vGrupos{Ejercicio};
+        const QString filtroGrupos = condicion(QString(), grupos, false, vGrupos);
+        return RegenerarGruposEnProceso(Conexion(), saldo, Ejercicio, digitos, longitudes,
+                                        QStringLiteral("SELECT CodigoCuenta FROM ") + saldo +
+                                            QStringLiteral(" WHERE Ejercicio = ?") + filtroGrupos,
+                                        vGrupos)
+                   ? t.Confirmar()
+                   : t.Fallar();
+    }
+    // In the server, with them a row of zeros for every group rewritten.
     QString sumasGrupo, totalesGrupo, cerosGrupo, asignacionesGrupo;
     for (int m = 1; m <= 13; ++m)
         for (const QString& lado : {QStringLiteral("D"), QStringLiteral("H")}) {

@@ -8,6 +8,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlEstadisticas.h"
+#include "platform/db/SqlListas.h"
 #include "platform/db/SqlServerObjects.h"
 
 #include <QMap>
@@ -38,30 +39,30 @@ QString Marcas(int n)
     return QStringLiteral("?,").repeated(n).chopped(1);
 }
 
-// The SALDO rows a posting run's balance update writes with one statement on PostgreSQL (each
-// binds its code and 26 amounts: 2,700 values), and with the short statement of a single
-// line's balances, which is SQLite's for every slice (FilasSaldoSentencia).
-constexpr int kFilasSaldo = 100;
+// The SALDO rows one balance statement writes. On PostgreSQL the rows travel as bound arrays,
+// one per column, that the server unnests side by side: one statement text whatever the rows,
+// and a single round trip for the few hundred rows an entry moves (a VALUES list of a hundred
+// rows, 2,700 values, took the server milliseconds to read and plan at every run). SQLite has no
+// round trip, but Qt's driver names every placeholder and SQLite, preparing, looks each name up
+// among those before it: a statement of 2,700 values takes milliseconds to prepare whatever its
+// rows, and it is prepared again after every gathering of figures (which changes the schema).
+// Ten rows a statement prepare in about a hundredth of that.
+constexpr int kFilasSaldoLista = 5000;
 constexpr int kFilasSaldoPocas = 10;
 constexpr int kValoresFilaSaldo = 27;
 
-// The SALDO rows one balance statement writes. On PostgreSQL each statement is a round trip,
-// so a hundred rows go together. SQLite has none, but Qt's driver names every placeholder and
-// SQLite, preparing, looks each name up among those before it: a statement of 2,700 values
-// takes milliseconds to prepare whatever its rows, and it is prepared again after every
-// gathering of figures (which changes the schema). Ten rows a statement prepare in about a
-// hundredth of that.
 int FilasSaldoSentencia(TSqlEngine Motor)
 {
-    return Motor == TSqlEngine::PostgreSQL ? kFilasSaldo : kFilasSaldoPocas;
+    return Motor == TSqlEngine::PostgreSQL ? kFilasSaldoLista : kFilasSaldoPocas;
 }
 
-// UPDATE of SALDO from a list of Filas rows (code, debit and credit of months 1 to 12, their
-// sums) and the exercise; a month's NULL leaves its column as it is. On PostgreSQL the rows are
-// first locked in the order of their codes, whatever order the join visits them in: two
-// postings of the same accounts then queue on the first they share, and never hold one each
-// of two rows the other waits for.
-QString SentenciaSumaSaldos(const QString& Saldo, int Filas, bool BloquearEnOrden)
+// UPDATE of SALDO from a list of rows (code, debit and credit of months 1 to 12, their sums) and
+// the exercise; a month's NULL leaves its column as it is. On PostgreSQL the list is bound
+// arrays (ListaArrays) and the rows are first locked in the order of their codes, whatever order
+// the join visits them in: two postings of the same accounts then queue on the first they share,
+// and never hold one each of two rows the other waits for. Elsewhere it is a VALUES list of
+// kFilasSaldoPocas rows.
+QString SentenciaSumaSaldos(const QString& Saldo, bool ListaArrays)
 {
     QStringList asignaciones;
     int columna = 2;
@@ -76,25 +77,80 @@ QString SentenciaSumaSaldos(const QString& Saldo, int Filas, bool BloquearEnOrde
     for (const QString& c : {QStringLiteral("SaldoD13"), QStringLiteral("SaldoH13")})
         asignaciones << c + QStringLiteral(" = COALESCE(") + c + QStringLiteral(", 0) + V.column") +
                             QString::number(columna++);
-    // A first row that matches no row names the list's types: the code as SALDO's own column, so
-    // that the codes compare as the column compares them (and through its key), the amounts as
-    // FLOAT.
-    const QString tipos = QStringLiteral("((SELECT CodigoCuenta FROM ") + Saldo + QStringLiteral(" WHERE 1 = 0)") +
-                          QStringLiteral(", CAST(NULL AS FLOAT)").repeated(26) + QLatin1Char(')');
-    const QString fila = QStringLiteral(", (?") + QStringLiteral(", ?").repeated(26) + QLatin1Char(')');
-    const QString lista = QStringLiteral("(VALUES ") + tipos + fila.repeated(Filas) + QLatin1Char(')');
     const QString asignar = QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") +
                             asignaciones.join(QStringLiteral(", "));
     const QString condicion =
         Saldo + QStringLiteral(".Ejercicio = ? AND ") + Saldo + QStringLiteral(".CodigoCuenta = V.column1");
-    const QString sentencia = asignar + QStringLiteral(" FROM ") + lista + QStringLiteral(" V WHERE ") + condicion;
-    if (!BloquearEnOrden)
-        return sentencia;
-    // Every row the update writes has come out of the locked list first (the list's codes bound
-    // again), so each is locked before the update reaches it, in the list's order.
-    return sentencia + QStringLiteral(" AND ") + Saldo + QStringLiteral(".CodigoCuenta IN (SELECT CodigoCuenta FROM ") +
-           Saldo + QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta IN (") + Marcas(Filas) +
-           QStringLiteral(") ORDER BY CodigoCuenta FOR UPDATE)");
+    if (!ListaArrays) {
+        // A first row that matches no row names the list's types: the code as SALDO's own
+        // column, so that the codes compare as the column compares them (and through its key),
+        // the amounts as FLOAT.
+        const QString tipos = QStringLiteral("((SELECT CodigoCuenta FROM ") + Saldo +
+                              QStringLiteral(" WHERE 1 = 0)") + QStringLiteral(", CAST(NULL AS FLOAT)").repeated(26) +
+                              QLatin1Char(')');
+        const QString fila = QStringLiteral(", (?") + QStringLiteral(", ?").repeated(26) + QLatin1Char(')');
+        return asignar + QStringLiteral(" FROM (VALUES ") + tipos + fila.repeated(kFilasSaldoPocas) +
+               QStringLiteral(") V WHERE ") + condicion;
+    }
+    // The codes as the column's own type, so that they compare as the column compares them (and
+    // through its key). Every row the update writes has come out of the locked list first (the
+    // codes bound again), so each is locked before the update reaches it, in the list's order.
+    QStringList columnas{QStringLiteral("column1")};
+    for (int i = 2; i <= kValoresFilaSaldo; ++i)
+        columnas << QStringLiteral("column") + QString::number(i);
+    const QString lista = QStringLiteral("unnest(?::citext ARRAY") +
+                          QStringLiteral(", ?::float8 ARRAY").repeated(kValoresFilaSaldo - 1) +
+                          QStringLiteral(") AS V(") + columnas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return asignar + QStringLiteral(" FROM ") + lista + QStringLiteral(" WHERE ") + condicion + QStringLiteral(" AND ") +
+           Saldo + QStringLiteral(".CodigoCuenta IN (SELECT CodigoCuenta FROM ") + Saldo +
+           QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta = ANY(?::citext ARRAY) ORDER BY CodigoCuenta FOR "
+                          "UPDATE)");
+}
+
+// The values of the rows for SentenciaSumaSaldos: each row's code, the debit and credit of
+// every month (NULL where the row has none that month, so that its column stays as it is) and
+// their sums, in the order of its columns.
+template <typename TFilas> TFilasLista FilasSumaSaldos(const TFilas& Filas)
+{
+    TFilasLista filas;
+    filas.reserve(Filas.size());
+    for (const auto& f : Filas) {
+        QVariantList v{f.first};
+        TImporte debe, haber;
+        for (int m = 1; m <= 12; ++m) {
+            const auto mov = f.second->Meses.constFind(m);
+            if (mov == f.second->Meses.constEnd()) {
+                v << QVariant() << QVariant();
+                continue;
+            }
+            v << mov->first.AVariant() << mov->second.AVariant();
+            debe += mov->first;
+            haber += mov->second;
+        }
+        v << debe.AVariant() << haber.AVariant();
+        filas << v;
+    }
+    return filas;
+}
+
+// The bound values of SentenciaSumaSaldos for the rows: on PostgreSQL an array per column, then
+// the exercise, the exercise again and the codes for the lock; elsewhere each row's values, rows
+// of no code (which match none) up to the text's kFilasSaldoPocas rows, so that the statement is
+// one text whatever the rows, then the exercise.
+QVariantList ValoresSumaSaldos(const TFilasLista& Filas, int Ejercicio, bool ListaArrays)
+{
+    QVariantList v;
+    if (ListaArrays) {
+        for (int k = 0; k < kValoresFilaSaldo; ++k)
+            v << ArrayPostgres(Filas, k);
+        return v << Ejercicio << Ejercicio << v.first();
+    }
+    v.reserve(kFilasSaldoPocas * kValoresFilaSaldo + 1);
+    for (const QVariantList& f : Filas)
+        v << f;
+    for (qsizetype i = Filas.size() * kValoresFilaSaldo; i < kFilasSaldoPocas * kValoresFilaSaldo; ++i)
+        v << QVariant();
+    return v << Ejercicio;
 }
 } // namespace
 
@@ -312,39 +368,10 @@ bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString,
     if (Filas.isEmpty())
         return true;
     const QString saldo = Tabla(QStringLiteral("SALDO"));
+    const bool arrays = Conexion().Engine() == TSqlEngine::PostgreSQL;
     auto sumar = [&](const QList<QPair<QString, const TMovimientoSaldo*>>& filas) {
-        // The movements travel as a list of rows: the code, debit and credit of every month (NULL
-        // where the row has none that month, so that its column stays as it is) and their sums.
-        // The list always has the same length (rows of no code, which match none, fill it up), so
-        // that its statement is one text, translated and prepared once.
-        const int filasTexto = filas.size() <= kFilasSaldoPocas ? kFilasSaldoPocas : kFilasSaldo;
-        QVariantList v;
-        v.reserve(filasTexto * kValoresFilaSaldo + 1);
-        for (const auto& f : filas) {
-            v << f.first;
-            TImporte debe, haber;
-            for (int m = 1; m <= 12; ++m) {
-                const auto mov = f.second->Meses.constFind(m);
-                if (mov == f.second->Meses.constEnd()) {
-                    v << QVariant() << QVariant();
-                    continue;
-                }
-                v << mov->first.AVariant() << mov->second.AVariant();
-                debe += mov->first;
-                haber += mov->second;
-            }
-            v << debe.AVariant() << haber.AVariant();
-        }
-        for (qsizetype i = filas.size() * kValoresFilaSaldo; i < filasTexto * kValoresFilaSaldo; ++i)
-            v << QVariant();
-        const bool enOrden = Conexion().Engine() == TSqlEngine::PostgreSQL;
-        v << Ejercicio;
-        if (enOrden) {
-            v << Ejercicio;
-            for (qsizetype i = 0; i < filasTexto; ++i)
-                v << (i < filas.size() ? QVariant(filas[i].first) : QVariant());
-        }
-        const QString sql = SentenciaSumaSaldos(saldo, filasTexto, enOrden);
+        const QVariantList v = ValoresSumaSaldos(FilasSumaSaldos(filas), Ejercicio, arrays);
+        const QString sql = SentenciaSumaSaldos(saldo, arrays);
         // A lock that times out fails the statement alone, so it may be tried again.
         TStatementsFailAlone solo;
         TSqlResult r;
@@ -366,13 +393,13 @@ bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString,
     if (r.rowsAffected == Filas.size())
         return true;
     // Some rows are missing: find them, insert them, and add the movements to those.
-    QVariantList claves{Ejercicio};
+    QVariantList codigos;
     for (const auto& f : Filas)
-        claves << f.first;
+        codigos << f.first;
+    const TListaLigada claves = ListaLigada(Conexion(), codigos, QStringLiteral("citext"));
     const TSqlResult hay = Ejecutar(QStringLiteral("SELECT CodigoCuenta FROM ") + saldo +
-                                        QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta IN (") +
-                                        Marcas(int(Filas.size())) + QLatin1Char(')'),
-                                    claves);
+                                        QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta") + claves.Condicion,
+                                    QVariantList{Ejercicio} + claves.Valores);
     if (!hay.ok)
         return fallo(hay);
     QSet<QString> presentes;

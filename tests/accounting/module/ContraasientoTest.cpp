@@ -166,6 +166,35 @@ TEST_P(Contraasiento, RegeneracionReparaSaldosAveriados)
     EXPECT_EQ(Saldos(), averiado);
 }
 
+// Lines of the exercise dated outside its months (kept under the wrong exercise) count in no
+// balance, whichever rows are asked for; and a refused write of an account's row leaves every
+// balance as it was.
+TEST_P(Contraasiento, RegeneracionSoloDeLasFechasDelEjercicio)
+{
+    ParametroConta("MesInicioEjercicio", 4);
+    Cuentas({"4", "43", "430001", "7", "700000"});
+    Asiento(2, {2026, 4, 1}, {{"430001", 120, 0, ""}, {"700000", 0, 120, ""}});
+    Asiento(3, {2027, 3, 31}, {{"430001", 0, 8, ""}, {"700000", 8, 0, ""}});
+    ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
+    const QString sano = Saldos();
+    Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, CodigoCuenta, "
+             "ImporteDebe, ImporteHaber) VALUES (2026, 2, 3, '2026-03-31 23:59:59', 1, '430001', 5, 0), "
+             "(2026, 2, 4, '2027-04-01 00:00:00', 1, '700000', 0, 6)");
+    for (const char* cuentas : {"Todo", "430001,700000"}) {
+        SCOPED_TRACE(cuentas);
+        Ejecutar("UPDATE SALDO SET SaldoD1 = 1, SaldoH13 = 2");
+        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, cuentas));
+        EXPECT_EQ(Saldos(), sano);
+    }
+    EXPECT_EQ(Saldo("430001", 2026, 12), "0,8,120,8");
+
+    Ejecutar("UPDATE SALDO SET SaldoD1 = 999");
+    const QString averiado = Saldos();
+    Averia("SALDO", "UPDATE", "NEW.CodigoCuenta = '430001'");
+    EXPECT_FALSE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+    EXPECT_EQ(Saldos(), averiado);
+}
+
 TEST_P(Contraasiento, SaldosInexistentes)
 {
     Cuentas({"430001", "43"});
