@@ -63,15 +63,15 @@ bool TListadoVentasFormaPago::Seguir()
     return !FInterrumpido;
 }
 
-TFilaListadoVentas& TListadoVentasFormaPago::Fila(int Tipo, int Prefijo1, const QDateTime& Fecha, int Numero)
+TFilaListadoVentas& TListadoVentasFormaPago::Fila(int Tipo, int Prefijo1, const QDate& Dia, int Numero)
 {
-    const TClave clave{Tipo, Prefijo1, Fecha, Numero};
+    const TClave clave{Tipo, Prefijo1, Dia.toJulianDay(), Numero};
     auto i = FFilas.find(clave);
     if (i == FFilas.end()) {
         TFilaListadoVentas f;
         f.Tipo = Tipo;
         f.Prefijo1 = Prefijo1;
-        f.Fecha = Fecha;
+        f.Fecha = DiaListado(Dia);
         f.Numero = Numero;
         i = FFilas.insert(clave, f);
     }
@@ -170,8 +170,8 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
             const double importe = total.ADouble();
             const int agente = int(a.Int(k + 2)), forma = int(a.Int(k + 3));
             const QString nombreAgente = a.Text(k + 6), descripcionForma = a.Text(k + 7);
-            const QDateTime fecha = DiaListado(a.Value(k + 1).toDateTime().date());
-            TFilaListadoVentas& f = Fila(1, s.PorAgente ? agente : forma, fecha, s.ResumenDiario ? 0 : numero);
+            TFilaListadoVentas& f = Fila(1, s.PorAgente ? agente : forma, a.Value(k + 1).toDateTime().date(),
+                                         s.ResumenDiario ? 0 : numero);
             f.DescripcionPrefijo1 = (s.PorAgente ? nombreAgente : descripcionForma).left(40);
             f.Campo2 = s.PorAgente ? forma : agente;
             f.DescripcionCampo2 = (s.PorAgente ? descripcionForma : nombreAgente).left(40);
@@ -216,8 +216,8 @@ bool TListadoVentasFormaPago::CargarEfectivo(const QString& Tipo, int Seccion, c
         if (!Seguir())
             return true;
         const double importe = TMDPuntoVenta::ImporteEfectivoDe(e[7].toDouble(), e[8].toDouble(), s.EnMonedaOriginal);
-        TFilaListadoVentas& f = Fila(Seccion, e[2].toInt(), DiaListado(e[1].toDateTime().date()),
-                                     s.ResumenDiario ? 0 : e[0].toInt());
+        TFilaListadoVentas& f =
+            Fila(Seccion, e[2].toInt(), e[1].toDateTime().date(), s.ResumenDiario ? 0 : e[0].toInt());
         f.DescripcionPrefijo1 = ValorATexto(e[10]).left(40);
         if (s.ResumenDiario) {
             f.Descripcion = QStringLiteral("Resumen Diario");

@@ -41,10 +41,14 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
     const TSqlResult incluido = c.Execute(
         QStringLiteral("SELECT COUNT(*) FROM SERIE WHERE LOWER(TRIM(ModalidadIVA)) = 'iva incluido'"));
     const bool modalidad = !incluido.ok || incluido.rows.value(0).value(0).toInt() > 0;
+    // Most notes have no discount and no charge: a zero comes as a null (read as the same zero),
+    // which the server does not write out as a number nor the program read back as one.
     const QString cabecera =
-        QStringLiteral("SELECT A.NumeroAlbaran, A.DtoComercial, A.DtoEspecial, A.DtoPPago, A.RgoFinanciacion, "
-                       "A.PorcentajeRetencionIRPF, A.ImporteEmbalaje, A.ImportePortes, A.TipoPortes, A.Seguros, "
-                       "A.Fletes, A.PorcentajeIVAPortes, A.PorcentajeRgoPortes, A.CodigoMoneda, A.Cambio, ") +
+        QStringLiteral("SELECT A.NumeroAlbaran, NULLIF(A.DtoComercial, 0), NULLIF(A.DtoEspecial, 0), "
+                       "NULLIF(A.DtoPPago, 0), NULLIF(A.RgoFinanciacion, 0), NULLIF(A.PorcentajeRetencionIRPF, 0), "
+                       "NULLIF(A.ImporteEmbalaje, 0), NULLIF(A.ImportePortes, 0), A.TipoPortes, NULLIF(A.Seguros, 0), "
+                       "NULLIF(A.Fletes, 0), NULLIF(A.PorcentajeIVAPortes, 0), NULLIF(A.PorcentajeRgoPortes, 0), "
+                       "A.CodigoMoneda, A.Cambio, ") +
         (modalidad ? QStringLiteral("S.ModalidadIVA, ") : QStringLiteral("NULL, ")) + Columnas +
         QStringLiteral(" FROM ALBARAN A ") +
         (modalidad ? QStringLiteral("LEFT JOIN SERIE S ON S.Codigo = dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '') ")
