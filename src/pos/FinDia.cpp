@@ -2,6 +2,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlTypedRows.h"
 #include "pos/TMDPuntoVenta.h"
 #include "sales/engine/TotalesAlbaranes.h"
 
@@ -161,48 +162,54 @@ bool TFinDia::CargarTickets(QString& Error)
         QStringLiteral("A.Fecha >= ? AND A.Fecha < ? AND A.NumeroAlbaran >= ? AND A.NumeroAlbaran <= ?");
     const QVariantList valores{DiaFinDia(FSeleccion.Fecha), DiaFinDia(FSeleccion.Fecha.addDays(1)), FSeleccion.DesdeTicket,
                                FSeleccion.HastaTicket};
-    TAlbaranesConTotales tickets;
-    if (!LeerAlbaranesConTotales(FConexion,
-                                 QStringLiteral("A.NumeroAlbaran, A.Fecha, A.Hora, A.CodigoAgente, A.ImporteAnticipo, "
-                                                "A.Cambio, F.Descripcion"),
-                                 QStringLiteral("LEFT JOIN FPAGO F ON F.Codigo = A.CodigoFPago"), condicion, valores,
-                                 QStringLiteral("A.Fecha, A.NumeroAlbaran"), tickets, Error))
-        return false;
-    if (tickets.Filas.isEmpty())
-        return true;
-    // The advance is rounded to the base currency's decimals (none when that currency is missing).
+    // The advance is rounded to the base currency's decimals (none when that currency is missing),
+    // read when the first ticket comes.
+    int decimales = -1;
+    constexpr int k = TAlbaranesConTotales::kColumnasTotales;
+    FRelojProgreso.invalidate();
+    return RecorrerAlbaranesConTotales(
+        FConexion,
+        QStringLiteral("A.NumeroAlbaran, A.Fecha, A.Hora, A.CodigoAgente, A.ImporteAnticipo, A.Cambio, F.Descripcion"),
+        QStringLiteral("LEFT JOIN FPAGO F ON F.Codigo = A.CodigoFPago"), condicion, valores,
+        QStringLiteral("A.Fecha, A.NumeroAlbaran"),
+        [&](const TSqlTypedRow& f, const TImporte& total) {
+            if (decimales < 0 && !DecimalesMonedaBase(decimales, Error))
+                return false;
+            if (!Seguir())
+                return false;
+            const QVariant hora = f.Value(k + 2);
+            if (!EnRangoHora(hora))
+                return true;
+            const int numero = int(f.Int(k));
+            if (TocaProgreso())
+                FMostrar(QStringLiteral("Albaran ") + QString::number(numero));
+            const int agente = int(f.Int(k + 3));
+            if (!EnRangoAgente(agente))
+                return true;
+            const bool contado = f.Text(k + 6).toUpper().contains(QLatin1String("CONTADO"));
+            double importe = contado ? total.ADouble() : Redondear(decimales, f.Double(k + 4) * f.Double(k + 5));
+            QString tipo = contado ? QStringLiteral("Venta") : QStringLiteral("Anticipo");
+            if (importe < 0) {
+                tipo = QStringLiteral("Devolución");
+                importe = -importe;
+            }
+            if (importe != 0)
+                AgregarLineaFinDia(agente, {}, importe, tipo, QStringLiteral("Albarán nº ") + QString::number(numero),
+                                   hora.toDateTime().time(), f.Value(k + 1).toDateTime().date());
+            return true;
+        },
+        Error) && Error.isEmpty();
+}
+
+bool TFinDia::DecimalesMonedaBase(int& Decimales, QString& Error)
+{
     const TSqlResult base = FConexion.Execute(QStringLiteral(
         "SELECT M.Decimales FROM PARAGENE P JOIN MONEDA M ON M.Codigo = P.CodigoMonedaBase ORDER BY P.IdRegistro"));
     if (!base.ok) {
         Error = base.error;
         return false;
     }
-    const int decimales = base.rows.isEmpty() ? 0 : base.rows[0][0].toInt();
-    FRelojProgreso.invalidate();
-    for (const auto& fila : tickets.Filas) {
-        if (!Seguir())
-            return true;
-        const QVariant* f = fila.constData() + TAlbaranesConTotales::kPrimeraColumna;
-        if (!EnRangoHora(f[2]))
-            continue;
-        const int numero = f[0].toInt();
-        if (TocaProgreso())
-            FMostrar(QStringLiteral("Albaran ") + QString::number(numero));
-        if (!EnRangoAgente(f[3].toInt()))
-            continue;
-        const bool contado = ValorATexto(f[6]).toUpper().contains(QLatin1String("CONTADO"));
-        double importe = contado ? tickets.Totales.value(numero).ADouble()
-                                 : Redondear(decimales, f[4].toDouble() * f[5].toDouble());
-        QString tipo = contado ? QStringLiteral("Venta") : QStringLiteral("Anticipo");
-        if (importe < 0) {
-            tipo = QStringLiteral("Devolución");
-            importe = -importe;
-        }
-        if (importe == 0)
-            continue;
-        AgregarLineaFinDia(f[3].toInt(), {}, importe, tipo, QStringLiteral("Albarán nº ") + QString::number(numero),
-                           f[2].toDateTime().time(), f[1].toDateTime().date());
-    }
+    Decimales = base.rows.isEmpty() ? 0 : base.rows[0][0].toInt();
     return true;
 }
 

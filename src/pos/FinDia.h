@@ -96,6 +96,7 @@ private:
     bool CargarMovimientosEfectivo(QString& Error);
     bool CargarTickets(QString& Error);
     bool LeerAgentes(QString& Error);
+    bool DecimalesMonedaBase(int& Decimales, QString& Error);
     bool Seguir();
     bool TocaProgreso();
     bool EnRangoAgente(int Agente) const;

@@ -3,6 +3,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
 #include "pos/TMDPuntoVenta.h"
 #include "sales/engine/TotalesAlbaranes.h"
 
@@ -62,15 +63,15 @@ bool TListadoVentasFormaPago::Seguir()
     return !FInterrumpido;
 }
 
-TFilaListadoVentas& TListadoVentasFormaPago::Fila(int Tipo, int Prefijo1, const QDateTime& Fecha, int Numero)
+TFilaListadoVentas& TListadoVentasFormaPago::Fila(int Tipo, int Prefijo1, const QDate& Dia, int Numero)
 {
-    const TClave clave{Tipo, Prefijo1, Fecha, Numero};
+    const TClave clave{Tipo, Prefijo1, Dia.toJulianDay(), Numero};
     auto i = FFilas.find(clave);
     if (i == FFilas.end()) {
         TFilaListadoVentas f;
         f.Tipo = Tipo;
         f.Prefijo1 = Prefijo1;
-        f.Fecha = Fecha;
+        f.Fecha = DiaListado(Dia);
         f.Numero = Numero;
         i = FFilas.insert(clave, f);
     }
@@ -152,41 +153,40 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
         for (const auto& f : nc.rows)
             excluidos.insert(f[0].toInt());
     }
-    TAlbaranesConTotales tickets;
-    if (!LeerAlbaranesConTotales(FConexion,
-                                 QStringLiteral("A.NumeroAlbaran, A.Fecha, A.CodigoAgente, A.CodigoFPago, A.CodigoCliente, "
-                                                "A.Nombre, AG.Nombre, F.Descripcion"),
-                                 QStringLiteral("LEFT JOIN AGENTE AG ON AG.Codigo = A.CodigoAgente "
-                                                "LEFT JOIN FPAGO F ON F.Codigo = A.CodigoFPago"),
-                                 condicion, valores, QStringLiteral("A.Fecha, A.NumeroAlbaran"), tickets, Error))
-        return false;
-    for (const auto& fila : tickets.Filas) {
-        if (!Seguir())
+    // Each ticket goes into its row as it is read: its own columns come straight from the row.
+    constexpr int k = TAlbaranesConTotales::kColumnasTotales;
+    return RecorrerAlbaranesConTotales(
+        FConexion,
+        QStringLiteral("A.NumeroAlbaran, A.Fecha, A.CodigoAgente, A.CodigoFPago, A.CodigoCliente, A.Nombre, AG.Nombre, "
+                       "F.Descripcion"),
+        QStringLiteral("LEFT JOIN AGENTE AG ON AG.Codigo = A.CodigoAgente LEFT JOIN FPAGO F ON F.Codigo = A.CodigoFPago"),
+        condicion, valores, QStringLiteral("A.Fecha, A.NumeroAlbaran"),
+        [&](const TSqlTypedRow& a, const TImporte& total) {
+            if (!Seguir())
+                return false;
+            const int numero = int(a.Int(k));
+            if (excluidos.contains(numero))
+                return true;
+            const double importe = total.ADouble();
+            const int agente = int(a.Int(k + 2)), forma = int(a.Int(k + 3));
+            const QString nombreAgente = a.Text(k + 6), descripcionForma = a.Text(k + 7);
+            TFilaListadoVentas& f = Fila(1, s.PorAgente ? agente : forma, a.Value(k + 1).toDateTime().date(),
+                                         s.ResumenDiario ? 0 : numero);
+            f.DescripcionPrefijo1 = (s.PorAgente ? nombreAgente : descripcionForma).left(40);
+            f.Campo2 = s.PorAgente ? forma : agente;
+            f.DescripcionCampo2 = (s.PorAgente ? descripcionForma : nombreAgente).left(40);
+            if (s.ResumenDiario) {
+                f.Descripcion = QStringLiteral("Resumen Diario");
+                f.Importe += importe;
+            } else {
+                f.CodigoClienteProveedor = int(a.Int(k + 4));
+                f.NombreClienteProveedor = a.Text(k + 5).left(40);
+                f.Importe = importe;
+            }
+            TotalVentas += importe;
             return true;
-        const QVariant* a = fila.constData() + TAlbaranesConTotales::kPrimeraColumna;
-        const int numero = a[0].toInt();
-        if (excluidos.contains(numero))
-            continue;
-        const double importe = tickets.Totales.value(numero).ADouble();
-        const int agente = a[2].toInt(), forma = a[3].toInt();
-        const QString nombreAgente = ValorATexto(a[6]), descripcionForma = ValorATexto(a[7]);
-        const QDateTime fecha = DiaListado(a[1].toDateTime().date());
-        TFilaListadoVentas& f =
-            Fila(1, s.PorAgente ? agente : forma, fecha, s.ResumenDiario ? 0 : numero);
-        f.DescripcionPrefijo1 = (s.PorAgente ? nombreAgente : descripcionForma).left(40);
-        f.Campo2 = s.PorAgente ? forma : agente;
-        f.DescripcionCampo2 = (s.PorAgente ? descripcionForma : nombreAgente).left(40);
-        if (s.ResumenDiario) {
-            f.Descripcion = QStringLiteral("Resumen Diario");
-            f.Importe += importe;
-        } else {
-            f.CodigoClienteProveedor = a[4].toInt();
-            f.NombreClienteProveedor = ValorATexto(a[5]).left(40);
-            f.Importe = importe;
-        }
-        TotalVentas += importe;
-    }
-    return true;
+        },
+        Error);
 }
 
 bool TListadoVentasFormaPago::CargarEfectivo(const QString& Tipo, int Seccion, const QString& TablaNombres,
@@ -216,8 +216,8 @@ bool TListadoVentasFormaPago::CargarEfectivo(const QString& Tipo, int Seccion, c
         if (!Seguir())
             return true;
         const double importe = TMDPuntoVenta::ImporteEfectivoDe(e[7].toDouble(), e[8].toDouble(), s.EnMonedaOriginal);
-        TFilaListadoVentas& f = Fila(Seccion, e[2].toInt(), DiaListado(e[1].toDateTime().date()),
-                                     s.ResumenDiario ? 0 : e[0].toInt());
+        TFilaListadoVentas& f =
+            Fila(Seccion, e[2].toInt(), e[1].toDateTime().date(), s.ResumenDiario ? 0 : e[0].toInt());
         f.DescripcionPrefijo1 = ValorATexto(e[10]).left(40);
         if (s.ResumenDiario) {
             f.Descripcion = QStringLiteral("Resumen Diario");

@@ -74,12 +74,13 @@ public:
     qint64 Sentencias() const { return FSentencias; }
 
 private:
-    using TClave = std::tuple<int, int, QDateTime, int>;
+    // The day as its number: the rows are many and a date-time compares through its time zone.
+    using TClave = std::tuple<int, int, qint64, int>;
     bool CargarVentas(QString& Error);
     bool CargarEfectivo(const QString& Tipo, int Seccion, const QString& TablaNombres, double& Total,
                         QString& Error);
     bool FormasPago(QList<int>& Codigos, QString& Error);
-    TFilaListadoVentas& Fila(int Tipo, int Prefijo1, const QDateTime& Fecha, int Numero);
+    TFilaListadoVentas& Fila(int Tipo, int Prefijo1, const QDate& Dia, int Numero);
     bool Seguir();
 
     TSqlConnection& FConexion;

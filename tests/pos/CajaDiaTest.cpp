@@ -9,6 +9,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/Temas.h"
 #include "platform/ui/Controles.h"
+#include "platform/db/SqlTypedRows.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "pos/FinDia.h"
 #include "pos/ListadoVentasFormaPago.h"
@@ -234,6 +235,58 @@ TEST_P(CajaDia, TheNotesLinesCountInLineOrderWhateverOrderTheyWereWritten)
     EXPECT_NEAR(t.Totales.value(1).ADouble(), 10.89 + 3.30 + 5.20, 1e-9);
     EXPECT_NEAR(t.Totales.value(2).ADouble(), 21.78 + 22.00 + 31.20, 1e-9);
     ComoLaFuncion(t, 2);
+}
+
+TEST_P(CajaDia, NotesHandedOverOneByOneCarryTheirOwnTotalsAndStopWhenAsked)
+{
+    // Discounts and charges, some zero and some not, each on a note of its own; the last note has
+    // none at all.
+    const struct
+    {
+        const char* Columna;
+        double Valor;
+    } casos[] = {{"DtoComercial", 5},     {"DtoEspecial", 2.5},        {"DtoPPago", 1},
+                 {"RgoFinanciacion", 3},  {"ImporteEmbalaje", 4.25},   {"Seguros", 1.1},
+                 {"Fletes", 0.35},        {"DtoComercial", 0},         {"PorcentajeRetencionIRPF", 15}};
+    int n = 0;
+    for (const auto& c : casos) {
+        Ticket(++n, QTime(9, 0), 1, 1, 0);
+        LineaAlbaran(n, 1, 100.01 + n, 21);
+        LineaAlbaran(n, 2, 7.5, 10);
+        Ejecutar(QStringLiteral("UPDATE ALBARAN SET %1 = ?, PorcentajeIVAPortes = 21 WHERE NumeroAlbaran = ?")
+                     .arg(QLatin1String(c.Columna)),
+                 {c.Valor, n});
+    }
+    Ticket(++n, QTime(9, 0), 1, 1, 0);
+    LineaAlbaran(n, 1, 9.99, 4);
+    Ejecutar("UPDATE ALBARAN SET ImportePortes = 6, TipoPortes = 'En Factura' WHERE NumeroAlbaran = 1");
+    TAlbaranesConTotales juntos;
+    ASSERT_NO_FATAL_FAILURE(TotalesDelDia(juntos));
+    ASSERT_EQ(juntos.Filas.size(), n);
+    ComoLaFuncion(juntos, n);
+
+    // One by one, in the statement's order, with the caller's own columns read from the row; the
+    // run stops at the note that answers false.
+    for (const int parar : {n, 4}) {
+        QList<int> vistos;
+        QString error;
+        ASSERT_TRUE(RecorrerAlbaranesConTotales(
+            sesion->Database->Conexion(), "A.NumeroAlbaran, A.CodigoAgente", {}, "A.Fecha >= ? AND A.Fecha < ?",
+            {QDateTime(kDia, QTime(0, 0)), QDateTime(kDia.addDays(1), QTime(0, 0))}, "A.NumeroAlbaran",
+            [&](const TSqlTypedRow& f, const TImporte& total) {
+                const int numero = int(f.Int(TAlbaranesConTotales::kColumnasTotales));
+                vistos << numero;
+                EXPECT_EQ(f.Int(TAlbaranesConTotales::kColumnasTotales + 1), 1);
+                EXPECT_EQ(total, juntos.Totales.value(numero)) << numero;
+                return numero != parar;
+            },
+            error))
+            << qPrintable(error);
+        QList<int> esperados;
+        for (int i = 1; i <= parar; ++i)
+            esperados << i;
+        EXPECT_EQ(vistos, esperados);
+    }
 }
 
 TEST_P(CajaDia, TheProgressTellsTheFirstRowOfEachStep)

@@ -26,11 +26,10 @@ struct TMonedas
 };
 } // namespace
 
-bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const QString& Uniones,
-                             const QString& Condicion, const QVariantList& Valores, const QString& Orden,
-                             TAlbaranesConTotales& Resultado, QString& Error)
+bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const QString& Uniones,
+                                 const QString& Condicion, const QVariantList& Valores, const QString& Orden,
+                                 const TAlbaranConTotal& Albaran, QString& Error)
 {
-    Resultado = {};
     Error.clear();
     const TSqlResult g = c.Execute(QStringLiteral("SELECT IncluirPortesEnDtosVenta, DtosCascadaVenta, "
                                                   "IVARgoFinanciacionVenta, TipoCambioInvertido, CodigoMonedaBase "
@@ -42,10 +41,14 @@ bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const Q
     const TSqlResult incluido = c.Execute(
         QStringLiteral("SELECT COUNT(*) FROM SERIE WHERE LOWER(TRIM(ModalidadIVA)) = 'iva incluido'"));
     const bool modalidad = !incluido.ok || incluido.rows.value(0).value(0).toInt() > 0;
+    // Most notes have no discount and no charge: a zero comes as a null (read as the same zero),
+    // which the server does not write out as a number nor the program read back as one.
     const QString cabecera =
-        QStringLiteral("SELECT A.NumeroAlbaran, A.DtoComercial, A.DtoEspecial, A.DtoPPago, A.RgoFinanciacion, "
-                       "A.PorcentajeRetencionIRPF, A.ImporteEmbalaje, A.ImportePortes, A.TipoPortes, A.Seguros, "
-                       "A.Fletes, A.PorcentajeIVAPortes, A.PorcentajeRgoPortes, A.CodigoMoneda, A.Cambio, ") +
+        QStringLiteral("SELECT A.NumeroAlbaran, NULLIF(A.DtoComercial, 0), NULLIF(A.DtoEspecial, 0), "
+                       "NULLIF(A.DtoPPago, 0), NULLIF(A.RgoFinanciacion, 0), NULLIF(A.PorcentajeRetencionIRPF, 0), "
+                       "NULLIF(A.ImporteEmbalaje, 0), NULLIF(A.ImportePortes, 0), A.TipoPortes, NULLIF(A.Seguros, 0), "
+                       "NULLIF(A.Fletes, 0), NULLIF(A.PorcentajeIVAPortes, 0), NULLIF(A.PorcentajeRgoPortes, 0), "
+                       "A.CodigoMoneda, A.Cambio, ") +
         (modalidad ? QStringLiteral("S.ModalidadIVA, ") : QStringLiteral("NULL, ")) + Columnas +
         QStringLiteral(" FROM ALBARAN A ") +
         (modalidad ? QStringLiteral("LEFT JOIN SERIE S ON S.Codigo = dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '') ")
@@ -93,32 +96,49 @@ bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const Q
         if (i == 0 || lin[i].first != lin[i - 1].first)
             inicio.insert(lin[i].first, i);
     // The headers handed over one by one: each note's total is worked out as it comes, its
-    // numbers read straight from the row, and only the caller's columns are kept as values.
-    int columnas = -1;
-    const bool cabOk = ForEachTranslatedRow(
+    // numbers read straight from the row. The calculation's switches depend on the note only
+    // through its series' VAT mode and its currency's decimals, alike from note to note.
+    QVariant modalidadParametros;
+    int decimalesParametros = -1;
+    TParametrosTotalesVenta p;
+    return ForEachTranslatedRow(
         c, cabecera, Valores,
         [&](const TSqlTypedRow& f) {
-            if (columnas < 0)
-                columnas = f.ColumnCount() - TAlbaranesConTotales::kColumnasTotales;
             const qint64 numero = f.Int(0);
             TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(f, 1);
             for (qsizetype i = inicio.value(numero, lin.size()); i < lin.size() && lin[i].first == numero; ++i)
                 d.Lineas << lin[i].second;
-            const QVariant moneda = f.Value(13);
-            const TParametrosTotalesVenta p = ParametrosTotalesVentaDe(general, ecoTasa, f.Value(15), m.De(moneda), false);
+            const QVariant modalidadNota = f.Value(15);
+            const int decimalesNota = m.De(f.Value(13));
+            if (decimalesNota != decimalesParametros || modalidadNota != modalidadParametros) {
+                p = ParametrosTotalesVentaDe(general, ecoTasa, modalidadNota, decimalesNota, false);
+                modalidadParametros = modalidadNota;
+                decimalesParametros = decimalesNota;
+            }
             // Only the total is kept: it alone is brought to the base currency.
-            Resultado.Totales.insert(
-                int(numero), ImporteAlCambio(CalcularTotalesVenta(d, p).Total, f.Double(14), m.Invertido, decimalesBase));
-            QVector<QVariant> propias(columnas);
-            for (int i = 0; i < columnas; ++i)
+            return Albaran(f, ImporteAlCambio(CalcularTotalesVenta(d, p).Total, f.Double(14), m.Invertido,
+                                              decimalesBase));
+        },
+        &Error);
+}
+
+bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const QString& Uniones,
+                             const QString& Condicion, const QVariantList& Valores, const QString& Orden,
+                             TAlbaranesConTotales& Resultado, QString& Error)
+{
+    Resultado = {};
+    const bool ok = RecorrerAlbaranesConTotales(
+        c, Columnas, Uniones, Condicion, Valores, Orden,
+        [&Resultado](const TSqlTypedRow& f, const TImporte& Total) {
+            Resultado.Totales.insert(int(f.Int(0)), Total);
+            QVector<QVariant> propias(f.ColumnCount() - TAlbaranesConTotales::kColumnasTotales);
+            for (int i = 0; i < propias.size(); ++i)
                 propias[i] = f.Value(i + TAlbaranesConTotales::kColumnasTotales);
             Resultado.Filas.append(std::move(propias));
             return true;
         },
-        &Error);
-    if (!cabOk) {
+        Error);
+    if (!ok)
         Resultado = {};
-        return false;
-    }
-    return true;
+    return ok;
 }

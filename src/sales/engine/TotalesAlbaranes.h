@@ -13,7 +13,10 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <functional>
+
 class TSqlConnection;
+class TSqlTypedRow;
 
 struct TAlbaranesConTotales
 {
@@ -26,10 +29,18 @@ struct TAlbaranesConTotales
     QHash<int, TImporte> Totales;
 };
 
-// "SELECT <Columnas> FROM ALBARAN A <Uniones> WHERE <Condicion> ORDER BY <Orden>" with each note's
-// total. Uniones are joins for the caller's columns only (they take no values); Condicion reads
-// ALBARAN A alone, its values bound by Valores in order. False with the reason in Error when a
-// statement failed.
+// "SELECT <Columnas> FROM ALBARAN A <Uniones> WHERE <Condicion> ORDER BY <Orden>", each note handed
+// to Albaran as its row comes, with its total: the caller's columns are read straight from the
+// row, from column TAlbaranesConTotales::kColumnasTotales on (valid only during the call), so no
+// value is kept of what the caller does not keep. Albaran answers false to stop. Uniones are
+// joins for the caller's columns only (they take no values); Condicion reads ALBARAN A alone, its
+// values bound by Valores in order. False with the reason in Error when a statement failed.
+using TAlbaranConTotal = std::function<bool(const TSqlTypedRow& Fila, const TImporte& Total)>;
+bool RecorrerAlbaranesConTotales(TSqlConnection& Conexion, const QString& Columnas, const QString& Uniones,
+                                 const QString& Condicion, const QVariantList& Valores, const QString& Orden,
+                                 const TAlbaranConTotal& Albaran, QString& Error);
+
+// The same notes kept: the caller's columns of each as values, and the totals.
 bool LeerAlbaranesConTotales(TSqlConnection& Conexion, const QString& Columnas, const QString& Uniones,
                              const QString& Condicion, const QVariantList& Valores, const QString& Orden,
                              TAlbaranesConTotales& Resultado, QString& Error);
