@@ -35,10 +35,12 @@ void HijosLlamados(const xmlNode* Padre, const QByteArray& Nombre, QVector<xmlNo
 TCondicionesXML LeerCondiciones(const QString& MatchAtributo)
 {
     TCondicionesXML c;
-    for (const QString& parte : MatchAtributo.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        const qsizetype igual = parte.indexOf(QLatin1Char('='));
+    // Views of the text: a path read of every line passes its conditions, and copies of each
+    // part cost more than the search they serve.
+    for (const QStringView parte : QStringView(MatchAtributo).split(u'|', Qt::SkipEmptyParts)) {
+        const qsizetype igual = parte.indexOf(u'=');
         c << (igual < 0 ? qMakePair(parte.toUtf8(), QString())
-                        : qMakePair(parte.left(igual).toUtf8(), parte.mid(igual + 1)));
+                        : qMakePair(parte.left(igual).toUtf8(), parte.mid(igual + 1).toString()));
     }
     return c;
 }
@@ -84,6 +86,15 @@ QString TextoPropio(const xmlNode* n)
 QString Respuesta(const xmlNode* n, const QString& Atributo)
 {
     return Atributo == QLatin1String("Texto") ? TextoPropio(n) : ValorAtributo(n, Atributo.toUtf8());
+}
+
+// "Etiqueta.Campo", made in one allocation.
+QString RutaCompleta(const QString& Etiqueta, const QString& Campo)
+{
+    QString ruta;
+    ruta.reserve(Etiqueta.size() + 1 + Campo.size());
+    ruta.append(Etiqueta).append(QLatin1Char('.')).append(Campo);
+    return ruta;
 }
 
 // The first of the elements of Lista (numbers in document order) from Desde to Hasta that meets
@@ -225,8 +236,7 @@ QString TDocumentoZoveNetXML::LeerValorXML(const QString& Etiqueta, const QStrin
         return {};
     // Without a numbered child the element at the whole path: the first child that holds one is
     // the child of the first that does.
-    const TIndiceRutas::TRuta* ruta =
-        m_indice->Ruta(MatchCampo.isEmpty() ? Etiqueta : Etiqueta + QLatin1Char('.') + MatchCampo);
+    const TIndiceRutas::TRuta* ruta = m_indice->Ruta(MatchCampo.isEmpty() ? Etiqueta : RutaCompleta(Etiqueta, MatchCampo));
     if (!ruta)
         return {};
     int desde = 0;
@@ -250,7 +260,7 @@ QVector<QStringList> TDocumentoZoveNetXML::LeerRegistrosXML(const QString& Etiqu
     QVector<QStringList> registros;
     if (!m_indice || Etiqueta.isEmpty() || RutaRegistro.isEmpty())
         return registros;
-    const TIndiceRutas::TRuta* ruta = m_indice->Ruta(Etiqueta + QLatin1Char('.') + RutaRegistro);
+    const TIndiceRutas::TRuta* ruta = m_indice->Ruta(RutaCompleta(Etiqueta, RutaRegistro));
     if (!ruta)
         return registros;
     int desde = 0;
