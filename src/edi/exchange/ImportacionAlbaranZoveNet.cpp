@@ -26,10 +26,6 @@ namespace
 {
 const QString kRaizInfoAlbaran = QStringLiteral("Albaran.InfoGeneral.");
 const QString kRaizLineasAlbaran = QStringLiteral("Albaran.ListLineas");
-// A line's discounts by their sequence and the fields they fill: every line reads them.
-const QString kDtoSecuencia[3] = {QStringLiteral("tipo=TD|secuencia=1"), QStringLiteral("tipo=TD|secuencia=2"),
-                                  QStringLiteral("tipo=TD|secuencia=3")};
-const QString kCampoDto[3] = {QStringLiteral("Dto1"), QStringLiteral("Dto2"), QStringLiteral("Dto3")};
 
 // The price of a line: its unit price in euros, else its gross total over its quantity (an
 // empty total counts as 0, an empty quantity as 1, a zero quantity gives 0).
@@ -81,12 +77,12 @@ bool TIntercambioOdette::LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, 
     double dtos[3] = {0, 0, 0};
     bool conSecuencia = false;
     for (int i = 0; i < 3; ++i)
-        if (const auto v = NumeroImportadoZoveNet(valor(dto, kDtoSecuencia[i]), kCampoDto[i], donde)) {
+        if (const auto v = NumeroImportadoZoveNet(valor(dto, kCondicionDtoZoveNet[i]), kColumnaDtoZoveNet[i], donde)) {
             dtos[i] = *v;
             conSecuencia = true;
         }
     if (!conSecuencia)
-        dtos[0] = NumeroImportadoZoveNet(valor(dto, QStringLiteral("tipo=TD")), kCampoDto[0], donde)
+        dtos[0] = NumeroImportadoZoveNet(valor(dto, QStringLiteral("tipo=TD")), kColumnaDtoZoveNet[0], donde)
                       .value_or(0);
     l.Dto1 = TImporte::DeDouble(dtos[0]);
     l.Dto2 = TImporte::DeDouble(dtos[1]);

@@ -236,10 +236,9 @@ void TIntercambioOdette::ImportarLineasPedido(const TDocumentoZoveNetXML& d, int
         PonerTexto(l, QStringLiteral("Descripcion"), descripcion, 40);
         PonerNumero(l, QStringLiteral("Cantidad"), cantidad, donde);
         PonerNumero(l, QStringLiteral("Precio"), precio, donde);
-        for (int i = 1; i <= 3; ++i)
-            PonerNumero(l, QStringLiteral("Dto%1").arg(i),
-                        valor(QStringLiteral("ListDescuentosCargos.DescuentoCargo.Porcentaje"),
-                              QStringLiteral("tipo=TD|secuencia=%1").arg(i)),
+        for (int i = 0; i < 3; ++i)
+            PonerNumero(l, kColumnaDtoZoveNet[i],
+                        valor(QStringLiteral("ListDescuentosCargos.DescuentoCargo.Porcentaje"), kCondicionDtoZoveNet[i]),
                         donde);
         const QString impuestos = QStringLiteral("ListImpuestos.Impuesto.Porcentaje");
         const QString iva = valor(impuestos, QStringLiteral("tipo=VAT"));
