@@ -2,6 +2,7 @@
 
 #include "edi/messages/SegmentosEDI.h"
 
+#include <QAnyStringView>
 #include <QFile>
 #include <QHash>
 #include <QPair>
@@ -55,6 +56,18 @@ QString ValorAtributo(const xmlNode* n, const QByteArray& Nombre)
     return valor;
 }
 
+// Whether the attribute's value (none counts as empty) is Valor: compared with the value as the
+// parser keeps it, without a text made of it for every element a condition is tried on.
+bool AtributoVale(const xmlNode* n, const QByteArray& Nombre, const QString& Valor)
+{
+    xmlChar* v = xmlGetNoNsProp(n, reinterpret_cast<const xmlChar*>(Nombre.constData()));
+    if (!v)
+        return Valor.isEmpty();
+    const bool igual = QAnyStringView::equal(QUtf8StringView(reinterpret_cast<const char*>(v)), Valor);
+    xmlFree(v);
+    return igual;
+}
+
 bool TieneAtributo(const xmlNode* n, const QByteArray& Nombre)
 {
     return xmlHasProp(n, reinterpret_cast<const xmlChar*>(Nombre.constData())) != nullptr;
@@ -66,7 +79,7 @@ bool CumpleCondiciones(const xmlNode* n, const TCondicionesXML& Condiciones)
     for (const auto& c : Condiciones) {
         bool cumplida = false;
         for (const xmlNode* a = n; a && a->type == XML_ELEMENT_NODE && !cumplida; a = a->parent)
-            cumplida = TieneAtributo(a, c.first) && ValorAtributo(a, c.first) == c.second;
+            cumplida = TieneAtributo(a, c.first) && AtributoVale(a, c.first, c.second);
         if (!cumplida)
             return false;
     }
