@@ -53,14 +53,31 @@ void PonerCodigo(QVariantMap& Fila, const QString& Columna, int Codigo)
 // The columns of an imported order line, in the order its values are given; one the file gives
 // no value keeps its default.
 enum EColumnaLineaPedido {
-    kNumeroRegistro, kLinea, kCodigoCliente, kEstado, kFecha, kCodigoArticulo, kDescripcion,
-    kCantidad, kPrecio, kDto1, kDto2, kDto3, kPorcentajeIVA, kPorcentajeRgo, kImporte,
-    kFechaEntregaJIT, kFechaEntrega, kNumeroColumnasLinea
+    kNumeroRegistro,
+    kLinea,
+    kCodigoCliente,
+    kEstado,
+    kFecha,
+    kCodigoArticulo,
+    kDescripcion,
+    kCantidad,
+    kPrecio,
+    kDto1,
+    kDto2,
+    kDto3,
+    kPorcentajeIVA,
+    kPorcentajeRgo,
+    kImporte,
+    kFechaEntregaJIT,
+    kFechaEntrega,
+    kNumeroColumnasLinea
 };
 constexpr const char* kColumnasLineaPedido[kNumeroColumnasLinea] = {
-    "NumeroRegistro", "Linea",   "CodigoCliente", "Estado",        "Fecha",         "CodigoArticulo",
-    "Descripcion",    "Cantidad", "Precio",       "Dto1",          "Dto2",          "Dto3",
-    "PorcentajeIVA",  "PorcentajeRgo", "Importe", "FechaEntregaJIT", "FechaEntrega"};
+    "NumeroRegistro", "Linea",          "CodigoCliente", "Estado",
+    "Fecha",          "CodigoArticulo", "Descripcion",   "Cantidad",
+    "Precio",         "Dto1",           "Dto2",          "Dto3",
+    "PorcentajeIVA",  "PorcentajeRgo",  "Importe",       "FechaEntregaJIT",
+    "FechaEntrega"};
 
 // The customer's delivery address of what the file names of it (name, address, postcode), ""
 // when it names nothing or no address matches.
@@ -226,7 +243,8 @@ void TIntercambioOdette::ImportarLineasPedido(const TDocumentoZoveNetXML& d, int
             return d.LeerValorXML(kRaizLineasPedido, QStringLiteral("Texto"), Ruta, Condicion, n);
         };
         const auto numero = [&](EColumnaLineaPedido Columna, const QString& Texto) {
-            l[Columna] = NumeroImportado(Texto, QLatin1String(kColumnasLineaPedido[Columna]), donde);
+            l[Columna] =
+                NumeroImportado(Texto, QLatin1String(kColumnasLineaPedido[Columna]), donde);
         };
         const QString ids = QStringLiteral("Linea.ListArticulos.ArticuloID");
         const QString articulo =
@@ -285,8 +303,9 @@ void TIntercambioOdette::ImportarLineasPedido(const TDocumentoZoveNetXML& d, int
             l[kFechaEntregaJIT] = jit;
             l[kFechaEntrega] = jit.addDays(-transito);
         }
-        const TSqlResult r =
-            c.Execute(SqlFilaPorColumnas(QStringLiteral("LPEDIDO"), kColumnasLineaPedido, l, ligados), ligados);
+        const TSqlResult r = c.Execute(
+            SqlFilaPorColumnas(QStringLiteral("LPEDIDO"), kColumnasLineaPedido, l, ligados),
+            ligados);
         if (!r.ok)
             FallarImportacionZoveNet(r.error);
     }

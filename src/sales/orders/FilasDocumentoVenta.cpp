@@ -140,7 +140,8 @@ const QString& SqlFilaPorColumnas(const QString& Tabla, std::span<const char* co
                 marcas << QStringLiteral("?");
             }
         it = textos.insert(clave, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(Tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
+                                      .arg(Tabla, columnas.join(QStringLiteral(", ")),
+                                           marcas.join(QStringLiteral(", "))));
     }
     return *it;
 }
