@@ -142,6 +142,17 @@ struct TDocumentoZoveNetXML::TIndiceRutas {
     // (path of the parent, name as the parser keeps it) -> path; the parser keeps each name once,
     // so the path's text is made once a path, not once an element.
     QHash<QPair<int, const void*>, int> Pasos;
+    // The conditions of the reads as their texts give them, split once a text: an importer asks
+    // the same few for every line (a document is read by one caller at a time).
+    QHash<QString, TCondicionesXML> Condiciones;
+
+    const TCondicionesXML& CondicionesDe(const QString& Texto)
+    {
+        auto i = Condiciones.constFind(Texto);
+        if (i == Condiciones.constEnd())
+            i = Condiciones.insert(Texto, LeerCondiciones(Texto));
+        return *i;
+    }
 
     explicit TIndiceRutas(xmlNode* Raiz) { Anadir(Raiz, kSobreLaRaiz); }
 
@@ -261,7 +272,7 @@ QString TDocumentoZoveNetXML::LeerValorXML(const QString& Etiqueta, const QStrin
         hasta = m_indice->Fin[desde];
     }
     const xmlNode* n =
-        PrimeroQueCumple(m_indice->Elementos, ruta->Elementos, desde, hasta, LeerCondiciones(MatchAtributo));
+        PrimeroQueCumple(m_indice->Elementos, ruta->Elementos, desde, hasta, m_indice->CondicionesDe(MatchAtributo));
     return n ? Respuesta(n, Atributo) : QString();
 }
 
