@@ -2,6 +2,7 @@
 
 #include "edi/messages/SegmentosEDI.h"
 
+#include <QAnyStringView>
 #include <QFile>
 #include <QHash>
 #include <QPair>
@@ -35,10 +36,12 @@ void HijosLlamados(const xmlNode* Padre, const QByteArray& Nombre, QVector<xmlNo
 TCondicionesXML LeerCondiciones(const QString& MatchAtributo)
 {
     TCondicionesXML c;
-    for (const QString& parte : MatchAtributo.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        const qsizetype igual = parte.indexOf(QLatin1Char('='));
+    // Views of the text: a path read of every line passes its conditions, and copies of each
+    // part cost more than the search they serve.
+    for (const QStringView parte : QStringView(MatchAtributo).split(u'|', Qt::SkipEmptyParts)) {
+        const qsizetype igual = parte.indexOf(u'=');
         c << (igual < 0 ? qMakePair(parte.toUtf8(), QString())
-                        : qMakePair(parte.left(igual).toUtf8(), parte.mid(igual + 1)));
+                        : qMakePair(parte.left(igual).toUtf8(), parte.mid(igual + 1).toString()));
     }
     return c;
 }
@@ -53,6 +56,18 @@ QString ValorAtributo(const xmlNode* n, const QByteArray& Nombre)
     return valor;
 }
 
+// Whether the attribute's value (none counts as empty) is Valor: compared with the value as the
+// parser keeps it, without a text made of it for every element a condition is tried on.
+bool AtributoVale(const xmlNode* n, const QByteArray& Nombre, const QString& Valor)
+{
+    xmlChar* v = xmlGetNoNsProp(n, reinterpret_cast<const xmlChar*>(Nombre.constData()));
+    if (!v)
+        return Valor.isEmpty();
+    const bool igual = QAnyStringView::equal(QUtf8StringView(reinterpret_cast<const char*>(v)), Valor);
+    xmlFree(v);
+    return igual;
+}
+
 bool TieneAtributo(const xmlNode* n, const QByteArray& Nombre)
 {
     return xmlHasProp(n, reinterpret_cast<const xmlChar*>(Nombre.constData())) != nullptr;
@@ -64,7 +79,7 @@ bool CumpleCondiciones(const xmlNode* n, const TCondicionesXML& Condiciones)
     for (const auto& c : Condiciones) {
         bool cumplida = false;
         for (const xmlNode* a = n; a && a->type == XML_ELEMENT_NODE && !cumplida; a = a->parent)
-            cumplida = TieneAtributo(a, c.first) && ValorAtributo(a, c.first) == c.second;
+            cumplida = TieneAtributo(a, c.first) && AtributoVale(a, c.first, c.second);
         if (!cumplida)
             return false;
     }
@@ -84,6 +99,15 @@ QString TextoPropio(const xmlNode* n)
 QString Respuesta(const xmlNode* n, const QString& Atributo)
 {
     return Atributo == QLatin1String("Texto") ? TextoPropio(n) : ValorAtributo(n, Atributo.toUtf8());
+}
+
+// "Etiqueta.Campo", made in one allocation.
+QString RutaCompleta(const QString& Etiqueta, const QString& Campo)
+{
+    QString ruta;
+    ruta.reserve(Etiqueta.size() + 1 + Campo.size());
+    ruta.append(Etiqueta).append(QLatin1Char('.')).append(Campo);
+    return ruta;
 }
 
 // The first of the elements of Lista (numbers in document order) from Desde to Hasta that meets
@@ -118,6 +142,17 @@ struct TDocumentoZoveNetXML::TIndiceRutas {
     // (path of the parent, name as the parser keeps it) -> path; the parser keeps each name once,
     // so the path's text is made once a path, not once an element.
     QHash<QPair<int, const void*>, int> Pasos;
+    // The conditions of the reads as their texts give them, split once a text: an importer asks
+    // the same few for every line (a document is read by one caller at a time).
+    QHash<QString, TCondicionesXML> Condiciones;
+
+    const TCondicionesXML& CondicionesDe(const QString& Texto)
+    {
+        auto i = Condiciones.constFind(Texto);
+        if (i == Condiciones.constEnd())
+            i = Condiciones.insert(Texto, LeerCondiciones(Texto));
+        return *i;
+    }
 
     explicit TIndiceRutas(xmlNode* Raiz) { Anadir(Raiz, kSobreLaRaiz); }
 
@@ -225,8 +260,7 @@ QString TDocumentoZoveNetXML::LeerValorXML(const QString& Etiqueta, const QStrin
         return {};
     // Without a numbered child the element at the whole path: the first child that holds one is
     // the child of the first that does.
-    const TIndiceRutas::TRuta* ruta =
-        m_indice->Ruta(MatchCampo.isEmpty() ? Etiqueta : Etiqueta + QLatin1Char('.') + MatchCampo);
+    const TIndiceRutas::TRuta* ruta = m_indice->Ruta(MatchCampo.isEmpty() ? Etiqueta : RutaCompleta(Etiqueta, MatchCampo));
     if (!ruta)
         return {};
     int desde = 0;
@@ -238,7 +272,7 @@ QString TDocumentoZoveNetXML::LeerValorXML(const QString& Etiqueta, const QStrin
         hasta = m_indice->Fin[desde];
     }
     const xmlNode* n =
-        PrimeroQueCumple(m_indice->Elementos, ruta->Elementos, desde, hasta, LeerCondiciones(MatchAtributo));
+        PrimeroQueCumple(m_indice->Elementos, ruta->Elementos, desde, hasta, m_indice->CondicionesDe(MatchAtributo));
     return n ? Respuesta(n, Atributo) : QString();
 }
 
@@ -250,7 +284,7 @@ QVector<QStringList> TDocumentoZoveNetXML::LeerRegistrosXML(const QString& Etiqu
     QVector<QStringList> registros;
     if (!m_indice || Etiqueta.isEmpty() || RutaRegistro.isEmpty())
         return registros;
-    const TIndiceRutas::TRuta* ruta = m_indice->Ruta(Etiqueta + QLatin1Char('.') + RutaRegistro);
+    const TIndiceRutas::TRuta* ruta = m_indice->Ruta(RutaCompleta(Etiqueta, RutaRegistro));
     if (!ruta)
         return registros;
     int desde = 0;

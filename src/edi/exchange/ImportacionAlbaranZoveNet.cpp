@@ -77,15 +77,12 @@ bool TIntercambioOdette::LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, 
     double dtos[3] = {0, 0, 0};
     bool conSecuencia = false;
     for (int i = 0; i < 3; ++i)
-        if (const auto v = NumeroImportadoZoveNet(
-                valor(dto, QStringLiteral("tipo=TD|secuencia=%1").arg(i + 1)),
-                QStringLiteral("Dto%1").arg(i + 1), donde)) {
+        if (const auto v = NumeroImportadoZoveNet(valor(dto, kCondicionDtoZoveNet[i]), kColumnaDtoZoveNet[i], donde)) {
             dtos[i] = *v;
             conSecuencia = true;
         }
     if (!conSecuencia)
-        dtos[0] = NumeroImportadoZoveNet(valor(dto, QStringLiteral("tipo=TD")),
-                                         QStringLiteral("Dto1"), donde)
+        dtos[0] = NumeroImportadoZoveNet(valor(dto, QStringLiteral("tipo=TD")), kColumnaDtoZoveNet[0], donde)
                       .value_or(0);
     l.Dto1 = TImporte::DeDouble(dtos[0]);
     l.Dto2 = TImporte::DeDouble(dtos[1]);

@@ -24,19 +24,24 @@ const QString kRaizLineasPedido = QStringLiteral("Pedido.ListLineas");
 // Tries of the next number while other workstations take the ones before.
 constexpr int kIntentosNumeroZoveNet = 20;
 
-// A value of the document as the row takes it: an empty text is left out (the column stays
-// null), a number that is no number ends the import.
-void PonerNumero(QVariantMap& Fila, const QString& Columna, const QString& Texto,
-                 const QString& Donde)
+// A value of the document as the row takes it: an empty text is left out (invalid: the column
+// stays null), a number that is no number ends the import.
+QVariant NumeroImportado(const QString& Texto, const QString& Columna, const QString& Donde)
 {
     if (const auto v = NumeroImportadoZoveNet(Texto, Columna, Donde))
-        Fila.insert(Columna, *v);
+        return *v;
+    return {};
+}
+
+QVariant TextoImportado(const QString& Texto, int Longitud)
+{
+    return Texto.isEmpty() ? QVariant() : QVariant(Texto.left(Longitud));
 }
 
 void PonerTexto(QVariantMap& Fila, const QString& Columna, const QString& Texto, int Longitud)
 {
-    if (!Texto.isEmpty())
-        Fila.insert(Columna, Texto.left(Longitud));
+    if (const QVariant v = TextoImportado(Texto, Longitud); v.isValid())
+        Fila.insert(Columna, v);
 }
 
 void PonerCodigo(QVariantMap& Fila, const QString& Columna, int Codigo)
@@ -45,10 +50,34 @@ void PonerCodigo(QVariantMap& Fila, const QString& Columna, int Codigo)
         Fila.insert(Columna, Codigo);
 }
 
-double NumeroDe(const QVariantMap& Fila, const QString& Columna)
-{
-    return Fila.value(Columna).toDouble();
-}
+// The columns of an imported order line, in the order its values are given; one the file gives
+// no value keeps its default.
+enum EColumnaLineaPedido {
+    kNumeroRegistro,
+    kLinea,
+    kCodigoCliente,
+    kEstado,
+    kFecha,
+    kCodigoArticulo,
+    kDescripcion,
+    kCantidad,
+    kPrecio,
+    kDto1,
+    kDto2,
+    kDto3,
+    kPorcentajeIVA,
+    kPorcentajeRgo,
+    kImporte,
+    kFechaEntregaJIT,
+    kFechaEntrega,
+    kNumeroColumnasLinea
+};
+constexpr const char* kColumnasLineaPedido[kNumeroColumnasLinea] = {
+    "NumeroRegistro", "Linea",          "CodigoCliente", "Estado",
+    "Fecha",          "CodigoArticulo", "Descripcion",   "Cantidad",
+    "Precio",         "Dto1",           "Dto2",          "Dto3",
+    "PorcentajeIVA",  "PorcentajeRgo",  "Importe",       "FechaEntregaJIT",
+    "FechaEntrega"};
 
 // The customer's delivery address of what the file names of it (name, address, postcode), ""
 // when it names nothing or no address matches.
@@ -206,80 +235,77 @@ void TIntercambioOdette::ImportarLineasPedido(const TDocumentoZoveNetXML& d, int
                                   ? Facturacion().CalculaModalidadIVASerie(Numero)
                                   : QString();
     const int transito = Pedidos().CalculaDiasTransito(cliente, envio);
+    QVariantList l, ligados;
     for (int n = 1;; ++n) {
         Linea = n;
         const QString donde = QStringLiteral("la línea ") + QString::number(n);
-        const auto valor = [&](const QString& Campo, const QString& Condicion = {}) {
-            return d.LeerValorXML(kRaizLineasPedido, QStringLiteral("Texto"),
-                                  QStringLiteral("Linea.") + Campo, Condicion, n);
+        const auto valor = [&](const QString& Ruta, const QString& Condicion = {}) {
+            return d.LeerValorXML(kRaizLineasPedido, QStringLiteral("Texto"), Ruta, Condicion, n);
         };
-        const QString ids = QStringLiteral("ListArticulos.ArticuloID");
+        const auto numero = [&](EColumnaLineaPedido Columna, const QString& Texto) {
+            l[Columna] =
+                NumeroImportado(Texto, QLatin1String(kColumnasLineaPedido[Columna]), donde);
+        };
+        const QString ids = QStringLiteral("Linea.ListArticulos.ArticuloID");
         const QString articulo =
             ArticuloImportadoZoveNet(c, valor(ids, QStringLiteral("tipo=CODIGO_VENDEDOR")),
                                      valor(ids, QStringLiteral("tipo=EAN")),
                                      valor(ids, QStringLiteral("tipo=CODIGO_COMPRADOR")),
                                      "CLIEARTI", "CodigoCliente", cliente);
-        const QString descripcion = valor(QStringLiteral("Nombre.Texto"));
-        const QString cantidad = valor(QStringLiteral("Cantidad"));
-        const QString precio = valor(QStringLiteral("PrecioBruto.Importe"));
+        const QString descripcion = valor(QStringLiteral("Linea.Nombre.Texto"));
+        const QString cantidad = valor(QStringLiteral("Linea.Cantidad"));
+        const QString precio = valor(QStringLiteral("Linea.PrecioBruto.Importe"));
         if (articulo.isEmpty() && descripcion.isEmpty() && cantidad.isEmpty() && precio.isEmpty())
             return;
 
-        QVariantMap l;
-        l.insert(QStringLiteral("NumeroRegistro"), Numero);
-        l.insert(QStringLiteral("Linea"), n);
-        l.insert(QStringLiteral("CodigoCliente"), cliente);
-        l.insert(QStringLiteral("Estado"), kPendientePedido);
-        if (fecha.isValid())
-            l.insert(QStringLiteral("Fecha"), fecha);
-        PonerTexto(l, QStringLiteral("CodigoArticulo"), articulo, 30);
-        PonerTexto(l, QStringLiteral("Descripcion"), descripcion, 40);
-        PonerNumero(l, QStringLiteral("Cantidad"), cantidad, donde);
-        PonerNumero(l, QStringLiteral("Precio"), precio, donde);
-        for (int i = 1; i <= 3; ++i)
-            PonerNumero(l, QStringLiteral("Dto%1").arg(i),
-                        valor(QStringLiteral("ListDescuentosCargos.DescuentoCargo.Porcentaje"),
-                              QStringLiteral("tipo=TD|secuencia=%1").arg(i)),
-                        donde);
-        const QString impuestos = QStringLiteral("ListImpuestos.Impuesto.Porcentaje");
+        l.fill(QVariant(), kNumeroColumnasLinea);
+        l[kNumeroRegistro] = Numero;
+        l[kLinea] = n;
+        l[kCodigoCliente] = cliente;
+        l[kEstado] = kPendientePedido;
+        l[kFecha] = fecha;
+        l[kCodigoArticulo] = TextoImportado(articulo, 30);
+        l[kDescripcion] = TextoImportado(descripcion, 40);
+        numero(kCantidad, cantidad);
+        numero(kPrecio, precio);
+        for (int i = 0; i < 3; ++i)
+            numero(EColumnaLineaPedido(kDto1 + i),
+                   valor(QStringLiteral("Linea.ListDescuentosCargos.DescuentoCargo.Porcentaje"),
+                         kCondicionDtoZoveNet[i]));
+        const QString impuestos = QStringLiteral("Linea.ListImpuestos.Impuesto.Porcentaje");
         const QString iva = valor(impuestos, QStringLiteral("tipo=VAT"));
         if (iva.isEmpty()) {
-            l.insert(QStringLiteral("PorcentajeIVA"),
-                     Almacen().PorcentajeIVAVenta(cliente, articulo, modalidad));
-            l.insert(QStringLiteral("PorcentajeRgo"),
-                     Almacen().PorcentajeRgoVenta(cliente, articulo, modalidad));
+            l[kPorcentajeIVA] = Almacen().PorcentajeIVAVenta(cliente, articulo, modalidad);
+            l[kPorcentajeRgo] = Almacen().PorcentajeRgoVenta(cliente, articulo, modalidad);
         } else {
-            PonerNumero(l, QStringLiteral("PorcentajeIVA"), iva, donde);
-            PonerNumero(l, QStringLiteral("PorcentajeRgo"),
-                        valor(impuestos, QStringLiteral("tipo=RE")), donde);
+            numero(kPorcentajeIVA, iva);
+            numero(kPorcentajeRgo, valor(impuestos, QStringLiteral("tipo=RE")));
         }
         // A line without a price takes the customer's conditions for its quantity and date.
         if (precio.trimmed().isEmpty()) {
             const QVariantList condiciones =
                 Almacen()
                     .MirarEspecificacionRangoCliente(cliente, articulo, fecha.toDateTime(),
-                                                     NumeroDe(l, QStringLiteral("Cantidad")), 1)
+                                                     l[kCantidad].toDouble(), 1)
                     .toList();
-            const char* columnas[] = {"Precio", "Dto1", "Dto2", "Dto3"};
             for (int i = 0; i < condiciones.size() && i < 4; ++i)
-                l.insert(QLatin1String(columnas[i]), condiciones.at(i).toDouble());
+                l[kPrecio + i] = condiciones.at(i).toDouble();
         }
-        l.insert(QStringLiteral("Importe"),
-                 Almacen()
-                     .CalculaImporteLinea(NumeroDe(l, QStringLiteral("Cantidad")),
-                                          NumeroDe(l, QStringLiteral("Precio")),
-                                          NumeroDe(l, QStringLiteral("Dto1")),
-                                          NumeroDe(l, QStringLiteral("Dto2")),
-                                          NumeroDe(l, QStringLiteral("Dto3")), moneda)
-                     .ADouble());
+        l[kImporte] = Almacen()
+                          .CalculaImporteLinea(l[kCantidad].toDouble(), l[kPrecio].toDouble(),
+                                               l[kDto1].toDouble(), l[kDto2].toDouble(),
+                                               l[kDto3].toDouble(), moneda)
+                          .ADouble();
         const QDateTime jit = LeerFechaZoveNet(
-            valor(QStringLiteral("ListMovimientos.Movimiento.Fechas.FechaRequerida"),
+            valor(QStringLiteral("Linea.ListMovimientos.Movimiento.Fechas.FechaRequerida"),
                   QStringLiteral("tipo=ENTREGA")));
         if (jit.isValid()) {
-            l.insert(QStringLiteral("FechaEntregaJIT"), jit);
-            l.insert(QStringLiteral("FechaEntrega"), jit.addDays(-transito));
+            l[kFechaEntregaJIT] = jit;
+            l[kFechaEntrega] = jit.addDays(-transito);
         }
-        const TSqlResult r = InsertarFilaDocumentoVenta(c, QStringLiteral("LPEDIDO"), l.keys(), l);
+        const TSqlResult r = c.Execute(
+            SqlFilaPorColumnas(QStringLiteral("LPEDIDO"), kColumnasLineaPedido, l, ligados),
+            ligados);
         if (!r.ok)
             FallarImportacionZoveNet(r.error);
     }

@@ -4,6 +4,7 @@
 #include "edi/exchange/DocumentoZoveNetXML.h"
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlTypedRows.h"
 #include "purchasing/receipts/ServicioRecepciones.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 #include "stock/ReglasPendientes.h"
@@ -104,7 +105,8 @@ TValoresPorCodigoZoveNet::TValoresPorCodigoZoveNet(TSqlConnection& c, const char
 QString TValoresPorCodigoZoveNet::Valor(const QString& Codigo)
 {
     if (!m_valores) {
-        const TSqlResult r = m_conexion.Execute(m_sql, {m_dueno});
+        // Straight from the engine: a partner's codes or an order's lines, thousands of rows.
+        const TSqlResult r = ExecuteRead(m_conexion, m_sql, {m_dueno});
         if (!r.ok)
             throw std::runtime_error(r.error.toStdString());
         QHash<QString, QString> valores;

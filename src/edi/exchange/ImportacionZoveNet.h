@@ -22,6 +22,10 @@ class TSqlConnection;
 
 // The end of one line of an import's message text.
 extern const QString kFinLineaZoveNet;
+// A line's discounts by their sequence, 1 to 3 ("tipo=TD|secuencia=n"), and the columns they
+// fill ("Dto1" to "Dto3"): every line of a received order or delivery note reads them.
+extern const QString kCondicionDtoZoveNet[3];
+extern const QString kColumnaDtoZoveNet[3];
 
 // A failure that ends the import (its transaction rolled back) with its text.
 struct EImportacionZoveNet : std::runtime_error {

@@ -13,6 +13,9 @@
 #include <cmath>
 
 const QString kFinLineaZoveNet = QStringLiteral("\r\n");
+const QString kCondicionDtoZoveNet[3] = {QStringLiteral("tipo=TD|secuencia=1"), QStringLiteral("tipo=TD|secuencia=2"),
+                                         QStringLiteral("tipo=TD|secuencia=3")};
+const QString kColumnaDtoZoveNet[3] = {QStringLiteral("Dto1"), QStringLiteral("Dto2"), QStringLiteral("Dto3")};
 
 void FallarImportacionZoveNet(const QString& Texto)
 {

@@ -19,7 +19,6 @@
 #include "stock/TMDAlmacen.h"
 
 #include <algorithm>
-#include <iterator>
 #include <stdexcept>
 
 namespace
@@ -51,42 +50,13 @@ QString ElementoTexto(const QVariant& Lista, int i)
     return i < l.size() ? TextoValorRecortado(l[i]) : QString();
 }
 
-// The columns of a generated order line, in the order its values are given.
+// The columns of a generated order line, in the order its values are given (one left without a
+// value keeps its default, as a message line without a delivery date does).
 constexpr const char* kColumnasLineaGenerada[] = {
     "NumeroRegistro", "Linea",         "CodigoCliente", "CodigoArticulo", "Descripcion",    "DescripcionAmpliada",
     "Version",        "Cantidad",      "Fecha",         "Estado",         "PorcentajeIVA",  "PorcentajeRgo",
     "Precio",         "Dto1",          "Dto2",          "Dto3",           "Importe",        "SuLineaPedido",
     "Observaciones",  "FechaEntregaJIT", "FechaEntrega"};
-constexpr int kNumeroColumnasLineaGenerada = int(std::size(kColumnasLineaGenerada));
-
-// The insert of a generated order line with the columns given a value (one left without keeps
-// its default, as a message line without a delivery date does), and those values to bind. The
-// text is the same for every line of the same columns, so the connection runs the statement it
-// prepared for the first; made once a set of columns.
-const QString& SqlLineaGenerada(const QVariantList& Valores, QVariantList& Ligados)
-{
-    quint32 dadas = 0;
-    Ligados.clear();
-    for (int i = 0; i < kNumeroColumnasLineaGenerada; ++i)
-        if (Valores.value(i).isValid()) {
-            dadas |= 1u << i;
-            Ligados << Valores[i];
-        }
-    thread_local QHash<quint32, QString> textos;
-    auto it = textos.find(dadas);
-    if (it == textos.end()) {
-        QStringList columnas, marcas;
-        for (int i = 0; i < kNumeroColumnasLineaGenerada; ++i)
-            if (dadas & (1u << i)) {
-                columnas << QLatin1String(kColumnasLineaGenerada[i]);
-                marcas << QStringLiteral("?");
-            }
-        it = textos.insert(dadas, QStringLiteral("INSERT INTO LPEDIDO (%1) VALUES (%2)")
-                                      .arg(columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
-    }
-    return *it;
-}
-
 // Both engines compare article codes without regard to ASCII case; a code with other letters
 // is left to the engine's own comparison.
 bool ClaveArticuloPlegable(const QString& Codigo)
@@ -472,7 +442,7 @@ void TMDOdette::AltaLineaRegistro(const QVariantMap& Fila, int NumeroRegistro, i
                                pedida.isValid() ? QVariant(pedida) : QVariant(),
                                salida.isValid() ? QVariant(salida) : QVariant()};
     QVariantList ligados;
-    const QString& sql = SqlLineaGenerada(valores, ligados);
+    const QString& sql = SqlFilaPorColumnas(QStringLiteral("LPEDIDO"), kColumnasLineaGenerada, valores, ligados);
     const TSqlResult r = c.Execute(sql, ligados);
     if (!r.ok)
         throw std::runtime_error(("Error grabando la linea " + QString::number(LineaRegistro) + " del pedido " +

@@ -10,6 +10,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
+#include "platform/db/SqlTypedRows.h"
 
 #include <QHash>
 #include <QPair>
@@ -93,7 +94,8 @@ bool TMDCompras::ModificarAsientoRegistroEntrada(int NumeroRegistro, int ElEjerc
         }
 
     // The lines not on a posted invoice, with their article's purchase account.
-    const TSqlResult lineas = con.Execute(
+    // Straight from the engine: a receipt of thousands of lines is read here whole.
+    const TSqlResult lineas = ExecuteRead(con,
         QStringLiteral("SELECT A.CodigoArticulo, A.Importe, R.CuentaCompras FROM LENTRADA A "
                        "LEFT OUTER JOIN FACTURAC F ON A.CodigoProveedor = F.CodigoProveedor "
                        "AND A.NumeroFactura = F.NumeroFactura "

@@ -11,6 +11,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
 #include "stock/ReglasPendientes.h"
 #include "stock/TMDAlmacen.h"
 
@@ -199,7 +200,7 @@ bool TMDCompras::ActualizarSituacionPedidos(const QList<QPair<int, int>>& Lineas
     QHash<QPair<int, int>, QVector<QVariant>> leidas;
     for (const QVariantList& trozo : TrozosLista(pedidos)) {
         const TListaLigada lista = ListaLigada(c, trozo, QStringLiteral("integer"));
-        const TSqlResult r = c.Execute(
+        const TSqlResult r = ExecuteRead(c,
             SqlLineasCompraConRecibido(TablaSinPrefijo, QStringLiteral("L.NumeroPedido") + lista.Condicion,
                                        QStringLiteral("L.Estado")),
             lista.Valores);

@@ -154,13 +154,10 @@ namespace
 {
 // The stock movement of a receipt line: the entry ("EC") or the return ("SDC") of its quantity in
 // the purchase unit it moves, both prices in the base currency by the one conversion rule.
-TMDAlmacen::TMovimientoLista
-MovimientoAlmacenEntrada(TMDAlmacen& almacen, const TMDCompras::TMovimientoRegistroEntrada& d)
+TMDAlmacen::TMovimientoLista MovimientoAlmacenEntrada(TMDAlmacen& almacen,
+                                                      const TMDCompras::TMovimientoRegistroEntrada& d,
+                                                      bool alternativa)
 {
-    const bool alternativa =
-        d.UnidadAlternativa
-            ? *d.UnidadAlternativa
-            : almacen.TieneUnidadAlternativa(d.CodigoArticulo, QStringLiteral("Compra"));
     const double cantidad = alternativa ? d.Cantidad2 : d.Cantidad;
     const TImporte importe = TImporte::DeDouble(ModuloDatos->ValorAlCambio(d.Importe.ADouble(), d.Cambio));
     TImporte precio;
@@ -193,6 +190,14 @@ MovimientoAlmacenEntrada(TMDAlmacen& almacen, const TMDCompras::TMovimientoRegis
     return m;
 }
 
+// Whether a line's article moves its alternative purchase unit: as the caller read it, else
+// asked of the stock module.
+bool UnidadAlternativaEntrada(TMDAlmacen& almacen, const TMDCompras::TMovimientoRegistroEntrada& d)
+{
+    return d.UnidadAlternativa ? *d.UnidadAlternativa
+                               : almacen.TieneUnidadAlternativa(d.CodigoArticulo, QStringLiteral("Compra"));
+}
+
 QString OpcionesMovimientoEntrada(const QString& Opciones)
 {
     return Opciones.contains(QLatin1String("SinRegeneracion")) ? QStringLiteral("SinRegeneracion")
@@ -209,7 +214,7 @@ QString TMDCompras::InsertarMovimientoLineaEntrada(const TMovimientoRegistroEntr
     TMDAlmacen* almacen = MDAlmacen();
     if (!almacen || !ModuloDatos)
         return ErrorMovimientoCompra(QStringLiteral("el módulo de almacén no está disponible"));
-    const TMDAlmacen::TMovimientoLista m = MovimientoAlmacenEntrada(*almacen, d);
+    const TMDAlmacen::TMovimientoLista m = MovimientoAlmacenEntrada(*almacen, d, UnidadAlternativaEntrada(*almacen, d));
     QString error;
     if (!almacen->InsertarMovimiento(m.CodigoArticulo, m.Fecha, m.Hora, m.TipoMovimiento,
                                      m.CodigoCuenta, m.CodigoAlmacen, m.Cantidad, m.Precio,
@@ -232,11 +237,20 @@ QString TMDCompras::InsertarMovimientosLineasEntrada(const QList<TMovimientoRegi
     TMDAlmacen* almacen = MDAlmacen();
     if (!almacen || !ModuloDatos)
         return ErrorMovimientoCompra(QStringLiteral("el módulo de almacén no está disponible"));
+    // The purchase unit of the articles the caller has not read, read together: asked line by
+    // line it was a statement a line.
+    QStringList sinLeer;
+    for (const TMovimientoRegistroEntrada& d : Datos)
+        if (!d.UnidadAlternativa && !SinStockRecepcion(d.CodigoArticulo))
+            sinLeer << d.CodigoArticulo;
+    const QHash<QString, bool> alternativas = almacen->TienenUnidadAlternativa(sinLeer, QStringLiteral("Compra"));
     QList<TMDAlmacen::TMovimientoLista> movimientos;
     QVector<int> posiciones;
     for (int i = 0; i < Datos.size(); ++i)
         if (!SinStockRecepcion(Datos[i].CodigoArticulo)) {
-            movimientos << MovimientoAlmacenEntrada(*almacen, Datos[i]);
+            const TMovimientoRegistroEntrada& d = Datos[i];
+            movimientos << MovimientoAlmacenEntrada(
+                *almacen, d, d.UnidadAlternativa ? *d.UnidadAlternativa : alternativas.value(d.CodigoArticulo));
             posiciones << i;
         }
     QString error;

@@ -5,6 +5,8 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
@@ -114,6 +116,34 @@ TSqlResult InsertarFilaDocumentoVenta(TSqlConnection& c, const QString& Tabla, c
         marcas << QStringLiteral("?");
     return c.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla, columnas.join(','), marcas.join(',')),
                      valores);
+}
+
+const QString& SqlFilaPorColumnas(const QString& Tabla, std::span<const char* const> Columnas,
+                                  const QVariantList& Valores, QVariantList& Ligados)
+{
+    Q_ASSERT(Columnas.size() <= 32);
+    quint32 dadas = 0;
+    Ligados.clear();
+    for (int i = 0; i < int(Columnas.size()); ++i)
+        if (i < Valores.size() && Valores[i].isValid()) {
+            dadas |= 1u << i;
+            Ligados << Valores[i];
+        }
+    thread_local QHash<std::pair<quintptr, quint32>, QString> textos;
+    const std::pair<quintptr, quint32> clave{quintptr(Columnas.data()), dadas};
+    auto it = textos.find(clave);
+    if (it == textos.end()) {
+        QStringList columnas, marcas;
+        for (int i = 0; i < int(Columnas.size()); ++i)
+            if (dadas & (1u << i)) {
+                columnas << QLatin1String(Columnas[i]);
+                marcas << QStringLiteral("?");
+            }
+        it = textos.insert(clave, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(Tabla, columnas.join(QStringLiteral(", ")),
+                                           marcas.join(QStringLiteral(", "))));
+    }
+    return *it;
 }
 
 bool EscribirFilaDocumentoVenta(TSqlConnection& c, const QString& Tabla, const QStringList& Columnas,

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <span>
 
 class TSqlConnection;
 class TXOQDatabase;
@@ -29,6 +30,13 @@ QString TextoDocumentoVenta(const QVariantMap& Fila, const QString& Campo);
 // out); the engine's answer, so that a caller may tell a taken key from another failure.
 TSqlResult InsertarFilaDocumentoVenta(TSqlConnection& c, const QString& Tabla, const QStringList& Columnas,
                                       const QVariantMap& Fila);
+// The insert of a row of `Tabla` whose values come by place, one for each of `Columnas`: a column
+// whose value is invalid is left out (it keeps its default), and `Ligados` gets the values given,
+// in their order. The text is the same for every row given the same columns, so the connection
+// runs the statement it prepared for the first; it is made once for each set of columns given.
+// A table of columns (at most 32) serves one table.
+const QString& SqlFilaPorColumnas(const QString& Tabla, std::span<const char* const> Columnas,
+                                  const QVariantList& Valores, QVariantList& Ligados);
 // Inserts (Nueva) or updates the row of `Tabla` by its key columns with the values the map
 // holds of `Columnas` (absent ones are left out; an update leaves the key alone).
 bool EscribirFilaDocumentoVenta(TSqlConnection& c, const QString& Tabla, const QStringList& Columnas,

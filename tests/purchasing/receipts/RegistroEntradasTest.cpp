@@ -113,6 +113,52 @@ TEST_P(RegistroEntradas, PrecioEnUnidadAlternativa)
     EXPECT_EQ(Filas("SELECT TipoMovimiento, Cantidad, Precio FROM MOVIMTO"), "EC,8,5");
 }
 
+// Lines stored together move each article in its own purchase unit, as each line stored alone
+// does, and the units are read once for the list, whatever its length.
+TEST_P(RegistroEntradas, LineasJuntasEnSuUnidadDeCompra)
+{
+    Ejecutar("UPDATE ARTICULO SET UnidadAlternativaCompra = 'CAJA' WHERE Codigo = 'B'");
+    const auto lineas = [&](int n, int cuantas) {
+        QList<TLineaEntrada> l;
+        for (int i = 1; i <= cuantas; ++i) {
+            l << Linea(n, i % 2 ? "A" : "B", 10, 4);
+            l.last().Linea = i;
+            l.last().Cantidad2 = i % 2 ? 3 : 8;
+        }
+        return l;
+    };
+    const auto movimientos = [&](int n) {
+        return Filas("SELECT TipoMovimiento, CodigoArticulo, Cantidad, Precio, Importe FROM MOVIMTO "
+                     "WHERE NumeroDocumento = ? ORDER BY LineaDocumento",
+                     {n});
+    };
+    const struct {
+        const char* enUnidadAlternativa;
+        const char* esperados;
+    } casos[] = {{"NO", "EC,A,10,4,40\nEC,B,10,4,40"}, {"SI", "EC,A,10,4,40\nEC,B,8,5,40"}};
+    for (const auto& c : casos) {
+        Ejecutar("UPDATE PARAGENE SET CantidadUdAltCompra = ? WHERE IdRegistro = 1", {c.enUnidadAlternativa});
+        modulo->ParamGeneralesAfterPost();
+        const int solas = NuevaEntrada();
+        for (TLineaEntrada& l : lineas(solas, 2))
+            ASSERT_GT(Grabar(l), 0) << qPrintable(ultimoError);
+        QString error;
+        const int juntas = NuevaEntrada();
+        QList<TLineaEntrada> dos = lineas(juntas, 2);
+        qint64 antes = Empresa().StatementCount();
+        ASSERT_TRUE(servicio->GrabarLineasNuevas(dos, {}, error)) << qPrintable(error);
+        const qint64 sentenciasDos = Empresa().StatementCount() - antes;
+        EXPECT_EQ(movimientos(juntas), QString(c.esperados)) << c.enUnidadAlternativa;
+        EXPECT_EQ(movimientos(juntas), movimientos(solas)) << c.enUnidadAlternativa;
+        const int seis = NuevaEntrada();
+        QList<TLineaEntrada> muchas = lineas(seis, 6);
+        antes = Empresa().StatementCount();
+        ASSERT_TRUE(servicio->GrabarLineasNuevas(muchas, {}, error)) << qPrintable(error);
+        EXPECT_EQ(Empresa().StatementCount() - antes, sentenciasDos) << c.enUnidadAlternativa;
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = ?", {seis}), 6);
+    }
+}
+
 TEST_P(RegistroEntradas, EditarReemplazaElMovimiento)
 {
     const int n = NuevaEntrada();
