@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QMutex>
 
+#include <cstring>
+
 namespace
 {
 // The session tables this program made, by the connection, its server session, database and
@@ -193,3 +195,23 @@ QVariantMap FilaPorNombre(const TSqlResult& r, int i, const QStringList& Nombres
 }
 
 QVariantMap FilaPorNombre(const TSqlResult& r, int i) { return FilaPorNombre(r, i, NombresFila(r)); }
+
+int TColumnasRespuesta::Columna(const char* Nombre) const
+{
+    const QByteArray clave = QByteArray::fromRawData(Nombre, qsizetype(std::strlen(Nombre)));
+    const auto it = m_indice.constFind(clave);
+    if (it != m_indice.constEnd())
+        return *it;
+    int c = -1;
+    for (int i = 0; i < m_respuesta.columns.size() && c < 0; ++i)
+        if (m_respuesta.columns[i].name.compare(QLatin1String(Nombre), Qt::CaseInsensitive) == 0)
+            c = i;
+    m_indice.insert(QByteArray(Nombre), c);
+    return c;
+}
+
+QVariant ValorFila(const TFilaEnRespuesta& f, const char* Nombre)
+{
+    const int c = f.Columnas->Columna(Nombre);
+    return c < 0 ? QVariant() : f.Columnas->Respuesta().rows[f.Fila][c];
+}

@@ -6,7 +6,9 @@
 
 #include "platform/db/SqlListas.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 
 #include <QString>
 #include <QStringList>
@@ -106,6 +108,32 @@ QVariantMap FilaPorNombre(const TSqlResult& r, int i);
 // The same with the answer's upper-cased names worked out once (NombresFila) for all its rows.
 QStringList NombresFila(const TSqlResult& r);
 QVariantMap FilaPorNombre(const TSqlResult& r, int i, const QStringList& Nombres);
+
+// The columns of an answer by name, whatever case the engine answers them in, each found once
+// per name and answer: a listing reading tens of columns of thousands of rows neither copies a
+// row into a map by name nor upper-cases a name for every value it reads.
+class TColumnasRespuesta
+{
+public:
+    explicit TColumnasRespuesta(const TSqlResult& Respuesta) : m_respuesta(Respuesta) {}
+    // The place of the first column of that name, -1 when the answer has none.
+    int Columna(const char* Nombre) const;
+    const TSqlResult& Respuesta() const { return m_respuesta; }
+
+private:
+    const TSqlResult& m_respuesta;
+    mutable QHash<QByteArray, int> m_indice;
+};
+
+// A row of such an answer read where it stands; the answer and its columns must outlive it.
+struct TFilaEnRespuesta
+{
+    const TColumnasRespuesta* Columnas = nullptr;
+    int Fila = 0;
+};
+// Its value of a column by name (none when the answer has no such column), as a row by name
+// answers it.
+QVariant ValorFila(const TFilaEnRespuesta& f, const char* Nombre);
 
 // The values of such a row by column name.
 inline QVariant ValorFila(const QVariantMap& m, const char* Nombre)

@@ -208,19 +208,22 @@ bool TConfirmacionPedidos::Leer(const TSeleccionConfirmacion& s, TFilasConfirmac
     }
     RecordarCodigosCliente(lineas);
 
+    // The rows are read where they stand, each column found once per answer: a copy of every
+    // row into a map by name cost more than reading the answers.
+    const TColumnasRespuesta columnasPedidos(pedidos), columnasLineas(lineas);
     int l = 0;
     for (int i = 0; i < pedidos.rows.size(); ++i) {
         if (Cancelado && Cancelado()) {
             Filas = {};
             return false;
         }
-        const QVariantMap p = FilaPorNombre(pedidos, i);
+        const TFilaEnRespuesta p{&columnasPedidos, i};
         Filas.Cabeceras << Cabecera(p, separador, s);
         const qint64 numero = ValorFila(p, "NumeroRegistro").toLongLong();
         // Both answers come in order number: the lines of this order follow each other.
         int contador = 1;
         for (; l < lineas.rows.size(); ++l) {
-            const QVariantMap fila = FilaPorNombre(lineas, l);
+            const TFilaEnRespuesta fila{&columnasLineas, l};
             const qint64 suyo = ValorFila(fila, "NumeroRegistro").toLongLong();
             if (suyo > numero)
                 break;
@@ -231,7 +234,7 @@ bool TConfirmacionPedidos::Leer(const TSeleccionConfirmacion& s, TFilasConfirmac
     return true;
 }
 
-QVariantMap TConfirmacionPedidos::Cabecera(const QVariantMap& p, const QString& Separador,
+QVariantMap TConfirmacionPedidos::Cabecera(const TFilaEnRespuesta& p, const QString& Separador,
                                            const TSeleccionConfirmacion& s) const
 {
     QVariantMap c;
@@ -302,7 +305,7 @@ QVariantMap TConfirmacionPedidos::Cabecera(const QVariantMap& p, const QString& 
     return c;
 }
 
-QVariantMap TConfirmacionPedidos::Linea(const QVariantMap& l, int Contador, const QString& CfgDescripcion,
+QVariantMap TConfirmacionPedidos::Linea(const TFilaEnRespuesta& l, int Contador, const QString& CfgDescripcion,
                                         const TSeleccionConfirmacion& s)
 {
     QVariantMap r;

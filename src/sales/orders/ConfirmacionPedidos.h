@@ -16,6 +16,7 @@
 
 class TMDAlmacen;
 class TSqlConnection;
+struct TFilaEnRespuesta;
 struct TSqlResult;
 
 // What the confirmation lists: the ranges and the window's options.
@@ -70,8 +71,8 @@ public:
     static QString Descripcion(const QString& CfgDescripcion, const QString& Descripcion, const QString& Ampliada);
 
 private:
-    QVariantMap Cabecera(const QVariantMap& p, const QString& Separador, const TSeleccionConfirmacion& s) const;
-    QVariantMap Linea(const QVariantMap& l, int Contador, const QString& CfgDescripcion,
+    QVariantMap Cabecera(const TFilaEnRespuesta& p, const QString& Separador, const TSeleccionConfirmacion& s) const;
+    QVariantMap Linea(const TFilaEnRespuesta& l, int Contador, const QString& CfgDescripcion,
                       const TSeleccionConfirmacion& s);
     QPair<QString, QString> CodigosCliente(int Cliente, const QString& Articulo);
     void RecordarCodigosCliente(const TSqlResult& Lineas);

@@ -16,44 +16,6 @@
 #include <QDateTime>
 #include <QSet>
 
-#include <cstring>
-
-// The columns of an answer by name, whatever case the engine answers them in, found once per
-// name and answer: the print reads tens of columns of thousands of rows.
-struct TColumnasImpresionOferta
-{
-    explicit TColumnasImpresionOferta(const TSqlResult& r) : Resultado(r) {}
-    int Columna(const char* Nombre) const
-    {
-        const QByteArray clave = QByteArray::fromRawData(Nombre, qsizetype(std::strlen(Nombre)));
-        auto it = Indice.constFind(clave);
-        if (it != Indice.constEnd())
-            return *it;
-        int c = -1;
-        for (int i = 0; i < Resultado.columns.size() && c < 0; ++i)
-            if (Resultado.columns[i].name.compare(QLatin1String(Nombre), Qt::CaseInsensitive) == 0)
-                c = i;
-        Indice.insert(QByteArray(Nombre), c);
-        return c;
-    }
-    const TSqlResult& Resultado;
-    mutable QHash<QByteArray, int> Indice;
-};
-
-struct TFilaImpresionOferta
-{
-    const TColumnasImpresionOferta* Columnas = nullptr;
-    int Fila = 0;
-    QVariant Valor(const char* Nombre) const
-    {
-        const int c = Columnas->Columna(Nombre);
-        return c < 0 ? QVariant() : Columnas->Resultado.rows[Fila][c];
-    }
-};
-
-// The listing's row readers (TextoFila, NumeroFila...) read these rows as they read maps.
-QVariant ValorFila(const TFilaImpresionOferta& f, const char* Nombre) { return f.Valor(Nombre); }
-
 namespace
 {
 // The header table, one row per quote. AbreviaturaMoneda is as long as the currency's own
@@ -259,14 +221,14 @@ bool TImpresionOferta::Leer(const TSeleccionListadoOferta& s, TFilasListadoOfert
     // The headers first: whether each quote is valued and prints its routings' costs decides
     // what its lines need.
     QHash<qint64, QPair<bool, bool>> opciones;
-    const TColumnasImpresionOferta columnasOfertas(ofertas);
+    const TColumnasRespuesta columnasOfertas(ofertas);
     for (int i = 0; i < ofertas.rows.size(); ++i) {
         if (Cancelado && Cancelado()) {
             Filas = {};
             return false;
         }
         bool valorada = false, detallar = false;
-        const TFilaImpresionOferta q{&columnasOfertas, i};
+        const TFilaEnRespuesta q{&columnasOfertas, i};
         Filas.Cabeceras << Cabecera(q, separador, s, valorada, detallar);
         opciones.insert(ValorFila(q, "NumeroOferta").toLongLong(), {valorada, detallar});
     }
@@ -284,14 +246,14 @@ bool TImpresionOferta::Leer(const TSeleccionListadoOferta& s, TFilasListadoOfert
         Error = lineas.error;
         return false;
     }
-    const TColumnasImpresionOferta columnasLineas(lineas);
-    QList<TFilaImpresionOferta> filasLineas;
+    const TColumnasRespuesta columnasLineas(lineas);
+    QList<TFilaEnRespuesta> filasLineas;
     filasLineas.reserve(lineas.rows.size());
     QSet<QPair<int, QString>> vistos;
     QList<QPair<int, QString>> pares;
     for (int i = 0; i < lineas.rows.size(); ++i) {
-        filasLineas << TFilaImpresionOferta{&columnasLineas, i};
-        const TFilaImpresionOferta& l = filasLineas.last();
+        filasLineas << TFilaEnRespuesta{&columnasLineas, i};
+        const TFilaEnRespuesta& l = filasLineas.last();
         const auto par = qMakePair(ValorFila(l, "X_Cliente").toInt(), TextoFila(l, "CodigoArticulo"));
         if (!NuloFila(l, "X_Articulo") && !vistos.contains(par)) {
             vistos.insert(par);
@@ -371,7 +333,7 @@ bool TImpresionOferta::LeerRutas(const TSeleccionListadoOferta& s, const QHash<q
                               documentos, d.Componentes, Error));
 }
 
-QVariantMap TImpresionOferta::Cabecera(const TFilaImpresionOferta& q, const QString& Separador,
+QVariantMap TImpresionOferta::Cabecera(const TFilaEnRespuesta& q, const QString& Separador,
                                        const TSeleccionListadoOferta& s, bool& Valorada, bool& DetallarRuta) const
 {
     QVariantMap c;
@@ -445,7 +407,7 @@ QVariantMap TImpresionOferta::Cabecera(const TFilaImpresionOferta& q, const QStr
     return c;
 }
 
-bool TImpresionOferta::TieneRutaPropia(const TFilaImpresionOferta& l, const TDesglose& d)
+bool TImpresionOferta::TieneRutaPropia(const TFilaEnRespuesta& l, const TDesglose& d)
 {
     const QList<QVariantMap> cabeceras = d.Cabeceras.value(DocumentoLineaOferta(l));
     if (cabeceras.isEmpty())
@@ -464,18 +426,18 @@ bool TImpresionOferta::TieneRutaPropia(const TFilaImpresionOferta& l, const TDes
     return false;
 }
 
-void TImpresionOferta::Lineas(const QList<TFilaImpresionOferta>& Origen, const TDesglose& d, const QString& CfgDescripcion,
+void TImpresionOferta::Lineas(const QList<TFilaEnRespuesta>& Origen, const TDesglose& d, const QString& CfgDescripcion,
                               bool Valorada, bool DetallarRuta, const TSeleccionListadoOferta&,
                               QList<QVariantMap>& Destino)
 {
     int contador = 1;
-    const auto fila = [&](const TFilaImpresionOferta& l) {
+    const auto fila = [&](const TFilaEnRespuesta& l) {
         QVariantMap r{{QStringLiteral("NumeroOferta"), EnteroFila(l, "NumeroOferta")},
                       {QStringLiteral("Linea"), contador++},
                       {QStringLiteral("LineaMemo"), 0}};
         return r;
     };
-    for (const TFilaImpresionOferta& l : Origen) {
+    for (const TFilaEnRespuesta& l : Origen) {
         QVariantMap r = fila(l);
         r[QStringLiteral("LineaOferta")] = r[QStringLiteral("LineaRegistro")] = EnteroFila(l, "Linea");
         for (const char* n : {"CodigoArticulo", "DescripcionAmpliada", "Estado", "Version"})

@@ -17,7 +17,7 @@
 class TMDAlmacen;
 class TSqlConnection;
 struct TColumnaLista;
-struct TFilaImpresionOferta;
+struct TFilaEnRespuesta;
 
 // What the quote document lists: the ranges and the window's options.
 struct TSeleccionListadoOferta
@@ -71,11 +71,11 @@ public:
 
 private:
     struct TDesglose;
-    QVariantMap Cabecera(const TFilaImpresionOferta& q, const QString& Separador, const TSeleccionListadoOferta& s,
+    QVariantMap Cabecera(const TFilaEnRespuesta& q, const QString& Separador, const TSeleccionListadoOferta& s,
                          bool& Valorada, bool& DetallarRuta) const;
-    void Lineas(const QList<TFilaImpresionOferta>& Lineas, const TDesglose& Desglose, const QString& CfgDescripcion,
+    void Lineas(const QList<TFilaEnRespuesta>& Lineas, const TDesglose& Desglose, const QString& CfgDescripcion,
                 bool Valorada, bool DetallarRuta, const TSeleccionListadoOferta& s, QList<QVariantMap>& Destino);
-    bool TieneRutaPropia(const TFilaImpresionOferta& Linea, const TDesglose& Desglose);
+    bool TieneRutaPropia(const TFilaEnRespuesta& Linea, const TDesglose& Desglose);
     bool LeerRutas(const TSeleccionListadoOferta& s, const QHash<qint64, QPair<bool, bool>>& Opciones,
                    TDesglose& Desglose, QString& Error);
 
