@@ -149,6 +149,15 @@ protected:
         }
         return numero;
     }
+    // The fixture's delivery note received (document 821) and imported once: its receipt's number.
+    int AlbaranImportado()
+    {
+        QFile f(Archivo());
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        Documentos({{821, f.readAll(), true}});
+        return Importar(Fila(821, "B20999888"), "Albaran");
+    }
     bool Mostrado(const QString& texto) const
     {
         for (const auto& e : sink.Shown())
@@ -398,16 +407,13 @@ TEST_P(ImportacionRecibidoZoveNet, QuotesReceivedAgainAreNewAndTakeOnlyTheirOwnA
 // opens, and whatever the owner and the importer tell is shown after it has ended.
 TEST_P(ImportacionRecibidoZoveNet, NothingAskedOrShownWhileTheReplacementIsOpen)
 {
-    QFile f(Archivo());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    Documentos({{821, f.readAll(), true}});
-    const int numero = Importar(Fila(821, "B20999888"), "Albaran");
+    const int numero = AlbaranImportado();
     ASSERT_NE(numero, 0);
 
     ParametroAlmacen("ControlAlmacenes", "SI");
     TTransaccionAnotada anotado(odette->Database(), &sink, QVariantList{"AL2"});
-    const QList<bool>& abiertas =
-        anotado.Abiertas; // the transaction open at each search or message
+    // Whether the transaction was open at each search or message.
+    const QList<bool>& abiertas = anotado.Abiertas;
     const auto importar = [&](const std::function<void(int)>& punto) {
         anotado.Clear();
         anotado.Script({"SI"});
@@ -434,10 +440,7 @@ TEST_P(ImportacionRecibidoZoveNet, NothingAskedOrShownWhileTheReplacementIsOpen)
 // earlier receipt stays. Nothing is asked or shown while the transaction is open.
 TEST_P(ImportacionRecibidoZoveNet, AllWarehouseSearchesCancelled)
 {
-    QFile f(Archivo());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    Documentos({{821, f.readAll(), true}});
-    const int numero = Importar(Fila(821, "B20999888"), "Albaran");
+    const int numero = AlbaranImportado();
     ASSERT_NE(numero, 0);
     const auto recepcion = [this] {
         return Filas("SELECT E.NumeroRegistro, L.Linea, L.CodigoAlmacenEntrada, M.CodigoAlmacen "
