@@ -147,7 +147,12 @@ std::optional<QStringList> TIntercambioOdette::AlmacenesAlbaranRecibido(const QS
     if (!(UBL ? LeerAlbaranUBLZoveNet(FicheroZoveNetXML, 0, e, lineas, Mensajes)
               : LeerAlbaranZoveNet(FicheroZoveNetXML, 0, e, lineas, Mensajes)))
         return std::nullopt;
-    ElegirAlmacenesEntrada(lineas, nullptr);
+    try {
+        ElegirAlmacenesEntrada(lineas, nullptr);
+    } catch (const std::exception& x) {
+        Mensajes += QString::fromStdString(x.what()) + kFinLineaZoveNet;
+        return std::nullopt;
+    }
     QStringList almacenes;
     for (const TLineaEntrada& l : lineas)
         almacenes << l.CodigoAlmacenEntrada;
@@ -237,6 +242,19 @@ void TIntercambioOdette::ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas, co
             almacen = elegido.first().toString().left(8);
         l.CodigoAlmacenEntrada = almacen;
     }
+    // A line still without one (its search and every one before it cancelled) goes into the
+    // default entry warehouse when its movement is stored. With no default, the stock module
+    // would ask for the warehouse inside the receipt's transaction: the import stops here.
+    if (!Almacen().Parametros().AlmacenEntrada.isEmpty())
+        return;
+    for (int i = 0; i < Lineas.size(); ++i)
+        if (Lineas[i].CodigoAlmacenEntrada.isEmpty() && !Lineas[i].CodigoArticulo.isEmpty())
+            FallarImportacionZoveNet(
+                QStringLiteral(
+                    "¡La línea %1 (artículo %2) no tiene el almacén de entrada asignado y no hay "
+                    "almacén de entrada por defecto!")
+                    .arg(i + 1)
+                    .arg(Lineas[i].CodigoArticulo));
 }
 
 // The note's lines stored as a list (their movements, lines and movement records written

@@ -28,7 +28,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QRadioButton>
-#include <QScopeGuard>
 
 namespace
 {
@@ -45,6 +44,39 @@ QByteArray PedidoRecibido(const QByteArray& Referencia, const QByteArray& Descri
            Descripcion + "</Texto></Nombre><Cantidad>3</Cantidad><PrecioBruto><Importe>2</Importe></PrecioBruto>"
                          "</Linea></ListLineas></Pedido>";
 }
+
+// While it lives, every record search answers `Respuesta` and every message goes to it, and
+// each notes whether the database's transaction was open at that moment.
+class TTransaccionAnotada : public THeadlessMessageSink
+{
+public:
+    TTransaccionAnotada(TXOQDatabase* Db, TMessageSink* Anterior, const QVariant& Respuesta)
+        : m_db(Db)
+        , m_anterior(Anterior)
+    {
+        TMensajeria::Instance().SetSink(this);
+        InteraccionDatos().BuscarRegistro = [this, Respuesta](const QString&, const QString&) {
+            Abiertas << m_db->InTransaction();
+            return Respuesta;
+        };
+    }
+    ~TTransaccionAnotada() override
+    {
+        TMensajeria::Instance().SetSink(m_anterior);
+        InteraccionDatos().BuscarRegistro = nullptr;
+    }
+    QString Show(const QString& kind, const QString& text, const QString& defaultAnswer,
+                 bool masked) override
+    {
+        Abiertas << m_db->InTransaction();
+        return THeadlessMessageSink::Show(kind, text, defaultAnswer, masked);
+    }
+    QList<bool> Abiertas;
+
+private:
+    TXOQDatabase* m_db;
+    TMessageSink* m_anterior;
+};
 } // namespace
 
 class ImportacionRecibidoZoveNet : public TConPlataformaZoveNet<RecepcionZoveNetTest>
@@ -116,6 +148,15 @@ protected:
             EXPECT_EQ(destino.Clave, QVariantList{numero});
         }
         return numero;
+    }
+    // The fixture's delivery note received (document 821) and imported once: its receipt's number.
+    int AlbaranImportado()
+    {
+        QFile f(Archivo());
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        Documentos({{821, f.readAll(), true}});
+        return Importar(Fila(821, "B20999888"), "Albaran");
     }
     bool Mostrado(const QString& texto) const
     {
@@ -366,33 +407,13 @@ TEST_P(ImportacionRecibidoZoveNet, QuotesReceivedAgainAreNewAndTakeOnlyTheirOwnA
 // opens, and whatever the owner and the importer tell is shown after it has ended.
 TEST_P(ImportacionRecibidoZoveNet, NothingAskedOrShownWhileTheReplacementIsOpen)
 {
-    QFile f(Archivo());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    Documentos({{821, f.readAll(), true}});
-    const int numero = Importar(Fila(821, "B20999888"), "Albaran");
+    const int numero = AlbaranImportado();
     ASSERT_NE(numero, 0);
 
     ParametroAlmacen("ControlAlmacenes", "SI");
-    QList<bool> abiertas; // whether the transaction was open at each search or message
-    const auto abierta = [this] { return odette->Database()->InTransaction(); };
-    InteraccionDatos().BuscarRegistro = [&](const QString&, const QString&) {
-        abiertas << abierta();
-        return QVariant(QVariantList{"AL2"});
-    };
-    struct TSinkAnotado : THeadlessMessageSink {
-        std::function<void()> Anotar;
-        QString Show(const QString& kind, const QString& text, const QString& defaultAnswer, bool masked) override
-        {
-            Anotar();
-            return THeadlessMessageSink::Show(kind, text, defaultAnswer, masked);
-        }
-    } anotado;
-    anotado.Anotar = [&] { abiertas << abierta(); };
-    TMensajeria::Instance().SetSink(&anotado);
-    const auto restaurar = qScopeGuard([this] {
-        TMensajeria::Instance().SetSink(&sink);
-        InteraccionDatos().BuscarRegistro = nullptr;
-    });
+    TTransaccionAnotada anotado(odette->Database(), &sink, QVariantList{"AL2"});
+    // Whether the transaction was open at each search or message.
+    const QList<bool>& abiertas = anotado.Abiertas;
     const auto importar = [&](const std::function<void(int)>& punto) {
         anotado.Clear();
         anotado.Script({"SI"});
@@ -412,6 +433,61 @@ TEST_P(ImportacionRecibidoZoveNet, NothingAskedOrShownWhileTheReplacementIsOpen)
     EXPECT_GE(abiertas.size(), 6); // two lines searched and at least one message, twice
     EXPECT_FALSE(abiertas.contains(true));
     EXPECT_EQ(Filas("SELECT CodigoAlmacenEntrada FROM LENTRADA ORDER BY Linea"), "AL2 AL2");
+}
+
+// Every warehouse search cancelled: the lines go into the default entry warehouse, as a receipt
+// line without one does; with no default the import stops before the replacement opens, and the
+// earlier receipt stays. Nothing is asked or shown while the transaction is open.
+TEST_P(ImportacionRecibidoZoveNet, AllWarehouseSearchesCancelled)
+{
+    const int numero = AlbaranImportado();
+    ASSERT_NE(numero, 0);
+    const auto recepcion = [this] {
+        return Filas("SELECT E.NumeroRegistro, L.Linea, L.CodigoAlmacenEntrada, M.CodigoAlmacen "
+                     "FROM ENTRADA E "
+                     "JOIN LENTRADA L ON L.NumeroRegistro = E.NumeroRegistro "
+                     "LEFT JOIN MOVIMTO M ON M.Numero = L.NumeroMovimiento ORDER BY "
+                     "E.NumeroRegistro, L.Linea");
+    };
+    const QString antes = recepcion();
+
+    ParametroAlmacen("ControlAlmacenes", "SI");
+    TTransaccionAnotada anotado(odette->Database(), &sink, QVariant()); // every search cancelled
+    QList<bool>& abiertas = anotado.Abiertas;
+    const struct {
+        const char* PorDefecto;
+        bool Importada;
+        const char* Mensaje;
+    } casos[] = {
+        {"", false, "¡La línea 1 (artículo "},
+        {"AL7", true, "¿Desea"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.PorDefecto);
+        ParametroAlmacen("AlmacenEntrada", c.PorDefecto);
+        abiertas.clear();
+        anotado.Clear();
+        // The replacement's question, then an answer to any warehouse asked for while writing.
+        anotado.Script({"SI", "AL9", "AL9"});
+        TImportacionRecibidoZoveNet importacion(*bandeja, *intercambio, *odette);
+        TDestinoRecibidoZoveNet destino;
+        const int importada = importacion.Importar(Fila(821, "B20999888"), "Albaran", destino);
+        EXPECT_EQ(importada != 0, c.Importada);
+        bool mostrado = false;
+        for (const auto& m : anotado.Shown())
+            mostrado = mostrado || m.text.contains(QString::fromUtf8(c.Mensaje));
+        EXPECT_TRUE(mostrado);
+        EXPECT_EQ(abiertas.count(false), 2 + anotado.Shown().size()) << abiertas.size();
+        EXPECT_FALSE(abiertas.contains(true));
+        if (!c.Importada) {
+            EXPECT_EQ(recepcion(), antes);
+            continue;
+        }
+        EXPECT_EQ(importada, numero);
+        EXPECT_EQ(Filas("SELECT CodigoAlmacenEntrada, M.CodigoAlmacen FROM LENTRADA L "
+                        "JOIN MOVIMTO M ON M.Numero = L.NumeroMovimiento ORDER BY L.Linea"),
+                  ",AL7 ,AL7");
+    }
 }
 
 // The window's command over the same company and platform.
