@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
+#include <tuple>
 
 
 namespace
@@ -103,46 +106,99 @@ bool EscribirSaldos(TSqlConnection& c, const QString& Saldo, int Ejercicio, cons
     return true;
 }
 
-// The detail rows of SALDO rewritten from the journal summed in this process, on an engine
-// that runs in it: its lines (Lineas: account, month of the exercise or -1 outside it, debit,
-// credit) read in one pass in whatever order the engine finds them and summed by account as
-// they come, with no sort of the lines by account and month (which made the engine's grouping
-// several times the read of the lines), then each row of Filas written by its key: the sums of
-// its code, or zeros. The amounts are summed exactly (TImporte), so the order of the lines
-// does not change a sum.
-bool RegenerarCuentasEnProceso(TSqlConnection& c, const QString& Saldo, int Ejercicio, const QString& Lineas,
-                               const QVariantList& ValoresLineas, const QString& Filas,
-                               const QVariantList& ValoresFilas)
+// A line's month of the exercise (1-12; 0 for a line of the exercise outside the twelve
+// months), -1 for a line outside the exercise, std::nullopt when the line's date is of a form
+// only the engine orders.
+using TMesDeLinea = std::function<std::optional<qint64>(const TSqlTypedRow&)>;
+
+// The month by the date as SQLite stores what this program writes ("yyyy-MM-dd hh:mm:ss"),
+// compared as text with the same bounds in the same form: for two such texts the engine's
+// date collation compares their bytes, so this is the ladder of the engine's CASE (Limites:
+// the exercise's first day, the day after its last, then the first day of months 1 to 12 and
+// the day after month 12). A null, a number or a text of any other form gives std::nullopt.
+std::optional<qint64> MesPorTexto(const TSqlTypedRow& Linea, const QStringList& Limites)
 {
-    const TSqlResult filas = ExecuteRead(c, Filas, ValoresFilas);
-    if (!filas.ok)
-        return false;
-    TSumasPorCodigo sumas;
+    if (Linea.IsNull(1))
+        return std::nullopt;
+    const QString fecha = Linea.Text(1);
+    if (fecha.size() != 19 || fecha[4] != u'-' || fecha[7] != u'-' || fecha[10] != u' ' || fecha[13] != u':' ||
+        fecha[16] != u':')
+        return std::nullopt;
+    for (const QChar ch : fecha)
+        if (ch.unicode() > 0x7f)
+            return std::nullopt;
+    if (fecha < Limites[0] || fecha >= Limites[1])
+        return -1;
+    for (qint64 m = 1; m <= 13; ++m)
+        if (fecha < Limites[m + 1])
+            return m - 1;
+    return fecha < Limites[1] ? 0 : -1;
+}
+
+// The lines (Lineas: account, its date or month, debit, credit) summed by account and month as
+// they come: Fallida when the read fails, Otra when a line's month is for the engine to find.
+enum class TSumaLineas { Hecha, Fallida, Otra };
+TSumaLineas SumarLineas(TSqlConnection& c, const QString& Lineas, const QVariantList& ValoresLineas,
+                        const TMesDeLinea& MesDe, TSumasPorCodigo& Sumas)
+{
     // Each text met is folded once: the lines of an account mostly come together.
     QHash<QString, qsizetype> porTexto;
     QString anterior;
     qsizetype cuenta = -1;
+    bool otra = false;
     const bool leidas = ForEachTranslatedRow(c, Lineas, ValoresLineas, [&](const TSqlTypedRow& l) {
-        const qint64 mes = l.Int(1);
-        if (mes < 0)
+        const std::optional<qint64> mes = MesDe(l);
+        if (!mes) {
+            otra = true;
+            return false;
+        }
+        if (*mes < 0)
             return true;
         const QString codigo = l.Text(0);
         if (cuenta < 0 || codigo != anterior) {
             anterior = codigo;
             const auto visto = porTexto.constFind(codigo);
-            cuenta = visto != porTexto.constEnd() ? *visto : *porTexto.insert(codigo, sumas.Indice(codigo));
+            cuenta = visto != porTexto.constEnd() ? *visto : *porTexto.insert(codigo, Sumas.Indice(codigo));
         }
-        TSumasMeses& s = sumas[cuenta];
+        TSumasMeses& s = Sumas[cuenta];
         const TImporte debe = TImporte::DeDouble(l.Double(2)), haber = TImporte::DeDouble(l.Double(3));
-        if (mes >= 1 && mes <= 12) {
-            s[2 * (mes - 1)] += debe;
-            s[2 * (mes - 1) + 1] += haber;
+        if (*mes >= 1 && *mes <= 12) {
+            s[2 * (*mes - 1)] += debe;
+            s[2 * (*mes - 1) + 1] += haber;
         }
         s[24] += debe;
         s[25] += haber;
         return true;
     });
-    return leidas && EscribirSaldos(c, Saldo, Ejercicio, filas, sumas);
+    return !leidas ? TSumaLineas::Fallida : otra ? TSumaLineas::Otra : TSumaLineas::Hecha;
+}
+
+// The detail rows of SALDO rewritten from the journal summed in this process, on an engine
+// that runs in it: the lines of each road in Lineas (account, date or month, debit, credit)
+// read in one pass in whatever order the engine finds them and summed by account as they
+// come, with no sort of the lines by account and month (which made the engine's grouping
+// several times the read of the lines), then each row of Filas written by its key: the sums of
+// its code, or zeros. The amounts are summed exactly (TImporte), so the order of the lines
+// does not change a sum. A road that meets a line it cannot place gives way to the next.
+bool RegenerarCuentasEnProceso(TSqlConnection& c, const QString& Saldo, int Ejercicio,
+                               const QList<std::tuple<QString, QVariantList, TMesDeLinea>>& Lineas,
+                               const QString& Filas, const QVariantList& ValoresFilas)
+{
+    const TSqlResult filas = ExecuteRead(c, Filas, ValoresFilas);
+    if (!filas.ok)
+        return false;
+    for (const auto& [lineas, valores, mesDe] : Lineas) {
+        TSumasPorCodigo sumas;
+        switch (SumarLineas(c, lineas, valores, mesDe, sumas)) {
+        case TSumaLineas::Hecha:
+            return EscribirSaldos(c, Saldo, Ejercicio, filas, sumas);
+        case TSumaLineas::Fallida:
+            return false;
+        case TSumaLineas::Otra:
+            break;
+        }
+    }
+    return false;
 }
 
 // The group rows of SALDO (Filas) rewritten in this process from the detail rows as they stand:
@@ -359,11 +415,24 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
         // at a time and sort the lines again for their order.
         const QString mes = QStringLiteral("CASE WHEN Fecha < ? THEN -1 WHEN Fecha >= ? THEN -1") + meses +
                             QStringLiteral(" WHEN Fecha < ? THEN 0 ELSE -1 END");
+        // First by the dates' text where every line's date is in the form this program writes;
+        // else by the engine's CASE.
+        const QString deLineas = QStringLiteral(", ImporteDebe, ImporteHaber FROM ") + apunte +
+                                 QStringLiteral(" WHERE Ejercicio = ?") + filtroLineas;
+        QStringList limitesTexto;
+        for (const QVariant& l : QVariantList{desde, hasta} + limites)
+            limitesTexto << l.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const bool textos = std::all_of(limitesTexto.cbegin(), limitesTexto.cend(),
+                                        [](const QString& l) { return l.size() == 19 && l[4] == u'-'; });
+        QList<std::tuple<QString, QVariantList, TMesDeLinea>> caminos;
+        if (textos)
+            caminos.append({QStringLiteral("SELECT CodigoCuenta, Fecha") + deLineas, QVariantList{Ejercicio} + vLineas,
+                            [limitesTexto](const TSqlTypedRow& l) { return MesPorTexto(l, limitesTexto); }});
+        caminos.append({QStringLiteral("SELECT CodigoCuenta, ") + mes + deLineas,
+                        QVariantList{desde, hasta} + limites + QVariantList{hasta, Ejercicio} + vLineas,
+                        [](const TSqlTypedRow& l) { return std::optional<qint64>(l.Int(1)); }});
         detalle = RegenerarCuentasEnProceso(
-            Conexion(), saldo, Ejercicio,
-            QStringLiteral("SELECT CodigoCuenta, ") + mes + QStringLiteral(", ImporteDebe, ImporteHaber FROM ") + apunte +
-                QStringLiteral(" WHERE Ejercicio = ?") + filtroLineas,
-            QVariantList{desde, hasta} + limites + QVariantList{hasta, Ejercicio} + vLineas,
+            Conexion(), saldo, Ejercicio, caminos,
             QStringLiteral("SELECT CodigoCuenta FROM ") + saldo + QStringLiteral(" WHERE Ejercicio = ?") + filtroFilas,
             vFilas);
     } else {

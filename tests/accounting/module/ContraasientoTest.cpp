@@ -29,6 +29,15 @@ protected:
         }
     }
     QString Saldos() { return Filas("SELECT * FROM SALDO ORDER BY CodigoCuenta, Ejercicio"); }
+    // An exercise from April: a sale of 120 on its first day, 8 back on Segundo, the balance rows.
+    void EjercicioDesdeAbril(const QDate& Segundo)
+    {
+        ParametroConta("MesInicioEjercicio", 4);
+        Cuentas({"4", "43", "430001", "7", "700000"});
+        Asiento(2, {2026, 4, 1}, {{"430001", 120, 0, ""}, {"700000", 0, 120, ""}});
+        Asiento(3, Segundo, {{"430001", 0, 8, ""}, {"700000", 8, 0, ""}});
+        ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
+    }
 };
 
 TEST_P(Contraasiento, DevuelveLosSaldos)
@@ -171,11 +180,7 @@ TEST_P(Contraasiento, RegeneracionReparaSaldosAveriados)
 // balance as it was.
 TEST_P(Contraasiento, RegeneracionSoloDeLasFechasDelEjercicio)
 {
-    ParametroConta("MesInicioEjercicio", 4);
-    Cuentas({"4", "43", "430001", "7", "700000"});
-    Asiento(2, {2026, 4, 1}, {{"430001", 120, 0, ""}, {"700000", 0, 120, ""}});
-    Asiento(3, {2027, 3, 31}, {{"430001", 0, 8, ""}, {"700000", 8, 0, ""}});
-    ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
+    EjercicioDesdeAbril({2027, 3, 31});
     const QString sano = Saldos();
     Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, CodigoCuenta, "
              "ImporteDebe, ImporteHaber) VALUES (2026, 2, 3, '2026-03-31 23:59:59', 1, '430001', 5, 0), "
@@ -193,6 +198,33 @@ TEST_P(Contraasiento, RegeneracionSoloDeLasFechasDelEjercicio)
     Averia("SALDO", "UPDATE", "NEW.CodigoCuenta = '430001'");
     EXPECT_FALSE(conta->RegenerarSaldosCuentas(2026, "Todo"));
     EXPECT_EQ(Saldos(), averiado);
+}
+
+// A line's date kept as a date alone ("yyyy-mm-dd", as another program may write it) falls in
+// the same month, or outside the exercise, as the same instant written in full: at the
+// exercise's first day, in a month, and the day before the exercise.
+TEST_P(Contraasiento, RegeneracionConFechasEscritasDeOtraForma)
+{
+    EjercicioDesdeAbril({2026, 6, 15});
+    Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, CodigoCuenta, "
+             "ImporteDebe, ImporteHaber) VALUES (2026, 3, 3, ?, 1, '430001', 5, 0)",
+             {InicioDia({2026, 3, 31})});
+    ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+    const QString enteras = Saldos();
+    EXPECT_EQ(Saldo("430001", 2026, 3), "0,8,120,8");
+    const struct
+    {
+        int asiento, apunte;
+        const char* fecha;
+    } casos[] = {{2, 1, "2026-04-01"}, {3, 1, "2026-06-15"}, {3, 3, "2026-03-31"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.fecha);
+        Ejecutar("UPDATE APUNTE SET Fecha = ? WHERE NumeroAsiento = ? AND NumeroApunte = ?",
+                 {QString::fromLatin1(caso.fecha), caso.asiento, caso.apunte});
+        Ejecutar("UPDATE SALDO SET SaldoD1 = 1, SaldoH13 = 2");
+        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+        EXPECT_EQ(Saldos(), enteras);
+    }
 }
 
 TEST_P(Contraasiento, SaldosInexistentes)
