@@ -59,6 +59,19 @@ struct TLectorMensajesEDI {
 };
 QHash<QString, TLectorMensajesEDI>& LectoresMensajesEDI();
 
+// A date value and the picture it is written through, as a run keeps its text: a date-time by
+// its instant and time spec, any other value by its text.
+struct TClaveFechaSalidaEDI {
+    QString Plantilla, Texto;
+    qint64 Instante = 0;
+    int Zona = -1;
+    bool operator==(const TClaveFechaSalidaEDI&) const = default;
+};
+inline size_t qHash(const TClaveFechaSalidaEDI& Clave, size_t Semilla = 0)
+{
+    return qHashMulti(Semilla, Clave.Plantilla, Clave.Texto, Clave.Instante, Clave.Zona);
+}
+
 // The rows and counters one outgoing message is written from, and the look-ups of its run
 // (each statement with its values read once; a failing one ends the run with its reason).
 struct TDatosSalidaEDI {
@@ -68,9 +81,16 @@ struct TDatosSalidaEDI {
     int NumeroSegmentos = 0;
     QDateTime Ahora;
     QHash<QString, TFilaSalidaEDI> Consultas;
-    // What a run works out once and keeps (a date through its picture, a customer's code of an
-    // article, which bulk reads were made).
+    // What a run works out once and keeps (an article's net mass, which bulk reads were made);
+    // dates through their pictures, and the customer's specifications of the articles by
+    // customer and fields asked, then by article.
     QHash<QString, QVariant> Recordados;
+    QHash<TClaveFechaSalidaEDI, QString> Fechas;
+    struct TEspecificaciones {
+        bool Juntas = false; // those of all the run's articles were read together
+        QHash<QString, QVariant> PorArticulo; // as the look-up answers
+    };
+    QHash<QPair<int, QString>, TEspecificaciones> Especificaciones;
     // The run's articles, each once: the first of them a template asks about has the rows and
     // the customer's specifications of all of them read in a few statements.
     QStringList Articulos;
