@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QVariantMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -72,6 +73,17 @@ inline size_t qHash(const TClaveFechaSalidaEDI& Clave, size_t Semilla = 0)
     return qHashMulti(Semilla, Clave.Plantilla, Clave.Texto, Clave.Instante, Clave.Zona);
 }
 
+// A look-up of a run: its statement and the texts of its values.
+struct TClaveConsultaSalidaEDI {
+    QString Sql;
+    QStringList Valores;
+    bool operator==(const TClaveConsultaSalidaEDI&) const = default;
+};
+inline size_t qHash(const TClaveConsultaSalidaEDI& Clave, size_t Semilla = 0)
+{
+    return qHashMulti(Semilla, Clave.Sql, Clave.Valores);
+}
+
 // The rows and counters one outgoing message is written from, and the look-ups of its run
 // (each statement with its values read once; a failing one ends the run with its reason).
 struct TDatosSalidaEDI {
@@ -80,7 +92,7 @@ struct TDatosSalidaEDI {
     int NumeroLineas = 0;
     int NumeroSegmentos = 0;
     QDateTime Ahora;
-    QHash<QString, TFilaSalidaEDI> Consultas;
+    QHash<TClaveConsultaSalidaEDI, TFilaSalidaEDI> Consultas;
     // What a run works out once and keeps (an article's net mass, which bulk reads were made);
     // dates through their pictures, and the customer's specifications of the articles by
     // customer and fields asked, then by article.

@@ -144,11 +144,12 @@ QString TMDOdette::InstruccionesCfgEDI(const QString& CodigoCfgEDI) const
 namespace
 {
 // What a run keeps a look-up's row under: its statement and its values.
-QString ClaveSalida(const QString& Sql, const QVariantList& Valores)
+TClaveConsultaSalidaEDI ClaveSalida(const QString& Sql, const QVariantList& Valores)
 {
-    QString clave = Sql;
+    TClaveConsultaSalidaEDI clave{Sql, {}};
+    clave.Valores.reserve(Valores.size());
     for (const QVariant& v : Valores)
-        clave += QLatin1Char('\x1f') + v.toString();
+        clave.Valores << v.toString();
     return clave;
 }
 } // namespace
@@ -169,7 +170,7 @@ QStringList ArticulosDeLineasSalida(const QList<TFilaSalidaEDI>& Lineas)
 
 TFilaSalidaEDI TMDOdette::FilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const
 {
-    const QString clave = ClaveSalida(Sql, Valores);
+    const TClaveConsultaSalidaEDI clave = ClaveSalida(Sql, Valores);
     const auto hallada = Datos.Consultas.constFind(clave);
     if (hallada != Datos.Consultas.constEnd())
         return *hallada;
