@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QVariantMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -59,6 +60,30 @@ struct TLectorMensajesEDI {
 };
 QHash<QString, TLectorMensajesEDI>& LectoresMensajesEDI();
 
+// A date value and the picture it is written through, as a run keeps its text: a date-time by
+// its instant and time spec, any other value by its text.
+struct TClaveFechaSalidaEDI {
+    QString Plantilla, Texto;
+    qint64 Instante = 0;
+    int Zona = -1;
+    bool operator==(const TClaveFechaSalidaEDI&) const = default;
+};
+inline size_t qHash(const TClaveFechaSalidaEDI& Clave, size_t Semilla = 0)
+{
+    return qHashMulti(Semilla, Clave.Plantilla, Clave.Texto, Clave.Instante, Clave.Zona);
+}
+
+// A look-up of a run: its statement and the texts of its values.
+struct TClaveConsultaSalidaEDI {
+    QString Sql;
+    QStringList Valores;
+    bool operator==(const TClaveConsultaSalidaEDI&) const = default;
+};
+inline size_t qHash(const TClaveConsultaSalidaEDI& Clave, size_t Semilla = 0)
+{
+    return qHashMulti(Semilla, Clave.Sql, Clave.Valores);
+}
+
 // The rows and counters one outgoing message is written from, and the look-ups of its run
 // (each statement with its values read once; a failing one ends the run with its reason).
 struct TDatosSalidaEDI {
@@ -67,10 +92,17 @@ struct TDatosSalidaEDI {
     int NumeroLineas = 0;
     int NumeroSegmentos = 0;
     QDateTime Ahora;
-    QHash<QString, TFilaSalidaEDI> Consultas;
-    // What a run works out once and keeps (a date through its picture, a customer's code of an
-    // article, which bulk reads were made).
+    QHash<TClaveConsultaSalidaEDI, TFilaSalidaEDI> Consultas;
+    // What a run works out once and keeps (an article's net mass, which bulk reads were made);
+    // dates through their pictures, and the customer's specifications of the articles by
+    // customer and fields asked, then by article.
     QHash<QString, QVariant> Recordados;
+    QHash<TClaveFechaSalidaEDI, QString> Fechas;
+    struct TEspecificaciones {
+        bool Juntas = false; // those of all the run's articles were read together
+        QHash<QString, QVariant> PorArticulo; // as the look-up answers
+    };
+    QHash<QPair<int, QString>, TEspecificaciones> Especificaciones;
     // The run's articles, each once: the first of them a template asks about has the rows and
     // the customer's specifications of all of them read in a few statements.
     QStringList Articulos;

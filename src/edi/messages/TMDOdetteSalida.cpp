@@ -114,12 +114,18 @@ QVariant RecordadoSalida(TDatosSalidaEDI& Datos, const QString& Clave, F&& Calcu
 // delivery note all carry its date.
 QString FechaSalida(TDatosSalidaEDI& Datos, const QVariant& Valor, const QString& Plantilla)
 {
-    const QString clave = QStringLiteral("Fecha\x1f") + Plantilla + QLatin1Char('\x1f') +
-                          (Valor.typeId() == QMetaType::QDateTime
-                               ? QString::number(Valor.toDateTime().toMSecsSinceEpoch()) + QLatin1Char('@') +
-                                     QString::number(int(Valor.toDateTime().timeSpec()))
-                               : Valor.toString());
-    return RecordadoSalida(Datos, clave, [&] { return FechaMascaraEDI(Valor, Plantilla); }).toString();
+    TClaveFechaSalidaEDI clave{Plantilla, {}, 0, -1};
+    if (Valor.typeId() == QMetaType::QDateTime) {
+        const QDateTime f = Valor.toDateTime();
+        clave.Instante = f.toMSecsSinceEpoch();
+        clave.Zona = int(f.timeSpec());
+    } else {
+        clave.Texto = Valor.toString();
+    }
+    auto hallada = Datos.Fechas.constFind(clave);
+    if (hallada == Datos.Fechas.constEnd())
+        hallada = Datos.Fechas.insert(clave, FechaMascaraEDI(Valor, Plantilla));
+    return *hallada;
 }
 
 } // namespace
@@ -138,11 +144,12 @@ QString TMDOdette::InstruccionesCfgEDI(const QString& CodigoCfgEDI) const
 namespace
 {
 // What a run keeps a look-up's row under: its statement and its values.
-QString ClaveSalida(const QString& Sql, const QVariantList& Valores)
+TClaveConsultaSalidaEDI ClaveSalida(const QString& Sql, const QVariantList& Valores)
 {
-    QString clave = Sql;
+    TClaveConsultaSalidaEDI clave{Sql, {}};
+    clave.Valores.reserve(Valores.size());
     for (const QVariant& v : Valores)
-        clave += QLatin1Char('\x1f') + v.toString();
+        clave.Valores << v.toString();
     return clave;
 }
 } // namespace
@@ -163,7 +170,7 @@ QStringList ArticulosDeLineasSalida(const QList<TFilaSalidaEDI>& Lineas)
 
 TFilaSalidaEDI TMDOdette::FilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const
 {
-    const QString clave = ClaveSalida(Sql, Valores);
+    const TClaveConsultaSalidaEDI clave = ClaveSalida(Sql, Valores);
     const auto hallada = Datos.Consultas.constFind(clave);
     if (hallada != Datos.Consultas.constEnd())
         return *hallada;
@@ -242,20 +249,21 @@ TFilaSalidaEDI TMDOdette::ArticuloSalida(TDatosSalidaEDI& Datos, const QString& 
 QVariantList TMDOdette::EspecificacionSalida(TDatosSalidaEDI& Datos, int CodigoCliente, const QString& CodigoArticulo,
                                              const QString& Campos)
 {
-    const QString prefijo =
-        QStringLiteral("Especificacion\x1f") + QString::number(CodigoCliente) + QLatin1Char('\x1f') + Campos + QLatin1Char('\x1f');
-    if (!Datos.Recordados.contains(prefijo) && Datos.Articulos.contains(CodigoArticulo)) {
-        Datos.Recordados.insert(prefijo, true);
+    TDatosSalidaEDI::TEspecificaciones& leidas = Datos.Especificaciones[qMakePair(CodigoCliente, Campos)];
+    if (!leidas.Juntas && Datos.Articulos.contains(CodigoArticulo)) {
+        leidas.Juntas = true;
         QList<QPair<int, QString>> pares;
         for (const QString& a : std::as_const(Datos.Articulos))
             pares << qMakePair(CodigoCliente, a);
-        const auto leidas = Almacen().MirarEspecificacionesCliente(pares, Campos);
-        for (auto it = leidas.constBegin(); it != leidas.constEnd(); ++it)
-            Datos.Recordados.insert(prefijo + it.key().second, *it);
+        const auto juntas = Almacen().MirarEspecificacionesCliente(pares, Campos);
+        for (auto it = juntas.constBegin(); it != juntas.constEnd(); ++it)
+            leidas.PorArticulo.insert(it.key().second, *it);
     }
-    return RecordadoSalida(Datos, prefijo + CodigoArticulo, [&] {
-               return Almacen().MirarEspecificacionCliente(CodigoCliente, CodigoArticulo, Campos);
-           }).toList();
+    auto hallada = leidas.PorArticulo.constFind(CodigoArticulo);
+    if (hallada == leidas.PorArticulo.constEnd())
+        hallada = leidas.PorArticulo.insert(CodigoArticulo,
+                                            Almacen().MirarEspecificacionCliente(CodigoCliente, CodigoArticulo, Campos));
+    return hallada->toList();
 }
 
 QString TMDOdette::TextoSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const
