@@ -136,15 +136,58 @@ QString CategoriaPorDefecto(const QString& Perfil)
 }
 } // namespace
 
+QString ConsultaGrupoAnalisis()
+{
+    // The lowest group of the key: its groups join their definitions, so none is null.
+    return QStringLiteral("SELECT MIN(T.GrupoAnalisis) FROM GRANTAB T"
+                          " JOIN GRANALIS G ON T.GrupoAnalisis = G.Codigo"
+                          " WHERE T.NombreTabla = ? AND T.ClaveTabla = ? AND G.CategoriaGrupo = ?");
+}
+
+QVariantList ValoresGrupoAnalisis(const QString& Tabla, const QString& Clave, const QString& Perfil)
+{
+    return {Tabla, Clave, CategoriaPorDefecto(Perfil)};
+}
+
 QString GrupoAnalisis(TSqlConnection& Conexion, const QString& Tabla, const QString& Clave,
                       const QString& Perfil)
 {
-    return ValorATexto(LeerValor(Conexion,
-                                 QStringLiteral("SELECT TOP 1 T.GrupoAnalisis FROM GRANTAB T"
-                                                " JOIN GRANALIS G ON T.GrupoAnalisis = G.Codigo"
-                                                " WHERE T.NombreTabla = ? AND T.ClaveTabla = ?"
-                                                " AND G.CategoriaGrupo = ? ORDER BY 1"),
-                                 {Tabla, Clave, CategoriaPorDefecto(Perfil)}));
+    return ValorATexto(LeerValor(Conexion, ConsultaGrupoAnalisis(), ValoresGrupoAnalisis(Tabla, Clave, Perfil)));
+}
+
+QPair<QHash<QString, QString>, QHash<QString, QString>> GruposClientesArticulos(TSqlConnection& Conexion,
+                                                                              const QStringList& Clientes,
+                                                                              const QStringList& Articulos)
+{
+    const QString cliente = QStringLiteral("CLIENTE"), articulo = QStringLiteral("ARTICULO");
+    if (Clientes.isEmpty() || Articulos.isEmpty() || Clientes.size() + Articulos.size() > kValoresPorLista)
+        return {GruposAnalisis(Conexion, cliente, Clientes, QStringLiteral("Cliente")),
+                GruposAnalisis(Conexion, articulo, Articulos, QStringLiteral("Articulo"))};
+    // Each half is the read of one table, told apart by its first column; the lowest group of
+    // each key first, as the single look-up takes it.
+    auto mitad = [](int Lado, qsizetype Claves) {
+        return QStringLiteral("SELECT %1, T.ClaveTabla, T.GrupoAnalisis FROM GRANTAB T"
+                              " JOIN GRANALIS G ON T.GrupoAnalisis = G.Codigo"
+                              " WHERE T.NombreTabla = ? AND G.CategoriaGrupo = ? AND T.ClaveTabla IN (")
+                   .arg(Lado) +
+               MarcadoresLista(int(Claves)) + QLatin1Char(')');
+    };
+    QVariantList valores{cliente, CategoriaPorDefecto(QStringLiteral("Cliente"))};
+    for (const QString& c : Clientes)
+        valores << c;
+    valores << articulo << CategoriaPorDefecto(QStringLiteral("Articulo"));
+    for (const QString& a : Articulos)
+        valores << a;
+    const TSqlResult r = Conexion.Execute(mitad(0, Clientes.size()) + QStringLiteral(" UNION ALL ") +
+                                              mitad(1, Articulos.size()) + QStringLiteral(" ORDER BY 3"),
+                                          valores);
+    QPair<QHash<QString, QString>, QHash<QString, QString>> grupos;
+    for (const QVector<QVariant>& f : r.rows) {
+        QHash<QString, QString>& de = f[0].toInt() == 0 ? grupos.first : grupos.second;
+        if (!de.contains(f[1].toString()))
+            de.insert(f[1].toString(), ValorATexto(f[2]));
+    }
+    return grupos;
 }
 
 QHash<QString, QString> GruposAnalisis(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Claves,

@@ -6,6 +6,7 @@
 #include "platform/db/SqlConnection.h"
 
 #include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -60,11 +61,19 @@ double ParamGeneralNumero(const QString& Nombre);
 // "Articulo"); empty when it has none.
 QString GrupoAnalisis(TSqlConnection& Conexion, const QString& Tabla, const QString& Clave,
                       const QString& Perfil);
+// Its statement and bound values, for a read that takes the group as a sub-query of its own.
+QString ConsultaGrupoAnalisis();
+QVariantList ValoresGrupoAnalisis(const QString& Tabla, const QString& Clave, const QString& Perfil);
 
 // The same for many records of one table, by key, in one statement per bound list of keys; a
 // key without a group is left out.
 QHash<QString, QString> GruposAnalisis(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Claves,
                                        const QString& Perfil);
+// The customers' groups ("Cliente") and the articles' ("Articulo") of a pass, in one statement
+// when both lists fit one.
+QPair<QHash<QString, QString>, QHash<QString, QString>> GruposClientesArticulos(TSqlConnection& Conexion,
+                                                                              const QStringList& Clientes,
+                                                                              const QStringList& Articulos);
 
 // The value at position i of a result, growing it with nulls as far as i.
 void PonerEnPosicion(QVariantList& Resultado, int i, const QVariant& Valor);

@@ -148,16 +148,87 @@ QVariant Componer(const TLecturaCliente& Lectura, const QString& Campos)
     return resultado;
 }
 
-QVariant EspecificacionCliente(TSqlConnection& db, int CodigoCliente,
-                               const QString& CodigoArticulo, const QString& Campos,
-                               TLecturaCliente& Lectura)
+// The rows of a joined read between the column named Desde and the one named Hasta (the end
+// when empty), each table's columns as its own read has them; Desde holds 1 when the row exists.
+TFila TramoDe(const TSqlResult& r, const QString& Desde, const QString& Hasta)
+{
+    auto posicion = [&](const QString& nombre) {
+        for (int i = 0; i < r.columns.size(); ++i)
+            if (r.columns[i].name.compare(nombre, Qt::CaseInsensitive) == 0)
+                return i;
+        return int(r.columns.size());
+    };
+    const int desde = posicion(Desde);
+    const int hasta = Hasta.isEmpty() ? int(r.columns.size()) : posicion(Hasta);
+    TFila fila;
+    fila.Columnas = r.columns.mid(desde + 1, hasta - desde - 1);
+    fila.Posiciones = PosicionesColumnas(fila.Columnas);
+    if (!r.rows.isEmpty() && r.rows[0].value(desde).toInt() == 1) {
+        fila.Valores = r.rows[0].mid(desde + 1, hasta - desde - 1);
+        fila.Existe = true;
+    }
+    return fila;
+}
+
+// The same read table by table: a company whose tables the joined read cannot take (one of
+// them missing) is answered as each read answers alone.
+void LeerParPorSeparado(TSqlConnection& db, int CodigoCliente, const QString& CodigoArticulo, TLecturaCliente& Lectura)
 {
     Lectura.Articulo =
         LeerFila(db, QStringLiteral("SELECT * FROM ARTICULO WHERE Codigo = ?"), {CodigoArticulo});
     if (!Lectura.Articulo.Existe)
-        return {};
+        return;
     Lectura.Cliente =
         LeerFila(db, QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"), {CodigoCliente});
+    Lectura.GrupoCliente =
+        GrupoAnalisis(db, QStringLiteral("CLIENTE"), QString::number(CodigoCliente), QStringLiteral("Cliente"));
+    Lectura.GrupoArticulo =
+        GrupoAnalisis(db, QStringLiteral("ARTICULO"), CodigoArticulo, QStringLiteral("Articulo"));
+    Lectura.ClienteArticulo = LeerFila(db,
+                                       QStringLiteral("SELECT * FROM CLIEARTI WHERE CodigoCliente = ?"
+                                                      " AND CodigoArticulo = ?"),
+                                       {CodigoCliente, CodigoArticulo});
+}
+
+// The article, the customer, the customer's specification of the article and the two analysis
+// groups: all keyed by what the look-up is given, so one read from the article's row. No row
+// when the article does not exist.
+void LeerPar(TSqlConnection& db, int CodigoCliente, const QString& CodigoArticulo, TLecturaCliente& Lectura)
+{
+    const QString grupo = QLatin1Char('(') + ConsultaGrupoAnalisis() + QLatin1Char(')');
+    const TSqlResult r = db.Execute(
+        QStringLiteral("SELECT 1 AS HayArticuloLeido, a.*,"
+                       " CASE WHEN c.Codigo IS NULL THEN 0 ELSE 1 END AS HayClienteLeido, c.*,"
+                       " CASE WHEN ca.CodigoCliente IS NULL THEN 0 ELSE 1 END AS HayClienteArticuloLeido, ca.*,"
+                       " 1 AS HayGruposLeidos, ") +
+            grupo + QStringLiteral(", ") + grupo +
+            QStringLiteral(" FROM ARTICULO a LEFT JOIN CLIENTE c ON c.Codigo = ?"
+                           " LEFT JOIN CLIEARTI ca ON ca.CodigoCliente = ? AND ca.CodigoArticulo = ?"
+                           " WHERE a.Codigo = ?"),
+        ValoresGrupoAnalisis(QStringLiteral("CLIENTE"), QString::number(CodigoCliente), QStringLiteral("Cliente")) +
+            ValoresGrupoAnalisis(QStringLiteral("ARTICULO"), CodigoArticulo, QStringLiteral("Articulo")) +
+            QVariantList{CodigoCliente, CodigoCliente, CodigoArticulo, CodigoArticulo});
+    if (!r.ok) {
+        LeerParPorSeparado(db, CodigoCliente, CodigoArticulo, Lectura);
+        return;
+    }
+    if (r.rows.isEmpty())
+        return;
+    Lectura.Articulo = TramoDe(r, QStringLiteral("HayArticuloLeido"), QStringLiteral("HayClienteLeido"));
+    Lectura.Cliente = TramoDe(r, QStringLiteral("HayClienteLeido"), QStringLiteral("HayClienteArticuloLeido"));
+    Lectura.ClienteArticulo = TramoDe(r, QStringLiteral("HayClienteArticuloLeido"), QStringLiteral("HayGruposLeidos"));
+    const QVector<QVariant>& fila = r.rows[0];
+    Lectura.GrupoCliente = ValorATexto(fila.value(fila.size() - 2));
+    Lectura.GrupoArticulo = ValorATexto(fila.value(fila.size() - 1));
+}
+
+QVariant EspecificacionCliente(TSqlConnection& db, int CodigoCliente,
+                               const QString& CodigoArticulo, const QString& Campos,
+                               TLecturaCliente& Lectura)
+{
+    LeerPar(db, CodigoCliente, CodigoArticulo, Lectura);
+    if (!Lectura.Articulo.Existe)
+        return {};
     const TFila& cliente = Lectura.Cliente;
     if (cliente.Existe)
         Lectura.Idioma = LeerFila(db,
@@ -169,18 +240,10 @@ QVariant EspecificacionCliente(TSqlConnection& db, int CodigoCliente,
                                          QStringLiteral("SELECT Precio FROM TARIFA WHERE CodigoArticulo = ?"
                                                         " AND NumeroTarifa = ?"),
                                          {CodigoArticulo, TarifaDe(cliente)});
-    Lectura.GrupoCliente =
-        GrupoAnalisis(db, QStringLiteral("CLIENTE"), QString::number(CodigoCliente), QStringLiteral("Cliente"));
-    Lectura.GrupoArticulo =
-        GrupoAnalisis(db, QStringLiteral("ARTICULO"), CodigoArticulo, QStringLiteral("Articulo"));
     Lectura.Grupo = LeerFila(db,
                              QStringLiteral("SELECT * FROM GACLIART WHERE GrupoAnalisisCliente = ?"
                                             " AND GrupoAnalisisArticulo = ?"),
                              {Lectura.GrupoCliente, Lectura.GrupoArticulo});
-    Lectura.ClienteArticulo = LeerFila(db,
-                                       QStringLiteral("SELECT * FROM CLIEARTI WHERE CodigoCliente = ?"
-                                                      " AND CodigoArticulo = ?"),
-                                       {CodigoCliente, CodigoArticulo});
     return Componer(Lectura, Campos);
 }
 
@@ -297,10 +360,7 @@ QHash<QPair<int, QString>, TLecturaCliente> LecturasDePares(TSqlConnection& db, 
             tarifas.insert(ClavePar(f.Texto(QStringLiteral("CodigoArticulo")),
                                     QString::number(f.Valor(QStringLiteral("NumeroTarifa")).toInt())),
                            f);
-    const QHash<QString, QString> gruposCliente =
-        GruposAnalisis(db, QStringLiteral("CLIENTE"), clavesClientes, QStringLiteral("Cliente"));
-    const QHash<QString, QString> gruposArticulo =
-        GruposAnalisis(db, QStringLiteral("ARTICULO"), articulos, QStringLiteral("Articulo"));
+    const auto [gruposCliente, gruposArticulo] = GruposClientesArticulos(db, clavesClientes, articulos);
     QStringList deClientes;
     for (const QString& c : clavesClientes)
         if (!deClientes.contains(gruposCliente.value(c)))

@@ -179,6 +179,38 @@ TEST_P(EspecificacionCliente, VariosParesComoCadaUno)
     }
 }
 
+// Read together, the customers' and the articles' analysis groups are each their own table's:
+// the lowest group of the default category, an article whose code is a customer's key taking
+// none of the customer's.
+TEST_P(EspecificacionCliente, VariosParesConGruposComoCadaUno)
+{
+    Cliente(2);
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, DtoLinea1, DtoLinea2, DtoLinea3, Comision)"
+             " VALUES ('2', 'Artículo 2', 0, 0, 0, 0)");
+    Grupo("CLIENTE", "1", "Z2", "ZONA");
+    Grupo("CLIENTE", "1", "Z1", "ZONA");
+    Grupo("CLIENTE", "2", "Z3", "ZONA");
+    Grupo("ARTICULO", "A", "F2", "FAMILIA");
+    Grupo("ARTICULO", "A", "F1", "FAMILIA");
+    Grupo("CLIENTE", "2", "F1", "FAMILIA");
+    const char* filas[][3] = {{"Z1", "F1", "18"}, {"Z2", "F1", "25"}, {"Z1", "F2", "26"},
+                              {"Z3", "F1", "27"}, {"Z3", "Z3", "31"}, {"Z3", "F2", "32"}};
+    for (const auto& f : filas)
+        Ejecutar("INSERT INTO GACLIART (GrupoAnalisisCliente, GrupoAnalisisArticulo, PrecioVenta, DtoLinea1,"
+                 " DtoLinea2, DtoLinea3, Comision) VALUES (?, ?, ?, 0, 0, 0, 0)",
+                 {f[0], f[1], QString(f[2]).toDouble()});
+    const QList<QPair<int, QString>> pares = {{1, "A"}, {1, "2"}, {2, "A"}, {2, "2"}};
+    const auto juntas = almacen->MirarEspecificacionesCliente(pares, kPrecioYDtos);
+    for (const auto& par : pares) {
+        SCOPED_TRACE(par.first);
+        SCOPED_TRACE(par.second.toStdString());
+        EXPECT_EQ(juntas.value(par), almacen->MirarEspecificacionCliente(par.first, par.second, kPrecioYDtos));
+    }
+    EXPECT_EQ(Numeros(juntas.value({1, "A"})).value(0), 18);
+    EXPECT_EQ(Numeros(juntas.value({2, "A"})).value(0), 27);
+    EXPECT_NE(Numeros(juntas.value({2, "2"})).value(0), 31);
+}
+
 TEST_P(EspecificacionCliente, MonedaDelCliente)
 {
     Cliente(2, "Normal", 3, 2); // a currency at rate 2
