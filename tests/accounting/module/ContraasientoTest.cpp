@@ -29,6 +29,17 @@ protected:
         }
     }
     QString Saldos() { return Filas("SELECT * FROM SALDO ORDER BY CodigoCuenta, Ejercicio"); }
+
+    // A regeneration refused while it writes the SALDO rows that `Cuando` picks leaves every
+    // balance as it was, the damaged ones included.
+    void RegeneracionRechazadaLoDejaTodo(const char* Cuando)
+    {
+        Ejecutar("UPDATE SALDO SET SaldoD1 = 999");
+        const QString averiado = Saldos();
+        Averia("SALDO", "UPDATE", Cuando);
+        EXPECT_FALSE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+        EXPECT_EQ(Saldos(), averiado);
+    }
     // An exercise from April: a sale of 120 on its first day, 8 back on Segundo, the balance rows.
     void EjercicioDesdeAbril(const QDate& Segundo)
     {
@@ -168,11 +179,7 @@ TEST_P(Contraasiento, RegeneracionReparaSaldosAveriados)
     EXPECT_EQ(Saldos(), sano);
 
     // The groups' statement fails after the accounts' has run: nothing is left changed.
-    Ejecutar("UPDATE SALDO SET SaldoD1 = 999");
-    const QString averiado = Saldos();
-    Averia("SALDO", "UPDATE", "NEW.CodigoCuenta = '57'");
-    EXPECT_FALSE(conta->RegenerarSaldosCuentas(2026, "Todo"));
-    EXPECT_EQ(Saldos(), averiado);
+    RegeneracionRechazadaLoDejaTodo("NEW.CodigoCuenta = '57'");
 }
 
 // Lines of the exercise dated outside its months (kept under the wrong exercise) count in no
@@ -193,11 +200,7 @@ TEST_P(Contraasiento, RegeneracionSoloDeLasFechasDelEjercicio)
     }
     EXPECT_EQ(Saldo("430001", 2026, 12), "0,8,120,8");
 
-    Ejecutar("UPDATE SALDO SET SaldoD1 = 999");
-    const QString averiado = Saldos();
-    Averia("SALDO", "UPDATE", "NEW.CodigoCuenta = '430001'");
-    EXPECT_FALSE(conta->RegenerarSaldosCuentas(2026, "Todo"));
-    EXPECT_EQ(Saldos(), averiado);
+    RegeneracionRechazadaLoDejaTodo("NEW.CodigoCuenta = '430001'");
 }
 
 // A line's date kept as a date alone ("yyyy-mm-dd", as another program may write it) falls in
