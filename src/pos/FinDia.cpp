@@ -102,10 +102,9 @@ bool TFinDia::EnRangoAgente(int Agente) const
     return Agente >= FSeleccion.DesdeAgente && Agente <= FSeleccion.HastaAgente;
 }
 
-bool TFinDia::EnRangoHora(const QVariant& Hora) const
+bool TFinDia::EnRangoHora(const QTime& Hora) const
 {
-    const QTime t = Hora.toDateTime().time();
-    return t >= FSeleccion.DesdeHora && t <= FSeleccion.HastaHora;
+    return Hora >= FSeleccion.DesdeHora && Hora <= FSeleccion.HastaHora;
 }
 
 bool TFinDia::LeerAgentes(QString& Error)
@@ -140,7 +139,7 @@ bool TFinDia::CargarMovimientosEfectivo(QString& Error)
         if (TocaProgreso())
             FMostrar(QStringLiteral("Movimiento ") + TextoFecha(f[0].toDateTime().date()) + QStringLiteral(" - ") +
                      TextoHora(f[1].toDateTime().time()));
-        if (!EnRangoHora(f[1]) || !EnRangoAgente(f[3].toInt()))
+        if (!EnRangoHora(f[1].toDateTime().time()) || !EnRangoAgente(f[3].toInt()))
             continue;
         QString identificacion = QStringLiteral("Contador: ") + ValorATexto(f[2]);
         if (!f[6].isNull()) {
@@ -177,7 +176,7 @@ bool TFinDia::CargarTickets(QString& Error)
                 return false;
             if (!Seguir())
                 return false;
-            const QVariant hora = f.Value(k + 2);
+            const QTime hora = f.TimeOfDay(k + 2);
             if (!EnRangoHora(hora))
                 return true;
             const int numero = int(f.Int(k));
@@ -195,7 +194,7 @@ bool TFinDia::CargarTickets(QString& Error)
             }
             if (importe != 0)
                 AgregarLineaFinDia(agente, {}, importe, tipo, QStringLiteral("Albarán nº ") + QString::number(numero),
-                                   hora.toDateTime().time(), f.Value(k + 1).toDateTime().date());
+                                   hora, f.Value(k + 1).toDateTime().date());
             return true;
         },
         Error) && Error.isEmpty();
@@ -222,7 +221,9 @@ void TFinDia::AgregarLineaFinDia(int Agente, const QString& Descripcion, double 
         f.NombreAgente = FAgentes.contains(Agente) ? FAgentes.value(Agente).left(40)
                                                    : QStringLiteral("Agente NO definido");
     }
-    f.Fecha = DiaFinDia(Fecha);
+    if (FUltimoDia.date() != Fecha || !FUltimoDia.isValid())
+        FUltimoDia = DiaFinDia(Fecha);
+    f.Fecha = FUltimoDia;
     f.Hora = Tipo == QLatin1String("Saldo") ? QTime(0, 0) : Hora;
     f.Linea = ++NumeroLinea;
     f.Descripcion = Descripcion.left(40);

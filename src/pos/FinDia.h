@@ -100,7 +100,7 @@ private:
     bool Seguir();
     bool TocaProgreso();
     bool EnRangoAgente(int Agente) const;
-    bool EnRangoHora(const QVariant& Hora) const;
+    bool EnRangoHora(const QTime& Hora) const;
 
     TSqlConnection& FConexion;
     SeleccionFinDia FSeleccion;
@@ -110,6 +110,9 @@ private:
     bool FInterrumpido = false;
     int NumeroLinea = 0;
     QVector<TFilaFinDia> FFilas;
+    // The last row's day as the table keeps it: the rows of a run share it, and making a local
+    // date-time costs a look-up of the time zone.
+    QDateTime FUltimoDia;
     QHash<int, QString> FAgentes;
     qint64 FSentencias = 0;
 };

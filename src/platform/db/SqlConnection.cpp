@@ -171,28 +171,39 @@ QMetaType::Type TypeOfDeclared(QByteArrayView declared)
     return type;
 }
 
-// A date-time as this layer writes it ("yyyy-MM-dd hh:mm:ss", kDateTimeFormat), read digit by
-// digit: the general parser costs more than reading the row. Invalid for any other text (the
-// general parser then reads it).
-QDateTime DateTimeOfOwnText(const QString& s)
+// A date and a time written "yyyy-MM-dd hh:mm:ss" (kDateTimeFormat: as this layer writes them,
+// and as PostgreSQL writes a timestamp with no fraction of a second), read digit by digit: the
+// general parser costs more than reading the row. False for any other text (the general parser
+// then reads it), or a date or time that is none.
+constexpr char16_t Unit(QChar c) { return c.unicode(); }
+constexpr char16_t Unit(char c) { return uchar(c); }
+template <typename Text> bool DateAndTimeOfOwnText(const Text& s, QDate& date, QTime& time)
 {
-    if (s.size() != 19 || s[4] != u'-' || s[7] != u'-' || s[10] != u' ' || s[13] != u':' || s[16] != u':')
-        return {};
-    const auto number = [&s](int from, int digits, bool& ok) {
+    const auto at = [&s](int i) { return Unit(s[i]); };
+    if (s.size() != 19 || at(4) != u'-' || at(7) != u'-' || at(10) != u' ' || at(13) != u':' || at(16) != u':')
+        return false;
+    bool ok = true;
+    const auto number = [&at, &ok](int from, int digits) {
         int n = 0;
         for (int i = from; i < from + digits; ++i) {
-            const char16_t c = s[i].unicode();
+            const char16_t c = at(i);
             ok = ok && c >= u'0' && c <= u'9';
             n = n * 10 + (c - u'0');
         }
         return n;
     };
-    bool ok = true;
-    const QDate date(number(0, 4, ok), number(5, 2, ok), number(8, 2, ok));
-    const QTime time(number(11, 2, ok), number(14, 2, ok), number(17, 2, ok));
-    if (!ok || !date.isValid() || !time.isValid())
-        return {};
-    return QDateTime(date, time);
+    date = QDate(number(0, 4), number(5, 2), number(8, 2));
+    time = QTime(number(11, 2), number(14, 2), number(17, 2));
+    return ok && date.isValid() && time.isValid();
+}
+
+// Such a date-time as a local one (as Qt's drivers make one of a text with no zone); invalid for
+// any other text.
+QDateTime DateTimeOfOwnText(QStringView s)
+{
+    QDate date;
+    QTime time;
+    return DateAndTimeOfOwnText(s, date, time) ? QDateTime(date, time) : QDateTime();
 }
 
 QVariant ConvertValue(const QVariant& v, QMetaType::Type type)
@@ -2635,11 +2646,17 @@ public:
         const QByteArrayView text(PQgetvalue(m_result, m_row, c), PQgetlength(m_result, m_row, c));
         if (last.made && last.null == null && QByteArrayView(last.text) == text)
             return last.value;
-        last.value = DriverValue(c);
+        last.value = MadeValue(c);
         last.text = text.toByteArray();
         last.null = null;
         last.made = true;
         return last.value;
+    }
+    QTime TimeOfDay(int c) const override
+    {
+        QDate date;
+        QTime time;
+        return OwnDateTime(c, date, time) ? time : TSqlTypedRow::TimeOfDay(c);
     }
     int ColumnCount() const override { return int(m_columns.size()); }
     TSqlColumn Column(int c) const override { return m_columns[c]; }
@@ -2650,6 +2667,22 @@ private:
         if (m_q.at() != m_row)
             m_q.seek(m_row);
         return m_q.value(c);
+    }
+    // A timestamp of whole seconds, read from its text, made as the driver makes it (a local
+    // date-time, with no look-up of the text's form); anything else the driver's.
+    QVariant MadeValue(int c) const
+    {
+        QDate date;
+        QTime time;
+        return OwnDateTime(c, date, time) ? QVariant(QDateTime(date, time)) : DriverValue(c);
+    }
+    // A date-time column's value that is not null, when its text is written as this layer writes
+    // one (the server writes a timestamp of whole seconds so): its date and time.
+    bool OwnDateTime(int c, QDate& date, QTime& time) const
+    {
+        return m_result && m_columns[c].type == QMetaType::QDateTime && !PQgetisnull(m_result, m_row, c) &&
+               DateAndTimeOfOwnText(QByteArrayView(PQgetvalue(m_result, m_row, c), PQgetlength(m_result, m_row, c)),
+                                    date, time);
     }
     // The value the driver last made for a column, and the text it was made from.
     struct TLast {
@@ -2699,8 +2732,19 @@ private:
         return (k == TKind::Int || k == TKind::LongLong) && Parsed(c, v) &&
                (k == TKind::LongLong || (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()));
     }
-    // A double or decimal column's value.
-    bool Number(int c, double& d) const { return m_result && Kind(c) == TKind::Double && Parsed(c, d); }
+    // A double or decimal column's value. Read once: a caller asks whether it is null, then for it.
+    bool Number(int c, double& d) const
+    {
+        if (!m_result || Kind(c) != TKind::Double)
+            return false;
+        if (m_number.row != m_row || m_number.column != c) {
+            m_number.row = m_row;
+            m_number.column = c;
+            m_number.ok = Parsed(c, m_number.value);
+        }
+        d = m_number.value;
+        return m_number.ok;
+    }
 
     QSqlQuery& m_q;
     const QVector<TSqlColumn>& m_columns;
@@ -2708,6 +2752,13 @@ private:
     int m_rows = 0;
     int m_row = 0;
     mutable QVector<TLast> m_last;
+    // The number last read from the answer's text, and where.
+    struct TNumber {
+        int row = -1, column = -1;
+        bool ok = false;
+        double value = 0;
+    };
+    mutable TNumber m_number;
 };
 
 // Hands the rows of PostgreSQL's answer held whole by the driver over to `row` (which answers

@@ -4,6 +4,8 @@
 
 #include "platform/db/SqlConnection.h"
 
+#include <QDateTime>
+
 #include <functional>
 
 // One row of such a read, valid only while it is being handed over.
@@ -12,6 +14,10 @@ public:
     // The value as Execute would give it: on SQLite typed by the column's declared type (a
     // date-time text as a date-time), a null typed too.
     virtual QVariant Value(int column) const = 0;
+    // The time of day of a date-time column's value, as Value(column).toDateTime().time() gives
+    // it (a null: an invalid time). A row that can read it from the answer's text does, without
+    // making the date-time: a local one costs a look-up of the time zone.
+    virtual QTime TimeOfDay(int column) const { return Value(column).toDateTime().time(); }
     // The statement's columns: how many, and each one's name and type as Execute names and
     // types them (on SQLite a column of no declared type is UnknownType: Execute takes the type
     // of its first value that is not null).

@@ -974,17 +974,23 @@ TEST_P(SqlConnectionTest, ReadForADataSetGivesWhatExecuteGives)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 4);
 }
 
+// A table of a whole-number key "Id" and one more column.
+void CrearTablaConId(TSqlConnection& c, const char* Tabla, const char* Columna, const char* Tipo)
+{
+    TSqlTableDefinition t;
+    t.name = Tabla;
+    t.columns = {TSqlColumnInfo::FromText("Id", "int"), TSqlColumnInfo::FromText(Columna, Tipo)};
+    t.primaryKey = {"Id"};
+    QString error;
+    ASSERT_TRUE(c.Catalogue().CreateTable(t, &error)) << qPrintable(error);
+}
+
 // Texts of every length up to past two blocks of eight bytes, each with a character beyond
 // ASCII (two, three and four bytes of UTF-8) at every place, or none, and an empty text and a
 // null, read for a dataset and streamed: the same values and nulls as a plain read.
 TEST_P(SqlConnectionTest, TextsOfEveryLengthAndCharacterReadAsAPlainRead)
 {
-    TSqlTableDefinition t;
-    t.name = "TEXTOS";
-    t.columns = {TSqlColumnInfo::FromText("Id", "int"), TSqlColumnInfo::FromText("Texto", "varchar(40)")};
-    t.primaryKey = {"Id"};
-    QString error;
-    ASSERT_TRUE(c->Catalogue().CreateTable(t, &error)) << qPrintable(error);
+    CrearTablaConId(*c, "TEXTOS", "Texto", "varchar(40)");
     QVariantList textos = {QVariant(), QString("")};
     for (int largo = 1; largo <= 19; ++largo) {
         const QString ascii = QString("abcdefghijklmnopqrstuvwxyz").left(largo);
@@ -1192,6 +1198,57 @@ TEST_P(SqlConnectionTest, StreamedReadGivesEveryValueAsAPlainRead)
     ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
     EXPECT_EQ(textos, QStringList{"nuevo"});
     EXPECT_EQ(Value("SELECT Texto FROM VALORES WHERE Id = 3").toString(), "nuevo");
+}
+
+// A streamed read's date-times are the plain read's to the letter: the same kind of time (local),
+// validity, text and instant, and the same time of day asked for alone, for a null, midnight, the
+// last second of a day and of the calendar, a leap day, a fraction of a second (kept or not by
+// the engine), the first day of the old calendar base, and the hours a change to or from summer
+// time skips or repeats in central Europe; a date-time read twice in a row and in two columns
+// alike.
+TEST_P(SqlConnectionTest, StreamedDateTimesAreThePlainReadsOwn)
+{
+    CrearTablaConId(*c, "FECHAS", "Fecha", "datetime");
+    const char* textos[] = {nullptr,
+                            "1899-12-30 00:00:00",
+                            "1899-12-30 08:05:09",
+                            "1899-12-30 08:05:09",
+                            "1900-01-01 23:59:59",
+                            "2024-02-29 12:00:00",
+                            "2026-03-29 02:30:00",
+                            "2026-10-25 02:30:00",
+                            "2026-05-01 10:00:00.123",
+                            "9999-12-31 23:59:59"};
+    for (int i = 0; i < int(std::size(textos)); ++i)
+        Exec(QStringLiteral("INSERT INTO FECHAS (Id, Fecha) VALUES (?, %1)")
+                 .arg(textos[i] ? QStringLiteral("'%1'").arg(textos[i]) : QStringLiteral("NULL")),
+             {i});
+    const QString sql = "SELECT Id, Fecha, Fecha AS Otra FROM FECHAS ORDER BY Id";
+    const TSqlResult esperado = c->Execute(sql);
+    ASSERT_TRUE(esperado.ok) << qPrintable(esperado.error);
+    ASSERT_EQ(esperado.rows.size(), int(std::size(textos)));
+    int fila = 0;
+    QString error;
+    ASSERT_TRUE(ForEachTranslatedRow(*c, sql, {}, [&](const TSqlTypedRow& f) {
+        for (int i = 1; i <= 2; ++i) {
+            SCOPED_TRACE(QStringLiteral("row %1, column %2").arg(fila).arg(i).toStdString());
+            const QVariant& e = esperado.rows[fila][i];
+            const QVariant v = f.Value(i);
+            EXPECT_EQ(v.typeId(), e.typeId());
+            EXPECT_EQ(v.isNull(), e.isNull());
+            EXPECT_EQ(v.toDateTime().isValid(), e.toDateTime().isValid());
+            EXPECT_EQ(v.toDateTime().timeSpec(), e.toDateTime().timeSpec());
+            EXPECT_EQ(v.toDateTime().toString(Qt::ISODateWithMs), e.toDateTime().toString(Qt::ISODateWithMs));
+            EXPECT_EQ(v.toString(), e.toString());
+            EXPECT_EQ(v, e);
+            EXPECT_EQ(f.TimeOfDay(i), e.toDateTime().time());
+            EXPECT_EQ(f.TimeOfDay(i).isValid(), textos[fila] != nullptr);
+        }
+        ++fila;
+        return true;
+    }, &error)) << qPrintable(error);
+    EXPECT_EQ(fila, int(std::size(textos)));
+    EXPECT_EQ(esperado.rows[2][1].toDateTime().time(), QTime(8, 5, 9));
 }
 
 // A streamed read run again with new values (kept prepared on SQLite) starts over with them,
