@@ -3,6 +3,8 @@
 #include "platform/base/SaltoLinea.h"
 #include "platform/base/TextoArchivo.h"
 
+#include <memory>
+
 namespace
 {
 bool EmpiezaPorAlguna(const QString& Linea, const QStringList& Inicios)
@@ -59,9 +61,18 @@ TOpcionesPlantillaEDI TOpcionesPlantillaEDI::Despacho(const QString& TipoMensaje
     return o;
 }
 
+// A vocabulary by name and format resolves a name to the call of it with that name.
 TPlantillaSalidaEDI::TPlantillaSalidaEDI(TOpcionesPlantillaEDI Opciones, TVocabularioEDI Vocabulario)
+    : TPlantillaSalidaEDI(std::move(Opciones),
+                          [v = std::make_shared<const TVocabularioEDI>(std::move(Vocabulario))](const QString& Nombre) {
+                              return TCampoPlantillaEDI([v, Nombre](const QString& Plantilla) { return (*v)(Nombre, Plantilla); });
+                          })
+{
+}
+
+TPlantillaSalidaEDI::TPlantillaSalidaEDI(TOpcionesPlantillaEDI Opciones, TResolucionCamposEDI Resolucion)
     : m_opciones(std::move(Opciones))
-    , m_vocabulario(std::move(Vocabulario))
+    , m_resolucion(std::move(Resolucion))
 {
 }
 
@@ -166,6 +177,9 @@ TPlantillaSalidaEDI::TLineaLeida TPlantillaSalidaEDI::Leida(const QString& Linea
             if (m_opciones.BarraEsPuntoYComa)
                 pieza.Plantilla.replace(QLatin1Char('|'), QLatin1Char(';'));
         }
+        // (A piece with no placeholder too, when the empty name asks the vocabulary.)
+        if (!pieza.NombreCampo.isEmpty() || m_opciones.NombreVacioAlVocabulario)
+            pieza.Campo = m_resolucion(pieza.NombreCampo);
         leida.Piezas.append(pieza);
     }
     return *m_leidas.insert(Linea, leida);
@@ -176,8 +190,8 @@ QString TPlantillaSalidaEDI::Expandir(const TLineaLeida& Leida) const
     QString r;
     for (const TPiezaLinea& p : Leida.Piezas) {
         r += p.Literal;
-        if (!p.NombreCampo.isEmpty() || m_opciones.NombreVacioAlVocabulario)
-            r += m_vocabulario(p.NombreCampo, p.Plantilla);
+        if (p.Campo)
+            r += p.Campo(p.Plantilla);
     }
     return r;
 }

@@ -53,11 +53,16 @@ struct TOpcionesPlantillaEDI {
 // that does not fit, a look-up that failed) raises std::runtime_error with the reason, which
 // ends the run with nothing saved.
 using TVocabularioEDI = std::function<QString(const QString& NombreCampo, const QString& Plantilla)>;
+// A vocabulary that resolves each field name once per template: the field's value by format.
+// Writing a placeholder is then a call, not a search of the vocabulary for its name.
+using TCampoPlantillaEDI = std::function<QString(const QString& Plantilla)>;
+using TResolucionCamposEDI = std::function<TCampoPlantillaEDI(const QString& NombreCampo)>;
 
 class TPlantillaSalidaEDI
 {
 public:
     TPlantillaSalidaEDI(TOpcionesPlantillaEDI Opciones, TVocabularioEDI Vocabulario);
+    TPlantillaSalidaEDI(TOpcionesPlantillaEDI Opciones, TResolucionCamposEDI Resolucion);
 
     // Splits the template (lines ending in CR LF, LF or CR) into the section lists: "//" lines
     // left out, a header selects a section only when it equals one of the names, any other
@@ -87,9 +92,11 @@ public:
 
 private:
     // A pattern line read once: whether it is a comment and whether the options count it, each
-    // literal text and the placeholder after it.
+    // literal text and the placeholder after it, with its field resolved (none when the
+    // placeholder writes nothing).
     struct TPiezaLinea {
         QString Literal, NombreCampo, Plantilla;
+        TCampoPlantillaEDI Campo;
     };
     struct TLineaLeida {
         bool Comentario = false;
@@ -105,7 +112,7 @@ private:
     QString Expandir(const TLineaLeida& Leida) const;
 
     TOpcionesPlantillaEDI m_opciones;
-    TVocabularioEDI m_vocabulario;
+    TResolucionCamposEDI m_resolucion;
     mutable QHash<QString, TLineaLeida> m_leidas;
     QHash<QString, QStringList> m_secciones;
     // Each section's lines read, at its first pass: a section of the lines is run once a line.
