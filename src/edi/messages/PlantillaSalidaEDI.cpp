@@ -109,7 +109,7 @@ void TPlantillaSalidaEDI::ProcesarSeccionPlantilla(const QString& Nombre)
     const QVector<TLineaSeccion> lineas = *leidas;
     for (const TLineaSeccion& l : lineas)
         if (Contar(l.Leida, l.Texto))
-            m_salida.append(Expandir(l.Leida));
+            Anadir(l.Leida);
 }
 
 void TPlantillaSalidaEDI::EvaluarSistemaPlantilla()
@@ -125,7 +125,7 @@ void TPlantillaSalidaEDI::ProcesarLineaPlantilla(const QString& Linea)
 {
     const TLineaLeida leida = Leida(Linea);
     if (Contar(leida, Linea))
-        m_salida.append(Expandir(leida));
+        Anadir(leida);
 }
 
 bool TPlantillaSalidaEDI::ContarLineaPlantilla(const QString& Linea)
@@ -135,7 +135,9 @@ bool TPlantillaSalidaEDI::ContarLineaPlantilla(const QString& Linea)
 
 QString TPlantillaSalidaEDI::ExpandirLineaPlantilla(const QString& Linea) const
 {
-    return Expandir(Leida(Linea));
+    QString r;
+    ExpandirEn(Leida(Linea), r);
+    return r;
 }
 
 bool TPlantillaSalidaEDI::Contar(const TLineaLeida& Leida, const QString& Linea)
@@ -185,32 +187,71 @@ TPlantillaSalidaEDI::TLineaLeida TPlantillaSalidaEDI::Leida(const QString& Linea
     return *m_leidas.insert(Linea, leida);
 }
 
-QString TPlantillaSalidaEDI::Expandir(const TLineaLeida& Leida) const
+void TPlantillaSalidaEDI::ExpandirEn(const TLineaLeida& Leida, QString& Destino) const
 {
-    QString r;
     for (const TPiezaLinea& p : Leida.Piezas) {
-        r += p.Literal;
+        Destino += p.Literal;
         if (p.Campo)
-            r += p.Campo(p.Plantilla);
+            Destino += p.Campo(p.Plantilla);
     }
+}
+
+// Written straight after the lines before it; a field that raises leaves nothing of its line.
+void TPlantillaSalidaEDI::Anadir(const TLineaLeida& Leida)
+{
+    const qsizetype inicio = m_salida.Texto.size();
+    try {
+        ExpandirEn(Leida, m_salida.Texto);
+    } catch (...) {
+        m_salida.Texto.truncate(inicio);
+        throw;
+    }
+    m_salida.Finales.append(m_salida.Texto.size());
+}
+
+QStringList TLineasSalidaEDI::Lineas() const
+{
+    QStringList lineas;
+    lineas.reserve(Finales.size());
+    qsizetype inicio = 0;
+    for (const qsizetype fin : Finales) {
+        lineas << Texto.mid(inicio, fin - inicio);
+        inicio = fin;
+    }
+    return lineas;
+}
+
+TLineasSalidaEDI TLineasSalidaEDI::DeLineas(const QStringList& Lineas)
+{
+    TLineasSalidaEDI r;
+    r.Texto = Lineas.join(QString());
+    r.Finales.reserve(Lineas.size());
+    qsizetype fin = 0;
+    for (const QString& l : Lineas)
+        r.Finales << (fin += l.size());
     return r;
+}
+
+QByteArray BytesMensajeEDI(const TLineasSalidaEDI& Lineas, bool IncluirCRLF)
+{
+    if (!IncluirCRLF)
+        return CodificarWindows1252(QString(Lineas.Texto).remove(kCRLF) + kCRLF);
+    // Each line encoded where it stands in the text, straight into the file's bytes (one byte a
+    // character at most) with its CR LF.
+    QByteArray bytes(Lineas.Texto.size() + 2 * Lineas.size(), Qt::Uninitialized);
+    char* const salida = bytes.data();
+    qsizetype n = 0, inicio = 0;
+    for (const qsizetype fin : Lineas.Finales) {
+        n += CodificarWindows1252(QStringView(Lineas.Texto).sliced(inicio, fin - inicio), salida + n);
+        salida[n++] = '\r';
+        salida[n++] = '\n';
+        inicio = fin;
+    }
+    bytes.truncate(n);
+    return bytes;
 }
 
 QByteArray BytesMensajeEDI(const QStringList& Lineas, bool IncluirCRLF)
 {
-    QString texto;
-    if (IncluirCRLF) {
-        // The text is made once at its size: a message has some tens of thousands of lines.
-        qsizetype largo = 0;
-        for (const QString& l : Lineas)
-            largo += l.size() + kCRLF.size();
-        texto.reserve(largo);
-        for (const QString& l : Lineas) {
-            texto += l;
-            texto += kCRLF;
-        }
-    } else {
-        texto = Lineas.join(QString()).remove(kCRLF) + kCRLF;
-    }
-    return CodificarWindows1252(texto);
+    return BytesMensajeEDI(TLineasSalidaEDI::DeLineas(Lineas), IncluirCRLF);
 }

@@ -416,7 +416,7 @@ QString TMDOdette::EscribirMensajeSalida(TPlantillaSalidaEDI& Plantilla, TDatosS
     } catch (const std::exception& e) {
         return QStringLiteral("Error: ") + QString::fromStdString(e.what());
     }
-    return GuardarMensajeEDI(m_db, Plantilla.Salida(), PathArchivo, IncluirCRLF, Plantilla.Opciones().RegistrarLOGEDI,
+    return GuardarMensajeEDI(m_db, Plantilla.LineasSalida(), PathArchivo, IncluirCRLF, Plantilla.Opciones().RegistrarLOGEDI,
                              TipoDocumento, NumeroDocumento, Datos.Ahora);
 }
 
