@@ -31,6 +31,17 @@ QVariant TFilaSalidaEDI::Valor(const QString& Campo) const
     return posicion < 0 ? QVariant() : m_valores.value(posicion);
 }
 
+QVariant TColumnaSalidaEDI::Valor(const TFilaSalidaEDI& Fila) const
+{
+    if (!Fila.m_indice)
+        return {};
+    if (Fila.m_indice != m_indice) {
+        m_indice = Fila.m_indice;
+        m_posicion = m_indice->Columna(m_nombre);
+    }
+    return m_posicion < 0 ? QVariant() : Fila.m_valores.value(m_posicion);
+}
+
 QVariant TFilaSalidaEDI::Primero() const
 {
     return m_indice ? m_valores.value(m_indice->Primera()) : QVariant();

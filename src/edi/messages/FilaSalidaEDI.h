@@ -35,10 +35,26 @@ public:
     QVariantMap Mapa() const;
 
 private:
+    friend class TColumnaSalidaEDI;
     TFilaSalidaEDI(QSharedPointer<const TIndiceColumnas> Indice, QVector<QVariant> Valores);
 
     QSharedPointer<const TIndiceColumnas> m_indice;
     QVector<QVariant> m_valores;
+};
+
+// A column a writer's field reads row after row, mostly of one answer: its place is found once
+// an answer (the index it was found in is held, so another answer's is never taken for it).
+class TColumnaSalidaEDI
+{
+public:
+    explicit TColumnaSalidaEDI(QString Nombre) : m_nombre(std::move(Nombre)) {}
+    // What Fila.Valor(Nombre) answers.
+    QVariant Valor(const TFilaSalidaEDI& Fila) const;
+
+private:
+    QString m_nombre;
+    mutable QSharedPointer<const TIndiceColumnas> m_indice;
+    mutable int m_posicion = -1;
 };
 
 // The first row of a statement (empty when none) and every row of one; a failing statement

@@ -18,7 +18,8 @@
 namespace
 {
 
-QString Texto35(const TFilaSalidaEDI& Fila, const QString& Campo)
+// (Campo: a column's name, or the column itself for a field read row after row.)
+template <typename C> QString Texto35(const TFilaSalidaEDI& Fila, const C& Campo)
 {
     return TextoSalidaEDI(Fila, Campo).left(35);
 }
@@ -71,7 +72,9 @@ TCampoSalidaEDI CampoDeFila(const QString& NombreCampo, TFilaDatosSalida Fila, c
     const auto columna = Tal.constFind(NombreCampo);
     if (columna == Tal.constEnd())
         return {};
-    return [Fila, c = *columna](const QString&, TDatosSalidaEDI& Datos) { return TextoSalidaEDI(Datos.*Fila, c); };
+    return [Fila, c = TColumnaSalidaEDI(*columna)](const QString&, TDatosSalidaEDI& Datos) {
+        return TextoSalidaEDI(Datos.*Fila, c);
+    };
 }
 
 // The address fields of a row under a suffix ("Pedido", "Envio", "Factura"...): Nombre and the
@@ -89,17 +92,19 @@ TCampoSalidaEDI CampoDireccion(const QString& NombreCampo, const QString& Sufijo
     if (base == QLatin1String("RazonSocial") && !Sin35.contains(base))
         return [Fila](const QString&, TDatosSalidaEDI& Datos) { return RazonSocialONombre(Datos.*Fila); };
     if (cortados.contains(base) && !Sin35.contains(base))
-        return [Fila, base](const QString&, TDatosSalidaEDI& Datos) { return Texto35(Datos.*Fila, base); };
+        return [Fila, c = TColumnaSalidaEDI(base)](const QString&, TDatosSalidaEDI& Datos) { return Texto35(Datos.*Fila, c); };
     if (Tal.contains(base))
-        return [Fila, base](const QString&, TDatosSalidaEDI& Datos) { return TextoSalidaEDI(Datos.*Fila, base); };
+        return [Fila, c = TColumnaSalidaEDI(base)](const QString&, TDatosSalidaEDI& Datos) {
+            return TextoSalidaEDI(Datos.*Fila, c);
+        };
     return {};
 }
 
 // A number column of a row through the field's picture, with the messages' decimal point.
 TCampoSalidaEDI NumeroDeFila(TFilaDatosSalida Fila, const QString& Columna)
 {
-    return [Fila, Columna](const QString& Plantilla, TDatosSalidaEDI& Datos) {
-        return NumeroPunto(NumeroSalidaEDI(Datos.*Fila, Columna), Plantilla);
+    return [Fila, c = TColumnaSalidaEDI(Columna)](const QString& Plantilla, TDatosSalidaEDI& Datos) {
+        return NumeroPunto(NumeroSalidaEDI(Datos.*Fila, c), Plantilla);
     };
 }
 
@@ -140,8 +145,8 @@ QString FechaSalida(TDatosSalidaEDI& Datos, const QVariant& Valor, const QString
 // A date column of a row through the field's picture.
 TCampoSalidaEDI FechaDeFila(TFilaDatosSalida Fila, const QString& Columna)
 {
-    return [Fila, Columna](const QString& Plantilla, TDatosSalidaEDI& Datos) {
-        return FechaSalida(Datos, (Datos.*Fila).Valor(Columna), Plantilla);
+    return [Fila, c = TColumnaSalidaEDI(Columna)](const QString& Plantilla, TDatosSalidaEDI& Datos) {
+        return FechaSalida(Datos, c.Valor(Datos.*Fila), Plantilla);
     };
 }
 
@@ -349,13 +354,17 @@ TCampoSalidaEDI TMDOdette::CampoComunSalida(const QString& NombreCampo, bool Lin
         return c;
     if (!LineasAbiertas)
         return {};
-    const auto articulo = [](const D& Datos) { return TextoSalidaEDI(Datos.Linea, QStringLiteral("CodigoArticulo")); };
+    const auto articulo = [c = TColumnaSalidaEDI(QStringLiteral("CodigoArticulo"))](const D& Datos) {
+        return TextoSalidaEDI(Datos.Linea, c);
+    };
     if (n == QLatin1String("NumeroLinea"))
         return [](const QString&, D& Datos) { return QString::number(Datos.NumeroLineas); };
     if (n == QLatin1String("CodigoArticulo"))
         return [articulo](const QString&, D& Datos) { return articulo(Datos); };
     if (n == QLatin1String("DescripcionArticulo"))
-        return [](const QString&, D& Datos) { return Texto35(Datos.Linea, QStringLiteral("Descripcion")); };
+        return [c = TColumnaSalidaEDI(QStringLiteral("Descripcion"))](const QString&, D& Datos) {
+            return Texto35(Datos.Linea, c);
+        };
     if (n == QLatin1String("CodigoAlternativo"))
         return [this, articulo](const QString&, D& Datos) {
             return EspecificacionSalida(Datos, int(NumeroSalidaEDI(Datos.Cliente, QStringLiteral("Codigo"))),
