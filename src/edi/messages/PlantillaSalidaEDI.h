@@ -61,7 +61,8 @@ using TResolucionCamposEDI = std::function<TCampoPlantillaEDI(const QString& Nom
 // The lines a template wrote, their texts one after another with where each ends: a message
 // of tens of thousands of lines is one text, not a text a line.
 struct TLineasSalidaEDI {
-    TLineasSalidaEDI() {} // (not a list of texts: {"UNH'"} is a QStringList)
+    // (Declared, so that a braced list of texts is read as a list of lines, never as this.)
+    TLineasSalidaEDI() {}
     QString Texto;
     QVector<qsizetype> Finales;
 
