@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMutex>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -196,17 +197,49 @@ QVariantMap FilaPorNombre(const TSqlResult& r, int i, const QStringList& Nombres
 
 QVariantMap FilaPorNombre(const TSqlResult& r, int i) { return FilaPorNombre(r, i, NombresFila(r)); }
 
-int TColumnasRespuesta::Columna(const char* Nombre) const
+TIndiceColumnas::TIndiceColumnas(const TSqlResult& Respuesta)
+{
+    const QVector<TSqlColumn>& columnas = Respuesta.columns;
+    m_nombres.reserve(columnas.size());
+    for (int i = 0; i < columnas.size(); ++i) {
+        m_nombres << columnas[i].name;
+        m_exactos.insert(columnas[i].name, i);
+    }
+    const auto primero = std::min_element(m_nombres.cbegin(), m_nombres.cend());
+    if (primero != m_nombres.cend())
+        m_primera = m_exactos.value(*primero);
+}
+
+int TIndiceColumnas::Columna(const QString& Nombre) const
+{
+    const auto exacto = m_exactos.constFind(Nombre);
+    if (exacto != m_exactos.constEnd())
+        return *exacto;
+    const auto otro = m_otros.constFind(Nombre);
+    if (otro != m_otros.constEnd())
+        return *otro;
+    if (m_plegados.isEmpty()) {
+        QStringList orden = m_exactos.keys();
+        std::sort(orden.begin(), orden.end());
+        for (const QString& nombre : std::as_const(orden)) {
+            const QString plegado = nombre.toCaseFolded();
+            if (!m_plegados.contains(plegado))
+                m_plegados.insert(plegado, m_exactos.value(nombre));
+        }
+    }
+    const int columna = m_plegados.value(Nombre.toCaseFolded(), -1);
+    m_otros.insert(Nombre, columna);
+    return columna;
+}
+
+int TIndiceColumnas::Columna(const char* Nombre) const
 {
     const QByteArray clave = QByteArray::fromRawData(Nombre, qsizetype(std::strlen(Nombre)));
-    const auto it = m_indice.constFind(clave);
-    if (it != m_indice.constEnd())
+    const auto it = m_latin1.constFind(clave);
+    if (it != m_latin1.constEnd())
         return *it;
-    int c = -1;
-    for (int i = 0; i < m_respuesta.columns.size() && c < 0; ++i)
-        if (m_respuesta.columns[i].name.compare(QLatin1String(Nombre), Qt::CaseInsensitive) == 0)
-            c = i;
-    m_indice.insert(QByteArray(Nombre), c);
+    const int c = Columna(QString::fromLatin1(Nombre));
+    m_latin1.insert(QByteArray(Nombre), c);
     return c;
 }
 

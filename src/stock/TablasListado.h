@@ -9,10 +9,10 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
-
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <QVector>
 
 class TSqlConnection;
 struct TSqlResult;
@@ -109,20 +109,49 @@ QVariantMap FilaPorNombre(const TSqlResult& r, int i);
 QStringList NombresFila(const TSqlResult& r);
 QVariantMap FilaPorNombre(const TSqlResult& r, int i, const QStringList& Nombres);
 
-// The columns of an answer by name, whatever case the engine answers them in, each found once
-// per name and answer: a listing reading tens of columns of thousands of rows neither copies a
-// row into a map by name nor upper-cases a name for every value it reads.
+// The names of an answer's columns, indexed once for all its rows, so that reading a column of a
+// row by name is a hash look-up: a row copied into a map by name, or a name compared with every
+// column, cost more than reading the answer. A name is found as written, else in any case (the
+// engines answer names their way; of names alike the one sorting first); of a name given twice,
+// the last column. A name asked another way is resolved once and remembered: the index belongs
+// to the one run (and thread) reading the answer.
+class TIndiceColumnas
+{
+public:
+    explicit TIndiceColumnas(const TSqlResult& Respuesta);
+    // The place of the column, -1 when the answer has none.
+    int Columna(const QString& Nombre) const;
+    int Columna(const char* Nombre) const;
+    // The place of the column whose name sorts first (the single column of a one-column answer),
+    // -1 when none.
+    int Primera() const { return m_primera; }
+    const QVector<QString>& Nombres() const { return m_nombres; }
+
+private:
+    QVector<QString> m_nombres;
+    QHash<QString, int> m_exactos;
+    int m_primera = -1;
+    // By the case-folded name, the column of the name sorting first; made at the first name
+    // asked in another case.
+    mutable QHash<QString, int> m_plegados;
+    mutable QHash<QString, int> m_otros; // -1 for none
+    mutable QHash<QByteArray, int> m_latin1;
+};
+
+// The columns of an answer by name, each found once per name and answer (as TIndiceColumnas
+// finds it): a listing reading tens of columns of thousands of rows neither copies a row into a
+// map by name nor upper-cases a name for every value it reads.
 class TColumnasRespuesta
 {
 public:
-    explicit TColumnasRespuesta(const TSqlResult& Respuesta) : m_respuesta(Respuesta) {}
-    // The place of the first column of that name, -1 when the answer has none.
-    int Columna(const char* Nombre) const;
+    explicit TColumnasRespuesta(const TSqlResult& Respuesta) : m_respuesta(Respuesta), m_indice(Respuesta) {}
+    // The place of the column of that name, -1 when the answer has none.
+    int Columna(const char* Nombre) const { return m_indice.Columna(Nombre); }
     const TSqlResult& Respuesta() const { return m_respuesta; }
 
 private:
     const TSqlResult& m_respuesta;
-    mutable QHash<QByteArray, int> m_indice;
+    TIndiceColumnas m_indice;
 };
 
 // A row of such an answer read where it stands; the answer and its columns must outlive it.

@@ -36,4 +36,23 @@ TEST_P(FilaEnRespuesta, LeeLoMismoQueLaFilaPorNombre)
     EXPECT_EQ(columnas.Columna("NoExiste"), -1);
 }
 
+// A name given twice: the row read where it stands answers the last of them, as the map by
+// name does.
+TEST_P(FilaEnRespuesta, UnNombreDadoDosVecesEsElUltimoComoEnElMapa)
+{
+    Articulo(QStringLiteral("A1"));
+    const TSqlResult r = Empresa().Execute(
+        QStringLiteral("SELECT Codigo, Descripcion AS Codigo, MasaNeta FROM ARTICULO"));
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    ASSERT_EQ(r.rows.size(), 1);
+    const TColumnasRespuesta columnas(r);
+    const QVariantMap mapa = FilaPorNombre(r, 0);
+    const TFilaEnRespuesta fila{&columnas, 0};
+    for (const char* n : {"Codigo", "CODIGO", "codigo"}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(ValorFila(fila, n), ValorFila(mapa, n));
+        EXPECT_EQ(columnas.Columna(n), 1);
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(FilaEnRespuesta);

@@ -32,6 +32,16 @@ inline double NumeroSalidaEDI(const TFilaSalidaEDI& Fila, const QString& Campo)
     return NumeroValor(Fila.Valor(Campo));
 }
 
+inline QString TextoSalidaEDI(const TFilaSalidaEDI& Fila, const TColumnaSalidaEDI& Columna)
+{
+    return TextoValor(Columna.Valor(Fila)).trimmed();
+}
+
+inline double NumeroSalidaEDI(const TFilaSalidaEDI& Fila, const TColumnaSalidaEDI& Columna)
+{
+    return NumeroValor(Columna.Valor(Fila));
+}
+
 // A stored date-time (also as the engines' texts); invalid when it is none.
 inline QDateTime FechaDeValorEDI(const QVariant& Valor)
 {

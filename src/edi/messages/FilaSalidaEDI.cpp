@@ -1,59 +1,11 @@
 #include "edi/messages/FilaSalidaEDI.h"
 
 #include "platform/db/SqlConnection.h"
+#include "stock/TablasListado.h"
 
-#include <QHash>
-
-#include <algorithm>
 #include <stdexcept>
 
-// The names of an answer's columns. A name asked that is not written as any column is found in
-// any case once and remembered (the rows of one answer are read by one writer run, on its
-// thread), so that an engine answering names in its own case costs no more than the other.
-struct TFilaSalidaEDI::TIndice {
-    QVector<QString> Nombres;
-    QHash<QString, int> Exactos;
-    int Primero = -1;
-    // By the case-folded name, the column of the name sorting first; made at the first name
-    // asked in another case.
-    mutable QHash<QString, int> Plegados;
-    mutable QHash<QString, int> OtrosPedidos; // -1 for none
-
-    explicit TIndice(const QVector<TSqlColumn>& Columnas)
-    {
-        for (int i = 0; i < Columnas.size(); ++i) {
-            Nombres << Columnas[i].name;
-            Exactos.insert(Columnas[i].name, i);
-        }
-        const auto primero = std::min_element(Nombres.cbegin(), Nombres.cend());
-        if (primero != Nombres.cend())
-            Primero = Exactos.value(*primero);
-    }
-
-    int Posicion(const QString& Campo) const
-    {
-        const auto exacto = Exactos.constFind(Campo);
-        if (exacto != Exactos.constEnd())
-            return *exacto;
-        const auto pedido = OtrosPedidos.constFind(Campo);
-        if (pedido != OtrosPedidos.constEnd())
-            return *pedido;
-        if (Plegados.isEmpty()) {
-            QStringList orden = Exactos.keys();
-            std::sort(orden.begin(), orden.end());
-            for (const QString& nombre : std::as_const(orden)) {
-                const QString plegado = nombre.toCaseFolded();
-                if (!Plegados.contains(plegado))
-                    Plegados.insert(plegado, Exactos.value(nombre));
-            }
-        }
-        const int posicion = Plegados.value(Campo.toCaseFolded(), -1);
-        OtrosPedidos.insert(Campo, posicion);
-        return posicion;
-    }
-};
-
-TFilaSalidaEDI::TFilaSalidaEDI(QSharedPointer<const TIndice> Indice, QVector<QVariant> Valores)
+TFilaSalidaEDI::TFilaSalidaEDI(QSharedPointer<const TIndiceColumnas> Indice, QVector<QVariant> Valores)
     : m_indice(std::move(Indice))
     , m_valores(std::move(Valores))
 {
@@ -64,7 +16,7 @@ QList<TFilaSalidaEDI> TFilaSalidaEDI::Filas(const TSqlResult& Resultado)
     QList<TFilaSalidaEDI> filas;
     if (Resultado.rows.isEmpty() || Resultado.columns.isEmpty())
         return filas;
-    const QSharedPointer<const TIndice> indice = QSharedPointer<const TIndice>::create(Resultado.columns);
+    const QSharedPointer<const TIndiceColumnas> indice = QSharedPointer<const TIndiceColumnas>::create(Resultado);
     filas.reserve(Resultado.rows.size());
     for (const QVector<QVariant>& valores : Resultado.rows)
         filas << TFilaSalidaEDI(indice, valores);
@@ -75,21 +27,32 @@ QVariant TFilaSalidaEDI::Valor(const QString& Campo) const
 {
     if (!m_indice)
         return {};
-    const int posicion = m_indice->Posicion(Campo);
+    const int posicion = m_indice->Columna(Campo);
     return posicion < 0 ? QVariant() : m_valores.value(posicion);
+}
+
+QVariant TColumnaSalidaEDI::Valor(const TFilaSalidaEDI& Fila) const
+{
+    if (!Fila.m_indice)
+        return {};
+    if (Fila.m_indice != m_indice) {
+        m_indice = Fila.m_indice;
+        m_posicion = m_indice->Columna(m_nombre);
+    }
+    return m_posicion < 0 ? QVariant() : Fila.m_valores.value(m_posicion);
 }
 
 QVariant TFilaSalidaEDI::Primero() const
 {
-    return m_indice ? m_valores.value(m_indice->Primero) : QVariant();
+    return m_indice ? m_valores.value(m_indice->Primera()) : QVariant();
 }
 
 QVariantMap TFilaSalidaEDI::Mapa() const
 {
     QVariantMap mapa;
     if (m_indice)
-        for (int i = 0; i < m_indice->Nombres.size(); ++i)
-            mapa.insert(m_indice->Nombres[i], m_valores.value(i));
+        for (int i = 0; i < m_indice->Nombres().size(); ++i)
+            mapa.insert(m_indice->Nombres()[i], m_valores.value(i));
     return mapa;
 }
 

@@ -25,7 +25,7 @@ std::function<void(const char* Paso)>& PasoGuardadoEDI()
     return paso;
 }
 
-QString GuardarMensajeEDI(TXOQDatabase* Database, const QStringList& Lineas, const QString& PathArchivo,
+QString GuardarMensajeEDI(TXOQDatabase* Database, const TLineasSalidaEDI& Lineas, const QString& PathArchivo,
                           bool IncluirCRLF, bool RegistrarLOGEDI, const QString& TipoDocumento,
                           qint64 NumeroDocumento, const QDateTime& Ahora)
 {

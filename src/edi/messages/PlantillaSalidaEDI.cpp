@@ -3,6 +3,8 @@
 #include "platform/base/SaltoLinea.h"
 #include "platform/base/TextoArchivo.h"
 
+#include <memory>
+
 namespace
 {
 bool EmpiezaPorAlguna(const QString& Linea, const QStringList& Inicios)
@@ -59,9 +61,18 @@ TOpcionesPlantillaEDI TOpcionesPlantillaEDI::Despacho(const QString& TipoMensaje
     return o;
 }
 
+// A vocabulary by name and format resolves a name to the call of it with that name.
 TPlantillaSalidaEDI::TPlantillaSalidaEDI(TOpcionesPlantillaEDI Opciones, TVocabularioEDI Vocabulario)
+    : TPlantillaSalidaEDI(std::move(Opciones),
+                          [v = std::make_shared<const TVocabularioEDI>(std::move(Vocabulario))](const QString& Nombre) {
+                              return TCampoPlantillaEDI([v, Nombre](const QString& Plantilla) { return (*v)(Nombre, Plantilla); });
+                          })
+{
+}
+
+TPlantillaSalidaEDI::TPlantillaSalidaEDI(TOpcionesPlantillaEDI Opciones, TResolucionCamposEDI Resolucion)
     : m_opciones(std::move(Opciones))
-    , m_vocabulario(std::move(Vocabulario))
+    , m_resolucion(std::move(Resolucion))
 {
 }
 
@@ -98,7 +109,7 @@ void TPlantillaSalidaEDI::ProcesarSeccionPlantilla(const QString& Nombre)
     const QVector<TLineaSeccion> lineas = *leidas;
     for (const TLineaSeccion& l : lineas)
         if (Contar(l.Leida, l.Texto))
-            m_salida.append(Expandir(l.Leida));
+            Anadir(l.Leida);
 }
 
 void TPlantillaSalidaEDI::EvaluarSistemaPlantilla()
@@ -114,7 +125,7 @@ void TPlantillaSalidaEDI::ProcesarLineaPlantilla(const QString& Linea)
 {
     const TLineaLeida leida = Leida(Linea);
     if (Contar(leida, Linea))
-        m_salida.append(Expandir(leida));
+        Anadir(leida);
 }
 
 bool TPlantillaSalidaEDI::ContarLineaPlantilla(const QString& Linea)
@@ -124,7 +135,9 @@ bool TPlantillaSalidaEDI::ContarLineaPlantilla(const QString& Linea)
 
 QString TPlantillaSalidaEDI::ExpandirLineaPlantilla(const QString& Linea) const
 {
-    return Expandir(Leida(Linea));
+    QString r;
+    ExpandirEn(Leida(Linea), r);
+    return r;
 }
 
 bool TPlantillaSalidaEDI::Contar(const TLineaLeida& Leida, const QString& Linea)
@@ -166,37 +179,79 @@ TPlantillaSalidaEDI::TLineaLeida TPlantillaSalidaEDI::Leida(const QString& Linea
             if (m_opciones.BarraEsPuntoYComa)
                 pieza.Plantilla.replace(QLatin1Char('|'), QLatin1Char(';'));
         }
+        // (A piece with no placeholder too, when the empty name asks the vocabulary.)
+        if (!pieza.NombreCampo.isEmpty() || m_opciones.NombreVacioAlVocabulario)
+            pieza.Campo = m_resolucion(pieza.NombreCampo);
         leida.Piezas.append(pieza);
     }
     return *m_leidas.insert(Linea, leida);
 }
 
-QString TPlantillaSalidaEDI::Expandir(const TLineaLeida& Leida) const
+void TPlantillaSalidaEDI::ExpandirEn(const TLineaLeida& Leida, QString& Destino) const
 {
-    QString r;
     for (const TPiezaLinea& p : Leida.Piezas) {
-        r += p.Literal;
-        if (!p.NombreCampo.isEmpty() || m_opciones.NombreVacioAlVocabulario)
-            r += m_vocabulario(p.NombreCampo, p.Plantilla);
+        Destino += p.Literal;
+        if (p.Campo)
+            Destino += p.Campo(p.Plantilla);
     }
+}
+
+// Written straight after the lines before it; a field that raises leaves nothing of its line.
+void TPlantillaSalidaEDI::Anadir(const TLineaLeida& Leida)
+{
+    const qsizetype inicio = m_salida.Texto.size();
+    try {
+        ExpandirEn(Leida, m_salida.Texto);
+    } catch (...) {
+        m_salida.Texto.truncate(inicio);
+        throw;
+    }
+    m_salida.Finales.append(m_salida.Texto.size());
+}
+
+QStringList TLineasSalidaEDI::Lineas() const
+{
+    QStringList lineas;
+    lineas.reserve(Finales.size());
+    qsizetype inicio = 0;
+    for (const qsizetype fin : Finales) {
+        lineas << Texto.mid(inicio, fin - inicio);
+        inicio = fin;
+    }
+    return lineas;
+}
+
+TLineasSalidaEDI TLineasSalidaEDI::DeLineas(const QStringList& Lineas)
+{
+    TLineasSalidaEDI r;
+    r.Texto = Lineas.join(QString());
+    r.Finales.reserve(Lineas.size());
+    qsizetype fin = 0;
+    for (const QString& l : Lineas)
+        r.Finales << (fin += l.size());
     return r;
+}
+
+QByteArray BytesMensajeEDI(const TLineasSalidaEDI& Lineas, bool IncluirCRLF)
+{
+    if (!IncluirCRLF)
+        return CodificarWindows1252(QString(Lineas.Texto).remove(kCRLF) + kCRLF);
+    // Each line encoded where it stands in the text, straight into the file's bytes (one byte a
+    // character at most) with its CR LF.
+    QByteArray bytes(Lineas.Texto.size() + 2 * Lineas.size(), Qt::Uninitialized);
+    char* const salida = bytes.data();
+    qsizetype n = 0, inicio = 0;
+    for (const qsizetype fin : Lineas.Finales) {
+        n += CodificarWindows1252(QStringView(Lineas.Texto).sliced(inicio, fin - inicio), salida + n);
+        salida[n++] = '\r';
+        salida[n++] = '\n';
+        inicio = fin;
+    }
+    bytes.truncate(n);
+    return bytes;
 }
 
 QByteArray BytesMensajeEDI(const QStringList& Lineas, bool IncluirCRLF)
 {
-    QString texto;
-    if (IncluirCRLF) {
-        // The text is made once at its size: a message has some tens of thousands of lines.
-        qsizetype largo = 0;
-        for (const QString& l : Lineas)
-            largo += l.size() + kCRLF.size();
-        texto.reserve(largo);
-        for (const QString& l : Lineas) {
-            texto += l;
-            texto += kCRLF;
-        }
-    } else {
-        texto = Lineas.join(QString()).remove(kCRLF) + kCRLF;
-    }
-    return CodificarWindows1252(texto);
+    return BytesMensajeEDI(TLineasSalidaEDI::DeLineas(Lineas), IncluirCRLF);
 }

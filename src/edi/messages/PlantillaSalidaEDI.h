@@ -53,11 +53,29 @@ struct TOpcionesPlantillaEDI {
 // that does not fit, a look-up that failed) raises std::runtime_error with the reason, which
 // ends the run with nothing saved.
 using TVocabularioEDI = std::function<QString(const QString& NombreCampo, const QString& Plantilla)>;
+// A vocabulary that resolves each field name once per template: the field's value by format.
+// Writing a placeholder is then a call, not a search of the vocabulary for its name.
+using TCampoPlantillaEDI = std::function<QString(const QString& Plantilla)>;
+using TResolucionCamposEDI = std::function<TCampoPlantillaEDI(const QString& NombreCampo)>;
+
+// The lines a template wrote, their texts one after another with where each ends: a message
+// of tens of thousands of lines is one text, not a text a line.
+struct TLineasSalidaEDI {
+    // (Declared, so that a braced list of texts is read as a list of lines, never as this.)
+    TLineasSalidaEDI() {}
+    QString Texto;
+    QVector<qsizetype> Finales;
+
+    qsizetype size() const { return Finales.size(); }
+    QStringList Lineas() const;
+    static TLineasSalidaEDI DeLineas(const QStringList& Lineas);
+};
 
 class TPlantillaSalidaEDI
 {
 public:
     TPlantillaSalidaEDI(TOpcionesPlantillaEDI Opciones, TVocabularioEDI Vocabulario);
+    TPlantillaSalidaEDI(TOpcionesPlantillaEDI Opciones, TResolucionCamposEDI Resolucion);
 
     // Splits the template (lines ending in CR LF, LF or CR) into the section lists: "//" lines
     // left out, a header selects a section only when it equals one of the names, any other
@@ -76,20 +94,23 @@ public:
     // (or not at all) but counts it once: false for a comment, else the line is counted by the
     // options' rule; then each text given is expanded and added to the output.
     bool ContarLineaPlantilla(const QString& Linea);
-    void AnadirLineaPlantilla(const QString& Linea) { m_salida.append(ExpandirLineaPlantilla(Linea)); }
+    void AnadirLineaPlantilla(const QString& Linea) { Anadir(Leida(Linea)); }
     // The line with its placeholders replaced: "<C>"/"</C>" as "{"/"}", the text split at
     // every "}", stopping at the first empty piece.
     QString ExpandirLineaPlantilla(const QString& Linea) const;
 
     const TOpcionesPlantillaEDI& Opciones() const { return m_opciones; }
-    const QStringList& Salida() const { return m_salida; }
+    QStringList Salida() const { return m_salida.Lineas(); }
+    const TLineasSalidaEDI& LineasSalida() const { return m_salida; }
     int NumeroSegmentos = 0;
 
 private:
     // A pattern line read once: whether it is a comment and whether the options count it, each
-    // literal text and the placeholder after it.
+    // literal text and the placeholder after it, with its field resolved (none when the
+    // placeholder writes nothing).
     struct TPiezaLinea {
         QString Literal, NombreCampo, Plantilla;
+        TCampoPlantillaEDI Campo;
     };
     struct TLineaLeida {
         bool Comentario = false;
@@ -102,20 +123,22 @@ private:
     };
     TLineaLeida Leida(const QString& Linea) const;
     bool Contar(const TLineaLeida& Leida, const QString& Linea);
-    QString Expandir(const TLineaLeida& Leida) const;
+    void ExpandirEn(const TLineaLeida& Leida, QString& Destino) const;
+    void Anadir(const TLineaLeida& Leida);
 
     TOpcionesPlantillaEDI m_opciones;
-    TVocabularioEDI m_vocabulario;
+    TResolucionCamposEDI m_resolucion;
     mutable QHash<QString, TLineaLeida> m_leidas;
     QHash<QString, QStringList> m_secciones;
     // Each section's lines read, at its first pass: a section of the lines is run once a line.
     QHash<QString, QVector<TLineaSeccion>> m_seccionesLeidas;
-    QStringList m_salida;
+    TLineasSalidaEDI m_salida;
 };
 
 // The lines as the file's bytes: each ending in CR LF, or with IncluirCRLF false all of them
 // as one line (every CR LF inside removed) ending in one CR LF; Windows-1252 (a character it
 // cannot hold as "?"), no byte-order mark.
+QByteArray BytesMensajeEDI(const TLineasSalidaEDI& Lineas, bool IncluirCRLF);
 QByteArray BytesMensajeEDI(const QStringList& Lineas, bool IncluirCRLF);
 
 // Saves the message and, when the options ask, its LOGEDI row ("Generado", with the document's
@@ -123,7 +146,7 @@ QByteArray BytesMensajeEDI(const QStringList& Lineas, bool IncluirCRLF);
 // row inserted, the file put in place (replacing one of that name), then the transaction
 // committed (or left to the caller's). Any failure leaves neither: "" or
 // "Error: ¡No ha sido posible grabar el fichero!".
-QString GuardarMensajeEDI(TXOQDatabase* Database, const QStringList& Lineas, const QString& PathArchivo,
+QString GuardarMensajeEDI(TXOQDatabase* Database, const TLineasSalidaEDI& Lineas, const QString& PathArchivo,
                           bool IncluirCRLF, bool RegistrarLOGEDI, const QString& TipoDocumento,
                           qint64 NumeroDocumento, const QDateTime& Ahora);
 

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "edi/messages/FilaSalidaEDI.h"
+#include "edi/messages/PlantillaSalidaEDI.h"
 #include "edi/messages/SegmentosEDI.h"
 
 class TMDAlmacen;
@@ -32,8 +33,6 @@ struct TDocumentoXMLEDI;
 class TMDOdetteExt;
 class TSqlConnection;
 class TXOQDatabase;
-class TPlantillaSalidaEDI;
-struct TOpcionesPlantillaEDI;
 
 // Zove Net's document-state call, as the platform's client answers it: true with the state
 // text, or false with the platform's error text. Unset in this system until a client is
@@ -111,6 +110,11 @@ struct TDatosSalidaEDI {
     TFilaSalidaEDI FilaArticuloVista;
     bool HayArticuloVisto = false;
 };
+
+// A field of the order-response and invoice vocabularies, resolved from its name: its value by
+// the placeholder's format for the run's data. Raises std::runtime_error when the value cannot
+// be given.
+using TCampoSalidaEDI = std::function<QString(const QString& Plantilla, TDatosSalidaEDI& Datos)>;
 
 // One article of a despatch advice as its writer gathers it, and one container type; the
 // caller keeps both keyed tables (by article, by container type, in key order) for as long
@@ -528,9 +532,19 @@ private:
     QList<TDocumentoExportadoEDI> ExportarDocumentosClienteEDI(
         const TRangoExportacionEDI& Rango, const QString& NombreFichero,
         const std::function<QString(const TDocumentoExportadoEDI&)>& Generar);
+    // A vocabulary's field of a name, for the header (lines not open) or the lines; the common
+    // one gives none for a name it does not know, the others the name itself.
+    using TCampoVocabularioSalida = TCampoSalidaEDI (TMDOdette::*)(const QString& NombreCampo, bool LineasAbiertas);
+    TCampoSalidaEDI CampoComunSalida(const QString& NombreCampo, bool LineasAbiertas);
+    TCampoSalidaEDI CampoRespuestaPedidoEDI(const QString& NombreCampo, bool LineasAbiertas);
+    TCampoSalidaEDI CampoFacturaEDI(const QString& NombreCampo, bool LineasAbiertas);
+    TCampoSalidaEDI CampoFactura(const QString& NombreCampo, bool LineasAbiertas);
+    TResolucionCamposEDI ResolucionSalida(TCampoVocabularioSalida Vocabulario, TDatosSalidaEDI& Datos,
+                                          TPlantillaSalidaEDI*& Plantilla);
+    QVariant VencimientoFacturaSalida(TDatosSalidaEDI& Datos);
     QString EscribirFacturaSalida(int NumeroFactura, const QString& PathArchivo, const QString& CodigoCfgEDI,
                                   bool IncluirCRLF, const TOpcionesPlantillaEDI& Opciones,
-                                  QString (TMDOdette::*Vocabulario)(const QString&, const QString&, TDatosSalidaEDI&));
+                                  TCampoVocabularioSalida Vocabulario);
     // A run over the documents a selection statement gives (their numbers): the file of each
     // (typed or proposed), the reason to leave one out (Omitir, "" to go on), the "already
     // generated" test of Norma (the folder walked once) and the writer.
@@ -544,8 +558,6 @@ private:
                                   bool IncluirCRLF, const QString& TipoDocumento, int NumeroDocumento);
     TFilaSalidaEDI FilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const;
     QString TextoSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores) const;
-    bool ValorComunSalida(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos,
-                          QString& Valor);
     QString UnidadSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo, bool Alternativa);
     TFilaSalidaEDI ArticuloSalida(TDatosSalidaEDI& Datos, const QString& CodigoArticulo);
     QVariantList EspecificacionSalida(TDatosSalidaEDI& Datos, int CodigoCliente, const QString& CodigoArticulo,

@@ -18,7 +18,8 @@
 namespace
 {
 
-QString Texto35(const TFilaSalidaEDI& Fila, const QString& Campo)
+// (Campo: a column's name, or the column itself for a field read row after row.)
+template <typename C> QString Texto35(const TFilaSalidaEDI& Fila, const C& Campo)
 {
     return TextoSalidaEDI(Fila, Campo).left(35);
 }
@@ -62,42 +63,55 @@ QString NormalizarUnidad(const QString& Unidad)
     return QStringLiteral("PCE");
 }
 
-// Fields read from one row as stored, and those cut to 35 characters.
-bool CampoDeFila(const QString& NombreCampo, const TFilaSalidaEDI& Fila, const QHash<QString, QString>& Tal,
-                 const QHash<QString, QString>& Cortados, QString& Valor)
+// The row of the run's data a field reads.
+using TFilaDatosSalida = TFilaSalidaEDI TDatosSalidaEDI::*;
+
+// A field read from one row as stored, under another name (Tal: field to column).
+TCampoSalidaEDI CampoDeFila(const QString& NombreCampo, TFilaDatosSalida Fila, const QHash<QString, QString>& Tal)
 {
-    if (Tal.contains(NombreCampo)) {
-        Valor = TextoSalidaEDI(Fila, Tal.value(NombreCampo));
-        return true;
-    }
-    if (Cortados.contains(NombreCampo)) {
-        Valor = Texto35(Fila, Cortados.value(NombreCampo));
-        return true;
-    }
-    return false;
+    const auto columna = Tal.constFind(NombreCampo);
+    if (columna == Tal.constEnd())
+        return {};
+    return [Fila, c = TColumnaSalidaEDI(*columna)](const QString&, TDatosSalidaEDI& Datos) {
+        return TextoSalidaEDI(Datos.*Fila, c);
+    };
 }
 
 // The address fields of a row under a suffix ("Pedido", "Envio", "Factura"...): Nombre and the
 // address lines cut to 35 (Sin35 leaves some out), RazonSocial (or Nombre), and those of Tal as
 // stored.
-bool CampoDireccion(const QString& NombreCampo, const QString& Sufijo, const TFilaSalidaEDI& Fila,
-                    const QStringList& Tal, QString& Valor, const QStringList& Sin35 = {})
+TCampoSalidaEDI CampoDireccion(const QString& NombreCampo, const QString& Sufijo, TFilaDatosSalida Fila,
+                               const QStringList& Tal, const QStringList& Sin35 = {})
 {
     if (!NombreCampo.endsWith(Sufijo))
-        return false;
+        return {};
     const QString base = NombreCampo.chopped(Sufijo.size());
     static const QStringList cortados = {QStringLiteral("Nombre"), QStringLiteral("Direccion"),
                                          QStringLiteral("Poblacion"), QStringLiteral("Provincia"),
                                          QStringLiteral("Pais")};
     if (base == QLatin1String("RazonSocial") && !Sin35.contains(base))
-        Valor = RazonSocialONombre(Fila);
-    else if (cortados.contains(base) && !Sin35.contains(base))
-        Valor = Texto35(Fila, base);
-    else if (Tal.contains(base))
-        Valor = TextoSalidaEDI(Fila, base);
-    else
-        return false;
-    return true;
+        return [Fila](const QString&, TDatosSalidaEDI& Datos) { return RazonSocialONombre(Datos.*Fila); };
+    if (cortados.contains(base) && !Sin35.contains(base))
+        return [Fila, c = TColumnaSalidaEDI(base)](const QString&, TDatosSalidaEDI& Datos) { return Texto35(Datos.*Fila, c); };
+    if (Tal.contains(base))
+        return [Fila, c = TColumnaSalidaEDI(base)](const QString&, TDatosSalidaEDI& Datos) {
+            return TextoSalidaEDI(Datos.*Fila, c);
+        };
+    return {};
+}
+
+// A number column of a row through the field's picture, with the messages' decimal point.
+TCampoSalidaEDI NumeroDeFila(TFilaDatosSalida Fila, const QString& Columna)
+{
+    return [Fila, c = TColumnaSalidaEDI(Columna)](const QString& Plantilla, TDatosSalidaEDI& Datos) {
+        return NumeroPunto(NumeroSalidaEDI(Datos.*Fila, c), Plantilla);
+    };
+}
+
+// A field a vocabulary does not know: its name as written.
+TCampoSalidaEDI CampoDesconocido(const QString& NombreCampo)
+{
+    return [NombreCampo](const QString&, TDatosSalidaEDI&) { return NombreCampo; };
 }
 
 // What a run works out once for a key: kept at the first time it is asked.
@@ -126,6 +140,14 @@ QString FechaSalida(TDatosSalidaEDI& Datos, const QVariant& Valor, const QString
     if (hallada == Datos.Fechas.constEnd())
         hallada = Datos.Fechas.insert(clave, FechaMascaraEDI(Valor, Plantilla));
     return *hallada;
+}
+
+// A date column of a row through the field's picture.
+TCampoSalidaEDI FechaDeFila(TFilaDatosSalida Fila, const QString& Columna)
+{
+    return [Fila, c = TColumnaSalidaEDI(Columna)](const QString& Plantilla, TDatosSalidaEDI& Datos) {
+        return FechaSalida(Datos, c.Valor(Datos.*Fila), Plantilla);
+    };
 }
 
 } // namespace
@@ -299,73 +321,98 @@ QString TMDOdette::BuzonDireccionSalida(TDatosSalidaEDI& Datos, const QString& C
 }
 
 // What both vocabularies answer alike: the message's date, the mailboxes, the customer, the
-// company, the counters and the article fields of the line.
-bool TMDOdette::ValorComunSalida(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos,
-                                 QString& Valor)
+// company, the counters and the article fields of the line (only once the lines are open).
+TCampoSalidaEDI TMDOdette::CampoComunSalida(const QString& NombreCampo, bool LineasAbiertas)
 {
+    using D = TDatosSalidaEDI;
     const QString& n = NombreCampo;
-    if (n == QLatin1String("FechaMensaje") || n == QLatin1String("HoraMensaje")) {
-        Valor = FormatearMascaraFechaHora(Plantilla, Datos.Ahora);
-    } else if (n == QLatin1String("BuzonEmisor")) {
-        Valor = Parametro(QStringLiteral("NumeroBuzonPVA"));
-    } else if (n == QLatin1String("BuzonReceptor")) {
-        Valor = ValorClave(QStringLiteral("NumeroBuzonPVA"), TextoSalidaEDI(Datos.Cliente, QStringLiteral("CadenaConexionEDI")));
-    } else if (n == QLatin1String("NombreEmisor")) {
-        Valor = Parametro(QStringLiteral("DireccionRemitente")).left(35);
-    } else if (n == QLatin1String("NumeroLineas")) {
-        Valor = QString::number(Datos.NumeroLineas);
-    } else if (n == QLatin1String("NumeroSegmentos")) {
-        Valor = QString::number(Datos.NumeroSegmentos);
-    } else if (n == QLatin1String("AbreviaturaMoneda")) {
-        Valor = TextoSalida(Datos, QStringLiteral("SELECT Abreviatura FROM MONEDA WHERE Codigo = ?"),
-                            {int(NumeroSalidaEDI(Datos.Documento, QStringLiteral("CodigoMoneda")))});
-    } else if (n == QLatin1String("NombreProveedor") || n == QLatin1String("RazonSocialProveedor")) {
-        Valor = Texto35(Datos.Empresa, QStringLiteral("RazonSocial"));
-    } else if (CampoDireccion(n, QStringLiteral("Proveedor"), Datos.Empresa, kCamposEmpresa, Valor, kEmpresaSin35) ||
-               CampoDireccion(n, QStringLiteral("Cliente"), Datos.Cliente, kCamposEmpresa, Valor)) {
-        return true;
-    } else if (!Datos.LineasAbiertas) {
-        return false;
-    } else {
-        // Read only by the fields that name the article.
-        const auto articulo = [&Datos] { return TextoSalidaEDI(Datos.Linea, QStringLiteral("CodigoArticulo")); };
-        if (n == QLatin1String("NumeroLinea")) {
-            Valor = QString::number(Datos.NumeroLineas);
-        } else if (n == QLatin1String("CodigoArticulo")) {
-            Valor = articulo();
-        } else if (n == QLatin1String("DescripcionArticulo")) {
-            Valor = Texto35(Datos.Linea, QStringLiteral("Descripcion"));
-        } else if (n == QLatin1String("CodigoAlternativo")) {
-            Valor = EspecificacionSalida(Datos, int(NumeroSalidaEDI(Datos.Cliente, QStringLiteral("Codigo"))), articulo(),
-                                         QStringLiteral("CodigoAlternativo"))
-                        .value(0)
-                        .toString()
-                        .trimmed();
-        } else if (n == QLatin1String("CodigoEAN")) {
-            Valor = TextoSalidaEDI(ArticuloSalida(Datos, articulo()), QStringLiteral("CodigoEAN"));
-        } else if (n == QLatin1String("UnidadMedida")) {
-            Valor = UnidadSalida(Datos, articulo(), true);
-        } else if (n == QLatin1String("PesoNetoArticulo")) {
+    if (n == QLatin1String("FechaMensaje") || n == QLatin1String("HoraMensaje"))
+        return [](const QString& P, D& Datos) { return FormatearMascaraFechaHora(P, Datos.Ahora); };
+    if (n == QLatin1String("BuzonEmisor"))
+        return [this](const QString&, D&) { return Parametro(QStringLiteral("NumeroBuzonPVA")); };
+    if (n == QLatin1String("BuzonReceptor"))
+        return [](const QString&, D& Datos) {
+            return ValorClave(QStringLiteral("NumeroBuzonPVA"),
+                              TextoSalidaEDI(Datos.Cliente, QStringLiteral("CadenaConexionEDI")));
+        };
+    if (n == QLatin1String("NombreEmisor"))
+        return [this](const QString&, D&) { return Parametro(QStringLiteral("DireccionRemitente")).left(35); };
+    if (n == QLatin1String("NumeroLineas"))
+        return [](const QString&, D& Datos) { return QString::number(Datos.NumeroLineas); };
+    if (n == QLatin1String("NumeroSegmentos"))
+        return [](const QString&, D& Datos) { return QString::number(Datos.NumeroSegmentos); };
+    if (n == QLatin1String("AbreviaturaMoneda"))
+        return [this](const QString&, D& Datos) {
+            return TextoSalida(Datos, QStringLiteral("SELECT Abreviatura FROM MONEDA WHERE Codigo = ?"),
+                               {int(NumeroSalidaEDI(Datos.Documento, QStringLiteral("CodigoMoneda")))});
+        };
+    if (n == QLatin1String("NombreProveedor") || n == QLatin1String("RazonSocialProveedor"))
+        return [](const QString&, D& Datos) { return Texto35(Datos.Empresa, QStringLiteral("RazonSocial")); };
+    if (TCampoSalidaEDI c = CampoDireccion(n, QStringLiteral("Proveedor"), &D::Empresa, kCamposEmpresa, kEmpresaSin35))
+        return c;
+    if (TCampoSalidaEDI c = CampoDireccion(n, QStringLiteral("Cliente"), &D::Cliente, kCamposEmpresa))
+        return c;
+    if (!LineasAbiertas)
+        return {};
+    const auto articulo = [c = TColumnaSalidaEDI(QStringLiteral("CodigoArticulo"))](const D& Datos) {
+        return TextoSalidaEDI(Datos.Linea, c);
+    };
+    if (n == QLatin1String("NumeroLinea"))
+        return [](const QString&, D& Datos) { return QString::number(Datos.NumeroLineas); };
+    if (n == QLatin1String("CodigoArticulo"))
+        return [articulo](const QString&, D& Datos) { return articulo(Datos); };
+    if (n == QLatin1String("DescripcionArticulo"))
+        return [c = TColumnaSalidaEDI(QStringLiteral("Descripcion"))](const QString&, D& Datos) {
+            return Texto35(Datos.Linea, c);
+        };
+    if (n == QLatin1String("CodigoAlternativo"))
+        return [this, articulo](const QString&, D& Datos) {
+            return EspecificacionSalida(Datos, int(NumeroSalidaEDI(Datos.Cliente, QStringLiteral("Codigo"))),
+                                        articulo(Datos), QStringLiteral("CodigoAlternativo"))
+                .value(0)
+                .toString()
+                .trimmed();
+        };
+    if (n == QLatin1String("CodigoEAN"))
+        return [this, articulo](const QString&, D& Datos) {
+            return TextoSalidaEDI(ArticuloSalida(Datos, articulo(Datos)), QStringLiteral("CodigoEAN"));
+        };
+    if (n == QLatin1String("UnidadMedida"))
+        return [this, articulo](const QString&, D& Datos) { return UnidadSalida(Datos, articulo(Datos), true); };
+    if (n == QLatin1String("PesoNetoArticulo"))
+        return [this, articulo](const QString& P, D& Datos) {
             // Its text read as a number once an article.
-            const QString codigo = articulo();
+            const QString codigo = articulo(Datos);
             const double peso = RecordadoSalida(Datos, QStringLiteral("PesoNeto\x1f") + codigo, [&] {
                                     return TextoANumero(TextoSalidaEDI(ArticuloSalida(Datos, codigo),
                                                                        QStringLiteral("MasaNeta")));
                                 }).toDouble();
-            Valor = NumeroPunto(peso, Plantilla);
-        } else if (n == QLatin1String("PrecioLinea")) {
-            Valor = NumeroPunto(NumeroSalidaEDI(Datos.Linea, QStringLiteral("Precio")), Plantilla);
-        } else if (n == QLatin1String("Dto1")) {
-            Valor = NumeroPunto(NumeroSalidaEDI(Datos.Linea, QStringLiteral("Dto1")), Plantilla);
-        } else if (n == QLatin1String("ImporteLinea")) {
-            Valor = NumeroPunto(NumeroSalidaEDI(Datos.Linea, QStringLiteral("Importe")), Plantilla);
-        } else if (n == QLatin1String("CantidadLinea")) {
-            Valor = NumeroPunto(NumeroSalidaEDI(Datos.Linea, QStringLiteral("Cantidad")), Plantilla);
-        } else {
-            return false;
-        }
-    }
-    return true;
+            return NumeroPunto(peso, P);
+        };
+    static const QHash<QString, QString> numeros = {{QStringLiteral("PrecioLinea"), QStringLiteral("Precio")},
+                                                    {QStringLiteral("Dto1"), QStringLiteral("Dto1")},
+                                                    {QStringLiteral("ImporteLinea"), QStringLiteral("Importe")},
+                                                    {QStringLiteral("CantidadLinea"), QStringLiteral("Cantidad")}};
+    const auto numero = numeros.constFind(n);
+    if (numero != numeros.constEnd())
+        return NumeroDeFila(&D::Linea, *numero);
+    return {};
+}
+
+// The interpreter's resolution of a writer's placeholders: each name resolved by the
+// vocabulary once for the header and once for the lines, the one written chosen by whether the
+// lines are open; the segments counted so far are the run's when it is written.
+TResolucionCamposEDI TMDOdette::ResolucionSalida(TCampoVocabularioSalida Vocabulario, TDatosSalidaEDI& Datos,
+                                                 TPlantillaSalidaEDI*& Plantilla)
+{
+    return [this, Vocabulario, &Datos, &Plantilla](const QString& Nombre) -> TCampoPlantillaEDI {
+        const TCampoSalidaEDI cabecera = (this->*Vocabulario)(Nombre, false);
+        const TCampoSalidaEDI lineas = (this->*Vocabulario)(Nombre, true);
+        return [&Datos, &Plantilla, cabecera, lineas](const QString& Formato) {
+            Datos.NumeroSegmentos = Plantilla->NumeroSegmentos;
+            return (Datos.LineasAbiertas ? lineas : cabecera)(Formato, Datos);
+        };
+    };
 }
 
 QString TMDOdette::EscribirMensajeSalida(TPlantillaSalidaEDI& Plantilla, TDatosSalidaEDI& Datos,
@@ -378,7 +425,7 @@ QString TMDOdette::EscribirMensajeSalida(TPlantillaSalidaEDI& Plantilla, TDatosS
     } catch (const std::exception& e) {
         return QStringLiteral("Error: ") + QString::fromStdString(e.what());
     }
-    return GuardarMensajeEDI(m_db, Plantilla.Salida(), PathArchivo, IncluirCRLF, Plantilla.Opciones().RegistrarLOGEDI,
+    return GuardarMensajeEDI(m_db, Plantilla.LineasSalida(), PathArchivo, IncluirCRLF, Plantilla.Opciones().RegistrarLOGEDI,
                              TipoDocumento, NumeroDocumento, Datos.Ahora);
 }
 
@@ -391,10 +438,7 @@ QString TMDOdette::GenerarRespuestaPedidoEDI(int NumeroRegistro, const QString& 
     datos.Ahora = RelojEDI();
     TPlantillaSalidaEDI* actual = nullptr;
     TPlantillaSalidaEDI plantilla(TOpcionesPlantillaEDI::RespuestaPedido(),
-                                  [&](const QString& Nombre, const QString& Formato) {
-                                      datos.NumeroSegmentos = actual->NumeroSegmentos;
-                                      return ValorCampoRespuestaPedidoEDI(Nombre, Formato, datos);
-                                  });
+                                  ResolucionSalida(&TMDOdette::CampoRespuestaPedidoEDI, datos, actual));
     actual = &plantilla;
     return EscribirMensajeSalida(
         plantilla, datos,
@@ -430,57 +474,72 @@ QString TMDOdette::GenerarRespuestaPedidoEDI(int NumeroRegistro, const QString& 
 QString TMDOdette::ValorCampoRespuestaPedidoEDI(const QString& NombreCampo, const QString& Plantilla,
                                                 TDatosSalidaEDI& Datos)
 {
-    QString v;
-    if (ValorComunSalida(NombreCampo, Plantilla, Datos, v))
-        return v;
+    return CampoRespuestaPedidoEDI(NombreCampo, Datos.LineasAbiertas)(Plantilla, Datos);
+}
+
+TCampoSalidaEDI TMDOdette::CampoRespuestaPedidoEDI(const QString& NombreCampo, bool LineasAbiertas)
+{
+    if (TCampoSalidaEDI c = CampoComunSalida(NombreCampo, LineasAbiertas))
+        return c;
+    using D = TDatosSalidaEDI;
     const QString& n = NombreCampo;
-    const TFilaSalidaEDI& p = Datos.Documento;
     static const QHash<QString, QString> tal = {
         {QStringLiteral("CodigoMonedaISO"), QStringLiteral("AbreviaturaInternacional")},
         {QStringLiteral("SuPedido"), QStringLiteral("SuPedido")},
         {QStringLiteral("CodigoDireccionEnvio"), QStringLiteral("CodigoDireccionEnvio")}};
-    if (CampoDeFila(n, p, tal, {}, v) ||
-        CampoDireccion(n, QStringLiteral("Pedido"), p, {QStringLiteral("CIF"), QStringLiteral("CodigoPostal")}, v) ||
-        CampoDireccion(n, QStringLiteral("Envio"), p, {QStringLiteral("CodigoPostal")}, v))
-        return v;
+    if (TCampoSalidaEDI c = CampoDeFila(n, &D::Documento, tal))
+        return c;
+    if (TCampoSalidaEDI c = CampoDireccion(n, QStringLiteral("Pedido"), &D::Documento,
+                                           {QStringLiteral("CIF"), QStringLiteral("CodigoPostal")}))
+        return c;
+    if (TCampoSalidaEDI c = CampoDireccion(n, QStringLiteral("Envio"), &D::Documento, {QStringLiteral("CodigoPostal")}))
+        return c;
     if (n == QLatin1String("NumeroRegistro"))
-        return EnteroPatron(qint64(NumeroSalidaEDI(p, QStringLiteral("NumeroRegistro"))), Plantilla);
+        return [](const QString& P, D& Datos) {
+            return EnteroPatron(qint64(NumeroSalidaEDI(Datos.Documento, QStringLiteral("NumeroRegistro"))), P);
+        };
     if (n == QLatin1String("FechaPedido") || n == QLatin1String("FechaRegistro"))
-        return FechaSalida(Datos, p.Valor(QStringLiteral("Fecha")), Plantilla);
-    if (n == QLatin1String("CodigoProveedor")) {
-        // A numeric code goes through the pattern (none: nothing); another one as stored.
-        const QString codigo = TextoSalidaEDI(Datos.Cliente, QStringLiteral("CodigoProveedor"));
-        bool entero = false;
-        const qint64 numero = codigo.toLongLong(&entero);
-        return entero ? FormatearPatronPrintf(Plantilla, QVariant(numero)) : codigo;
-    }
+        return FechaDeFila(&D::Documento, QStringLiteral("Fecha"));
+    if (n == QLatin1String("CodigoProveedor"))
+        return [](const QString& P, D& Datos) {
+            // A numeric code goes through the pattern (none: nothing); another one as stored.
+            const QString codigo = TextoSalidaEDI(Datos.Cliente, QStringLiteral("CodigoProveedor"));
+            bool entero = false;
+            const qint64 numero = codigo.toLongLong(&entero);
+            return entero ? FormatearPatronPrintf(P, QVariant(numero)) : codigo;
+        };
     if (n == QLatin1String("BuzonEnvio"))
-        return BuzonDireccionSalida(Datos, QStringLiteral("PuntoOperacional"), p, true);
+        return [this](const QString&, D& Datos) {
+            return BuzonDireccionSalida(Datos, QStringLiteral("PuntoOperacional"), Datos.Documento, true);
+        };
     if (n == QLatin1String("NombreTransportista"))
-        return TextoSalida(Datos, QStringLiteral("SELECT Nombre FROM TRANSPRT WHERE Codigo = ?"),
-                           {int(NumeroSalidaEDI(p, QStringLiteral("CodigoTransporte")))});
-    if (!Datos.LineasAbiertas)
-        return n;
-    const TFilaSalidaEDI& l = Datos.Linea;
+        return [this](const QString&, D& Datos) {
+            return TextoSalida(Datos, QStringLiteral("SELECT Nombre FROM TRANSPRT WHERE Codigo = ?"),
+                               {int(NumeroSalidaEDI(Datos.Documento, QStringLiteral("CodigoTransporte")))});
+        };
+    if (!LineasAbiertas)
+        return CampoDesconocido(n);
     static const QHash<QString, QString> deLinea = {{QStringLiteral("LineaPedido"), QStringLiteral("Linea")},
                                                     {QStringLiteral("SuLineaPedido"), QStringLiteral("SuLineaPedido")}};
-    if (CampoDeFila(n, l, deLinea, {}, v))
-        return v;
+    if (TCampoSalidaEDI c = CampoDeFila(n, &D::Linea, deLinea))
+        return c;
     if (n == QLatin1String("DtoLinea"))
-        return NumeroPunto(NumeroSalidaEDI(l, QStringLiteral("Dto1")), Plantilla);
+        return NumeroDeFila(&D::Linea, QStringLiteral("Dto1"));
     if (n == QLatin1String("PorcentajeIVA"))
-        return NumeroPunto(NumeroSalidaEDI(l, QStringLiteral("PorcentajeIVA")), Plantilla);
-    if (n == QLatin1String("PrecioNetoLinea")) {
-        const double cantidad = NumeroSalidaEDI(l, QStringLiteral("Cantidad"));
-        const double importe = NumeroSalidaEDI(l, QStringLiteral("Importe"));
-        return NumeroPunto(cantidad != 0 && importe != 0 ? importe / cantidad : NumeroSalidaEDI(l, QStringLiteral("Precio")),
-                           Plantilla);
-    }
+        return NumeroDeFila(&D::Linea, QStringLiteral("PorcentajeIVA"));
+    if (n == QLatin1String("PrecioNetoLinea"))
+        return [](const QString& P, D& Datos) {
+            const TFilaSalidaEDI& l = Datos.Linea;
+            const double cantidad = NumeroSalidaEDI(l, QStringLiteral("Cantidad"));
+            const double importe = NumeroSalidaEDI(l, QStringLiteral("Importe"));
+            return NumeroPunto(
+                cantidad != 0 && importe != 0 ? importe / cantidad : NumeroSalidaEDI(l, QStringLiteral("Precio")), P);
+        };
     if (n == QLatin1String("FechaEntregaLinea"))
-        return FechaSalida(Datos, l.Valor(QStringLiteral("FechaEntrega")), Plantilla);
+        return FechaDeFila(&D::Linea, QStringLiteral("FechaEntrega"));
     if (n == QLatin1String("FechaEntregaJIT"))
-        return FechaSalida(Datos, l.Valor(QStringLiteral("FechaEntregaJIT")), Plantilla);
-    return n;
+        return FechaDeFila(&D::Linea, QStringLiteral("FechaEntregaJIT"));
+    return CampoDesconocido(n);
 }
 
 QString TMDOdette::GenerarFacturaEDI(int NumeroFactura, const QString& PathArchivo, const QString& CodigoCfgEDI,
@@ -488,28 +547,24 @@ QString TMDOdette::GenerarFacturaEDI(int NumeroFactura, const QString& PathArchi
 {
     Q_UNUSED(TipoMensaje);
     return EscribirFacturaSalida(NumeroFactura, PathArchivo, CodigoCfgEDI, IncluirCRLF, TOpcionesPlantillaEDI::Factura(),
-                                 &TMDOdette::ValorCampoFacturaEDI);
+                                 &TMDOdette::CampoFacturaEDI);
 }
 
 QString TMDOdette::GenerarMensajeFacturaEDI(int NumeroFactura, const QString& PathArchivo, const QString& CodigoCfgEDI,
                                             bool IncluirCRLF)
 {
     return EscribirFacturaSalida(NumeroFactura, PathArchivo, CodigoCfgEDI, IncluirCRLF,
-                                 TOpcionesPlantillaEDI::MensajeFactura(), &TMDOdette::ValorCampoFactura);
+                                 TOpcionesPlantillaEDI::MensajeFactura(), &TMDOdette::CampoFactura);
 }
 
 QString TMDOdette::EscribirFacturaSalida(int NumeroFactura, const QString& PathArchivo, const QString& CodigoCfgEDI,
                                          bool IncluirCRLF, const TOpcionesPlantillaEDI& Opciones,
-                                         QString (TMDOdette::*Vocabulario)(const QString&, const QString&,
-                                                                           TDatosSalidaEDI&))
+                                         TCampoVocabularioSalida Vocabulario)
 {
     TDatosSalidaEDI datos;
     datos.Ahora = RelojEDI();
     TPlantillaSalidaEDI* actual = nullptr;
-    TPlantillaSalidaEDI plantilla(Opciones, [&](const QString& Nombre, const QString& Formato) {
-        datos.NumeroSegmentos = actual->NumeroSegmentos;
-        return (this->*Vocabulario)(Nombre, Formato, datos);
-    });
+    TPlantillaSalidaEDI plantilla(Opciones, ResolucionSalida(Vocabulario, datos, actual));
     actual = &plantilla;
     const auto albaran = [&](const QVariant& Numero) {
         return FilaSalida(datos, QStringLiteral("SELECT * FROM ALBARAN WHERE NumeroAlbaran = ?"), {Numero});
@@ -557,80 +612,99 @@ QString TMDOdette::EscribirFacturaSalida(int NumeroFactura, const QString& PathA
 
 QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos)
 {
-    QString v;
-    if (ValorComunSalida(NombreCampo, Plantilla, Datos, v))
-        return v;
+    return CampoFacturaEDI(NombreCampo, Datos.LineasAbiertas)(Plantilla, Datos);
+}
+
+namespace
+{
+// The invoice's number, read only by the fields that name it.
+int NumeroFacturaSalida(const TDatosSalidaEDI& Datos)
+{
+    return int(NumeroSalidaEDI(Datos.Documento, QStringLiteral("NumeroFactura")));
+}
+} // namespace
+
+TCampoSalidaEDI TMDOdette::CampoFacturaEDI(const QString& NombreCampo, bool LineasAbiertas)
+{
+    if (TCampoSalidaEDI c = CampoComunSalida(NombreCampo, LineasAbiertas))
+        return c;
+    using D = TDatosSalidaEDI;
     const QString& n = NombreCampo;
-    const TFilaSalidaEDI& f = Datos.Documento;
-    const TFilaSalidaEDI& a = Datos.Albaran;
-    // Read only by the fields that name it.
-    const auto numero = [&f] { return int(NumeroSalidaEDI(f, QStringLiteral("NumeroFactura"))); };
     if (n == QLatin1String("CodigoPaisCliente"))
-        return TextoSalidaEDI(Datos.Cliente, QStringLiteral("CodigoPais"));
-    if (CampoDireccion(n, QStringLiteral("Factura"), f, kCamposFactura, v) ||
-        CampoDireccion(n, QStringLiteral("Envio"), a, kCamposEnvio, v))
-        return v;
+        return [](const QString&, D& Datos) { return TextoSalidaEDI(Datos.Cliente, QStringLiteral("CodigoPais")); };
+    if (TCampoSalidaEDI c = CampoDireccion(n, QStringLiteral("Factura"), &D::Documento, kCamposFactura))
+        return c;
+    if (TCampoSalidaEDI c = CampoDireccion(n, QStringLiteral("Envio"), &D::Albaran, kCamposEnvio))
+        return c;
     if (n == QLatin1String("NumeroFactura"))
-        return EnteroPatron(numero(), Plantilla);
+        return [](const QString& P, D& Datos) { return EnteroPatron(NumeroFacturaSalida(Datos), P); };
     if (n == QLatin1String("FechaFactura"))
-        return FechaSalida(Datos, f.Valor(QStringLiteral("Fecha")), Plantilla);
+        return FechaDeFila(&D::Documento, QStringLiteral("Fecha"));
     if (n == QLatin1String("FechaAlbaran"))
-        return FechaSalida(Datos, a.Valor(QStringLiteral("Fecha")), Plantilla);
+        return FechaDeFila(&D::Albaran, QStringLiteral("Fecha"));
     if (n == QLatin1String("HoraAlbaran"))
-        return FechaSalida(Datos, a.Valor(QStringLiteral("Hora")), Plantilla);
+        return FechaDeFila(&D::Albaran, QStringLiteral("Hora"));
     if (n == QLatin1String("NumeroAlbaran"))
-        return EnteroPatron(qint64(NumeroSalidaEDI(a, QStringLiteral("NumeroAlbaran"))), Plantilla);
+        return [](const QString& P, D& Datos) {
+            return EnteroPatron(qint64(NumeroSalidaEDI(Datos.Albaran, QStringLiteral("NumeroAlbaran"))), P);
+        };
     if (n == QLatin1String("PesoBrutoAlbaran"))
-        return NumeroPunto(NumeroSalidaEDI(a, QStringLiteral("PesoBruto")), Plantilla);
+        return NumeroDeFila(&D::Albaran, QStringLiteral("PesoBruto"));
     if (n == QLatin1String("PesoNetoAlbaran"))
-        return NumeroPunto(NumeroSalidaEDI(a, QStringLiteral("PesoNeto")), Plantilla);
-    if (n == QLatin1String("CodigoProveedor")) {
-        // With a pattern the code is read as a whole number (a code that is none fails the run).
-        const QString codigo = TextoSalidaEDI(Datos.Cliente, QStringLiteral("CodigoProveedor"));
-        if (Plantilla.isEmpty())
-            return codigo;
-        bool entero = false;
-        const qint64 valor = codigo.toLongLong(&entero);
-        if (!entero)
-            throw EErrorMascara(QStringLiteral("'%1' is not a valid integer value").arg(codigo).toStdString());
-        return FormatearPatronPrintf(Plantilla, QVariant(valor));
-    }
+        return NumeroDeFila(&D::Albaran, QStringLiteral("PesoNeto"));
+    if (n == QLatin1String("CodigoProveedor"))
+        return [](const QString& P, D& Datos) {
+            // With a pattern the code is read as a whole number (a code that is none fails the run).
+            const QString codigo = TextoSalidaEDI(Datos.Cliente, QStringLiteral("CodigoProveedor"));
+            if (P.isEmpty())
+                return codigo;
+            bool entero = false;
+            const qint64 valor = codigo.toLongLong(&entero);
+            if (!entero)
+                throw EErrorMascara(QStringLiteral("'%1' is not a valid integer value").arg(codigo).toStdString());
+            return FormatearPatronPrintf(P, QVariant(valor));
+        };
     if (n == QLatin1String("IdTicketBAI"))
-        return IdTicketBAI ? IdTicketBAI(numero()) : QString();
+        return [this](const QString&, D& Datos) {
+            return IdTicketBAI ? IdTicketBAI(NumeroFacturaSalida(Datos)) : QString();
+        };
     if (n == QLatin1String("CodigoDireccionEnvio"))
-        return TextoSalidaEDI(a, QStringLiteral("CodigoDireccionEnvio"));
-    if (n == QLatin1String("BuzonEnvio"))
-        return BuzonDireccionSalida(Datos, QStringLiteral("PuntoOperacional"), a, true);
-    if (n == QLatin1String("BuzonPedido"))
-        return BuzonDireccionSalida(Datos, QStringLiteral("PuntoOperacionalPedido"), a, false);
-    if (n == QLatin1String("BuzonFactura"))
-        return BuzonDireccionSalida(Datos, QStringLiteral("PuntoOperacionalFactura"), a, false);
+        return CampoDeFila(n, &D::Albaran, {{n, n}});
+    static const QHash<QString, QPair<QString, bool>> buzones = {
+        {QStringLiteral("BuzonEnvio"), {QStringLiteral("PuntoOperacional"), true}},
+        {QStringLiteral("BuzonPedido"), {QStringLiteral("PuntoOperacionalPedido"), false}},
+        {QStringLiteral("BuzonFactura"), {QStringLiteral("PuntoOperacionalFactura"), false}}};
+    const auto buzon = buzones.constFind(n);
+    if (buzon != buzones.constEnd())
+        return [this, b = *buzon](const QString&, D& Datos) {
+            return BuzonDireccionSalida(Datos, b.first, Datos.Albaran, b.second);
+        };
     if (n == QLatin1String("NombreTransportista"))
-        return TextoSalida(Datos, QStringLiteral("SELECT Nombre FROM TRANSPRT WHERE Codigo = ?"),
-                           {int(NumeroSalidaEDI(a, QStringLiteral("CodigoTransporte")))});
-    if (n == QLatin1String("SuPedidoCabecera")) {
-        // The first delivery note's, else its order's, by delivery note and line.
-        QString su = TextoSalida(Datos,
-                                 QStringLiteral("SELECT A.SuPedido FROM ALBARAN A JOIN LALBARAN L ON A.NumeroAlbaran = "
-                                                "L.NumeroAlbaran WHERE L.NumeroFactura = ? "
-                                                "ORDER BY L.NumeroAlbaran, L.Linea"),
-                                 {numero()});
-        if (su.isEmpty())
-            su = TextoSalida(Datos,
-                             QStringLiteral("SELECT P.SuPedido FROM PEDIDO P JOIN LALBARAN L ON P.NumeroRegistro = "
-                                            "L.NumeroRegistro WHERE L.NumeroFactura = ? ORDER BY L.NumeroAlbaran, L.Linea"),
-                             {numero()});
-        return su;
-    }
-    if (n == QLatin1String("FechaVencimiento")) {
-        // The first due date of its receivables; the invoice's own date when it has none.
-        const QVariant fecha = f.Valor(QStringLiteral("Fecha"));
-        const TFilaSalidaEDI cobro = FilaSalida(
-            Datos, QStringLiteral("SELECT MIN(FechaVencimiento) FROM COBRO WHERE Ejercicio = ? AND NumeroEfecto = ?"),
-            {FechaDeValorEDI(fecha).date().year(), numero()});
-        const QVariant vencimiento = cobro.isEmpty() ? QVariant() : cobro.Primero();
-        return FechaSalida(Datos, vencimiento.isNull() ? fecha : vencimiento, Plantilla);
-    }
+        return [this](const QString&, D& Datos) {
+            return TextoSalida(Datos, QStringLiteral("SELECT Nombre FROM TRANSPRT WHERE Codigo = ?"),
+                               {int(NumeroSalidaEDI(Datos.Albaran, QStringLiteral("CodigoTransporte")))});
+        };
+    if (n == QLatin1String("SuPedidoCabecera"))
+        return [this](const QString&, D& Datos) {
+            // The first delivery note's, else its order's, by delivery note and line.
+            QString su = TextoSalida(Datos,
+                                     QStringLiteral("SELECT A.SuPedido FROM ALBARAN A JOIN LALBARAN L ON A.NumeroAlbaran = "
+                                                    "L.NumeroAlbaran WHERE L.NumeroFactura = ? "
+                                                    "ORDER BY L.NumeroAlbaran, L.Linea"),
+                                     {NumeroFacturaSalida(Datos)});
+            if (su.isEmpty())
+                su = TextoSalida(Datos,
+                                 QStringLiteral("SELECT P.SuPedido FROM PEDIDO P JOIN LALBARAN L ON P.NumeroRegistro = "
+                                                "L.NumeroRegistro WHERE L.NumeroFactura = ? ORDER BY L.NumeroAlbaran, L.Linea"),
+                                 {NumeroFacturaSalida(Datos)});
+            return su;
+        };
+    if (n == QLatin1String("FechaVencimiento"))
+        return [this](const QString& P, D& Datos) {
+            // The first due date of its receivables; the invoice's own date when it has none.
+            const QVariant vencimiento = VencimientoFacturaSalida(Datos);
+            return FechaSalida(Datos, vencimiento.isNull() ? Datos.Documento.Valor(QStringLiteral("Fecha")) : vencimiento, P);
+        };
     static const QHash<QString, QStringList> sumas = {
         {QStringLiteral("BaseImponible"),
          {QStringLiteral("BaseImponible1"), QStringLiteral("BaseImponible2"), QStringLiteral("BaseImponible3")}},
@@ -645,78 +719,114 @@ QString TMDOdette::ValorCampoFacturaEDI(const QString& NombreCampo, const QStrin
         {QStringLiteral("ImportePortes"), {QStringLiteral("ImportePortes")}},
         {QStringLiteral("ImporteAnticipo"), {QStringLiteral("ImporteAnticipo")}},
         {QStringLiteral("TotalFactura"), {QStringLiteral("TotalFactura")}}};
-    if (sumas.contains(n)) {
-        double total = 0;
-        for (const QString& c : sumas.value(n))
-            total += NumeroSalidaEDI(f, c);
-        return NumeroPunto(total, Plantilla);
-    }
-    if (!Datos.LineasAbiertas)
-        return n;
-    const TFilaSalidaEDI& l = Datos.Linea;
+    const auto suma = sumas.constFind(n);
+    if (suma != sumas.constEnd())
+        return [columnas = *suma](const QString& P, D& Datos) {
+            double total = 0;
+            for (const QString& c : columnas)
+                total += NumeroSalidaEDI(Datos.Documento, c);
+            return NumeroPunto(total, P);
+        };
+    if (!LineasAbiertas)
+        return CampoDesconocido(n);
     static const QHash<QString, QString> deLinea = {{QStringLiteral("LineaAlbaran"), QStringLiteral("Linea")},
                                                     {QStringLiteral("LineaRegistroPedido"), QStringLiteral("LineaRegistro")}};
-    if (CampoDeFila(n, l, deLinea, {}, v))
-        return v;
-    if (n == QLatin1String("SuPedido")) {
-        const QString su = TextoSalida(Datos, QStringLiteral("SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = ?"),
-                                       {int(NumeroSalidaEDI(l, QStringLiteral("NumeroRegistro")))});
-        return su.isEmpty() ? TextoSalidaEDI(a, QStringLiteral("SuPedido")) : su;
-    }
+    if (TCampoSalidaEDI c = CampoDeFila(n, &D::Linea, deLinea))
+        return c;
+    if (n == QLatin1String("SuPedido"))
+        return [this](const QString&, D& Datos) {
+            const QString su = TextoSalida(Datos, QStringLiteral("SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = ?"),
+                                           {int(NumeroSalidaEDI(Datos.Linea, QStringLiteral("NumeroRegistro")))});
+            return su.isEmpty() ? TextoSalidaEDI(Datos.Albaran, QStringLiteral("SuPedido")) : su;
+        };
     if (n == QLatin1String("CantidadLinea2"))
-        return NumeroPunto(NumeroSalidaEDI(l, QStringLiteral("Cantidad2")), Plantilla);
+        return NumeroDeFila(&D::Linea, QStringLiteral("Cantidad2"));
     if (n == QLatin1String("UnidadMedida2"))
-        return UnidadSalida(Datos, TextoSalidaEDI(l, QStringLiteral("CodigoArticulo")), false);
-    return n;
+        return [this](const QString&, D& Datos) {
+            return UnidadSalida(Datos, TextoSalidaEDI(Datos.Linea, QStringLiteral("CodigoArticulo")), false);
+        };
+    return CampoDesconocido(n);
 }
 
-// The invoice export's own answers; the rest as the module's invoice vocabulary.
 QString TMDOdette::ValorCampoFactura(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos)
 {
+    return CampoFactura(NombreCampo, Datos.LineasAbiertas)(Plantilla, Datos);
+}
+
+namespace
+{
+// The invoice export's line amounts: quantity, price, amount, discount and VAT.
+struct TImportesLineaSalida {
+    double Cantidad, Precio, Importe, Dto, IVA;
+    explicit TImportesLineaSalida(const TFilaSalidaEDI& l)
+        : Cantidad(NumeroSalidaEDI(l, QStringLiteral("Cantidad")))
+        , Precio(NumeroSalidaEDI(l, QStringLiteral("Precio")))
+        , Importe(NumeroSalidaEDI(l, QStringLiteral("Importe")))
+        , Dto(NumeroSalidaEDI(l, QStringLiteral("Dto1")))
+        , IVA(NumeroSalidaEDI(l, QStringLiteral("PorcentajeIVA")))
+    {
+    }
+};
+
+TCampoSalidaEDI ImporteLineaSalida(double (*Importe)(const TImportesLineaSalida&))
+{
+    return [Importe](const QString& P, TDatosSalidaEDI& Datos) {
+        return NumeroPunto(Importe(TImportesLineaSalida(Datos.Linea)), P);
+    };
+}
+} // namespace
+
+// The invoice export's own answers; the rest as the module's invoice vocabulary.
+TCampoSalidaEDI TMDOdette::CampoFactura(const QString& NombreCampo, bool LineasAbiertas)
+{
+    using D = TDatosSalidaEDI;
+    using L = TImportesLineaSalida;
     const QString& n = NombreCampo;
-    const TFilaSalidaEDI& f = Datos.Documento;
-    // Read only by the fields that name it.
-    const auto numero = [&f] { return int(NumeroSalidaEDI(f, QStringLiteral("NumeroFactura"))); };
-    if (n == QLatin1String("CodigoProveedor")) {
-        // A whole number through the pattern (none: nothing); a code that is none, or does not
-        // fit the pattern, as stored.
-        const QString codigo = TextoSalidaEDI(Datos.Cliente, QStringLiteral("CodigoProveedor"));
-        bool entero = false;
-        const qint64 valor = codigo.toLongLong(&entero);
-        if (!entero)
-            return codigo;
-        try {
-            return FormatearPatronPrintf(Plantilla, QVariant(valor));
-        } catch (const EErrorMascara&) {
-            return codigo;
-        }
-    }
-    if (n == QLatin1String("FechaVencimiento")) {
-        const TFilaSalidaEDI cobro = FilaSalida(
-            Datos, QStringLiteral("SELECT MIN(FechaVencimiento) FROM COBRO WHERE Ejercicio = ? AND NumeroEfecto = ?"),
-            {FechaDeValorEDI(f.Valor(QStringLiteral("Fecha"))).date().year(), numero()});
-        const QVariant vencimiento = cobro.isEmpty() ? QVariant() : cobro.Primero();
-        if (vencimiento.isNull())
-            throw std::runtime_error(("la factura " + QString::number(numero()) + " no tiene vencimientos").toStdString());
-        return FechaSalida(Datos, vencimiento, Plantilla);
-    }
-    if (Datos.LineasAbiertas) {
-        const TFilaSalidaEDI& l = Datos.Linea;
-        const double cantidad = NumeroSalidaEDI(l, QStringLiteral("Cantidad"));
-        const double precio = NumeroSalidaEDI(l, QStringLiteral("Precio"));
-        const double importe = NumeroSalidaEDI(l, QStringLiteral("Importe"));
-        const double dto = NumeroSalidaEDI(l, QStringLiteral("Dto1"));
-        const double iva = NumeroSalidaEDI(l, QStringLiteral("PorcentajeIVA"));
+    if (n == QLatin1String("CodigoProveedor"))
+        return [](const QString& P, D& Datos) {
+            // A whole number through the pattern (none: nothing); a code that is none, or does not
+            // fit the pattern, as stored.
+            const QString codigo = TextoSalidaEDI(Datos.Cliente, QStringLiteral("CodigoProveedor"));
+            bool entero = false;
+            const qint64 valor = codigo.toLongLong(&entero);
+            if (!entero)
+                return codigo;
+            try {
+                return FormatearPatronPrintf(P, QVariant(valor));
+            } catch (const EErrorMascara&) {
+                return codigo;
+            }
+        };
+    if (n == QLatin1String("FechaVencimiento"))
+        return [this](const QString& P, D& Datos) {
+            const QVariant vencimiento = VencimientoFacturaSalida(Datos);
+            if (vencimiento.isNull())
+                throw std::runtime_error(
+                    ("la factura " + QString::number(NumeroFacturaSalida(Datos)) + " no tiene vencimientos").toStdString());
+            return FechaSalida(Datos, vencimiento, P);
+        };
+    if (LineasAbiertas) {
         if (n == QLatin1String("DtoLinea"))
-            return NumeroPunto(dto, Plantilla);
+            return ImporteLineaSalida([](const L& l) { return l.Dto; });
         if (n == QLatin1String("ImporteDtoLinea"))
-            return NumeroPunto(dto > 0 && importe != 0 ? cantidad * precio - importe : 0, Plantilla);
+            return ImporteLineaSalida(
+                [](const L& l) { return l.Dto > 0 && l.Importe != 0 ? l.Cantidad * l.Precio - l.Importe : 0; });
         if (n == QLatin1String("PrecioNetoLinea"))
-            return NumeroPunto(cantidad != 0 && importe != 0 ? importe / cantidad : precio, Plantilla);
+            return ImporteLineaSalida(
+                [](const L& l) { return l.Cantidad != 0 && l.Importe != 0 ? l.Importe / l.Cantidad : l.Precio; });
         if (n == QLatin1String("PorcentajeIVALinea"))
-            return NumeroPunto(iva, Plantilla);
+            return ImporteLineaSalida([](const L& l) { return l.IVA; });
         if (n == QLatin1String("ImporteIVALinea"))
-            return NumeroPunto(iva != 0 && importe != 0 ? iva * importe / 100 : 0, Plantilla);
+            return ImporteLineaSalida([](const L& l) { return l.IVA != 0 && l.Importe != 0 ? l.IVA * l.Importe / 100 : 0; });
     }
-    return ValorCampoFacturaEDI(NombreCampo, Plantilla, Datos);
+    return CampoFacturaEDI(NombreCampo, LineasAbiertas);
+}
+
+// The first due date of the invoice's receivables (none: null).
+QVariant TMDOdette::VencimientoFacturaSalida(TDatosSalidaEDI& Datos)
+{
+    const TFilaSalidaEDI cobro = FilaSalida(
+        Datos, QStringLiteral("SELECT MIN(FechaVencimiento) FROM COBRO WHERE Ejercicio = ? AND NumeroEfecto = ?"),
+        {FechaDeValorEDI(Datos.Documento.Valor(QStringLiteral("Fecha"))).date().year(), NumeroFacturaSalida(Datos)});
+    return cobro.isEmpty() ? QVariant() : cobro.Primero();
 }

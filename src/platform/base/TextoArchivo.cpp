@@ -24,11 +24,16 @@ QString DecodificarWindows1252(const QByteArray& bytes)
 
 QByteArray CodificarWindows1252(const QString& texto)
 {
+    QByteArray bytes(texto.size(), Qt::Uninitialized);
+    bytes.truncate(CodificarWindows1252(QStringView(texto), bytes.data()));
+    return bytes;
+}
+
+qsizetype CodificarWindows1252(QStringView texto, char* salida)
+{
     // Read straight from the UTF-16 text (a copy of it as code points cost more than the
     // encoding): a surrogate pair is one character and a lone surrogate an invalid one, and
     // neither is in the code page.
-    QByteArray bytes(texto.size(), Qt::Uninitialized);
-    char* const salida = bytes.data();
     qsizetype n = 0;
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const char16_t c = texto[i].unicode();
@@ -48,8 +53,7 @@ QByteArray CodificarWindows1252(const QString& texto)
             }
         salida[n++] = byte;
     }
-    bytes.truncate(n);
-    return bytes;
+    return n;
 }
 
 QString DecodificarTextoArchivo(QByteArray bytes)

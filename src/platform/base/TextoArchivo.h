@@ -17,6 +17,8 @@ QString DecodificarWindows1252(const QByteArray& bytes);
 // The text in Windows-1252, as DecodificarWindows1252 reads it back; a character the code page
 // lacks becomes "?" (one for each character, whatever its length in UTF-16).
 QByteArray CodificarWindows1252(const QString& texto);
+// The same written at Destino (room for one byte a UTF-16 unit of the text); the bytes written.
+qsizetype CodificarWindows1252(QStringView texto, char* Destino);
 // Where the bytes stop being UTF-8: the offset of the first byte that does not start a
 // well-formed sequence (an overlong form, a surrogate or a code point beyond U+10FFFF included),
 // -1 when they are UTF-8 throughout.

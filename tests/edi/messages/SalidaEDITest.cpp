@@ -329,6 +329,19 @@ TEST_P(SalidaEDI, InvoiceOverTwoDeliveryNotes)
     EXPECT_EQ(Lineas("INVOIC_900c.EDI").value(2), "DTM+13:20250310'");
 }
 
+// One pattern line in the header, the lines and the foot: a field of the lines is its name
+// before the lines are open, the line's value in each line and the last line's in the foot.
+TEST_P(SalidaEDI, ALineInEverySectionIsWrittenByWhereItStands)
+{
+    Factura900();
+    const QString linea = "X+{NumeroLinea}+{CodigoArticulo}+{NumeroLineas}+{NumeroFactura}'";
+    Ejecutar("UPDATE CFGEDI SET Instrucciones = ? WHERE Codigo = 'FA'",
+             {QString("[CABECERA]\r\n%1\r\n[LINEA]\r\n%1\r\n[PIE]\r\n%1").arg(linea)});
+    ASSERT_EQ(odette->GenerarFacturaEDI(900, Ruta("INVOIC_X.EDI"), "FA", "INVOIC", true), "");
+    EXPECT_EQ(Lineas("INVOIC_X.EDI"), QStringList({"X+NumeroLinea+CodigoArticulo+0+900'", "X+1+A+1+900'",
+                                                   "X+2+B+2+900'", "X+2+B+2+900'"}));
+}
+
 // A writer's row answers a name as the map of its columns did: as written, else in any case
 // (the name sorting first among those alike), of a name given twice the last column's value,
 // and the column sorting first as the first; a row of another answer has its own names.
