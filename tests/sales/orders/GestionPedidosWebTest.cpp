@@ -317,8 +317,10 @@ TEST_P(GestionPedidosWebTest, LinesOfTheBasketsAskedAreThoseTheirRangesChose)
     EXPECT_FALSE(leidas.contains(kSinLineas));
     EXPECT_EQ(porCesta(leidas), porCesta(esperadas));
     TLineasPedidosWeb ninguna;
+    const qint64 antes = Empresa().StatementCount();
     EXPECT_EQ(LineasPedidosWeb(Empresa(), {}, ninguna), "");
     EXPECT_TRUE(ninguna.isEmpty());
+    EXPECT_EQ(Empresa().StatementCount(), antes);
 }
 
 TEST_P(GestionPedidosWebTest, BatchAcceptanceSkipsSilentlyAndRollsBackOnlyTheFailedBasket)
