@@ -4,9 +4,11 @@
 // rule), against the bare
 // set-based select of the same rows with their grouped line amounts and latest events in the
 // same run, on SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL. Checked on both roads:
-// the row count, the decided baskets and the sum of the totals. Then 200 baskets are accepted
-// one transaction each (order, lines and decision event), timed per basket.
+// the row count, the decided baskets and the sum of the totals. The lists are timed first on
+// tables the engine has no figures of, then once it has analysed them. Then 200 baskets are
+// accepted one transaction each (order, lines and decision event), timed per basket.
 #include "FacturacionBench.h"
+#include "platform/db/SqlEstadisticas.h"
 #include "sales/orders/ConsultaPedidosWeb.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/TMDAlmacen.h"
@@ -27,9 +29,12 @@ struct TCuentaCestas
     // load), and the statements of one list.
     double PrimeraMs = 0;
     qint64 Sentencias = 0;
+    // The best of three lists once the tables are analysed.
+    double ConEstadisticasMs = 0;
 };
 
-// The best of three lists, after the first timed alone; the statements of the last.
+// The best of three lists, after the first timed alone; the statements of the last; then the
+// best of three once the tables the lists read are analysed.
 template <typename F> void MedirLista(TSqlConnection& c, TCuentaCestas& Cuenta, F&& Listar)
 {
     Cuenta.PrimeraMs = Milisegundos(Listar);
@@ -38,6 +43,11 @@ template <typename F> void MedirLista(TSqlConnection& c, TCuentaCestas& Cuenta, 
     Listar();
     Cuenta.Sentencias = c.StatementCount() - antes;
     Cuenta.Ms = mejor;
+    QList<TTablaEscrita> tablas;
+    for (const char* t : {"PEDIWEB", "LPEDIWEB", "EVENTO", "ARTICULO"})
+        tablas << TTablaEscrita{QString::fromLatin1(t), kFilasDesconocidas};
+    BenchCheck(ActualizarEstadisticas(c, tablas), "estadísticas");
+    Cuenta.ConEstadisticasMs = MejorMilisegundos(Listar, 3);
 }
 TCuentaCestas g_cestas[2];
 double g_msAceptar = 0;
@@ -181,6 +191,9 @@ void MedirCestas(const TSqlConnectionParams& base, const char* motor)
                 "%.2fx; sentencias de una lista: programa %lld, lectura desnuda %lld\n",
                 motor, g_cestas[0].PrimeraMs, g_cestas[1].PrimeraMs, g_cestas[0].PrimeraMs / g_cestas[1].PrimeraMs,
                 g_cestas[0].Sentencias, g_cestas[1].Sentencias);
+    std::printf("%s: con las estadísticas de las tablas: programa %.1f ms, lectura desnuda %.1f ms, %.2fx\n", motor,
+                g_cestas[0].ConEstadisticasMs, g_cestas[1].ConEstadisticasMs,
+                g_cestas[0].ConEstadisticasMs / g_cestas[1].ConEstadisticasMs);
     std::printf("%s: aceptación de %d cestas: %.2f ms por cesta\n", motor, kAceptadas, g_msAceptar / kAceptadas);
     std::fflush(stdout);
 }
