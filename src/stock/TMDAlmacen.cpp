@@ -146,6 +146,11 @@ QString TMDAlmacen::Comportamiento(const QString& CodigoArticulo)
                        {CodigoArticulo}));
 }
 
+bool TMDAlmacen::SinMovimientos(const QString& CodigoArticulo)
+{
+    return Comportamiento(CodigoArticulo) == QLatin1String("Sin Movimientos");
+}
+
 bool TMDAlmacen::EsSinStock(const QString& CodigoArticulo)
 {
     return Comportamiento(CodigoArticulo) == QLatin1String("Sin Stock");
@@ -594,10 +599,23 @@ bool TMDAlmacen::RegenerarLista(const QVector<TMovimientoNuevo>& Movimientos,
            EscribirLibro(Conexion(), cambiadas, &Error);
 }
 
+QString TMDAlmacen::FaltaAlmacenEntrada(int Linea, const QString& CodigoArticulo, const QString& CodigoAlmacen) const
+{
+    if (!EsSI(m_parametros.ControlAlmacenes) || CodigoArticulo.isEmpty() || !CodigoAlmacen.isEmpty() ||
+        !m_parametros.AlmacenEntrada.isEmpty())
+        return {};
+    return QStringLiteral("¡La línea %1 (artículo %2) no tiene el almacén de entrada asignado y no hay "
+                          "almacén de entrada por defecto!")
+        .arg(Linea)
+        .arg(CodigoArticulo);
+}
+
 // Under warehouse control a movement needs a warehouse: asked for while none is given (a
 // silent caller cannot answer, so its movement fails with a collected message instead of
 // asking for ever). Asked before the movement's transaction, which on SQLite holds the
-// database's write lock: the other workstations must not wait for a person's answer.
+// database's write lock: the other workstations must not wait for a person's answer. Inside a
+// caller's transaction nobody is asked (its locks would wait for the answer): the movement
+// fails and the caller, which rolls back, tells why.
 bool TMDAlmacen::PedirAlmacen(const QString& CodigoArticulo, QString& CodigoAlmacen, QString& Error)
 {
     if (!EsSI(m_parametros.ControlAlmacenes))
@@ -605,10 +623,12 @@ bool TMDAlmacen::PedirAlmacen(const QString& CodigoArticulo, QString& CodigoAlma
     const QString pregunta = QStringLiteral("El movimiento del artículo ") + CodigoArticulo +
                              QStringLiteral(" no tiene el almacén asignado. Introduzca el código por favor: ");
     while (CodigoAlmacen.isEmpty()) {
-        if (TMensajeria::Instance().EsSilencioso()) {
+        const bool silencioso = TMensajeria::Instance().EsSilencioso();
+        if (silencioso || Conexion().InTransaction()) {
             Error = QStringLiteral("¡El movimiento del artículo %1 no tiene el almacén asignado!")
                         .arg(CodigoArticulo);
-            MensajeAviso(Error);
+            if (silencioso)
+                MensajeAviso(Error);
             return false;
         }
         QString respuesta;

@@ -128,6 +128,13 @@ public:
     // Reads the parameters row again (the parameters window calls it when it closes).
     void RefrescarParametros();
     const TParametrosAlmacen& Parametros() const { return m_parametros; }
+    // Why the entry line at position Linea cannot be stored, empty when it can: under warehouse
+    // control an article's line with no warehouse of its own where no default entry warehouse
+    // is set would have its movement ask for one, and a document's lines are stored inside the
+    // document's transaction, where nobody may be asked.
+    QString FaltaAlmacenEntrada(int Linea, const QString& CodigoArticulo, const QString& CodigoAlmacen) const;
+    // Whether the article's movements are not written at all (its behaviour "Sin Movimientos").
+    bool SinMovimientos(const QString& CodigoArticulo);
     TFuentePendientes Pendientes;
 
     // ---- Movements ----

@@ -7,6 +7,7 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlErrors.h"
 #include "platform/db/SqlListas.h"
 #include "platform/db/SqlTypedRows.h"
 
@@ -209,7 +210,13 @@ void LeerPar(TSqlConnection& db, int CodigoCliente, const QString& CodigoArticul
             ValoresGrupoAnalisis(QStringLiteral("ARTICULO"), CodigoArticulo, QStringLiteral("Articulo")) +
             QVariantList{CodigoCliente, CodigoCliente, CodigoArticulo, CodigoArticulo});
     if (!r.ok) {
-        LeerParPorSeparado(db, CodigoCliente, CodigoArticulo, Lectura);
+        // Only a table the company lacks keeps the joined read from applying; any other failure
+        // would fail table by table too, each read answering nothing and the price seeming
+        // right: it is told, and the pair is not specified.
+        if (!TSqlErrorNormaliser::MissingObjectName(r.error).isEmpty())
+            LeerParPorSeparado(db, CodigoCliente, CodigoArticulo, Lectura);
+        else
+            MensajeAviso(r.error);
         return;
     }
     if (r.rows.isEmpty())

@@ -283,6 +283,44 @@ TEST_P(PosteoParte, RevaluationStatementsDoNotGrowWithTheEntries)
     EXPECT_EQ(sentencias[2], sentencias.last());
 }
 
+// With re-valuation a part's entries end as posting them and then re-valuing the order would
+// leave them: the unit cost they were priced at serves their re-valuation, unless a material part
+// of the order consumes the component itself, whose movement the entries re-value.
+TEST_P(PosteoParte, RevaluedEntriesAsARevaluationAfterThePosting)
+{
+    struct Caso {
+        const char* material;
+        bool cambia; // whether the re-valuation moves the price the entry was written at
+    };
+    for (const Caso& c : {Caso{"M", false}, Caso{"P", true}}) {
+        SCOPED_TRACE(c.material);
+        QString fotos[2];
+        double escrito = 0;
+        for (const bool automatica : {true, false}) {
+            Limpiar();
+            ParametroProduccion("RecalculoCosteAutomatico", automatica ? "SI" : "NO");
+            if (!Leer("SELECT Codigo FROM ARTICULO WHERE Codigo = 'M'").isValid())
+                Articulo("M");
+            Insertar({.articulo = c.material, .fecha = Dia(1), .cantidad = 100, .precio = 2});
+            Op({.secuencia = 10, .operacion = 10, .ejecucion = 0.1, .tarifa = 10});
+            Op({.secuencia = 20, .operacion = 20, .ejecucion = 0.1, .tarifa = 10});
+            Comp(1, "P", 1, c.material, 3, 10);
+            // The materials go out after the moment the finished pieces come in.
+            EXPECT_EQ(Postear(P({.hora = Hora(9), .secuencia = 10, .terminada = 5, .ejecucion = 1, .tarifa = 10})), "");
+            EXPECT_EQ(Postear(P({.hora = Hora(8), .secuencia = 20, .terminada = 5, .ejecucion = 1, .tarifa = 10})), "");
+            if (!automatica) {
+                escrito = Leer("SELECT Precio FROM MOVIMTO WHERE TipoMovimiento = 'EOF'").toDouble();
+                TTransaccion t(sesion->Database);
+                EXPECT_TRUE(produccion->RecalculaEntradas(1, "P"));
+                t.Confirmar();
+            }
+            fotos[automatica] = Foto();
+        }
+        EXPECT_EQ(fotos[1], fotos[0]);
+        EXPECT_EQ(Leer("SELECT Precio FROM MOVIMTO WHERE TipoMovimiento = 'EOF'").toDouble() != escrito, c.cambia);
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(PosteoParte);
 
 } // namespace

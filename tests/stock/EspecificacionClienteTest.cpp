@@ -211,6 +211,38 @@ TEST_P(EspecificacionCliente, VariosParesConGruposComoCadaUno)
     EXPECT_NE(Numeros(juntas.value({2, "2"})).value(0), 31);
 }
 
+// The pair's single look-up reads its tables table by table only when one of them is missing;
+// any other failure of its read is told and specifies nothing, rather than a price from the
+// tables that could be read.
+TEST_P(EspecificacionCliente, UnFalloDeLaLecturaSeDiceYSoloUnaTablaQueFaltaSeLeePorSeparado)
+{
+    struct Caso {
+        const char* nombre;
+        const char* cambio;
+        QList<double> esperado; // empty: no specification
+        bool aviso;
+    };
+    const QList<Caso> casos = {
+        {"sin tabla de especificaciones: tarifa y descuentos del artículo", "DROP TABLE CLIEARTI",
+         {20, 7, 0, 0}, false},
+        {"especificación ilegible: aviso y ninguna especificación",
+         "ALTER TABLE CLIEARTI RENAME COLUMN CodigoArticulo TO ArticuloAnterior", {}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Tabla("CLIEARTI");
+        Ejecutar("DELETE FROM CLIEARTI");
+        Especifica("PrecioVenta, EsPrecioNeto", {12, "SI"});
+        Ejecutar(c.cambio);
+        const qsizetype avisos = sink.Shown().size();
+        const QVariant r = almacen->MirarEspecificacionCliente(1, "A", kPrecioYDtos);
+        EXPECT_EQ(Numeros(r), c.esperado);
+        EXPECT_EQ(r.isNull(), c.esperado.isEmpty());
+        EXPECT_EQ(sink.Shown().size() > avisos, c.aviso);
+        Ejecutar("DROP TABLE IF EXISTS CLIEARTI");
+    }
+}
+
 TEST_P(EspecificacionCliente, MonedaDelCliente)
 {
     Cliente(2, "Normal", 3, 2); // a currency at rate 2

@@ -1,7 +1,10 @@
 // How the movements move the balances and the average price, through the module's insertion,
 // change and deletion.
 #include "AlmacenFixture.h"
+#include "core/data/components/Transaccion.h"
 #include "stock/LibroMovimientos.h"
+
+#include <optional>
 
 class LibroMovimientos : public AlmacenTest
 {
@@ -159,6 +162,40 @@ TEST_P(LibroMovimientos, AlmacenVacioEnModoSilenciosoFallaConMensaje)
     EXPECT_FALSE(ok);
     EXPECT_TRUE(TMensajeria::Instance().MensajeProceso.contains("no tiene el almacén asignado"));
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 0);
+}
+
+// Outside a transaction a movement without a warehouse asks for one; inside a caller's
+// transaction nobody is asked (the caller's locks would wait for the answer): it fails, nothing
+// written, and the caller rolls back.
+TEST_P(LibroMovimientos, AlmacenVacioSoloSePideFueraDeUnaTransaccion)
+{
+    Parametros({{"ControlAlmacenes", "SI"}});
+    Articulo("A");
+    struct Caso {
+        bool transaccion;
+        int preguntas;
+        const char* almacen; // the warehouse of the movement written, "" none
+    } casos[] = {{true, 0, ""}, {false, 1, "AL9"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.transaccion ? "dentro de una transacción" : "fuera");
+        sink.Script({"AL9"});
+        const qsizetype mostrados = sink.Shown().size();
+        bool ok = false;
+        int numero = 0;
+        {
+            std::optional<TTransaccion> t;
+            if (c.transaccion)
+                t.emplace(sesion->Database);
+            numero = Insertar({.tipo = "EC", .cantidad = 1}, &ok);
+            if (t)
+                t->Fallar();
+        }
+        EXPECT_EQ(ok, !c.transaccion);
+        EXPECT_EQ(numero != 0, !c.transaccion);
+        EXPECT_EQ(sink.Shown().size() - mostrados, c.preguntas);
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), *c.almacen ? 1 : 0);
+        EXPECT_EQ(Leer("SELECT MAX(CodigoAlmacen) FROM MOVIMTO").toString(), c.almacen);
+    }
 }
 
 TEST_P(LibroMovimientos, LotesAutomaticosYNumerosDeSerie)

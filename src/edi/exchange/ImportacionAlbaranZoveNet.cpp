@@ -248,13 +248,10 @@ void TIntercambioOdette::ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas, co
     if (!Almacen().Parametros().AlmacenEntrada.isEmpty())
         return;
     for (int i = 0; i < Lineas.size(); ++i)
-        if (Lineas[i].CodigoAlmacenEntrada.isEmpty() && !Lineas[i].CodigoArticulo.isEmpty())
-            FallarImportacionZoveNet(
-                QStringLiteral(
-                    "¡La línea %1 (artículo %2) no tiene el almacén de entrada asignado y no hay "
-                    "almacén de entrada por defecto!")
-                    .arg(i + 1)
-                    .arg(Lineas[i].CodigoArticulo));
+        if (const QString falta = Almacen().FaltaAlmacenEntrada(i + 1, Lineas[i].CodigoArticulo,
+                                                                 Lineas[i].CodigoAlmacenEntrada);
+            !falta.isEmpty())
+            FallarImportacionZoveNet(falta);
 }
 
 // The note's lines stored as a list (their movements, lines and movement records written

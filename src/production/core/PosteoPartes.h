@@ -4,6 +4,7 @@
 #include "production/core/TMDProduccion.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -53,6 +54,9 @@ struct TMDProduccion::TEstadoPosteo
     bool Lotes = false, Versiones = false;
     // The successor flag of the part being posted.
     bool Siguiente = false;
+    // The unit cost the part's entries were priced at, by sequence, while its re-valuation
+    // would work out the same again: only the entries and their balances were written since.
+    QHash<int, TImporte> CostesEntradas;
 };
 
 // The movement numbers a part lists in NumeroMovimientoSalida (one a line).

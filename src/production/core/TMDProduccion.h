@@ -57,6 +57,9 @@ struct TCosteUnitarioOperacion
 {
     TDesgloseCoste Desglose;
     TImporte Unitario;
+    // Whether a material part of the order consumes the operation's component: that part's
+    // value is its movement's, which the component's own entries re-value.
+    bool ConsumeComponente = false;
 };
 
 // The theoretical and real cost of an order (or of one of its components), bucket by bucket.
@@ -239,8 +242,9 @@ public:
     TCostesOF CalculaCostesOF(int NumeroOrden, const QString& CodigoComponente = {}, const QDateTime& Fecha = {});
     // Re-prices the order's finished and defective entries of the component at the unit cost of
     // their sequence (or the standard price) and rebuilds the balances from the earliest one.
-    // True when all were re-priced (or for order 0).
-    bool RecalculaEntradas(int NumeroOrden, const QString& CodigoComponente);
+    // True when all were re-priced (or for order 0). Sabidos: unit costs of sequences of the
+    // order already worked out on what the entries are priced from, by sequence.
+    bool RecalculaEntradas(int NumeroOrden, const QString& CodigoComponente, const QHash<int, TImporte>& Sabidos = {});
     // The same for every component with entries posted at or after the moment.
     bool RecalculaEntradasPosteriores(int NumeroOrden, const QDateTime& Fecha, const QDateTime& Hora);
 
@@ -390,7 +394,8 @@ private:
                                              const TSqlResult& Componentes, bool Manuales);
     void RegistrarMaterialesParte(TEstadoPosteo& Estado, TParteLeida& Parte, const QList<TLineaMaterial>& Lineas);
     void EntradasParte(TEstadoPosteo& Estado, const TParteLeida& Parte);
-    void Revalorar(const TParteLeida& Parte);
+    TImporte CosteEntradas(TEstadoPosteo& Estado, const TParteLeida& Parte);
+    void Revalorar(const TEstadoPosteo& Estado, const TParteLeida& Parte);
     void ParteSiguiente(TEstadoPosteo& Estado, const TParteLeida& Parte);
     bool RecalculaEntradasSalvo(int NumeroOrden, const QDateTime& Fecha, const QDateTime& Hora,
                                 const QString& YaRecalculado);

@@ -348,6 +348,7 @@ TMDProduccion::CalculaPreciosCosteUnitario(const QList<std::pair<int, int>>& Ope
                 tipos.insert(m.Codigo, m.Tipo);
         QHash<int, TImporte> materiales;
         for (const TMaterialCoste& m : datos.PartesMaterial.value(orden)) {
+            r.ConsumeComponente = r.ConsumeComponente || (!m.SinCodigo && m.Codigo == o->Componente);
             if (m.Componente != o->Componente || m.Operacion > o->Operacion)
                 continue;
             const TImporte valor = ValorParteMaterial(m.Cantidad, m.Importe, m.ImporteMovimiento, m.PrecioStandard, standard);
@@ -521,7 +522,8 @@ TCostesOF TMDProduccion::CalculaCostesOF(int NumeroOrden, const QString& CodigoC
     return k;
 }
 
-bool TMDProduccion::RecalculaEntradas(int NumeroOrden, const QString& CodigoComponente)
+bool TMDProduccion::RecalculaEntradas(int NumeroOrden, const QString& CodigoComponente,
+                                      const QHash<int, TImporte>& Sabidos)
 {
     if (NumeroOrden == 0)
         return true;
@@ -544,16 +546,20 @@ bool TMDProduccion::RecalculaEntradas(int NumeroOrden, const QString& CodigoComp
     QList<std::pair<int, int>> lineas;
     for (const auto& e : entradas.rows) {
         const std::pair<int, int> clave{NumeroOrden, int(NumeroValor(e[8]))};
-        if (!lineas.contains(clave))
+        if (!lineas.contains(clave) && !Sabidos.contains(clave.second))
             lineas << clave;
     }
     const QHash<std::pair<int, int>, TCosteUnitarioOperacion> costes =
-        standard ? QHash<std::pair<int, int>, TCosteUnitarioOperacion>() : CalculaPreciosCosteUnitario(lineas);
+        standard || lineas.isEmpty() ? QHash<std::pair<int, int>, TCosteUnitarioOperacion>()
+                                     : CalculaPreciosCosteUnitario(lineas);
     const TImporte precioStandard = ImporteDe(NumeroValor(fila.value(0)));
+    const auto unitario = [&](int Secuencia) {
+        const auto sabido = Sabidos.constFind(Secuencia);
+        return sabido != Sabidos.constEnd() ? *sabido : costes.value({NumeroOrden, Secuencia}).Unitario;
+    };
     TFilasLista filas;
     for (const auto& e : entradas.rows) {
-        const TImporte precio =
-            standard ? precioStandard : costes.value({NumeroOrden, int(NumeroValor(e[8]))}).Unitario;
+        const TImporte precio = standard ? precioStandard : unitario(int(NumeroValor(e[8])));
         filas << QVariantList{e[0], precio.ADouble(), RedondearLibro(precio.ADouble() * NumeroValor(e[7]))};
     }
     if (!ActualizarDesdeLista(c, QStringLiteral("MOVIMTO"), {{QStringLiteral("Numero"), QStringLiteral("integer")}},

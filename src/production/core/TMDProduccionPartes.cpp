@@ -202,6 +202,7 @@ void TMDProduccion::RegistrarParte(TEstadoPosteo& Estado, const TClaveParte& Cla
 {
     TParteLeida p = Leida ? *Leida : LeerParte(Clave);
     Estado.Siguiente = false;
+    Estado.CostesEntradas.clear();
     if (p.Operacion) {
         const TOperacionParte& o = *p.Operacion;
         p.CodigoComponente = o.CodigoComponente;
@@ -233,7 +234,7 @@ void TMDProduccion::RegistrarParte(TEstadoPosteo& Estado, const TClaveParte& Cla
             ConsumirMateriales(Estado, p);
         EntradasParte(Estado, p);
         if (Estado.Revalorar)
-            Revalorar(p);
+            Revalorar(Estado, p);
     }
     if (Estado.Siguiente)
         ParteSiguiente(Estado, p);
@@ -293,6 +294,17 @@ void TMDProduccion::GenerarBonoParte(const TEstadoPosteo& Estado, const TParteLe
                 (r.SinNumero ? QStringLiteral("no hay número de bono") : r.Motivo()));
 }
 
+// The unit cost of the part's sequence, kept for the part's re-valuation unless a material part
+// of the order consumes the component: writing the entries re-values that material's movement.
+TImporte TMDProduccion::CosteEntradas(TEstadoPosteo& Estado, const TParteLeida& p)
+{
+    const TCosteUnitarioOperacion coste =
+        CalculaPreciosCosteUnitario({{p.NumeroOrden, p.NumeroSecuencia}}).value({p.NumeroOrden, p.NumeroSecuencia});
+    if (!coste.ConsumeComponente)
+        Estado.CostesEntradas.insert(p.NumeroSecuencia, coste.Unitario);
+    return coste.Unitario;
+}
+
 void TMDProduccion::EntradasParte(TEstadoPosteo& Estado, const TParteLeida& p)
 {
     const bool ultima = p.UltimaOperacion;
@@ -323,7 +335,7 @@ void TMDProduccion::EntradasParte(TEstadoPosteo& Estado, const TParteLeida& p)
                 .rows.value(0)
                 .value(0)));
     else
-        precio = CalculaPrecioCosteUnitario(p.NumeroOrden, p.NumeroSecuencia);
+        precio = CosteEntradas(Estado, p);
     const int cliente = p.Operacion ? p.Operacion->CodigoCliente : 0;
     const QString proceso = p.Operacion ? p.Operacion->CodigoProceso : p.CodigoProceso;
     const QString version = VersionComponenteOF(p.NumeroOrden, p.CodigoComponente);
@@ -360,9 +372,9 @@ void TMDProduccion::EntradasParte(TEstadoPosteo& Estado, const TParteLeida& p)
                  QStringLiteral("¡Movimiento EDF no actualizado!. Motivo: "));
 }
 
-void TMDProduccion::Revalorar(const TParteLeida& p)
+void TMDProduccion::Revalorar(const TEstadoPosteo& Estado, const TParteLeida& p)
 {
-    if (!RecalculaEntradas(p.NumeroOrden, p.CodigoComponente))
+    if (!RecalculaEntradas(p.NumeroOrden, p.CodigoComponente, Estado.CostesEntradas))
         Abortar(QStringLiteral("¡Error en el recálculo de entradas"));
     if (!RecalculaEntradasSalvo(p.NumeroOrden, p.Clave.Fecha, p.Clave.Hora, p.CodigoComponente))
         Abortar(QStringLiteral("¡Error en el recálculo de entradas posteriores"));

@@ -339,6 +339,16 @@ TMDCompras::TMovimientoRegistroEntrada DatosMovimientoLinea(const TCabeceraEntra
 }
 } // namespace
 
+// Why the line's stock movement could not be written without asking for its warehouse, checked
+// before the line writes anything; empty when it can.
+QString TServicioRecepciones::AlmacenEntradaQueFalta(const TLineaEntrada& l)
+{
+    if (EsEnlaceSinStock(l.CodigoArticulo))
+        return {};
+    const QString falta = m_almacen->FaltaAlmacenEntrada(l.Linea, l.CodigoArticulo, l.CodigoAlmacenEntrada);
+    return falta.isEmpty() || m_almacen->SinMovimientos(l.CodigoArticulo) ? QString() : falta;
+}
+
 bool TServicioRecepciones::InsertarMovimientoLinea(const TCabeceraEntrada& c, TLineaEntrada& l, QString& Error)
 {
     if (l.CodigoArticulo.isEmpty() || EsEnlaceSinStock(l.CodigoArticulo))
@@ -550,6 +560,8 @@ bool TServicioRecepciones::GrabarLinea(TLineaEntrada& l, QString& Error, const Q
     if (NecesitaProduccion(l) && !EsDestinoOF(l.CodigoArticulo) && !TEnlaceRecepcion::Leer(l.Destino).Valido)
         return Falla(Error, QStringLiteral("¡No existe la Orden de Fabricación ni la Secuencia!")) || t.Fallar();
     l.CodigoProveedor = c.CodigoProveedor;
+    if (const QString falta = AlmacenEntradaQueFalta(l); !falta.isEmpty())
+        return Falla(Error, falta) || t.Fallar();
 
     const QDate fechaIdentifica = m_fechaAnterior.isValid() ? m_fechaAnterior : c.Fecha.date();
     if (editada && !DeshacerLinea(c, anterior, fechaIdentifica, Error))

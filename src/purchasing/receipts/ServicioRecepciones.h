@@ -182,6 +182,7 @@ private:
     bool EscribirLinea(const TLineaEntrada& Linea, bool Nueva, QString& Error);
     bool DeshacerLinea(const TCabeceraEntrada& Cabecera, const TLineaEntrada& Anterior, const QDate& FechaIdentifica,
                        QString& Error);
+    QString AlmacenEntradaQueFalta(const TLineaEntrada& Linea);
     bool InsertarMovimientoLinea(const TCabeceraEntrada& Cabecera, TLineaEntrada& Linea, QString& Error);
     // The components of a consignment article moved out of the supplier's consignment
     // warehouse into production ("ST", "ET") and, for a plain article, consumed there ("SOF").

@@ -101,6 +101,45 @@ TEST_P(RegistroEntradas, MovimientoDeLaLinea)
     EXPECT_EQ(servicio->SiguienteLinea(n), -1);
 }
 
+// Under warehouse control a line without a warehouse, where no default entry warehouse is set,
+// is refused before anything is written, nobody asked for one inside the line's transaction;
+// the default warehouse takes it when set, and an article without movements needs none.
+TEST_P(RegistroEntradas, LineaSinAlmacenDeEntrada)
+{
+    ParametroAlmacen("ControlAlmacenes", "SI");
+    Articulo("S", "Sin Movimientos");
+    const int n = NuevaEntrada();
+    struct Caso {
+        const char* articulo;
+        const char* porDefecto;
+        const char* error;   // "": stored
+        const char* almacen; // the movement's warehouse, "": no movement
+    } casos[] = {
+        {"A", "", "¡La línea 1 (artículo A) no tiene el almacén de entrada asignado y no hay almacén de entrada por "
+                  "defecto!", ""},
+        {"S", "", "", ""},
+        {"A", "ENT", "", "ENT"},
+    };
+    sink.Script({"AL9", "AL9"}); // answers, were anybody asked
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.articulo) + "/" + c.porDefecto);
+        ParametroAlmacen("AlmacenEntrada", c.porDefecto);
+        const QString antes = Estado();
+        const qsizetype mostrados = sink.Shown().size();
+        TLineaEntrada l = Linea(n, c.articulo, 2, 1);
+        l.CodigoAlmacenEntrada.clear();
+        const int linea = Grabar(l);
+        EXPECT_EQ(ultimoError, QString::fromUtf8(c.error));
+        EXPECT_EQ(sink.Shown().size(), mostrados);
+        EXPECT_EQ(linea == 0, *c.error != 0);
+        if (*c.error) {
+            EXPECT_EQ(Estado(), antes);
+        }
+        EXPECT_EQ(Leer("SELECT CodigoAlmacen FROM MOVIMTO WHERE Numero = ?", {l.NumeroMovimiento}).toString(),
+                  c.almacen);
+    }
+}
+
 TEST_P(RegistroEntradas, PrecioEnUnidadAlternativa)
 {
     Ejecutar("UPDATE PARAGENE SET CantidadUdAltCompra = 'SI' WHERE IdRegistro = 1");
