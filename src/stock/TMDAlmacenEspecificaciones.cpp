@@ -522,7 +522,6 @@ TFila SiEsLaMisma(TFila Fila, std::initializer_list<std::pair<const char*, QStri
 // spelt so.
 bool LeerUnArticulo(TSqlConnection& db, int Cliente, const QString& Articulo, TLecturaCliente& l)
 {
-    const QString grupo = QLatin1Char('(') + ConsultaGrupoAnalisis() + QLatin1Char(')');
     const QVariantList grupoCliente =
         ValoresGrupoAnalisis(QStringLiteral("CLIENTE"), QString::number(Cliente), QStringLiteral("Cliente"));
     const QVariantList grupoArticulo = ValoresGrupoAnalisis(QStringLiteral("ARTICULO"), Articulo, QStringLiteral("Articulo"));
@@ -538,19 +537,18 @@ bool LeerUnArticulo(TSqlConnection& db, int Cliente, const QString& Articulo, TL
                        " CASE WHEN t.CodigoArticulo IS NULL THEN 0 ELSE 1 END AS HayTarifaLeida, t.*,"
                        " CASE WHEN g.GrupoAnalisisCliente IS NULL THEN 0 ELSE 1 END AS HayGrupoLeido, g.*,"
                        " CASE WHEN ca.CodigoCliente IS NULL THEN 0 ELSE 1 END AS HayClienteArticuloLeido, ca.*,"
-                       " 1 AS HayGruposLeidos, ") +
-            grupo + QStringLiteral(", ") + grupo +
-            QStringLiteral(" FROM ARTICULO a LEFT JOIN CLIENTE c ON c.Codigo = ?"
+                       " 1 AS HayGruposLeidos, gr.GrupoClienteLeido, gr.GrupoArticuloLeido"
+                       " FROM ARTICULO a CROSS JOIN (") + ConsultaGruposAnalisis() +
+            QStringLiteral(") gr LEFT JOIN CLIENTE c ON c.Codigo = ?"
                            " LEFT JOIN DESARTIC d ON c.Codigo IS NOT NULL AND d.CodigoArticulo = a.Codigo"
                            " AND d.Idioma = COALESCE(c.Idioma, '')"
                            " LEFT JOIN TARIFA t ON t.CodigoArticulo = a.Codigo"
                            " AND t.NumeroTarifa = CASE WHEN c.Codigo IS NULL THEN 1 ELSE COALESCE(c.Tarifa, 0) END"
-                           " LEFT JOIN GACLIART g ON g.GrupoAnalisisCliente = COALESCE(") +
-            grupo + QStringLiteral(", ?) AND g.GrupoAnalisisArticulo = COALESCE(") + grupo +
-            QStringLiteral(", '') LEFT JOIN CLIEARTI ca ON ca.CodigoCliente = ? AND ca.CodigoArticulo = a.Codigo"
+                           " LEFT JOIN GACLIART g ON g.GrupoAnalisisCliente = COALESCE(gr.GrupoClienteLeido, ?)"
+                           " AND g.GrupoAnalisisArticulo = COALESCE(gr.GrupoArticuloLeido, '')"
+                           " LEFT JOIN CLIEARTI ca ON ca.CodigoCliente = ? AND ca.CodigoArticulo = a.Codigo"
                            " WHERE a.Codigo = ?"),
-        grupoCliente + grupoArticulo + QVariantList{Cliente} + grupoCliente + QVariantList{QString()} + grupoArticulo +
-            QVariantList{Cliente, Articulo});
+        ValoresGruposAnalisis(grupoCliente, grupoArticulo) + QVariantList{Cliente, QString(), Cliente, Articulo});
     if (!r.ok || r.rows.size() != 1)
         return false;
     l.Articulo = SiEsLaMisma(TramoDe(r, QStringLiteral("HayArticuloLeido"), QStringLiteral("HayClienteLeido")),

@@ -277,6 +277,14 @@ TEST_P(EspecificacionCliente, ElPasoDeUnArticuloComoElDeVarios)
         almacen->RecordarEspecificaciones(cliente, {"A", "B"}, Dia(10));
         EXPECT_EQ(uno, respuestas(cliente, "A"));
     }
+    // Nor a group of no category when the customers' profile has none.
+    Grupo("CLIENTE", "2", "S1", "");
+    modulo->PerfilesCategoriasGA = [] { return QStringLiteral("Articulo=FAMILIA"); };
+    almacen->RecordarEspecificaciones(2, {"A"}, Dia(10));
+    const QVariantList sinCategoria = respuestas(2, "A");
+    almacen->RecordarEspecificaciones(2, {"A", "B"}, Dia(10));
+    EXPECT_EQ(sinCategoria, respuestas(2, "A"));
+    modulo->PerfilesCategoriasGA = [] { return QStringLiteral("Cliente=ZONA\r\nArticulo=FAMILIA"); };
     almacen->RecordarEspecificaciones(1, {"A"}, Dia(10));
     EXPECT_EQ(Numeros(almacen->MirarEspecificacionRangoCliente(1, "A", Dia(10), 5, 1)), (QList<double>{9, 0, 0, 0, 1}));
     EXPECT_EQ(almacen->MirarEspecificacionCliente(1, "A", "Descripcion").toList().value(0), "Para el cliente");
