@@ -353,6 +353,9 @@ QString TMDFacturacion::AsignarEmbalajeYTransporte(int NumeroAlbaran, const QStr
     if (!bultos.isEmpty())
         valores << NumeroAlbaran;
     valores << NumeroAlbaran;
+    // The header's write fails alone whatever rule the caller's road runs: another workstation
+    // holding the header makes it fail, and its callers go on with a warning.
+    const TStatementsFailAlone sola;
     const TSqlResult r = Ejecutar(QStringLiteral("UPDATE ALBARAN SET TipoPortes = ?, ImportePortes = ?, PesoNeto = ?") +
                                       bultos + QStringLiteral(" WHERE NumeroAlbaran = ?"),
                                   valores);
