@@ -149,6 +149,29 @@ QVariantList ValoresGrupoAnalisis(const QString& Tabla, const QString& Clave, co
     return {Tabla, Clave, CategoriaPorDefecto(Perfil)};
 }
 
+QString ConsultaGruposAnalisis()
+{
+    // Each group as ConsultaGrupoAnalisis takes it, both from one pass over their keys' rows: one
+    // row always, which the engine reads once (a sub-query of its own, never copied into each
+    // place that names its columns).
+    const QString uno = QStringLiteral("MIN(CASE WHEN T.NombreTabla = ? AND T.ClaveTabla = ? AND G.CategoriaGrupo = ?"
+                                       " THEN T.GrupoAnalisis END)");
+    return QStringLiteral("SELECT ") + uno + QStringLiteral(" AS GrupoClienteLeido, ") + uno +
+           QStringLiteral(" AS GrupoArticuloLeido FROM GRANTAB T JOIN GRANALIS G ON T.GrupoAnalisis = G.Codigo"
+                          " WHERE (T.NombreTabla = ? AND T.ClaveTabla = ?) OR (T.NombreTabla = ? AND T.ClaveTabla = ?)");
+}
+
+QVariantList ValoresGruposAnalisis(const QVariantList& Primero, const QVariantList& Segundo)
+{
+    // A profile without a category binds no value, as a plain read binds its empty text, on
+    // whatever road the read goes.
+    QVariantList valores = Primero + Segundo + Primero.mid(0, 2) + Segundo.mid(0, 2);
+    for (QVariant& v : valores)
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            v = QVariant();
+    return valores;
+}
+
 QString GrupoAnalisis(TSqlConnection& Conexion, const QString& Tabla, const QString& Clave,
                       const QString& Perfil)
 {

@@ -64,6 +64,10 @@ QString GrupoAnalisis(TSqlConnection& Conexion, const QString& Tabla, const QStr
 // Its statement and bound values, for a read that takes the group as a sub-query of its own.
 QString ConsultaGrupoAnalisis();
 QVariantList ValoresGrupoAnalisis(const QString& Tabla, const QString& Clave, const QString& Perfil);
+// Two records' groups (each ValoresGrupoAnalisis) in one read of one row, named
+// GrupoClienteLeido and GrupoArticuloLeido, and its bound values.
+QString ConsultaGruposAnalisis();
+QVariantList ValoresGruposAnalisis(const QVariantList& Primero, const QVariantList& Segundo);
 
 // The same for many records of one table, by key, in one statement per bound list of keys; a
 // key without a group is left out.

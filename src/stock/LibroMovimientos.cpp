@@ -400,6 +400,49 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
     return ok;
 }
 
+bool LeerInicioYMovimientos(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto, TInicioLibro& Inicio,
+                            QVector<TMovimientoLibro>& Filas, QString* Error)
+{
+    Inicio = TInicioLibro();
+    Filas.clear();
+    // The last row before the point (part 0) and the rows from the point's date (part 1), each
+    // as LeerFilaLibro takes it, in ledger order after the start.
+    const QString columnas = ColumnasFilaLibro(Conexion) + QStringLiteral(", Fecha AS F, Hora AS H");
+    QVariantList valores{Punto.articulo};
+    valores << ParametrosAntes(Punto) << Punto.articulo << QDateTime(Punto.fecha, QTime(0, 0));
+    bool ok = Conexion.ForEachRow(
+        QStringLiteral("SELECT 0 AS Parte, ") + columnas +
+            QStringLiteral(" FROM (SELECT * FROM MOVIMTO WHERE CodigoArticulo = ?") + QLatin1String(kAntesDelPunto) +
+            QStringLiteral(" LIMIT 1) P UNION ALL SELECT 1, ") + columnas +
+            QStringLiteral(" FROM MOVIMTO WHERE CodigoArticulo = ? AND Fecha >= ? ORDER BY 1, F, H, 2"),
+        valores, [&](const TSqlRow& v) {
+            if (v.Int(0) == 1) {
+                LeerFilaLibro(v, 1, Filas.emplace_back());
+                return true;
+            }
+            TMovimientoLibro previo;
+            LeerFilaLibro(v, 1, previo);
+            Inicio.hayPrevio = true;
+            Inicio.estado.stock = previo.stockArticulo;
+            Inicio.estado.precioMedio = RedondearLibro(previo.precioMedio);
+            Inicio.fechaPrevio = previo.fecha;
+            Inicio.numeroPrevio = previo.numero;
+            return true;
+        });
+    if (!ok) {
+        if (Error)
+            *Error = Conexion.LastError();
+        return false;
+    }
+    if (!Inicio.hayPrevio)
+        return true;
+    for (int d = 0; d < NumDimensiones; ++d)
+        if (!Punto.dimension[d].isEmpty() &&
+            !LeerSaldoDimensionAntes(Conexion, Punto, d, Inicio.estado.dimension[d], Error))
+            return false;
+    return true;
+}
+
 // Each statement reads its parts (an article's start, a dimension balance, an article's rows)
 // told apart by their place; "LIMIT 1" in a derived table, which both engines take inside a
 // UNION ALL.

@@ -158,6 +158,11 @@ bool DimensionLlevada(const TMovimientoLibro& Fila, int Dim, const TPuntoRegener
 bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, const QDate& Fecha,
                           QVector<TMovimientoLibro>& Filas, QString* Error = nullptr);
 
+// LeerInicioRegeneracion and LeerMovimientosDesde from the point's date in one read (the
+// dimension balances as LeerInicioRegeneracion reads them).
+bool LeerInicioYMovimientos(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto, TInicioLibro& Inicio,
+                            QVector<TMovimientoLibro>& Filas, QString* Error = nullptr);
+
 // What one article's regeneration reads before its pass, for LeerArticulosLibro: the start at
 // Punto (the article's values only) and its rows from Punto's date; and each balance of
 // Saldos (a dimension and a point whose value of it is given) before its point.

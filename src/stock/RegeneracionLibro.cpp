@@ -246,8 +246,7 @@ bool RegenerarEnCurso(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
         *FilasEscritas = 0;
     TInicioLibro inicio;
     QVector<TMovimientoLibro> filas;
-    if (!LeerInicioRegeneracion(Conexion, Punto, inicio, Error) ||
-        !LeerMovimientosDesde(Conexion, Punto.articulo, Punto.fecha, filas, Error))
+    if (!LeerInicioYMovimientos(Conexion, Punto, inicio, filas, Error))
         return false;
     const int primera = IndiceInicioRegeneracion(filas, Punto, inicio);
     TConsultasEnMemoria consultas(Conexion, Punto.articulo, filas, Punto.fecha);

@@ -254,10 +254,39 @@ QVariant EspecificacionCliente(TSqlConnection& db, int CodigoCliente,
     return Componer(Lectura, Campos);
 }
 
+// The rows of a read taken as the engine hands them over, typed as a plain read types them; a
+// column of no declared type takes the type of its first value, as a plain read has it. The
+// columns are known when there is a row.
+TSqlResult LeerFilasTipadas(TSqlConnection& db, const QString& Sql, const QVariantList& Valores)
+{
+    TSqlResult r;
+    r.ok = ForEachTranslatedRow(db, Sql, Valores, [&](const TSqlTypedRow& f) {
+        const int n = f.ColumnCount();
+        if (r.columns.isEmpty())
+            for (int c = 0; c < n; ++c)
+                r.columns << f.Column(c);
+        QVector<QVariant> fila(n);
+        for (int c = 0; c < n; ++c)
+            fila[c] = f.Value(c);
+        r.rows << std::move(fila);
+        return true;
+    }, &r.error);
+    for (int c = 0; c < r.columns.size(); ++c) {
+        if (r.columns[c].type != QMetaType::UnknownType)
+            continue;
+        r.columns[c].type = QMetaType::QString;
+        for (const QVector<QVariant>& f : std::as_const(r.rows))
+            if (!f[c].isNull()) {
+                r.columns[c].type = QMetaType::Type(f[c].typeId());
+                break;
+            }
+    }
+    return r;
+}
+
 // The rows of a table whose key column is in a bound list (Sql ends in "IN ("), one statement
-// per slice of the list, each row as a TFila.
-// The rows are taken as the engine hands them over, typed as a plain read types them. Leidas,
-// when given, tells whether every statement ran.
+// per slice of the list, each row as a TFila. Leidas, when given, tells whether every
+// statement ran.
 template <typename T>
 QList<TFila> FilasDeLista(TSqlConnection& db, const QString& Sql, const QVariantList& Fijos, const QList<T>& Claves,
                           bool* Leidas = nullptr)
@@ -266,37 +295,12 @@ QList<TFila> FilasDeLista(TSqlConnection& db, const QString& Sql, const QVariant
     if (Leidas)
         *Leidas = true;
     for (const QVariantList& trozo : TrozosLista(Claves)) {
-        QVector<TSqlColumn> columnas;
-        QList<QVector<QVariant>> valores;
-        const bool leida =
-            ForEachTranslatedRow(db, Sql + MarcadoresLista(int(trozo.size())) + QLatin1Char(')'), Fijos + trozo,
-                                 [&](const TSqlTypedRow& f) {
-                                        const int n = f.ColumnCount();
-                                        if (columnas.isEmpty())
-                                            for (int c = 0; c < n; ++c)
-                                                columnas << f.Column(c);
-                                        QVector<QVariant> fila(n);
-                                        for (int c = 0; c < n; ++c)
-                                            fila[c] = f.Value(c);
-                                        valores << std::move(fila);
-                                        return true;
-                                    });
-        if (!leida && Leidas)
+        TSqlResult r = LeerFilasTipadas(db, Sql + MarcadoresLista(int(trozo.size())) + QLatin1Char(')'), Fijos + trozo);
+        if (!r.ok && Leidas)
             *Leidas = false;
-        // A column of no declared type takes the type of its first value, as a plain read has it.
-        for (int c = 0; c < columnas.size(); ++c) {
-            if (columnas[c].type != QMetaType::UnknownType)
-                continue;
-            columnas[c].type = QMetaType::QString;
-            for (const QVector<QVariant>& f : valores)
-                if (!f[c].isNull()) {
-                    columnas[c].type = QMetaType::Type(f[c].typeId());
-                    break;
-                }
-        }
-        const TPosicionesColumnas posiciones = PosicionesColumnas(columnas);
-        for (QVector<QVariant>& f : valores)
-            filas.append(TFila{columnas, std::move(f), true, posiciones});
+        const TPosicionesColumnas posiciones = PosicionesColumnas(r.columns);
+        for (QVector<QVariant>& f : r.rows)
+            filas.append(TFila{r.columns, std::move(f), true, posiciones});
     }
     return filas;
 }
@@ -505,6 +509,152 @@ void AplicarRangosRecordados(const TEspecificacionesRecordadas& Recordadas, cons
                  r);
     AplicarRango(RangoPara(Recordadas.RangosCliente.value(CodigoArticulo), Cantidad), r);
 }
+
+// A row a joined read gave, kept only when its keys are spelt as the lists' reads compare them
+// (texts as the engine's equality found them may differ in case); otherwise no row.
+TFila SiEsLaMisma(TFila Fila, std::initializer_list<std::pair<const char*, QString>> Claves)
+{
+    if (!Fila.Existe)
+        return {};
+    for (const auto& [columna, valor] : Claves)
+        if (Fila.Texto(QLatin1String(columna)) != valor)
+            return {};
+    return Fila;
+}
+
+// What the lists' reads of a pass give one article, in one read from the article's row: the
+// customer's row (the columns the lists' read takes), the article's description in the
+// customer's language, its price in the customer's price list, the pair of groups'
+// specification, the customer's own and both groups. False when it fails or no article is
+// spelt so.
+bool LeerUnArticulo(TSqlConnection& db, int Cliente, const QString& Articulo, TLecturaCliente& l)
+{
+    const QVariantList grupoCliente =
+        ValoresGrupoAnalisis(QStringLiteral("CLIENTE"), QString::number(Cliente), QStringLiteral("Cliente"));
+    const QVariantList grupoArticulo = ValoresGrupoAnalisis(QStringLiteral("ARTICULO"), Articulo, QStringLiteral("Articulo"));
+    // The pair's specification as the lists' read finds it: by the customer's group as that
+    // read binds it (no group: an empty text bound as the engine takes it), the article's group
+    // compared as a text.
+    const TSqlResult r = LeerFilasTipadas(
+        db,
+        QStringLiteral("SELECT 1 AS HayArticuloLeido, a.*,"
+                       " CASE WHEN c.Codigo IS NULL THEN 0 ELSE 1 END AS HayClienteLeido, c.Codigo, c.Tarifa, c.Idioma,"
+                       " c.DtoLinea1, c.DtoLinea2, c.DtoLinea3, c.ModalidadIVA,"
+                       " CASE WHEN d.CodigoArticulo IS NULL THEN 0 ELSE 1 END AS HayIdiomaLeido, d.*,"
+                       " CASE WHEN t.CodigoArticulo IS NULL THEN 0 ELSE 1 END AS HayTarifaLeida, t.*,"
+                       " CASE WHEN g.GrupoAnalisisCliente IS NULL THEN 0 ELSE 1 END AS HayGrupoLeido, g.*,"
+                       " CASE WHEN ca.CodigoCliente IS NULL THEN 0 ELSE 1 END AS HayClienteArticuloLeido, ca.*,"
+                       " 1 AS HayGruposLeidos, gr.GrupoClienteLeido, gr.GrupoArticuloLeido"
+                       " FROM ARTICULO a CROSS JOIN (") + ConsultaGruposAnalisis() +
+            QStringLiteral(") gr LEFT JOIN CLIENTE c ON c.Codigo = ?"
+                           " LEFT JOIN DESARTIC d ON c.Codigo IS NOT NULL AND d.CodigoArticulo = a.Codigo"
+                           " AND d.Idioma = COALESCE(c.Idioma, '')"
+                           " LEFT JOIN TARIFA t ON t.CodigoArticulo = a.Codigo"
+                           " AND t.NumeroTarifa = CASE WHEN c.Codigo IS NULL THEN 1 ELSE COALESCE(c.Tarifa, 0) END"
+                           " LEFT JOIN GACLIART g ON g.GrupoAnalisisCliente = COALESCE(gr.GrupoClienteLeido, ?)"
+                           " AND g.GrupoAnalisisArticulo = COALESCE(gr.GrupoArticuloLeido, '')"
+                           " LEFT JOIN CLIEARTI ca ON ca.CodigoCliente = ? AND ca.CodigoArticulo = a.Codigo"
+                           " WHERE a.Codigo = ?"),
+        ValoresGruposAnalisis(grupoCliente, grupoArticulo) + QVariantList{Cliente, QString(), Cliente, Articulo});
+    if (!r.ok || r.rows.size() != 1)
+        return false;
+    l.Articulo = SiEsLaMisma(TramoDe(r, QStringLiteral("HayArticuloLeido"), QStringLiteral("HayClienteLeido")),
+                             {{"Codigo", Articulo}});
+    if (!l.Articulo.Existe)
+        return false;
+    const QVector<QVariant>& fila = r.rows[0];
+    l.GrupoCliente = ValorATexto(fila.value(fila.size() - 2));
+    l.GrupoArticulo = ValorATexto(fila.value(fila.size() - 1));
+    l.Cliente = SiEsLaMisma(TramoDe(r, QStringLiteral("HayClienteLeido"), QStringLiteral("HayIdiomaLeido")), {});
+    if (l.Cliente.Existe)
+        l.Idioma = SiEsLaMisma(TramoDe(r, QStringLiteral("HayIdiomaLeido"), QStringLiteral("HayTarifaLeida")),
+                               {{"CodigoArticulo", Articulo}, {"Idioma", l.Cliente.Texto(QStringLiteral("Idioma"))}});
+    l.PrecioTarifa = SiEsLaMisma(TramoDe(r, QStringLiteral("HayTarifaLeida"), QStringLiteral("HayGrupoLeido")),
+                                 {{"CodigoArticulo", Articulo}})
+                         .Valor(QStringLiteral("Precio"));
+    l.Grupo = SiEsLaMisma(TramoDe(r, QStringLiteral("HayGrupoLeido"), QStringLiteral("HayClienteArticuloLeido")),
+                          {{"GrupoAnalisisCliente", l.GrupoCliente}, {"GrupoAnalisisArticulo", l.GrupoArticulo}});
+    l.ClienteArticulo =
+        SiEsLaMisma(TramoDe(r, QStringLiteral("HayClienteArticuloLeido"), QStringLiteral("HayGruposLeidos")),
+                    {{"CodigoArticulo", Articulo}});
+    return true;
+}
+
+// A pass's rows of the day for one article, in one read, each part told apart by its first
+// column: the groups' ranges, the customer's ranges, the dated prices and the customer's rows
+// that give the article as an alternative code. False when it fails.
+bool LeerDiaDeUnArticulo(TSqlConnection& db, int Cliente, const QString& Articulo, const TLecturaCliente& l,
+                         TEspecificacionesRecordadas& R)
+{
+    const QString rango = QStringLiteral(" Linea, DesdeCantidad, HastaCantidad, PrecioVenta, DtoLinea1, DtoLinea2,"
+                                         " DtoLinea3, Comision");
+    const TSqlResult r = LeerFilasTipadas(
+        db,
+        QStringLiteral("SELECT 0 AS Origen, GrupoAnalisisCliente, GrupoAnalisisArticulo,") + rango +
+            QStringLiteral(" FROM GACLIARR WHERE DesdeFecha <= ? AND HastaFecha >= ? AND GrupoAnalisisCliente = ?"
+                           " AND GrupoAnalisisArticulo = ? UNION ALL SELECT 1, CodigoArticulo, CodigoArticulo,") +
+            rango +
+            QStringLiteral(" FROM CLIEARTR WHERE DesdeFecha <= ? AND HastaFecha >= ? AND CodigoCliente = ?"
+                           " AND CodigoArticulo = ?"
+                           " UNION ALL SELECT 2, CodigoArticulo, NULL, NumeroTarifa, NULL, NULL, Precio, NULL, NULL, NULL, NULL"
+                           " FROM TARIFA WHERE DesdeFecha <= ? AND HastaFecha >= ? AND CodigoArticulo = ?"
+                           " UNION ALL SELECT 3, CodigoAlternativo, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"
+                           " FROM CLIEARTI WHERE CodigoCliente = ? AND CodigoAlternativo = ?"),
+        {R.Dia, R.Dia, l.GrupoCliente, l.GrupoArticulo, R.Dia, R.Dia, Cliente, Articulo, R.Dia, R.Dia, Articulo,
+         Cliente, Articulo});
+    if (!r.ok)
+        return false;
+    const TPosicionesColumnas posiciones = PosicionesColumnas(r.columns);
+    // A dated price as the lists' read of TARIFA names its columns.
+    const QVector<TSqlColumn> tarifa{{QStringLiteral("NumeroTarifa"), r.columns.value(3).type},
+                                     {QStringLiteral("Precio"), r.columns.value(6).type}};
+    const TPosicionesColumnas posicionesTarifa = PosicionesColumnas(tarifa);
+    QList<TFila> grupo, cliente;
+    for (const QVector<QVariant>& f : r.rows) {
+        const QString clave = ValorATexto(f.value(1));
+        switch (f.value(0).toInt()) {
+        case 0:
+            grupo << TFila{r.columns, f, true, posiciones};
+            break;
+        case 1:
+            if (clave == Articulo)
+                cliente << TFila{r.columns, f, true, posiciones};
+            break;
+        case 2: {
+            const TFila dada{tarifa, {f.value(3), f.value(6)}, true, posicionesTarifa};
+            const auto it = R.TarifasFechadas.constFind(clave);
+            if (it == R.TarifasFechadas.constEnd() ||
+                dada.Numero(QStringLiteral("NumeroTarifa")) < it->Numero(QStringLiteral("NumeroTarifa")))
+                R.TarifasFechadas.insert(clave, dada);
+            break;
+        }
+        default:
+            R.Alternativos.insert(clave);
+        }
+    }
+    R.RangosGrupo = RangosPor(grupo, [](const TFila& f) {
+        return ClavePar(f.Texto(QStringLiteral("GrupoAnalisisCliente")), f.Texto(QStringLiteral("GrupoAnalisisArticulo")));
+    });
+    R.RangosCliente = RangosPor(cliente, [&Articulo](const TFila&) { return Articulo; });
+    return true;
+}
+
+// The pass of one article (a line at the counter, an order line) in the two reads above; false,
+// with nothing kept, when the lists' reads must answer.
+bool RecordarUnArticulo(TSqlConnection& db, int Cliente, const QString& Articulo, TEspecificacionesRecordadas& R)
+{
+    TLecturaCliente l;
+    if (!LeerUnArticulo(db, Cliente, Articulo, l))
+        return false;
+    TEspecificacionesRecordadas leidas;
+    leidas.Cliente = R.Cliente;
+    leidas.Dia = R.Dia;
+    if (!LeerDiaDeUnArticulo(db, Cliente, Articulo, l, leidas))
+        return false;
+    leidas.Lecturas.insert(Articulo, l);
+    R = std::move(leidas);
+    return true;
+}
 } // namespace
 
 void TMDAlmacen::RecordarEspecificaciones(int CodigoCliente, const QStringList& Articulos, const QDateTime& Fecha)
@@ -523,6 +673,10 @@ void TMDAlmacen::RecordarEspecificaciones(int CodigoCliente, const QStringList& 
             vistos.insert(a);
             articulos << a;
         }
+    if (articulos.size() == 1 && RecordarUnArticulo(db, CodigoCliente, articulos.first(), *r)) {
+        m_recordadas = r;
+        return;
+    }
     constexpr int kParesPorTramo = kValoresPorLista / 2;
     for (qsizetype desde = 0; desde < articulos.size(); desde += kParesPorTramo) {
         QList<QPair<int, QString>> pares;

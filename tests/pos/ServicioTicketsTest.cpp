@@ -46,6 +46,12 @@ protected:
     }
     // What each of that many quick-entry lines of article "A" costs by a count of the connection's
     // (empty when a line is not saved).
+    // The tables the customer's conditions are read from, all there as in a company's database.
+    void TablasDeCondiciones()
+    {
+        for (const char* t : {"DESARTIC", "GACLIART", "GACLIARR", "GRANTAB", "GRANALIS"})
+            Tabla(QString::fromLatin1(t));
+    }
     QList<qint64> CostesLineasRapidas(int Lineas, qint64 (TSqlConnection::*Cuenta)() const)
     {
         QList<qint64> costes;
@@ -380,18 +386,16 @@ TEST_P(ServicioTickets, AQuickEntryLineTakesTheCustomersDescription)
 // A line rung up by its code reads the ticket's header once, with its line number, and posts with
 // it; it reads the customer's conditions of its article once, for its description, its check,
 // taxes, commission and price; the series' VAT mode and the currency's decimals are read once per
-// ticket: every such line costs the same few statements, however long the ticket (54, 39, then 22
-// before).
+// ticket: every such line costs the same few statements, however long the ticket (54, 39, 22, then
+// 20 before).
 TEST_P(ServicioTickets, AQuickEntryLineTakesTheSameStatementsEachTime)
 {
-    // The tables the conditions are read from, all there as in a company's database.
-    for (const char* t : {"DESARTIC", "GACLIART", "GACLIARR"})
-        Tabla(QString::fromLatin1(t));
+    TablasDeCondiciones();
     PrecioCliente();
     const QList<qint64> sentencias = CostesLineasRapidas(3, &TSqlConnection::StatementCount);
     ASSERT_EQ(sentencias.size(), 3);
     EXPECT_EQ(sentencias[1], sentencias[2]);
-    EXPECT_LE(sentencias[1], 20) << sentencias[1];
+    EXPECT_LE(sentencias[1], 10) << sentencias[1];
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 10").toInt(), 3);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 10").toInt(), 3);
 }
@@ -401,6 +405,7 @@ TEST_P(ServicioTickets, AQuickEntryLineTakesTheSameStatementsEachTime)
 // posts as usual. Each line costs the same exchanges with the server, however long the ticket.
 TEST_P(ServicioTickets, AQuickEntryLineAndItsStockMovementAreOneWhole)
 {
+    TablasDeCondiciones();
     PrecioCliente();
     // After the movement, the post also writes this warehouse (empty: nothing); its key taken, it fails.
     QString almacenInyectado;
@@ -417,7 +422,7 @@ TEST_P(ServicioTickets, AQuickEntryLineAndItsStockMovementAreOneWhole)
     const QList<qint64> idas = CostesLineasRapidas(4, &TSqlConnection::Exchanges);
     ASSERT_EQ(idas.size(), 4);
     EXPECT_EQ(idas[2], idas[3]);
-    EXPECT_LE(idas[3], Empresa().Engine() == TSqlEngine::PostgreSQL ? 30 : 12) << idas[3];
+    EXPECT_LE(idas[3], Empresa().Engine() == TSqlEngine::PostgreSQL ? 20 : 12) << idas[3];
 
     QVariantMap l;
     QString error;

@@ -243,6 +243,88 @@ TEST_P(EspecificacionCliente, UnFalloDeLaLecturaSeDiceYSoloUnaTablaQueFaltaSeLee
     }
 }
 
+// A pass of one article (a counter line, an order line) reads what the lists' reads of a pass
+// of many give it, in two statements: the customer's price list, language, groups and their
+// specification and ranges, the customer's own specification and ranges and the dated prices
+// answer the same for a customer with all of them, one without group or
+// language, one that does not exist and an article spelt otherwise than its row.
+TEST_P(EspecificacionCliente, ElPasoDeUnArticuloComoElDeVarios)
+{
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, DtoLinea1, DtoLinea2, DtoLinea3, Comision)"
+             " VALUES ('B', 'Artículo B', 0, 0, 0, 0)");
+    Cliente(2, "Normal", 3);
+    Ejecutar("UPDATE CLIENTE SET Idioma = 'EN' WHERE Codigo = 2");
+    Ejecutar("INSERT INTO DESARTIC (CodigoArticulo, Idioma, Descripcion) VALUES ('A', 'EN', 'Article A'),"
+             " ('A', '', 'Sin idioma')");
+    Ejecutar("INSERT INTO TARIFA (CodigoArticulo, NumeroTarifa, Precio, DesdeFecha, HastaFecha) VALUES"
+             " ('A', 2, 17, ?, ?), ('A', 4, 44, ?, ?), ('A', 5, 55, ?, ?)",
+             {Dia(1), Dia(20), Dia(1), Dia(20), Dia(11), Dia(20)});
+    Grupo("CLIENTE", "1", "Z1", "ZONA");
+    Grupo("ARTICULO", "A", "F1", "FAMILIA");
+    Ejecutar("INSERT INTO GACLIART (GrupoAnalisisCliente, GrupoAnalisisArticulo, PrecioVenta, DtoLinea1, DtoLinea2,"
+             " DtoLinea3, Comision) VALUES ('Z1', 'F1', 18, 2, 0, 0, 1)");
+    Ejecutar("INSERT INTO GACLIARR (GrupoAnalisisCliente, GrupoAnalisisArticulo, Linea, DesdeFecha, HastaFecha,"
+             " DesdeCantidad, HastaCantidad, PrecioVenta, DtoLinea1, DtoLinea2, DtoLinea3, Comision) VALUES"
+             " ('Z1', 'F1', 1, ?, ?, 0, 10, 11, 0, 0, 0, 0), ('Z1', 'F1', 2, ?, ?, 20, 100, 0, 5, 0, 0, 2),"
+             " ('Z1', 'F1', 3, ?, ?, 0, 100, 13, 0, 0, 0, 0)",
+             {Dia(1), Dia(20), Dia(1), Dia(20), Dia(11), Dia(20)});
+    Especifica("PrecioVenta, Descripcion", {0, "Para el cliente"});
+    Rango(1, 9);
+    Rango(2, 8, Dia(11), Dia(20));
+    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, CodigoAlternativo) VALUES (2, 'B', 'A')");
+    const QString campos = kPrecioYDtos + ";Comision;Tarifa;Descripcion;DescripcionAmpliada";
+    const auto respuestas = [&](int cliente, const QString& articulo) {
+        QVariantMap fila;
+        almacen->ArticuloRecordado(articulo, {"Codigo", "Descripcion", "Comision"}, fila);
+        QVariantList r{almacen->MirarEspecificacionCliente(cliente, articulo, campos), fila};
+        for (const double cantidad : {1.0, 5.0, 50.0})
+            r << almacen->MirarEspecificacionRangoCliente(cliente, articulo, Dia(10), cantidad, 1);
+        return r;
+    };
+    for (const int cliente : {1, 2, 9})
+        for (const QString& articulo : {QStringLiteral("A"), QStringLiteral("a")}) {
+            SCOPED_TRACE(cliente);
+            SCOPED_TRACE(articulo.toStdString());
+            const qint64 antes = Sentencias();
+            almacen->RecordarEspecificaciones(cliente, {articulo}, Dia(10));
+            if (articulo == QLatin1String("A"))
+                EXPECT_EQ(Sentencias() - antes, 2);
+            const QVariantList uno = respuestas(cliente, articulo);
+            almacen->RecordarEspecificaciones(cliente, {articulo, "B"}, Dia(10));
+            EXPECT_EQ(uno, respuestas(cliente, articulo));
+            almacen->OlvidarEspecificaciones();
+            const QVariantList solas = respuestas(cliente, articulo);
+            for (int i = 0; i < uno.size(); ++i)
+                if (i != 1) // the article's row is a pass's only
+                    EXPECT_EQ(uno[i], solas[i]) << i;
+        }
+    // A customer without a group finds the groups' rows of an empty customer's group as the
+    // lists' read binds it on each engine.
+    Ejecutar("INSERT INTO GACLIART (GrupoAnalisisCliente, GrupoAnalisisArticulo, PrecioVenta, DtoLinea1, DtoLinea2,"
+             " DtoLinea3, Comision) VALUES ('', 'F1', 99, 0, 0, 0, 0)");
+    for (const int cliente : {2, 9}) {
+        SCOPED_TRACE(cliente);
+        almacen->RecordarEspecificaciones(cliente, {"A"}, Dia(10));
+        const QVariantList uno = respuestas(cliente, "A");
+        almacen->RecordarEspecificaciones(cliente, {"A", "B"}, Dia(10));
+        EXPECT_EQ(uno, respuestas(cliente, "A"));
+    }
+    // Nor a group of no category when the customers' profile has none.
+    Grupo("CLIENTE", "2", "S1", "");
+    modulo->PerfilesCategoriasGA = [] { return QStringLiteral("Articulo=FAMILIA"); };
+    almacen->RecordarEspecificaciones(2, {"A"}, Dia(10));
+    const QVariantList sinCategoria = respuestas(2, "A");
+    almacen->RecordarEspecificaciones(2, {"A", "B"}, Dia(10));
+    EXPECT_EQ(sinCategoria, respuestas(2, "A"));
+    modulo->PerfilesCategoriasGA = [] { return QStringLiteral("Cliente=ZONA\r\nArticulo=FAMILIA"); };
+    almacen->RecordarEspecificaciones(1, {"A"}, Dia(10));
+    EXPECT_EQ(Numeros(almacen->MirarEspecificacionRangoCliente(1, "A", Dia(10), 5, 1)), (QList<double>{9, 0, 0, 0, 1}));
+    EXPECT_EQ(almacen->MirarEspecificacionCliente(1, "A", "Descripcion").toList().value(0), "Para el cliente");
+    almacen->RecordarEspecificaciones(2, {"A"}, Dia(10));
+    EXPECT_EQ(almacen->MirarEspecificacionCliente(2, "A", "Descripcion").toList().value(0), "Article A");
+    almacen->OlvidarEspecificaciones();
+}
+
 TEST_P(EspecificacionCliente, MonedaDelCliente)
 {
     Cliente(2, "Normal", 3, 2); // a currency at rate 2

@@ -288,6 +288,23 @@ TEST_P(LibroMovimientos, ElInicioDeUnaRegeneracionEsLaFilaAnteriorAlPunto)
                 EXPECT_DOUBLE_EQ(inicio.estado.stock, previo * 10) << qPrintable(caso);
                 EXPECT_DOUBLE_EQ(inicio.estado.precioMedio, previo ? previo + 0.5 : 0) << qPrintable(caso);
                 EXPECT_DOUBLE_EQ(inicio.estado.dimension[DimLote], previoLote * 100) << qPrintable(caso);
+                // Read with the rows from the point's date, the start is the same, the rows too.
+                TInicioLibro junto;
+                QVector<TMovimientoLibro> conInicio, solas;
+                ASSERT_TRUE(LeerInicioYMovimientos(Empresa(), p, junto, conInicio)) << qPrintable(caso);
+                ASSERT_TRUE(LeerMovimientosDesde(Empresa(), p.articulo, p.fecha, solas)) << qPrintable(caso);
+                EXPECT_EQ(junto.hayPrevio, inicio.hayPrevio) << qPrintable(caso);
+                EXPECT_EQ(junto.numeroPrevio, inicio.numeroPrevio) << qPrintable(caso);
+                EXPECT_EQ(junto.fechaPrevio, inicio.fechaPrevio) << qPrintable(caso);
+                EXPECT_EQ(junto.estado.stock, inicio.estado.stock) << qPrintable(caso);
+                EXPECT_EQ(junto.estado.precioMedio, inicio.estado.precioMedio) << qPrintable(caso);
+                EXPECT_EQ(junto.estado.dimension[DimLote], inicio.estado.dimension[DimLote]) << qPrintable(caso);
+                ASSERT_EQ(conInicio.size(), solas.size()) << qPrintable(caso);
+                for (int i = 0; i < solas.size(); ++i) {
+                    EXPECT_EQ(conInicio[i].numero, solas[i].numero) << qPrintable(caso);
+                    EXPECT_EQ(conInicio[i].fecha, solas[i].fecha) << qPrintable(caso);
+                    EXPECT_EQ(conInicio[i].stockArticulo, solas[i].stockArticulo) << qPrintable(caso);
+                }
                 TLecturaLibro l;
                 l.Punto = p;
                 l.Punto.dimension[DimLote].clear();

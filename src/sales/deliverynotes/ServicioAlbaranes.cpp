@@ -351,6 +351,9 @@ bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap
         return false;
     }
     if (Enlaces.AsignarEmbalajeYTransporte) {
+        // Its read goes as the line's own statements; its write, which another workstation
+        // holding the note's header makes fail, keeps a savepoint of its own and is only told.
+        const TStatementFailureScope entera(m_db->Conexion(), FalloEscrituraLinea());
         const QString opciones = EsImportacionPedidos && EsNuevoAlbaran ? QStringLiteral("PortesSegunPedido") : QString();
         const QString motivo = Enlaces.AsignarEmbalajeYTransporte(NumeroAlbaran, opciones);
         if (!motivo.isEmpty())

@@ -10,6 +10,7 @@
 #include "platform/db/SqlConnection.h"
 #include "stock/TMDAlmacen.h"
 
+#include <algorithm>
 #include <QHash>
 #include <stdexcept>
 
@@ -292,31 +293,33 @@ int TMDFacturacion::GenerarAlbaran(const QString& DatosCabecera, const QString& 
 QString TMDFacturacion::AsignarEmbalajeYTransporte(int NumeroAlbaran, const QString& Opciones)
 {
     const bool segunPedido = Opciones.contains(QLatin1String("PortesSegunPedido"));
-    std::array<double, 24> totales{};
-    if (!CalculaTotalesAlbaran(NumeroAlbaran, QStringLiteral("Todo"), totales, false))
+    AsegurarTabla(QStringLiteral("LPACKING"));
+    // One read: the note's totals, its freight and its customer's (first row, tagged 0), and the
+    // freight kinds of the orders it serves (the other rows, tagged 1).
+    const TSqlResult leido = Ejecutar(
+        QStringLiteral("SELECT 0, A.TipoPortes, A.ImportePortes, C.PortesPagadosDesde, C.TipoPortes, "
+                       "C.ImportePortesPorDefecto, (SELECT COUNT(*) FROM LPACKING P WHERE P.NumeroAlbaran = "
+                       "A.NumeroAlbaran), dbo.fnTelvan_CalculaTotalesAlbaran(A.NumeroAlbaran, ?) FROM ALBARAN A "
+                       "LEFT JOIN CLIENTE C ON C.Codigo = A.CodigoCliente WHERE A.NumeroAlbaran = ? "
+                       "UNION ALL SELECT 1, K.TipoPortes, NULL, NULL, NULL, NULL, NULL, NULL FROM (SELECT DISTINCT "
+                       "P.TipoPortes FROM LALBARAN LA INNER JOIN PEDIDO P ON P.NumeroRegistro = LA.NumeroRegistro "
+                       "WHERE LA.NumeroAlbaran = ?) K"),
+        {QStringLiteral("Todo"), NumeroAlbaran, NumeroAlbaran});
+    if (!leido.ok)
         return QStringLiteral("No se pueden calcular los totales del albarán %1").arg(NumeroAlbaran);
+    const auto nota = std::find_if(leido.rows.cbegin(), leido.rows.cend(),
+                                   [](const QVector<QVariant>& f) { return f.value(0).toInt() == 0; });
+    if (nota == leido.rows.cend())
+        return QStringLiteral("¡ El albarán %1 no existe !").arg(NumeroAlbaran);
+    const QVector<QVariant> n = nota->mid(1);
+    std::array<double, 24> totales{};
+    LeerTotalesAlbaran(n[6].toString(), totales);
     const double base = totales[5], pesoNeto = totales[8];
 
-    AsegurarTabla(QStringLiteral("LPACKING"));
-    const TSqlResult nota = Ejecutar(
-        QStringLiteral("SELECT A.TipoPortes, A.ImportePortes, C.PortesPagadosDesde, C.TipoPortes, "
-                       "C.ImportePortesPorDefecto, (SELECT COUNT(*) FROM LPACKING P WHERE P.NumeroAlbaran = "
-                       "A.NumeroAlbaran) FROM ALBARAN A LEFT JOIN CLIENTE C ON C.Codigo = A.CodigoCliente "
-                       "WHERE A.NumeroAlbaran = ?"),
-        {NumeroAlbaran});
-    const TSqlResult pedidos = Ejecutar(
-        QStringLiteral("SELECT DISTINCT P.TipoPortes FROM LALBARAN LA INNER JOIN PEDIDO P ON P.NumeroRegistro = "
-                       "LA.NumeroRegistro WHERE LA.NumeroAlbaran = ?"),
-        {NumeroAlbaran});
-    if (!nota.ok || !pedidos.ok)
-        return nota.ok ? pedidos.error : nota.error;
-    if (nota.rows.isEmpty())
-        return QStringLiteral("¡ El albarán %1 no existe !").arg(NumeroAlbaran);
-    const QVector<QVariant>& n = nota.rows[0];
-
     QStringList tiposPedidos;
-    for (const auto& p : pedidos.rows)
-        tiposPedidos << TextoValor(p[0]).trimmed();
+    for (const auto& p : leido.rows)
+        if (p.value(0).toInt() == 1)
+            tiposPedidos << TextoValor(p[1]).trimmed();
     const bool enFactura = tiposPedidos.contains(QStringLiteral("En Factura"));
     if (enFactura && tiposPedidos.size() > 1)
         return Opciones.contains(QLatin1String("Silenciosa")) ? QString() : QStringLiteral("Portes incompatibles");
@@ -350,6 +353,9 @@ QString TMDFacturacion::AsignarEmbalajeYTransporte(int NumeroAlbaran, const QStr
     if (!bultos.isEmpty())
         valores << NumeroAlbaran;
     valores << NumeroAlbaran;
+    // The header's write fails alone whatever rule the caller's road runs: another workstation
+    // holding the header makes it fail, and its callers go on with a warning.
+    const TStatementsFailAlone sola;
     const TSqlResult r = Ejecutar(QStringLiteral("UPDATE ALBARAN SET TipoPortes = ?, ImportePortes = ?, PesoNeto = ?") +
                                       bultos + QStringLiteral(" WHERE NumeroAlbaran = ?"),
                                   valores);

@@ -504,4 +504,37 @@ TEST_P(ServicioAlbaranes, LaLineaReasignaLosPortesDelAlbaran)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 1);
 }
 
+// The freight figures' failure is only told: once the note's header refuses their write (as
+// when another workstation holds it), each line is saved with the warning, the header as the
+// last line that could write it left it.
+TEST_P(ServicioAlbaranes, UnFalloAlReasignarLosPortesSoloSeAvisa)
+{
+    servicio->Enlaces.AsignarEmbalajeYTransporte = enlacesPrograma.AsignarEmbalajeYTransporte;
+    Ejecutar("UPDATE CLIENTE SET TipoPortes = 'Debidos', PortesPagadosDesde = 0 WHERE Codigo = 1");
+    for (int linea = 1; linea <= 3; ++linea) {
+        SCOPED_TRACE(linea);
+        if (linea == 2) {
+            // Made by another workstation: this one's statements are as they were.
+            TSqlConnection otro;
+            ASSERT_TRUE(otro.Open(Params(Empresa().DatabaseName()))) << qPrintable(otro.LastError());
+            const TSqlResult rechazo =
+                otro.Engine() == TSqlEngine::PostgreSQL
+                    ? otro.ExecuteNative("ALTER TABLE albaran ADD CONSTRAINT sin_peso CHECK (PesoNeto IS NULL) NOT VALID")
+                    : otro.ExecuteNative("CREATE TRIGGER sin_peso BEFORE UPDATE ON ALBARAN "
+                                         "BEGIN SELECT RAISE(ABORT, 'sin peso'); END");
+            ASSERT_TRUE(rechazo.ok) << qPrintable(rechazo.error);
+        }
+        QVariantMap l = NuevaLinea(linea, "A", 2, 10);
+        TResultadoLinea r;
+        ASSERT_TRUE(servicio->GrabarLinea(10, l, {}, r)) << qPrintable(r.Error);
+        ASSERT_EQ(r.Avisos.size(), linea == 1 ? 0 : 1);
+        if (linea > 1)
+            EXPECT_TRUE(r.Avisos[0].startsWith("¡El tipo de portes, el peso neto y el número de bultos no han sido "
+                                               "reasignados!Motivo: "))
+                << qPrintable(r.Avisos[0]);
+    }
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 10").toInt(), 3);
+    EXPECT_EQ(Leer("SELECT TipoPortes FROM ALBARAN WHERE NumeroAlbaran = 10").toString(), "Debidos");
+}
+
 INSTANTIATE_FOR_ENGINES(ServicioAlbaranes);
