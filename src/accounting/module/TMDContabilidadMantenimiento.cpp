@@ -115,33 +115,45 @@ bool EscribirSaldos(TSqlConnection& c, const QString& Saldo, int Ejercicio, cons
 // only the engine orders.
 using TMesDeLinea = std::function<std::optional<qint64>(const TSqlTypedRow&)>;
 
-// The month by the date as SQLite stores what this program writes ("yyyy-MM-dd hh:mm:ss"),
-// compared as text with the same bounds in the same form: for two such texts the engine's
-// date collation compares their bytes, so this is the ladder of the engine's CASE (Limites:
-// the exercise's first day, the day after its last, then the first day of months 1 to 12 and
-// the day after month 12). A null, a number, a text of any other form or one that is no real
-// date and time (the data layer's own check) gives std::nullopt.
-std::optional<qint64> MesPorTexto(const TSqlTypedRow& Linea, const QList<QByteArray>& Limites)
+// A date-time in the form SQLite keeps what this program writes ("yyyy-MM-dd hh:mm:ss"), a
+// real date and time by the data layer's own check, as the number its digits spell
+// (yyyyMMddhhmmss): two such texts compare as their numbers do. std::nullopt for any other
+// text; a character outside ASCII counts as '?', which the check refuses where a digit or a
+// separator goes.
+std::optional<qint64> ClaveFecha(QStringView Texto)
+{
+    if (Texto.size() != 19)
+        return std::nullopt;
+    char bytes[19];
+    for (int i = 0; i < 19; ++i)
+        bytes[i] = Texto[i].unicode() < 0x80 ? char(Texto[i].unicode()) : '?';
+    if (!SqlEngineRules::IsValidCanonical(bytes, 19))
+        return std::nullopt;
+    qint64 clave = 0;
+    for (const char ch : bytes)
+        if (ch >= '0' && ch <= '9')
+            clave = clave * 10 + (ch - '0');
+    return clave;
+}
+
+// The month by the date as SQLite stores what this program writes, compared with the same
+// bounds in the same form: for two such texts the engine's date collation compares their
+// bytes, so this is the ladder of the engine's CASE (Limites, as ClaveFecha gives them: the
+// exercise's first day, the day after its last, then the first day of months 1 to 12 and the
+// day after month 12). A null, a number or a text ClaveFecha refuses gives std::nullopt.
+std::optional<qint64> MesPorTexto(const TSqlTypedRow& Linea, const QList<qint64>& Limites)
 {
     if (Linea.IsNull(1))
         return std::nullopt;
-    const QString texto = Linea.Text(1);
-    if (texto.size() != 19)
+    const std::optional<qint64> fecha = ClaveFecha(Linea.Text(1));
+    if (!fecha)
         return std::nullopt;
-    // A character outside ASCII becomes '?', which the check refuses as it refuses any letter
-    // where a digit or a separator goes.
-    char bytes[19];
-    for (int i = 0; i < 19; ++i)
-        bytes[i] = texto[i].unicode() < 0x80 ? char(texto[i].unicode()) : '?';
-    if (!SqlEngineRules::IsValidCanonical(bytes, 19))
-        return std::nullopt;
-    const QByteArrayView fecha(bytes, 19);
-    if (fecha < Limites[0] || fecha >= Limites[1])
+    if (*fecha < Limites[0] || *fecha >= Limites[1])
         return -1;
     for (qint64 m = 1; m <= 13; ++m)
-        if (fecha < Limites[m + 1])
+        if (*fecha < Limites[m + 1])
             return m - 1;
-    return fecha < Limites[1] ? 0 : -1;
+    return *fecha < Limites[1] ? 0 : -1;
 }
 
 // The lines (Lineas: account, its date or month, debit, credit) summed by account and month as
@@ -448,12 +460,13 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
         // else by the engine's CASE.
         const QString deLineas = QStringLiteral(", ImporteDebe, ImporteHaber FROM ") + apunte +
                                  QStringLiteral(" WHERE Ejercicio = ?") + filtroLineas;
-        QList<QByteArray> limitesTexto;
-        for (const QVariant& l : QVariantList{desde, hasta} + limites)
-            limitesTexto << l.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toLatin1();
-        const bool textos = std::all_of(limitesTexto.cbegin(), limitesTexto.cend(), [](const QByteArray& l) {
-            return SqlEngineRules::IsValidCanonical(l.constData(), int(l.size()));
-        });
+        QList<qint64> limitesTexto;
+        bool textos = true;
+        for (const QVariant& l : QVariantList{desde, hasta} + limites) {
+            const std::optional<qint64> clave = ClaveFecha(l.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            textos = textos && clave;
+            limitesTexto << clave.value_or(0);
+        }
         QList<std::tuple<QString, QVariantList, TMesDeLinea>> caminos;
         if (textos)
             caminos.append({QStringLiteral("SELECT CodigoCuenta, Fecha") + deLineas, QVariantList{Ejercicio} + vLineas,
