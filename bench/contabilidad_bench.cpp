@@ -4,9 +4,10 @@
 // journal lines; and the same at ten times the lines (12,000 and 200,000). Measured against the
 // bare inserts of the same headers and lines and one grouped SUM of the journal, in the same
 // run, on SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL, with the statements each
-// road sent to the server there. The SUM and the regeneration run three rounds in turn, each
-// first on its freshly loaded lines: the first of each, the best of each and the median of the
-// rounds' ratios are reported beside the first regeneration against the best SUM. The
+// road sent to the server there. The SUM and the regeneration run three rounds each, the first
+// of each on its freshly loaded lines, the next two in turn: the first of each, the best of
+// each and the median of the rounds' ratios are reported beside the first regeneration against
+// the best SUM. The
 // regenerated balances are checked against the grouped sums, account by account and group by
 // group.
 #include "BenchSesion.h"
@@ -172,6 +173,13 @@ void Medir(const TSqlConnectionParams& base, const char* motor, int Escala)
     const double inserciones = InsertarSinModulo(desnuda, 0, posteadas);
     const qint64 sentenciasInserciones = SentenciasBench(&dbDesnuda);
     InsertarSinModulo(desnuda, posteadas, totales);
+    // The bare SUM's first round on its freshly loaded lines, as the first regeneration reads
+    // the program's.
+    TRondas sumaRondas, regeneracionRondas;
+    TSqlResult agrupada;
+    ReiniciarSentenciasBench(&dbDesnuda);
+    sumaRondas.Anotar(Milisegundos([&] { agrupada = SumaAgrupada(desnuda); }));
+    const qint64 sentenciasSuma = SentenciasBench(&dbDesnuda);
 
     // The program: the lines posted, the same rest loaded bare, then the regeneration.
     TXOQDatabase db;
@@ -185,15 +193,12 @@ void Medir(const TSqlConnectionParams& base, const char* motor, int Escala)
     TMDContabilidad conta(&db);
     BenchCheck(conta.CrearSaldosInexistentes(kEjercicio), "saldos inexistentes");
     c.ExecuteNative("ANALYZE");
-    // Rounds of the bare SUM and the regeneration in turn, both first on their freshly loaded
-    // lines; a regeneration rewrites every row each time, as the first does.
-    TRondas sumaRondas, regeneracionRondas;
-    TSqlResult agrupada;
-    qint64 sentenciasSuma = 0, sentenciasRegeneracion = 0;
+    // Three rounds of the regeneration, the first on the freshly loaded lines, the next two each
+    // after a round of the bare SUM; each rewrites every row, as the first does.
+    qint64 sentenciasRegeneracion = 0;
     for (int ronda = 0; ronda < 3; ++ronda) {
-        ReiniciarSentenciasBench(&dbDesnuda);
-        sumaRondas.Anotar(Milisegundos([&] { agrupada = SumaAgrupada(desnuda); }));
-        sentenciasSuma = SentenciasBench(&dbDesnuda);
+        if (ronda > 0)
+            sumaRondas.Anotar(Milisegundos([&] { agrupada = SumaAgrupada(desnuda); }));
         ReiniciarSentenciasBench(&db);
         regeneracionRondas.Anotar(Milisegundos([&] {
             BenchCheck(conta.RegenerarSaldosCuentas(kEjercicio, QStringLiteral("Todo")), "regeneración");
