@@ -463,7 +463,8 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
         QList<qint64> limitesTexto;
         bool textos = true;
         for (const QVariant& l : QVariantList{desde, hasta} + limites) {
-            const std::optional<qint64> clave = ClaveFecha(l.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            const std::optional<qint64> clave =
+                ClaveFecha(l.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
             textos = textos && clave;
             limitesTexto << clave.value_or(0);
         }
