@@ -4,8 +4,12 @@
 // journal lines; and the same at ten times the lines (12,000 and 200,000). Measured against the
 // bare inserts of the same headers and lines and one grouped SUM of the journal, in the same
 // run, on SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL, with the statements each
-// road sent to the server there. The regenerated balances are checked against the grouped
-// sums, account by account and group by group.
+// road sent to the server there. The SUM and the regeneration run three rounds each, the first
+// of each on its freshly loaded lines, the next two in turn: the first of each, the best of
+// each and the median of the rounds' ratios are reported beside the first regeneration against
+// the best SUM. The
+// regenerated balances are checked against the grouped sums, account by account and group by
+// group.
 #include "BenchSesion.h"
 #include "FacturacionBench.h"
 
@@ -130,17 +134,20 @@ double PostearConModulo(TXOQDatabase& db, int Lineas)
     });
 }
 
+// The bare road's read: one grouped SUM of the journal by account.
+TSqlResult SumaAgrupada(TSqlConnection& c)
+{
+    TSqlResult r = c.ExecuteNative("SELECT CodigoCuenta, SUM(ImporteDebe), SUM(ImporteHaber) FROM apunte "
+                                   "WHERE Ejercicio = ? GROUP BY CodigoCuenta",
+                                   {kEjercicio});
+    BenchCheck(r.ok, qPrintable(r.error));
+    return r;
+}
+
 // The balances of the journal by grouped sums: debit and credit of the year per code, for the
 // detail accounts and each group prefix.
-QHash<QString, QPair<qint64, qint64>> SumasAgrupadas(TSqlConnection& c, double& Ms)
+QHash<QString, QPair<qint64, qint64>> SumasAgrupadas(const TSqlResult& r)
 {
-    TSqlResult r;
-    Ms = MejorMilisegundos([&] {
-        r = c.ExecuteNative("SELECT CodigoCuenta, SUM(ImporteDebe), SUM(ImporteHaber) FROM apunte WHERE Ejercicio = ? "
-                            "GROUP BY CodigoCuenta",
-                            {kEjercicio});
-        BenchCheck(r.ok, qPrintable(r.error));
-    });
     QHash<QString, QPair<qint64, qint64>> sumas;
     for (const auto& f : r.rows) {
         const QString cuenta = f[0].toString().trimmed();
@@ -166,12 +173,13 @@ void Medir(const TSqlConnectionParams& base, const char* motor, int Escala)
     const double inserciones = InsertarSinModulo(desnuda, 0, posteadas);
     const qint64 sentenciasInserciones = SentenciasBench(&dbDesnuda);
     InsertarSinModulo(desnuda, posteadas, totales);
-    double suma = 0;
+    // The bare SUM's first round on its freshly loaded lines, as the first regeneration reads
+    // the program's.
+    TRondas sumaRondas, regeneracionRondas;
+    TSqlResult agrupada;
     ReiniciarSentenciasBench(&dbDesnuda);
-    const auto esperadas = SumasAgrupadas(desnuda, suma);
+    sumaRondas.Anotar(Milisegundos([&] { agrupada = SumaAgrupada(desnuda); }));
     const qint64 sentenciasSuma = SentenciasBench(&dbDesnuda);
-    bench::BorrarBase(desnuda);
-    desnuda.Close();
 
     // The program: the lines posted, the same rest loaded bare, then the regeneration.
     TXOQDatabase db;
@@ -185,11 +193,23 @@ void Medir(const TSqlConnectionParams& base, const char* motor, int Escala)
     TMDContabilidad conta(&db);
     BenchCheck(conta.CrearSaldosInexistentes(kEjercicio), "saldos inexistentes");
     c.ExecuteNative("ANALYZE");
-    ReiniciarSentenciasBench(&db);
-    const double regeneracion = Milisegundos([&] {
-        BenchCheck(conta.RegenerarSaldosCuentas(kEjercicio, QStringLiteral("Todo")), "regeneración");
-    });
-    const qint64 sentenciasRegeneracion = SentenciasBench(&db);
+    // Three rounds of the regeneration, the first on the freshly loaded lines, the next two each
+    // after a round of the bare SUM; each rewrites every row, as the first does.
+    qint64 sentenciasRegeneracion = 0;
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        if (ronda > 0)
+            sumaRondas.Anotar(Milisegundos([&] { agrupada = SumaAgrupada(desnuda); }));
+        ReiniciarSentenciasBench(&db);
+        regeneracionRondas.Anotar(Milisegundos([&] {
+            BenchCheck(conta.RegenerarSaldosCuentas(kEjercicio, QStringLiteral("Todo")), "regeneración");
+        }));
+        if (ronda == 0)
+            sentenciasRegeneracion = SentenciasBench(&db);
+    }
+    const auto esperadas = SumasAgrupadas(agrupada);
+    bench::BorrarBase(desnuda);
+    desnuda.Close();
+    const double regeneracion = regeneracionRondas.Primera(), suma = sumaRondas.Mejor();
     const TSqlResult saldos = c.Execute("SELECT CodigoCuenta, SaldoD13, SaldoH13, " +
                                             QStringLiteral("SaldoD1 + SaldoD2 + SaldoD3 + SaldoD4 + SaldoD5 + SaldoD6 + "
                                                            "SaldoD7 + SaldoD8 + SaldoD9 + SaldoD10 + SaldoD11 + SaldoD12 ") +
@@ -207,11 +227,13 @@ void Medir(const TSqlConnectionParams& base, const char* motor, int Escala)
     BenchCheckCount(comprobadas, codigos, "saldos comprobados");
     bench::BorrarBase(c);
     std::printf("%s x%d: posteo de %d apuntes %.0f ms (inserciones %.0f ms, x%.2f; sentencias %lld / %lld); "
-                "regeneración de %d apuntes %.0f ms (suma agrupada %.0f ms, x%.2f; sentencias %lld / %lld); "
-                "total x%.2f\n",
+                "regeneración de %d apuntes %.0f ms (suma agrupada %.0f ms, x%.2f; sentencias %lld / %lld; "
+                "primeras %.0f / %.0f ms, x%.2f; mejores %.0f / %.0f ms, x%.2f; mediana x%.2f); total x%.2f\n",
                 motor, Escala, posteadas, posteo, inserciones, posteo / inserciones, sentenciasPosteo,
                 sentenciasInserciones, totales, regeneracion, suma, regeneracion / suma, sentenciasRegeneracion,
-                sentenciasSuma, (posteo + regeneracion) / (inserciones + suma));
+                sentenciasSuma, regeneracion, sumaRondas.Primera(), regeneracion / sumaRondas.Primera(),
+                regeneracionRondas.Mejor(), suma, regeneracionRondas.Mejor() / suma,
+                MedianaProporcion(regeneracionRondas, sumaRondas), (posteo + regeneracion) / (inserciones + suma));
     std::fflush(stdout);
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlEngineRules.h"
 #include "platform/db/SqlServerObjects.h"
 #include "platform/db/SqlTextFolding.h"
 #include "platform/db/SqlTypedRows.h"
@@ -70,6 +71,9 @@ private:
     const TSumasMeses m_ceros{};
 };
 
+// The detail rows of SALDO as a regeneration has written them: each row's code and sums.
+using TFilasSaldo = QList<std::pair<QString, TSumasMeses>>;
+
 // Writes each row of Filas (the codes of SALDO rows of the exercise) with the sums of its code,
 // or zeros.
 bool EscribirSaldos(TSqlConnection& c, const QString& Saldo, int Ejercicio, const TSqlResult& Filas,
@@ -111,28 +115,45 @@ bool EscribirSaldos(TSqlConnection& c, const QString& Saldo, int Ejercicio, cons
 // only the engine orders.
 using TMesDeLinea = std::function<std::optional<qint64>(const TSqlTypedRow&)>;
 
-// The month by the date as SQLite stores what this program writes ("yyyy-MM-dd hh:mm:ss"),
-// compared as text with the same bounds in the same form: for two such texts the engine's
-// date collation compares their bytes, so this is the ladder of the engine's CASE (Limites:
-// the exercise's first day, the day after its last, then the first day of months 1 to 12 and
-// the day after month 12). A null, a number or a text of any other form gives std::nullopt.
-std::optional<qint64> MesPorTexto(const TSqlTypedRow& Linea, const QStringList& Limites)
+// A date-time in the form SQLite keeps what this program writes ("yyyy-MM-dd hh:mm:ss"), a
+// real date and time by the data layer's own check, as the number its digits spell
+// (yyyyMMddhhmmss): two such texts compare as their numbers do. std::nullopt for any other
+// text; a character outside ASCII counts as '?', which the check refuses where a digit or a
+// separator goes.
+std::optional<qint64> ClaveFecha(QStringView Texto)
+{
+    if (Texto.size() != 19)
+        return std::nullopt;
+    char bytes[19];
+    for (int i = 0; i < 19; ++i)
+        bytes[i] = Texto[i].unicode() < 0x80 ? char(Texto[i].unicode()) : '?';
+    if (!SqlEngineRules::IsValidCanonical(bytes, 19))
+        return std::nullopt;
+    qint64 clave = 0;
+    for (const char ch : bytes)
+        if (ch >= '0' && ch <= '9')
+            clave = clave * 10 + (ch - '0');
+    return clave;
+}
+
+// The month by the date as SQLite stores what this program writes, compared with the same
+// bounds in the same form: for two such texts the engine's date collation compares their
+// bytes, so this is the ladder of the engine's CASE (Limites, as ClaveFecha gives them: the
+// exercise's first day, the day after its last, then the first day of months 1 to 12 and the
+// day after month 12). A null, a number or a text ClaveFecha refuses gives std::nullopt.
+std::optional<qint64> MesPorTexto(const TSqlTypedRow& Linea, const QList<qint64>& Limites)
 {
     if (Linea.IsNull(1))
         return std::nullopt;
-    const QString fecha = Linea.Text(1);
-    if (fecha.size() != 19 || fecha[4] != u'-' || fecha[7] != u'-' || fecha[10] != u' ' || fecha[13] != u':' ||
-        fecha[16] != u':')
+    const std::optional<qint64> fecha = ClaveFecha(Linea.Text(1));
+    if (!fecha)
         return std::nullopt;
-    for (const QChar ch : fecha)
-        if (ch.unicode() > 0x7f)
-            return std::nullopt;
-    if (fecha < Limites[0] || fecha >= Limites[1])
+    if (*fecha < Limites[0] || *fecha >= Limites[1])
         return -1;
     for (qint64 m = 1; m <= 13; ++m)
-        if (fecha < Limites[m + 1])
+        if (*fecha < Limites[m + 1])
             return m - 1;
-    return fecha < Limites[1] ? 0 : -1;
+    return *fecha < Limites[1] ? 0 : -1;
 }
 
 // The lines (Lineas: account, its date or month, debit, credit) summed by account and month as
@@ -179,10 +200,11 @@ TSumaLineas SumarLineas(TSqlConnection& c, const QString& Lineas, const QVariant
 // come, with no sort of the lines by account and month (which made the engine's grouping
 // several times the read of the lines), then each row of Filas written by its key: the sums of
 // its code, or zeros. The amounts are summed exactly (TImporte), so the order of the lines
-// does not change a sum. A road that meets a line it cannot place gives way to the next.
+// does not change a sum. A road that meets a line it cannot place gives way to the next. The
+// rows written, with their sums, go to Escritas when it is given.
 bool RegenerarCuentasEnProceso(TSqlConnection& c, const QString& Saldo, int Ejercicio,
                                const QList<std::tuple<QString, QVariantList, TMesDeLinea>>& Lineas,
-                               const QString& Filas, const QVariantList& ValoresFilas)
+                               const QString& Filas, const QVariantList& ValoresFilas, TFilasSaldo* Escritas)
 {
     const TSqlResult filas = ExecuteRead(c, Filas, ValoresFilas);
     if (!filas.ok)
@@ -191,7 +213,14 @@ bool RegenerarCuentasEnProceso(TSqlConnection& c, const QString& Saldo, int Ejer
         TSumasPorCodigo sumas;
         switch (SumarLineas(c, lineas, valores, mesDe, sumas)) {
         case TSumaLineas::Hecha:
-            return EscribirSaldos(c, Saldo, Ejercicio, filas, sumas);
+            if (!EscribirSaldos(c, Saldo, Ejercicio, filas, sumas))
+                return false;
+            if (Escritas) {
+                Escritas->reserve(filas.rows.size());
+                for (const auto& f : filas.rows)
+                    Escritas->append({f[0].toString(), sumas.De(f[0].toString())});
+            }
+            return true;
         case TSumaLineas::Fallida:
             return false;
         case TSumaLineas::Otra:
@@ -201,25 +230,34 @@ bool RegenerarCuentasEnProceso(TSqlConnection& c, const QString& Saldo, int Ejer
     return false;
 }
 
-// The group rows of SALDO (Filas) rewritten in this process from the detail rows as they stand:
-// each group's sums are those of the detail rows whose code begins with its code, for the
-// lengths of code the groups rewritten have; a group of no account below gets zeros.
+// The group rows of SALDO (Filas) rewritten in this process from the detail rows: each group's
+// sums are those of the detail rows whose code begins with its code, for the lengths of code
+// the groups rewritten have; a group of no account below gets zeros. The detail rows are
+// Detalle when the caller has just written every one of them, else read as they stand.
 bool RegenerarGruposEnProceso(TSqlConnection& c, const QString& Saldo, int Ejercicio, int Digitos,
-                              const QList<int>& Longitudes, const QString& Filas, const QVariantList& ValoresFilas)
+                              const QList<int>& Longitudes, const QString& Filas, const QVariantList& ValoresFilas,
+                              const TFilasSaldo* Detalle)
 {
-    const TSqlResult detalle = ExecuteRead(c,
-                                           QStringLiteral("SELECT CodigoCuenta, ") +
-                                               ColumnasSaldo().join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                                               Saldo + QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) = ?"),
-                                           {Ejercicio, Digitos});
-    if (!detalle.ok)
-        return false;
+    TFilasSaldo leidas;
+    if (!Detalle) {
+        const TSqlResult detalle = ExecuteRead(
+            c,
+            QStringLiteral("SELECT CodigoCuenta, ") + ColumnasSaldo().join(QStringLiteral(", ")) +
+                QStringLiteral(" FROM ") + Saldo + QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) = ?"),
+            {Ejercicio, Digitos});
+        if (!detalle.ok)
+            return false;
+        leidas.reserve(detalle.rows.size());
+        for (const auto& f : detalle.rows) {
+            TSumasMeses fila;
+            for (int k = 0; k < 26; ++k)
+                fila[k] = TImporte::DeVariant(f[k + 1]);
+            leidas.append({f[0].toString(), fila});
+        }
+        Detalle = &leidas;
+    }
     TSumasPorCodigo sumas;
-    for (const auto& f : detalle.rows) {
-        TSumasMeses fila;
-        for (int k = 0; k < 26; ++k)
-            fila[k] = TImporte::DeVariant(f[k + 1]);
-        const QString codigo = f[0].toString();
+    for (const auto& [codigo, fila] : *Detalle) {
         for (int n : Longitudes) {
             TSumasMeses& s = sumas[sumas.Indice(codigo.left(n))];
             for (int k = 0; k < 26; ++k)
@@ -409,6 +447,9 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
     const QString filtroLineas = condicion(QString(), cuentas, true, vLineas);
     const QString filtroFilas = condicion(QString(), cuentas, true, vFilas);
     bool detalle = false;
+    // On SQLite, with every detail row rewritten, the rows as written: the groups are summed
+    // from them rather than from the same rows read back.
+    TFilasSaldo escritas;
     if (Conexion().Engine() == TSqlEngine::SQLite) {
         // The exercise's dates are checked by the month's CASE (-1: outside them), not by the
         // WHERE: a range on the index's last column made the planner walk the index one account
@@ -419,11 +460,14 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
         // else by the engine's CASE.
         const QString deLineas = QStringLiteral(", ImporteDebe, ImporteHaber FROM ") + apunte +
                                  QStringLiteral(" WHERE Ejercicio = ?") + filtroLineas;
-        QStringList limitesTexto;
-        for (const QVariant& l : QVariantList{desde, hasta} + limites)
-            limitesTexto << l.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        const bool textos = std::all_of(limitesTexto.cbegin(), limitesTexto.cend(),
-                                        [](const QString& l) { return l.size() == 19 && l[4] == u'-'; });
+        QList<qint64> limitesTexto;
+        bool textos = true;
+        for (const QVariant& l : QVariantList{desde, hasta} + limites) {
+            const std::optional<qint64> clave =
+                ClaveFecha(l.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            textos = textos && clave;
+            limitesTexto << clave.value_or(0);
+        }
         QList<std::tuple<QString, QVariantList, TMesDeLinea>> caminos;
         if (textos)
             caminos.append({QStringLiteral("SELECT CodigoCuenta, Fecha") + deLineas, QVariantList{Ejercicio} + vLineas,
@@ -434,7 +478,7 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
         detalle = RegenerarCuentasEnProceso(
             Conexion(), saldo, Ejercicio, caminos,
             QStringLiteral("SELECT CodigoCuenta FROM ") + saldo + QStringLiteral(" WHERE Ejercicio = ?") + filtroFilas,
-            vFilas);
+            vFilas, todo ? &escritas : nullptr);
     } else {
         const QString lineas = QStringLiteral("CASE") + meses + QStringLiteral(" ELSE 0 END AS Mes, ImporteDebe AS D, "
                                                                               "ImporteHaber AS H FROM ") +
@@ -467,7 +511,7 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
         return RegenerarGruposEnProceso(Conexion(), saldo, Ejercicio, digitos, longitudes,
                                         QStringLiteral("SELECT CodigoCuenta FROM ") + saldo +
                                             QStringLiteral(" WHERE Ejercicio = ?") + filtroGrupos,
-                                        vGrupos)
+                                        vGrupos, todo ? &escritas : nullptr)
                    ? t.Confirmar()
                    : t.Fallar();
     }

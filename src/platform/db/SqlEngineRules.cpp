@@ -95,12 +95,15 @@ bool IsPlainDate(const char* s, int n)
     return ValidDate(TwoDigits(s) * 100 + TwoDigits(s + 2), TwoDigits(s + 5), TwoDigits(s + 8));
 }
 
-// A canonical date-time that the general parse gives back unchanged.
+} // namespace
+
 bool IsValidCanonical(const char* s, int n)
 {
     return IsCanonical(s, n) && IsPlainDate(s, 10) && AreDigits(s, 11, 13) && AreDigits(s, 14, 16) &&
            AreDigits(s, 17, 19) && TwoDigits(s + 11) <= 23 && TwoDigits(s + 14) <= 59 && TwoDigits(s + 17) <= 59;
 }
+
+namespace {
 
 // The canonical form of a valid canonical date-time or a plain date into `out` (19 bytes),
 // without allocating; false for any other text.

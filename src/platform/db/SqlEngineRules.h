@@ -38,6 +38,9 @@ constexpr const char* kWidthCheckPrefix = "tv_len_";
 
 // "yyyy-mm-dd hh:nn:ss[.fff]" of a date-time literal; empty when the text is none.
 QByteArray CanonicalDateTime(const char* text, int size, TSqlDateOrder order);
+// A date-time written "yyyy-mm-dd hh:nn:ss", digits where digits go, of a day and a time that
+// exist: the form that CanonicalDateTime gives back unchanged.
+bool IsValidCanonical(const char* s, int n);
 // The comparisons of the two collations (negative, zero, positive).
 int CompareText(const char* a, int na, const char* b, int nb);
 int CompareDateTime(const char* a, int na, const char* b, int nb, TSqlDateOrder order);

@@ -8,6 +8,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlEstadisticas.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/receipts/ServicioRecepciones.h"
 #include "stock/ReglasPendientes.h"
@@ -44,7 +45,10 @@ bool LeerLineasPedido(TSqlConnection& con, const QList<TLineaPedidoCRecepcion>& 
     }
     for (const QVariantList& trozo : TrozosLista(pedidos)) {
         const TListaLigada lista = ListaLigada(con, trozo, QStringLiteral("integer"));
-        const TSqlResult r = con.Execute(
+        // Taken straight from the engine where it runs in this process: the same rows and
+        // values as Execute gives, without the driver's copy of each value.
+        const TSqlResult r = ExecuteRead(
+            con,
             QStringLiteral("SELECT CodigoArticulo, Version, Descripcion, DescripcionAmpliada, Precio, Dto1, Dto2, Dto3, "
                            "PorcentajeIVA, PorcentajeRgo, Destino, DestinoContable, DestinoContable2, NumeroPedido, "
                            "Linea FROM LPEDIDOC WHERE NumeroPedido") +

@@ -230,6 +230,37 @@ TEST_P(Contraasiento, RegeneracionConFechasEscritasDeOtraForma)
     }
 }
 
+// A text in the form of a date-time that is no real one (a letter in the day, 30 February, hour
+// 24), as another program may have left in SQLite (PostgreSQL's column refuses it), counts in
+// the month where the engine's own date order puts it, as the engine's comparison of the text
+// with the months' first days does.
+TEST_P(Contraasiento, RegeneracionConFechasQueNoSonFechas)
+{
+    if (Pg())
+        GTEST_SKIP() << "a timestamp column holds no such text: SQLite";
+    EjercicioDesdeAbril({2026, 6, 15});
+    const struct
+    {
+        const char* fecha;
+        int mes;
+        const char* saldo;
+    } casos[] = {{"2026-05-1x 00:00:00", 2, "5,0,125,8"},
+                 {"2026-02-30 10:00:00", 2, "0,0,120,8"},
+                 {"2026-06-15 24:00:00", 3, "5,8,125,8"},
+                 {"2026-04-01 00:0a:00", 1, "125,0,125,8"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.fecha);
+        Ejecutar("DELETE FROM APUNTE WHERE NumeroAsiento = 3 AND NumeroApunte = 3");
+        Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, CodigoCuenta, "
+                 "ImporteDebe, ImporteHaber) VALUES (2026, 3, 3, ?, 1, '430001', 5, 0)",
+                 {QString::fromLatin1(caso.fecha)});
+        Ejecutar("UPDATE SALDO SET SaldoD1 = 1, SaldoH13 = 2");
+        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+        EXPECT_EQ(Saldo("430001", 2026, caso.mes), caso.saldo);
+        EXPECT_EQ(Saldo("4", 2026, caso.mes), caso.saldo);
+    }
+}
+
 TEST_P(Contraasiento, SaldosInexistentes)
 {
     Cuentas({"430001", "43"});
