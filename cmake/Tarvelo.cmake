@@ -68,12 +68,29 @@ endfunction()
 # Their precompiled headers (tests/CMakeLists.txt) take the same option, as a header is only
 # reused under the same optimisation.
 set(TARVELO_TEST_OPT -O0 CACHE STRING "Optimisation option of the test programs' own sources")
+# The test programs' own sources (and the test support) compile with Clang where the tree compiles
+# with GCC and Clang is installed (scripts/deps.sh installs it for the fuzz targets): at -O0 Clang
+# compiled a test program's batch in 0.57 of GCC's CPU time (four programs' batches, each with its
+# precompiled header: 134 against 236 CPU-seconds), and the test programs are about half of a
+# cold build's compile work. The libraries, and so the program the tests run, are GCC's as
+# before; both compilers follow the same C++ ABI and standard library. -DTARVELO_TEST_CXX= (empty)
+# compiles the tests with the tree's compiler, as a sanitizer build must (its runtime is the
+# compiler's own).
+set(tarvelo_test_cxx_defecto "")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  find_program(TARVELO_CLANGXX clang++)
+  if(TARVELO_CLANGXX)
+    set(tarvelo_test_cxx_defecto ${TARVELO_CLANGXX})
+  endif()
+endif()
+set(TARVELO_TEST_CXX "${tarvelo_test_cxx_defecto}" CACHE STRING
+    "Compiler of the test programs' sources (empty: the tree's compiler)")
 # GCC collects its garbage from 128 MB of heap on, and each collection marks all that the
 # precompiled header loaded (some 150 MB with GoogleTest's): a test batch spent about a tenth of
 # its compile time there. From 1 GB on a batch collects once or never, for about a sixth more
 # memory (1.5 GB for the largest).
 set(TARVELO_TEST_FLAGS ${TARVELO_TEST_OPT})
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TARVELO_TEST_CXX)
   list(APPEND TARVELO_TEST_FLAGS --param=ggc-min-heapsize=1048576)
 endif()
 
@@ -318,6 +335,19 @@ function(tarvelo_definitions_folder folder)
     list(POP_FRONT tables file source)
     configure_file(${source} ${folder}/areas/${file} COPYONLY)
   endwhile()
+endfunction()
+
+# tarvelo_test_compiler(<dir>): the compile rules of the targets of that folder run through
+# cmake/compilador_pruebas.sh.in, which hands them to TARVELO_TEST_CXX.
+function(tarvelo_test_compiler dir)
+  if(NOT TARVELO_TEST_CXX)
+    return()
+  endif()
+  set(wrapper ${PROJECT_BINARY_DIR}/compilador_pruebas.sh)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/compilador_pruebas.sh.in ${wrapper} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  set_property(DIRECTORY ${dir} PROPERTY RULE_LAUNCH_COMPILE ${wrapper})
 endfunction()
 
 # Points the AUTOMOC of every target under dir at the moc wrapper (cmake/moc.sh.in).

@@ -15,7 +15,8 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-fr
 if [ ! -f "$TARVELO_BUILD_DIR/build.ninja" ]; then
   # Sanitized programs are several times slower: longer deadlines per test and per program.
   cmake -S "$root" -B "$TARVELO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DTARVELO_TEST_TIMEOUT=1800
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DTARVELO_TEST_TIMEOUT=1800 \
+    -DTARVELO_TEST_CXX=
 fi
 # Leaks are not checked: Qt and the system libraries keep allocations until exit by design.
 # The sized-delete check is off: QtWebEngine's bundled browser engine frees some of its own

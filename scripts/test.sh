@@ -27,14 +27,27 @@ trap stop_postgres EXIT
 
 inicio_tests=$SECONDS
 if [ -x "$pgbin/initdb" ]; then
-  pgdir="$(mktemp -d /tmp/tarvelo-pg.XXXXXX)"
+  # The server's files are kept in memory when the machine has room there, as the tests' own
+  # files are (tests/support/TestMain.cpp): the tests make, empty and drop thousands of tables,
+  # and on a disk's file system every file made or removed for them goes through its journal
+  # (about a tenth of the server's processor time).
+  pgbase=/tmp
+  if [ -d /dev/shm ] && [ -w /dev/shm ] &&
+     [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge $((4 * 1024 * 1024)) ]; then
+    pgbase=/dev/shm
+  fi
+  pgdir="$(mktemp -d "$pgbase/tarvelo-pg.XXXXXX")"
   pguser="$(id -un)"
   if [ "$(id -u)" -eq 0 ]; then chown postgres "$pgdir"; pguser=postgres; fi
   chmod 700 "$pgdir"
   # The server lives for this run only: nothing it writes has to survive a crash, so it keeps
   # no crash-safe log beyond what the engine itself needs (the tests make and drop thousands of
   # tables, and the log of that work was a good part of the server's time).
+  # No autovacuum either: each test program's database lives for that program only, and the
+  # workers' rounds over its thousands of new tables were work no test waits for (nor should a
+  # plan change because a worker happened to analyse a test's table halfway through it).
   pgopts="-c fsync=off -c synchronous_commit=off -c full_page_writes=off -c wal_level=minimal -c max_wal_senders=0"
+  pgopts="$pgopts -c autovacuum=off"
   as_pg "$pgbin/initdb" -D "$pgdir/data" -A trust -U "$pguser" --lc-collate=C --lc-ctype=C.UTF-8 -E UTF8 >"$pgdir/initdb.log" 2>&1
   as_pg "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/server.log" -w \
     -o "-k $pgdir -c listen_addresses='' -p 54329 -c max_connections=200 $pgopts" start >/dev/null

@@ -33,12 +33,15 @@ public:
     }
 
     // Whether the system's Python has the server module (and, for a TLS server, pyOpenSSL).
+    // Every test that starts a server asks: Python is started for the answer once a process.
     static bool Disponible(bool ConTLS = false)
     {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-c"), ConTLS ? QStringLiteral("import pyftpdlib, OpenSSL") : QStringLiteral("import pyftpdlib")});
-        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (ConTLS) {
+            static const bool conTLS = ModulosPython(QStringLiteral("import pyftpdlib, OpenSSL"));
+            return conTLS;
+        }
+        static const bool solo = ModulosPython(QStringLiteral("import pyftpdlib"));
+        return solo;
     }
 
     // Starts the server (at most a minute: a loaded machine may take seconds to start Python).
@@ -111,6 +114,13 @@ public:
     }
 
 private:
+    static bool ModulosPython(const QString& Importacion)
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), Importacion});
+        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
     TTempFolder m_raiz, m_salida;
     std::unique_ptr<QProcess> m_proceso;
 };

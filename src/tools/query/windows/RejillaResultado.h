@@ -4,6 +4,8 @@
 // one line with an ellipsis button to read or edit them), the saved "Font" setting, the font
 // dialog, the filters of its pop-up menu, printing and the text and spreadsheet exports.
 
+#include "core/data/module/RutinasRejilla.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -18,7 +20,6 @@ class TButton;
 class TResultadoSQL;
 class TSpeedButton;
 class TXOQDBGrid;
-struct TEntradaMenuRejilla;
 
 // A tool-bar button, left-aligned after the others, with its hint; a toggle when Conmutador.
 TButton* BotonBarra(QWidget* Barra, const char* Nombre, const QString& Texto, const QString& Ayuda);
