@@ -748,11 +748,6 @@ TCampoSalidaEDI TMDOdette::CampoFacturaEDI(const QString& NombreCampo, bool Line
     return CampoDesconocido(n);
 }
 
-QString TMDOdette::ValorCampoFactura(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos)
-{
-    return CampoFactura(NombreCampo, Datos.LineasAbiertas)(Plantilla, Datos);
-}
-
 namespace
 {
 // The invoice export's line amounts: quantity, price, amount, discount and VAT.
