@@ -563,8 +563,9 @@ private:
                                       const QString& Campos);
     void RecordarFilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores,
                             const TFilaSalidaEDI& Fila) const;
+    // Columnas: those read of each row ("*" all), the key column among them.
     void RecordarFilasJuntasSalida(TDatosSalidaEDI& Datos, const QString& Tabla, const QString& Columna,
-                                   const QVariantList& Claves) const;
+                                   const QVariantList& Claves, const QString& Columnas = QStringLiteral("*")) const;
     void RecordarAlbaranesSalida(TDatosSalidaEDI& Datos, const QList<TFilaSalidaEDI>& Lineas) const;
     void ProcesarLineaNexMart(TPlantillaSalidaEDI& Plantilla, const QString& Linea, TDatosSalidaEDI& Datos,
                               TFacturaNexMart& Factura, bool Escribir);
