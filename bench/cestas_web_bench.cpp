@@ -52,10 +52,27 @@ template <typename F> void MedirLista(TSqlConnection& c, TCuentaCestas& Cuenta, 
 TCuentaCestas g_cestas[2];
 double g_msAceptar = 0;
 
+// The server's autovacuum visits a database once a minute: a visit between the load and a road's
+// first list analyses the loaded tables (or sets their row counts) and runs beside that list,
+// so one road would meet tables with figures and the other without, as the visit falls. Kept
+// off on the tables the lists read, both roads' first lists meet the same tables without
+// figures until the bench analyses them itself.
+void SinAutovacuum(TSqlConnection& c)
+{
+    if (c.Engine() != TSqlEngine::PostgreSQL)
+        return;
+    for (const char* t : {"PEDIWEB", "LPEDIWEB", "EVENTO", "ARTICULO"})
+        BenchCheck(c.ExecuteNative(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)")
+                                       .arg(QLatin1String(t)))
+                       .ok,
+                   t);
+}
+
 void PrepararCestas(TSqlConnection& c)
 {
     bench::CrearTablas(c, {"PARAGENE", "PARAFACT", "MONEDA", "CLIENTE", "ARTICULO", "SERIE", "PEDIWEB", "LPEDIWEB",
                            "EVENTO", "PEDIDO", "LPEDIDO", "PARAPEDI", "DIRCCION"});
+    SinAutovacuum(c);
     Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase) VALUES (1, 1)");
     Ejecutar(c, "INSERT INTO PARAPEDI (IdRegistro, Series) VALUES (1, 'NO')");
     Ejecutar(c, "INSERT INTO MONEDA (Codigo, Descripcion, Abreviatura, Cambio, Decimales) VALUES (1, 'Euro', 'EUR', 1, 2)");

@@ -455,12 +455,11 @@ public:
     QList<TDocumentoExportadoEDI> ExportarFacturasEDI(const TSeleccionFacturasEDI& Seleccion);
     // The invoice message as the invoice export writes it: the sections "[SISTEMA]" (not
     // written nor counted), "[CABECERA]", "[LINEA]" and "[PIE]", UNA/UNT/UNZ not counted, no
-    // LOGEDI row, and its own vocabulary ValorCampoFactura (the line discount, net price and
+    // LOGEDI row, and its own vocabulary CampoFactura (the line discount, net price and
     // VAT, a supplier code that does not fit its pattern as stored, and no due date an error:
     // "Error: la factura <n> no tiene vencimientos").
     QString GenerarMensajeFacturaEDI(int NumeroFactura, const QString& PathArchivo, const QString& CodigoCfgEDI,
                                      bool IncluirCRLF);
-    QString ValorCampoFactura(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos);
     // ---- NexMart invoice files ----
     // The NexMart file of each selected invoice (by date then number) of a customer whose
     // invoice template is NexMart and, unless Regenerar, whose file lies in none of the
@@ -564,13 +563,16 @@ private:
                                       const QString& Campos);
     void RecordarFilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, const QVariantList& Valores,
                             const TFilaSalidaEDI& Fila) const;
+    // Columnas: those read of each row ("*" all), the key column among them.
     void RecordarFilasJuntasSalida(TDatosSalidaEDI& Datos, const QString& Tabla, const QString& Columna,
-                                   const QVariantList& Claves) const;
+                                   const QVariantList& Claves, const QString& Columnas = QStringLiteral("*")) const;
     void RecordarAlbaranesSalida(TDatosSalidaEDI& Datos, const QList<TFilaSalidaEDI>& Lineas) const;
     void ProcesarLineaNexMart(TPlantillaSalidaEDI& Plantilla, const QString& Linea, TDatosSalidaEDI& Datos,
                               TFacturaNexMart& Factura, bool Escribir);
+    // Comun: the invoice export's field of the name, resolved (none for a name the file does not
+    // take from it).
     QString ValorCampoFacturaNexMart(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos,
-                                     TFacturaNexMart& Factura);
+                                     TFacturaNexMart& Factura, const TCampoPlantillaEDI& Comun);
     bool ValorPropioNexMart(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos,
                             TFacturaNexMart& Factura, QString& Valor);
     bool ParteNexMart(const QString& NombreCampo, TDatosSalidaEDI& Datos, TFacturaNexMart& Factura, QString& Valor);

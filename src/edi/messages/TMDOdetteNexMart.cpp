@@ -176,9 +176,15 @@ QString TMDOdette::GenerarFacturaNexMart(int NumeroFactura, const QString& PathA
     datos.Ahora = RelojEDI();
     TFacturaNexMart factura;
     TPlantillaSalidaEDI* actual = nullptr;
-    TPlantillaSalidaEDI plantilla(TOpcionesPlantillaEDI::MensajeFactura(), [&](const QString& Nombre, const QString& Formato) {
-        datos.NumeroSegmentos = actual->NumeroSegmentos;
-        return ValorCampoFacturaNexMart(Nombre, Formato, datos, factura);
+    // A name the file takes from the invoice export has that field resolved once per template;
+    // its own answers, which come first, are asked at each writing.
+    const TResolucionCamposEDI comunes = ResolucionSalida(&TMDOdette::CampoFactura, datos, actual);
+    TPlantillaSalidaEDI plantilla(TOpcionesPlantillaEDI::MensajeFactura(), [&](const QString& Nombre) {
+        const TCampoPlantillaEDI comun = NombresComunesNexMart().contains(Nombre) ? comunes(Nombre) : TCampoPlantillaEDI();
+        return TCampoPlantillaEDI([&, Nombre, comun](const QString& Formato) {
+            datos.NumeroSegmentos = actual->NumeroSegmentos;
+            return ValorCampoFacturaNexMart(Nombre, Formato, datos, factura, comun);
+        });
     });
     actual = &plantilla;
     const auto albaran = [&](const QVariant& Numero) {
@@ -293,13 +299,13 @@ void TMDOdette::ProcesarLineaNexMart(TPlantillaSalidaEDI& Plantilla, const QStri
 
 // Every value: computed, then the sign rule of credit notes, then "." as the decimal point.
 QString TMDOdette::ValorCampoFacturaNexMart(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos,
-                                            TFacturaNexMart& Factura)
+                                            TFacturaNexMart& Factura, const TCampoPlantillaEDI& Comun)
 {
     QString v;
     if (!ValorPropioNexMart(NombreCampo, Plantilla, Datos, Factura, v)) {
-        if (!NombresComunesNexMart().contains(NombreCampo))
+        if (!Comun)
             return NombreCampo;
-        v = ValorCampoFactura(NombreCampo, Plantilla, Datos);
+        v = Comun(Plantilla);
     }
     v = ReglaSignoNexMart(NombreCampo, v, NumeroSalidaEDI(Datos.Documento, QStringLiteral("TotalFactura")),
                           NumeroSalidaEDI(Datos.Linea, QStringLiteral("Importe")));

@@ -31,8 +31,12 @@ const QStringList kEmpresaSin35 = {QStringLiteral("Nombre"), QStringLiteral("Raz
 const QStringList kCamposFactura = {QStringLiteral("CIF"), QStringLiteral("CodigoPostal")};
 const QStringList kCamposEnvio = {QStringLiteral("CodigoPostal"), QStringLiteral("CodigoPais")};
 
-// The line's article, read once a run for all the fields the templates take from it.
-const QString kArticuloSalida = QStringLiteral("SELECT * FROM ARTICULO WHERE Codigo = ?");
+// The line's article, read once a run: the columns its readers take (the units, the EAN code,
+// the net mass, the version and the quantity a package); no field reads it by a name a template
+// gives, so a reader of another column adds it here.
+const QString kColumnasArticuloSalida =
+    QStringLiteral("Codigo, UnidadMedida, UnidadAlternativaVenta, CodigoEAN, MasaNeta, Version, CantidadPorEnvase");
+const QString kArticuloSalida = QStringLiteral("SELECT %1 FROM ARTICULO WHERE Codigo = ?").arg(kColumnasArticuloSalida);
 
 QString RazonSocialONombre(const TFilaSalidaEDI& Fila)
 {
@@ -212,15 +216,15 @@ void TMDOdette::RecordarFilaSalida(TDatosSalidaEDI& Datos, const QString& Sql, c
 // its key alone would have read it; only a row whose key is one asked, spelt alike, is kept, and
 // any other key is read alone when it is asked.
 void TMDOdette::RecordarFilasJuntasSalida(TDatosSalidaEDI& Datos, const QString& Tabla, const QString& Columna,
-                                          const QVariantList& Claves) const
+                                          const QVariantList& Claves, const QString& Columnas) const
 {
-    const QString sola = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(Tabla, Columna);
+    const QString sola = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(Columnas, Tabla, Columna);
     QSet<QString> pedidas;
     for (const QVariant& clave : Claves)
         pedidas.insert(clave.toString());
     for (const QVariantList& trozo : TrozosLista(Claves)) {
-        const QString sql =
-            QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)").arg(Tabla, Columna, MarcadoresLista(int(trozo.size())));
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                                .arg(Columnas, Tabla, Columna, MarcadoresLista(int(trozo.size())));
         const QList<TFilaSalidaEDI> filas = FilasSalidaEDI(Conexion(), sql, trozo);
         for (const TFilaSalidaEDI& fila : filas) {
             const QVariant clave = fila.Valor(Columna);
@@ -257,7 +261,8 @@ TFilaSalidaEDI TMDOdette::ArticuloSalida(TDatosSalidaEDI& Datos, const QString& 
         QVariantList codigos;
         for (const QString& a : std::as_const(Datos.Articulos))
             codigos << a;
-        RecordarFilasJuntasSalida(Datos, QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), codigos);
+        RecordarFilasJuntasSalida(Datos, QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), codigos,
+                                  kColumnasArticuloSalida);
     }
     Datos.FilaArticuloVista = FilaSalida(Datos, kArticuloSalida, {CodigoArticulo});
     Datos.ArticuloVisto = CodigoArticulo;
@@ -746,11 +751,6 @@ TCampoSalidaEDI TMDOdette::CampoFacturaEDI(const QString& NombreCampo, bool Line
             return UnidadSalida(Datos, TextoSalidaEDI(Datos.Linea, QStringLiteral("CodigoArticulo")), false);
         };
     return CampoDesconocido(n);
-}
-
-QString TMDOdette::ValorCampoFactura(const QString& NombreCampo, const QString& Plantilla, TDatosSalidaEDI& Datos)
-{
-    return CampoFactura(NombreCampo, Datos.LineasAbiertas)(Plantilla, Datos);
 }
 
 namespace
