@@ -7,13 +7,27 @@
 #include "pos/TMDPuntoVenta.h"
 #include "sales/engine/TotalesAlbaranes.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <limits>
 
 namespace
 {
 QDateTime DiaListado(const QDate& Fecha)
 {
     return QDateTime(Fecha, QTime(0, 0));
+}
+
+// The name or description a row reads through a join on a code is the same for every row of that
+// code: it is made once per code (a null code joins nothing, so it is kept apart from a code 0).
+const QString& NombreDeCodigo(QHash<qint64, QString>& Nombres, const TSqlTypedRow& Fila, int Codigo, int Nombre)
+{
+    const qint64 clave = Fila.IsNull(Codigo) ? std::numeric_limits<qint64>::min() : Fila.Int(Codigo);
+    auto i = Nombres.find(clave);
+    if (i == Nombres.end())
+        i = Nombres.insert(clave, Fila.Text(Nombre).left(40));
+    return *i;
 }
 } // namespace
 
@@ -66,16 +80,19 @@ bool TListadoVentasFormaPago::Seguir()
 TFilaListadoVentas& TListadoVentasFormaPago::Fila(int Tipo, int Prefijo1, const QDate& Dia, int Numero)
 {
     const TClave clave{Tipo, Prefijo1, Dia.toJulianDay(), Numero};
-    auto i = FFilas.find(clave);
-    if (i == FFilas.end()) {
-        TFilaListadoVentas f;
-        f.Tipo = Tipo;
-        f.Prefijo1 = Prefijo1;
-        f.Fecha = DiaListado(Dia);
-        f.Numero = Numero;
-        i = FFilas.insert(clave, f);
-    }
-    return *i;
+    // One search of the tree: where the row is, or where a new one goes.
+    auto i = FFilas.lowerBound(clave);
+    if (i != FFilas.end() && i.key() == clave)
+        return *i;
+    // The rows come day by day: the day's local date-time is made once for all its rows.
+    if (!FUltimoDia.isValid() || FUltimoDia.date() != Dia)
+        FUltimoDia = DiaListado(Dia);
+    TFilaListadoVentas f;
+    f.Tipo = Tipo;
+    f.Prefijo1 = Prefijo1;
+    f.Fecha = FUltimoDia;
+    f.Numero = Numero;
+    return *FFilas.insert(i, clave, f);
 }
 
 QVector<TFilaListadoVentas> TListadoVentasFormaPago::Filas() const
@@ -89,6 +106,7 @@ bool TListadoVentasFormaPago::Cargar(const std::function<bool()>& Interrumpir, Q
     FInterrumpir = Interrumpir;
     FInterrumpido = false;
     FFilas.clear();
+    FUltimoDia = {};
     TotalVentas = TotalCobros = TotalPagos = TotalRetiradaEfectivo = 0;
     bool ok = !FSeleccion.IncluirVentas || CargarVentas(Error);
     if (ok && FSeleccion.IncluirCobros)
@@ -155,6 +173,7 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
     }
     // Each ticket goes into its row as it is read: its own columns come straight from the row.
     constexpr int k = TAlbaranesConTotales::kColumnasTotales;
+    QHash<qint64, QString> agentes, formasPago;
     return RecorrerAlbaranesConTotales(
         FConexion,
         QStringLiteral("A.NumeroAlbaran, A.Fecha, A.CodigoAgente, A.CodigoFPago, A.CodigoCliente, A.Nombre, AG.Nombre, "
@@ -169,12 +188,13 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
                 return true;
             const double importe = total.ADouble();
             const int agente = int(a.Int(k + 2)), forma = int(a.Int(k + 3));
-            const QString nombreAgente = a.Text(k + 6), descripcionForma = a.Text(k + 7);
+            const QString& nombreAgente = NombreDeCodigo(agentes, a, k + 2, k + 6);
+            const QString& descripcionForma = NombreDeCodigo(formasPago, a, k + 3, k + 7);
             TFilaListadoVentas& f = Fila(1, s.PorAgente ? agente : forma, a.Value(k + 1).toDateTime().date(),
                                          s.ResumenDiario ? 0 : numero);
-            f.DescripcionPrefijo1 = (s.PorAgente ? nombreAgente : descripcionForma).left(40);
+            f.DescripcionPrefijo1 = s.PorAgente ? nombreAgente : descripcionForma;
             f.Campo2 = s.PorAgente ? forma : agente;
-            f.DescripcionCampo2 = (s.PorAgente ? descripcionForma : nombreAgente).left(40);
+            f.DescripcionCampo2 = s.PorAgente ? descripcionForma : nombreAgente;
             if (s.ResumenDiario) {
                 f.Descripcion = QStringLiteral("Resumen Diario");
                 f.Importe += importe;

@@ -88,5 +88,6 @@ private:
     std::function<bool()> FInterrumpir;
     bool FInterrumpido = false;
     QMap<TClave, TFilaListadoVentas> FFilas;
+    QDateTime FUltimoDia; // the day of the last row made, as its rows hold it
     qint64 FSentencias = 0;
 };

@@ -101,23 +101,37 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
     QVariant modalidadParametros;
     int decimalesParametros = -1;
     TParametrosTotalesVenta p;
+    // The currency's decimals are looked up again only when the note's currency is not the last
+    // note's; the lines' buffer keeps its room from note to note.
+    std::pair<bool, qint64> monedaAnterior;
+    int decimalesNota = -1;
+    QVector<TLineaTotalesVenta> lineas;
     return ForEachTranslatedRow(
         c, cabecera, Valores,
         [&](const TSqlTypedRow& f) {
             const qint64 numero = f.Int(0);
             TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(f, 1);
+            lineas.clear();
             for (qsizetype i = inicio.value(numero, lin.size()); i < lin.size() && lin[i].first == numero; ++i)
-                d.Lineas << lin[i].second;
+                lineas << lin[i].second;
+            d.Lineas.swap(lineas);
             const QVariant modalidadNota = f.Value(15);
-            const int decimalesNota = m.De(f.Value(13));
+            // What the look-up reads of the currency: whether it is null, and its code.
+            const QVariant moneda = f.Value(13);
+            const std::pair<bool, qint64> claveMoneda{moneda.isNull(), moneda.toLongLong()};
+            if (decimalesNota < 0 || claveMoneda != monedaAnterior) {
+                decimalesNota = m.De(moneda);
+                monedaAnterior = claveMoneda;
+            }
             if (decimalesNota != decimalesParametros || modalidadNota != modalidadParametros) {
                 p = ParametrosTotalesVentaDe(general, ecoTasa, modalidadNota, decimalesNota, false);
                 modalidadParametros = modalidadNota;
                 decimalesParametros = decimalesNota;
             }
             // Only the total is kept: it alone is brought to the base currency.
-            return Albaran(f, ImporteAlCambio(CalcularTotalesVenta(d, p).Total, f.Double(14), m.Invertido,
-                                              decimalesBase));
+            const TImporte total = CalcularTotalesVenta(d, p).Total;
+            d.Lineas.swap(lineas);
+            return Albaran(f, ImporteAlCambio(total, f.Double(14), m.Invertido, decimalesBase));
         },
         &Error);
 }
