@@ -47,6 +47,25 @@ const TTablasDocumentoVenta kPedido{"PEDIDO", "LPEDIDO", "NumeroRegistro", "0", 
 // every rate pair counts.
 const TTablasDocumentoVenta kOferta{"OFERTA", "LOFERTA", "NumeroOferta", "0", false, TextoTotalesOferta, true};
 
+QVector<TLineaTotalesVenta> LineasDocumento(TSqlFunctionCall& c, const TTablasDocumentoVenta& tablas, qlonglong numero,
+                                            const QString& opciones)
+{
+    const bool sinAnulados =
+        tablas.conEstado && opciones.contains(QLatin1String("ExcluirAnulados"), Qt::CaseInsensitive);
+    const TFilas filas = c.Rows(
+        "SELECT L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo, L.Cantidad, A.MasaNeta FROM " +
+            c.Table(QLatin1String(tablas.lineas)) + " L LEFT JOIN " + c.Table("ARTICULO") +
+            " A ON A.Codigo = L.CodigoArticulo WHERE L." + QLatin1String(tablas.clave) + " = ?" +
+            (sinAnulados ? QStringLiteral(" AND COALESCE(L.Estado, '') <> 'Anulado'") : QString()) +
+            " ORDER BY L.Linea",
+        {numero});
+    QVector<TLineaTotalesVenta> lineas;
+    for (const auto& l : filas)
+        lineas << LineaTotalesVentaDe(l);
+    return lineas;
+}
+
+// "SoloPeso" answers the weight alone (every other total 0), for callers that need nothing else.
 QVariant CalculaTotalesDocumento(TSqlFunctionCall& c, const TTablasDocumentoVenta& tablas)
 {
     bool esNumero = false;
@@ -63,6 +82,11 @@ QVariant CalculaTotalesDocumento(TSqlFunctionCall& c, const TTablasDocumentoVent
         {numero});
     if (cab.isEmpty())
         return QVariant();
+    if (opciones.contains(QLatin1String("SoloPeso"), Qt::CaseInsensitive)) {
+        TTotalesVenta peso;
+        peso.PesoNeto = PesoNetoVenta(LineasDocumento(c, tablas, numero, opciones));
+        return tablas.texto(peso);
+    }
     const QVector<QVariant>& h = cab[0];
     const TFilas gen = c.Rows("SELECT IncluirPortesEnDtosVenta, DtosCascadaVenta, IVARgoFinanciacionVenta,"
                               " TipoCambioInvertido, CodigoMonedaBase FROM " + c.Table("PARAGENE") +
@@ -76,17 +100,7 @@ QVariant CalculaTotalesDocumento(TSqlFunctionCall& c, const TTablasDocumentoVent
                        {numero, c.database})),
         Decimales(c, h[12], g[4]), tablas.todosLosPares);
     TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(h);
-    const bool sinAnulados =
-        tablas.conEstado && opciones.contains(QLatin1String("ExcluirAnulados"), Qt::CaseInsensitive);
-    const TFilas lineas = c.Rows(
-        "SELECT L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo, L.Cantidad, A.MasaNeta FROM " +
-            c.Table(QLatin1String(tablas.lineas)) + " L LEFT JOIN " + c.Table("ARTICULO") +
-            " A ON A.Codigo = L.CodigoArticulo WHERE L." + clave + " = ?" +
-            (sinAnulados ? QStringLiteral(" AND COALESCE(L.Estado, '') <> 'Anulado'") : QString()) +
-            " ORDER BY L.Linea",
-        {numero});
-    for (const auto& l : lineas)
-        d.Lineas << LineaTotalesVentaDe(l);
+    d.Lineas = LineasDocumento(c, tablas, numero, opciones);
 
     TTotalesVenta t = CalcularTotalesVenta(d, p);
     if (opciones.contains(QLatin1String("EnMonedaBase"), Qt::CaseInsensitive))
@@ -120,6 +134,16 @@ BEGIN
     IF NOT FOUND THEN
         RETURN NULL;
     END IF;
+    -- A line whose article has no mass adds nothing to the weight.
+    SELECT coalesce(sum(round(round(coalesce(l.cantidad, 0)::numeric, 6) * round(coalesce(x.masaneta, 0)::numeric, 6), 6)), 0)
+      INTO peso FROM %3 l JOIN articulo x ON x.codigo = l.codigoarticulo AND x.masaneta <> 0
+     WHERE l.%4 = p_numero AND l.linea < 9000%5;
+    IF position('solopeso' IN lower(coalesce(p_opciones, ''))) > 0 THEN
+        a[9] := peso;
+        RETURN (SELECT string_agg(nombres[s.idx] || '=' || tv_numerotexto(a[s.idx]::double precision), E'\r\n'
+                                  ORDER BY s.idx)
+                  FROM generate_series(1, 24) AS s(idx));
+    END IF;
     SELECT * INTO g FROM paragene ORDER BY idregistro LIMIT 1;
     portes := upper(trim(coalesce(g.incluirportesendtosventa::text, '')));
     cascada := upper(trim(coalesce(g.dtoscascadaventa::text, ''))) <> 'NO';
@@ -135,10 +159,6 @@ BEGIN
     tasas := ARRAY[round(coalesce(h.dtocomercial, 0)::numeric, 6), round(coalesce(h.dtoespecial, 0)::numeric, 6),
                    round(coalesce(h.dtoppago, 0)::numeric, 6)];
     tasa := round(coalesce(h.rgofinanciacion, 0)::numeric, 6);
-    -- A line whose article has no mass adds nothing to the weight.
-    SELECT coalesce(sum(round(round(coalesce(l.cantidad, 0)::numeric, 6) * round(coalesce(x.masaneta, 0)::numeric, 6), 6)), 0)
-      INTO peso FROM %3 l JOIN articulo x ON x.codigo = l.codigoarticulo AND x.masaneta <> 0
-     WHERE l.%4 = p_numero AND l.linea < 9000%5;
 
     -- The lines come summed by rate pair (exact numeric sums of each line's own rounding), each
     -- pair at its first line with an amount: the loop below then runs once a pair, not once a line.

@@ -294,17 +294,22 @@ QString TMDFacturacion::AsignarEmbalajeYTransporte(int NumeroAlbaran, const QStr
 {
     const bool segunPedido = Opciones.contains(QLatin1String("PortesSegunPedido"));
     AsegurarTabla(QStringLiteral("LPACKING"));
+    const double desdeGeneral =
+        ModuloDatos ? ModuloDatos->ParamGeneral(QStringLiteral("PortesPagadosDesdeVenta")).toDouble() : 0;
     // One read: the note's totals, its freight and its customer's (first row, tagged 0), and the
-    // freight kinds of the orders it serves (the other rows, tagged 1).
+    // freight kinds of the orders it serves (the other rows, tagged 1). The base is compared only
+    // with a paid-carriage threshold (the customer's, else the general one); without one the
+    // weight alone is summed.
     const TSqlResult leido = Ejecutar(
         QStringLiteral("SELECT 0, A.TipoPortes, A.ImportePortes, C.PortesPagadosDesde, C.TipoPortes, "
                        "C.ImportePortesPorDefecto, (SELECT COUNT(*) FROM LPACKING P WHERE P.NumeroAlbaran = "
-                       "A.NumeroAlbaran), dbo.fnTelvan_CalculaTotalesAlbaran(A.NumeroAlbaran, ?) FROM ALBARAN A "
+                       "A.NumeroAlbaran), dbo.fnTelvan_CalculaTotalesAlbaran(A.NumeroAlbaran, CASE WHEN ? = 1 AND "
+                       "(? = 1 OR COALESCE(C.PortesPagadosDesde, 0) > 0) THEN 'Todo' ELSE 'SoloPeso' END) FROM ALBARAN A "
                        "LEFT JOIN CLIENTE C ON C.Codigo = A.CodigoCliente WHERE A.NumeroAlbaran = ? "
                        "UNION ALL SELECT 1, K.TipoPortes, NULL, NULL, NULL, NULL, NULL, NULL FROM (SELECT DISTINCT "
                        "P.TipoPortes FROM LALBARAN LA INNER JOIN PEDIDO P ON P.NumeroRegistro = LA.NumeroRegistro "
                        "WHERE LA.NumeroAlbaran = ?) K"),
-        {QStringLiteral("Todo"), NumeroAlbaran, NumeroAlbaran});
+        {segunPedido ? 0 : 1, desdeGeneral > 0 ? 1 : 0, NumeroAlbaran, NumeroAlbaran});
     if (!leido.ok)
         return QStringLiteral("No se pueden calcular los totales del albarán %1").arg(NumeroAlbaran);
     const auto nota = std::find_if(leido.rows.cbegin(), leido.rows.cend(),
@@ -333,7 +338,7 @@ QString TMDFacturacion::AsignarEmbalajeYTransporte(int NumeroAlbaran, const QStr
         tipo = tipoCliente;
     if (tipo.isEmpty() && desde == 0) {
         tipo = tipoGeneral;
-        desde = ModuloDatos ? ModuloDatos->ParamGeneral(QStringLiteral("PortesPagadosDesdeVenta")).toDouble() : 0;
+        desde = desdeGeneral;
     }
     if (!segunPedido && desde > 0) {
         if (base >= desde) {

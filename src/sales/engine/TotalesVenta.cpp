@@ -71,7 +71,6 @@ private:
         for (const TLineaTotalesVenta& l : m_doc.Lineas) {
             if (l.Linea >= kPrimeraLineaEcotasa)
                 continue;
-            m_peso += l.Cantidad * l.MasaNeta;
             if (!l.Importe.EsCero())
                 m_bruto += Sumar(l.Importe, l.PorcentajeIVA, l.PorcentajeRgo);
         }
@@ -149,7 +148,7 @@ private:
     {
         TTotalesVenta t;
         t.ImporteBruto = m_bruto;
-        t.PesoNeto = m_peso;
+        t.PesoNeto = PesoNetoVenta(m_doc.Lineas);
         for (const TPar& par : m_pares) {
             t.ImporteDtoComercial += par.dtoComercial;
             t.ImporteDtoEspecial += par.dtoEspecial;
@@ -220,7 +219,7 @@ private:
     const TDocumentoTotalesVenta& m_doc;
     const TParametrosTotalesVenta& m_p;
     std::vector<TPar> m_pares;
-    TImporte m_bruto, m_peso;
+    TImporte m_bruto;
 };
 
 } // namespace
@@ -315,6 +314,15 @@ QString TextoTotales(const TTotalesVenta& Totales, const char* const (&Nombres)[
     return lineas.join(QStringLiteral("\r\n"));
 }
 } // namespace
+
+TImporte PesoNetoVenta(const QVector<TLineaTotalesVenta>& Lineas)
+{
+    TImporte peso;
+    for (const TLineaTotalesVenta& l : Lineas)
+        if (l.Linea < kPrimeraLineaEcotasa)
+            peso += l.Cantidad * l.MasaNeta;
+    return peso;
+}
 
 QString TextoTotalesAlbaran(const TTotalesVenta& Totales) { return TextoTotales(Totales, kNombresTotalesAlbaran); }
 QString TextoTotalesPedido(const TTotalesVenta& Totales) { return TextoTotales(Totales, kNombresTotalesPedido); }

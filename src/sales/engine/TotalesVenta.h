@@ -127,6 +127,9 @@ TDocumentoTotalesVenta DocumentoTotalesVentaDe(const TSqlRow& Fila, int Primera)
 // - a line: Linea, Importe, PorcentajeIVA, PorcentajeRgo, Cantidad, MasaNeta of its article.
 TLineaTotalesVenta LineaTotalesVentaDe(const QVector<QVariant>& Linea);
 
+// The weight of a document's user lines: quantity times net mass, summed in line order.
+TImporte PesoNetoVenta(const QVector<TLineaTotalesVenta>& Lineas);
+
 // The amounts of the totals in the base currency: each multiplied by the exchange rate (divided
 // when the rate is inverted; a rate 0 counts as 1) and rounded to the base currency's decimals.
 // Rates and the weight stay as they are.

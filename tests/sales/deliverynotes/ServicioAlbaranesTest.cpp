@@ -504,6 +504,47 @@ TEST_P(ServicioAlbaranes, LaLineaReasignaLosPortesDelAlbaran)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 1);
 }
 
+// The note's base is read only against a paid-carriage threshold (the customer's, else the
+// general one for a customer without freight terms); with none the weight alone is summed. Below,
+// at and above each threshold the freight and the weight are as the whole totals give them.
+TEST_P(ServicioAlbaranes, LosPortesSegunElUmbralYElPesoDeLasLineas)
+{
+    servicio->Enlaces.AsignarEmbalajeYTransporte = enlacesPrograma.AsignarEmbalajeYTransporte;
+    Ejecutar("UPDATE ARTICULO SET MasaNeta = 0.125 WHERE Codigo = 'A'");
+    Ejecutar("UPDATE ARTICULO SET MasaNeta = 3 WHERE Codigo = 'B'");
+    struct TCaso
+    {
+        const char* tipoCliente;
+        int desdeCliente;
+        int desdeGeneral;
+        const char* tipo;
+    };
+    // Lines worth 20 + 15: thresholds of 0 read no base.
+    for (const TCaso& caso : {TCaso{"Debidos", 0, 0, "Debidos"}, TCaso{"Debidos", 30, 0, "Pagados"},
+                              TCaso{"Debidos", 35, 0, "Pagados"}, TCaso{"Debidos", 100, 0, "Debidos"},
+                              TCaso{"", 0, 30, "Pagados"}, TCaso{"", 0, 100, "Debidos"}}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(caso.tipoCliente).arg(caso.desdeCliente).arg(caso.desdeGeneral).toStdString());
+        Ejecutar("UPDATE PARAGENE SET TipoPortesVenta = 'Debidos', PortesPagadosDesdeVenta = ?", {caso.desdeGeneral});
+        modulo->ParamGeneralesAfterPost();
+        Ejecutar("DELETE FROM LALBARAN");
+        Ejecutar("UPDATE CLIENTE SET TipoPortes = ?, PortesPagadosDesde = ? WHERE Codigo = 1",
+                 {QString::fromLatin1(caso.tipoCliente), caso.desdeCliente});
+        Ejecutar("UPDATE ALBARAN SET TipoPortes = 'Pagados', ImportePortes = 7, PesoNeto = 0 WHERE NumeroAlbaran = 10");
+        ASSERT_TRUE(Grabar(10, NuevaLinea(1, "A", 4, 5))) << qPrintable(ultimoError);
+        ASSERT_TRUE(Grabar(10, NuevaLinea(2, "B", 0.5, 30))) << qPrintable(ultimoError);
+        EXPECT_EQ(Leer("SELECT TipoPortes FROM ALBARAN WHERE NumeroAlbaran = 10").toString(), caso.tipo);
+        EXPECT_DOUBLE_EQ(Leer("SELECT PesoNeto FROM ALBARAN WHERE NumeroAlbaran = 10").toDouble(), 2);
+        for (const char* opciones : {"Todo", "SoloPeso"}) {
+            std::array<double, 24> totales{};
+            TMDFacturacion::LeerTotalesAlbaran(
+                Leer("SELECT dbo.fnTelvan_CalculaTotalesAlbaran(10, ?)", {QString::fromLatin1(opciones)}).toString(),
+                totales);
+            EXPECT_DOUBLE_EQ(totales[8], 2) << opciones;
+            EXPECT_DOUBLE_EQ(totales[5], std::string(opciones) == "Todo" ? 35 : 0) << opciones;
+        }
+    }
+}
+
 // The freight figures' failure is only told: once the note's header refuses their write (as
 // when another workstation holds it), each line is saved with the warning, the header as the
 // last line that could write it left it.
