@@ -118,6 +118,27 @@ QVariantList ParametrosAntes(const TPuntoRegeneracion& p)
     return {QDateTime(p.fecha, QTime(0, 0)), p.hora.MenosUnSegundo().AVariant(), p.numeroActual};
 }
 
+// ParametrosAntes for the parts of one read: the points of a list share their date and time,
+// whose date-times (in the local zone) are made once, not once a part.
+class TParametrosAntes
+{
+public:
+    void Anadir(const TPuntoRegeneracion& p, QVariantList& Valores)
+    {
+        if (m_valores.isEmpty() || p.fecha != m_fecha || p.hora != m_hora) {
+            m_valores = ParametrosAntes(p);
+            m_fecha = p.fecha;
+            m_hora = p.hora;
+        }
+        Valores << m_valores[0] << m_valores[1] << p.numeroActual;
+    }
+
+private:
+    QVariantList m_valores;
+    QDate m_fecha;
+    THoraMovimiento m_hora;
+};
+
 // The average price after an entry that adds to the stock.
 double MediaPonderada(double s, double p, const TMovimientoLibro& f)
 {
@@ -460,6 +481,7 @@ bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lectur
             partes << qMakePair(i, k);
     }
     const int porLectura = PartesPorLectura(Conexion);
+    TParametrosAntes antes;
     for (int desde = 0; desde < partes.size(); desde += porLectura) {
         const int hasta = std::min<int>(partes.size(), desde + porLectura);
         QStringList sql;
@@ -482,7 +504,7 @@ bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lectur
             valores << p.articulo;
             if (k >= 0)
                 valores << p.dimension[l.Saldos[k].first];
-            valores << ParametrosAntes(p);
+            antes.Anadir(p, valores);
         }
         const TSqlResult r = ExecuteRead(Conexion, sql.join(QStringLiteral(" UNION ALL ")), valores);
         if (!r.ok) {
