@@ -293,6 +293,10 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Eje
                         QStringLiteral(" = COALESCE(Vista.S") + col + QStringLiteral(", 0)");
     }
     const QString codigo = LowerCaseText(QStringLiteral("CodigoCuenta"));
+    // The lines' grouping sorted in memory: at the server's default memory for a sort, a few
+    // hundred thousand lines went to disk and back. For this transaction only.
+    if (!c.ExecuteNative(QStringLiteral("SET LOCAL work_mem = '64MB'")).ok)
+        return false;
     return c
         .Execute(QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones +
                      QStringLiteral(" FROM (SELECT MIN(Cuenta) AS Cuenta") + sumas +
