@@ -475,13 +475,6 @@ TListaLigada ListaLigadaPorClave(const TSqlConnection& Conexion, const QVariantL
     return lista;
 }
 
-QList<QVariantList> TrozosListaPorClave(const TSqlConnection& Conexion, const QVariantList& Valores)
-{
-    if (Conexion.Engine() != TSqlEngine::PostgreSQL)
-        return TrozosLista(Valores);
-    return Valores.isEmpty() ? QList<QVariantList>() : QList<QVariantList>{Valores};
-}
-
 TTablaPorClaves TablaPorClaves(const TSqlConnection& Conexion, const QString& Tabla, const QString& Alias,
                                const QString& Clave, const QVariantList& Valores, const QString& TipoPostgres)
 {

@@ -72,12 +72,6 @@ TListaLigada ListaLigada(const TSqlConnection& Conexion, const QVariantList& Val
 // each time.
 TListaLigada ListaLigadaPorClave(const TSqlConnection& Conexion, const QVariantList& Valores,
                                  const QString& TipoPostgres);
-// The slices in which a statement keyed by ListaLigadaPorClave reads a whole list: on PostgreSQL
-// the list at once, one array whatever its length, so that the planner weighs all its keys
-// together (a slice planned on its own, on a table without figures, is taken for a share of the
-// whole table and the table is read whole for every slice); elsewhere TrozosLista's slices. No
-// slice for an empty list.
-QList<QVariantList> TrozosListaPorClave(const TSqlConnection& Conexion, const QVariantList& Valores);
 
 // The rows of a table whose key is one of a list's values, as the first table of a FROM clause
 // ("Tabla AS Alias" for what follows): on PostgreSQL the list drives the read, each of its values
