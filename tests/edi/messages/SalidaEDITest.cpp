@@ -356,6 +356,24 @@ TEST_P(SalidaEDI, InvoiceWritesTheArticleFieldsFromItsRow)
     EXPECT_EQ(Lineas("INVOIC_A.EDI"), QStringList({"LIN+A+KGM+8410001+3.00'", "LIN+B+KGM+8410002+0.00'"}));
 }
 
+// The article's net mass is written from its number through the field's picture, its decimal
+// point kept as a decimal point whatever the mass.
+TEST_P(SalidaEDI, TheArticleNetMassIsWrittenFromItsNumber)
+{
+    Factura900();
+    Ejecutar("UPDATE CFGEDI SET Instrucciones = ? WHERE Codigo = 'FA'",
+             {QString("[LINEA]\r\nMEA+{CodigoArticulo}+{PesoNetoArticulo;0.000}'")});
+    const struct {
+        double masa;
+        const char* escrita;
+    } casos[] = {{2.5, "2.500"}, {0.125, "0.125"}, {1234.5, "1234.500"}, {12, "12.000"}, {0, "0.000"}};
+    for (const auto& c : casos) {
+        Ejecutar("UPDATE ARTICULO SET MasaNeta = ? WHERE Codigo = 'A'", {c.masa});
+        ASSERT_EQ(odette->GenerarFacturaEDI(900, Ruta("INVOIC_M.EDI"), "FA", "INVOIC", true), "") << c.masa;
+        EXPECT_EQ(Lineas("INVOIC_M.EDI").value(0), QString("MEA+A+%1'").arg(c.escrita)) << c.masa;
+    }
+}
+
 // A writer's row answers a name as the map of its columns did: as written, else in any case
 // (the name sorting first among those alike), of a name given twice the last column's value,
 // and the column sorting first as the first; a row of another answer has its own names.
