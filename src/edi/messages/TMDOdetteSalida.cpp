@@ -118,16 +118,6 @@ TCampoSalidaEDI CampoDesconocido(const QString& NombreCampo)
     return [NombreCampo](const QString&, TDatosSalidaEDI&) { return NombreCampo; };
 }
 
-// What a run works out once for a key: kept at the first time it is asked.
-template <typename F>
-QVariant RecordadoSalida(TDatosSalidaEDI& Datos, const QString& Clave, F&& Calcular)
-{
-    auto hallado = Datos.Recordados.constFind(Clave);
-    if (hallado == Datos.Recordados.constEnd())
-        hallado = Datos.Recordados.insert(Clave, QVariant(Calcular()));
-    return *hallado;
-}
-
 // A date through its picture, formatted once a run for each value and picture: the lines of one
 // delivery note all carry its date.
 QString FechaSalida(TDatosSalidaEDI& Datos, const QVariant& Valor, const QString& Plantilla)
@@ -386,13 +376,7 @@ TCampoSalidaEDI TMDOdette::CampoComunSalida(const QString& NombreCampo, bool Lin
         return [this, articulo](const QString&, D& Datos) { return UnidadSalida(Datos, articulo(Datos), true); };
     if (n == QLatin1String("PesoNetoArticulo"))
         return [this, articulo](const QString& P, D& Datos) {
-            // Its text read as a number once an article.
-            const QString codigo = articulo(Datos);
-            const double peso = RecordadoSalida(Datos, QStringLiteral("PesoNeto\x1f") + codigo, [&] {
-                                    return TextoANumero(TextoSalidaEDI(ArticuloSalida(Datos, codigo),
-                                                                       QStringLiteral("MasaNeta")));
-                                }).toDouble();
-            return NumeroPunto(peso, P);
+            return NumeroPunto(NumeroSalidaEDI(ArticuloSalida(Datos, articulo(Datos)), QStringLiteral("MasaNeta")), P);
         };
     static const QHash<QString, QString> numeros = {{QStringLiteral("PrecioLinea"), QStringLiteral("Precio")},
                                                     {QStringLiteral("Dto1"), QStringLiteral("Dto1")},

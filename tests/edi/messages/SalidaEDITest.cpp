@@ -342,6 +342,38 @@ TEST_P(SalidaEDI, ALineInEverySectionIsWrittenByWhereItStands)
                                                    "X+2+B+2+900'", "X+2+B+2+900'"}));
 }
 
+// Every field an invoice takes from the line's article: its units (the alternative one when the
+// company sells by it), its EAN code and its net mass.
+TEST_P(SalidaEDI, InvoiceWritesTheArticleFieldsFromItsRow)
+{
+    Factura900();
+    Ejecutar("UPDATE PARAGENE SET CantidadUdAltVenta = 'SI'");
+    Ejecutar("UPDATE ARTICULO SET MasaNeta = 3 WHERE Codigo = 'A'");
+    Ejecutar("UPDATE ARTICULO SET UnidadAlternativaVenta = 'KG' WHERE Codigo = 'B'");
+    Ejecutar("UPDATE CFGEDI SET Instrucciones = ? WHERE Codigo = 'FA'",
+             {QString("[LINEA]\r\nLIN+{CodigoArticulo}+{UnidadMedida}+{CodigoEAN}+{PesoNetoArticulo;0.00}'")});
+    ASSERT_EQ(odette->GenerarFacturaEDI(900, Ruta("INVOIC_A.EDI"), "FA", "INVOIC", true), "");
+    EXPECT_EQ(Lineas("INVOIC_A.EDI"), QStringList({"LIN+A+KGM+8410001+3.00'", "LIN+B+KGM+8410002+0.00'"}));
+}
+
+// The article's net mass is written from its number through the field's picture, its decimal
+// point kept as a decimal point whatever the mass.
+TEST_P(SalidaEDI, TheArticleNetMassIsWrittenFromItsNumber)
+{
+    Factura900();
+    Ejecutar("UPDATE CFGEDI SET Instrucciones = ? WHERE Codigo = 'FA'",
+             {QString("[LINEA]\r\nMEA+{CodigoArticulo}+{PesoNetoArticulo;0.000}'")});
+    const struct {
+        double masa;
+        const char* escrita;
+    } casos[] = {{2.5, "2.500"}, {0.125, "0.125"}, {1234.5, "1234.500"}, {12, "12.000"}, {0, "0.000"}};
+    for (const auto& c : casos) {
+        Ejecutar("UPDATE ARTICULO SET MasaNeta = ? WHERE Codigo = 'A'", {c.masa});
+        ASSERT_EQ(odette->GenerarFacturaEDI(900, Ruta("INVOIC_M.EDI"), "FA", "INVOIC", true), "") << c.masa;
+        EXPECT_EQ(Lineas("INVOIC_M.EDI").value(0), QString("MEA+A+%1'").arg(c.escrita)) << c.masa;
+    }
+}
+
 // A writer's row answers a name as the map of its columns did: as written, else in any case
 // (the name sorting first among those alike), of a name given twice the last column's value,
 // and the column sorting first as the first; a row of another answer has its own names.
@@ -755,6 +787,17 @@ TEST_P(DespachoSalidaEDI, DeliveryNoteLinesVdaAndX12)
     EXPECT_EQ(odette->GenerarAlbaranEDI(99, Ruta("X.EDI"), "DS", "DESADV", "", "", "", true, true, t),
               "Error: No se ha encontrado el albarán");
     EXPECT_FALSE(QFile::exists(Ruta("X.EDI")));
+}
+
+// Every field a despatch advice takes from the article's row (its unit, version, EAN code and
+// quantity a package), from the delivery note's lines and from the packing list.
+TEST_P(DespachoSalidaEDI, ArticleFieldsAreWrittenFromItsRow)
+{
+    Ejecutar("UPDATE ARTICULO SET Version = 'V3', CantidadPorEnvase = 12 WHERE Codigo = 'A'");
+    const QString plantilla =
+        "[LINEAS_CABECERA]\r\nLIN+{CodigoArticulo}+{UnidadMedida}+{Version}+{CodigoEAN}+{CantidadPorEnvase}'";
+    EXPECT_EQ(Despacho(plantilla, "DESADV", false, 4712), QStringList({"LIN+A+kg+V3+8410001+12'"}));
+    EXPECT_EQ(Despacho(plantilla, "DESADV", true), QStringList({"LIN+A+kg+V3+8410001+12'"}));
 }
 
 // A ship notice nobody here wrote (reference/SOURCES.md), rebuilt from a delivery note of two
