@@ -137,6 +137,26 @@ TEST_P(FacturaNexMart, CreditNoteSignsAndTheOtherCustomersParties)
                            "FTAX+21+100+21'", "MOA+121+100'", "UNT+14+1'"}));
 }
 
+// A credit note's prices and amounts with decimals, one of four integer digits and one below 1,
+// and a base written with thousands separators: each read back as the number it was, made
+// positive (or negative for the line that adds to it) and written with "." as the decimal point.
+TEST_P(FacturaNexMart, CreditNoteAmountsWithDecimalsKeepTheirValue)
+{
+    Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente, BaseImponible1, ImporteIVA1, TotalFactura, "
+             "NumeroFacturaRectificada) VALUES (906, ?, 432, -1041.58, -218.73, -1260.31, '')",
+             {Dia(2025, 2, 15)});
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, Precio, Importe, NumeroFactura) "
+             "VALUES (52, 3, 'A', -2, 12.50, -25.00, 906), (52, 4, 'B', -3, 0.75, -2.25, 906), "
+             "(52, 5, 'A', -1, 1234.56, -1234.56, 906), (52, 6, 'B', 2, 0.75, 1.50, 906)");
+    Ejecutar("INSERT INTO CFGEDI (Codigo, TipoMensaje, FormatoMensaje, Instrucciones) VALUES ('ND', 'INVOIC', 'NexMart', ?)",
+             {"[LINEA]\r\nLIN+{CantidadLinea;0.00}+{PrecioLinea;0.00}+{PrecioNetoLinea;0.00}+{ImporteLinea;0.00}'\r\n"
+              "[PIE]\r\nMOA+{TotalFactura;0.00}+{BaseImponible;#,##0.00}+{ImporteIVA;0.00}'"});
+    ASSERT_EQ(odette->GenerarFacturaNexMart(906, Fichero(906), "ND"), "");
+    EXPECT_EQ(Lineas(Fichero(906)),
+              QStringList({"LIN+2+12.5+12.5+25'", "LIN+3+0.75+0.75+2.25'", "LIN+1+1234.56+1234.56+1234.56'",
+                           "LIN+-2+0.75+0.75+-1.5'", "MOA+1260.31+1041.58+218.73'"}));
+}
+
 TEST_P(FacturaNexMart, RectifyingInvoiceAndAnInvoiceWithoutItsDeliveryNote)
 {
     Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente, TotalFactura, NumeroFacturaRectificada) VALUES "
