@@ -245,8 +245,6 @@ void TIntercambioOdette::ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas, co
     // A line still without one (its search and every one before it cancelled) goes into the
     // default entry warehouse when its movement is stored. With no default, the stock module
     // would ask for the warehouse inside the receipt's transaction: the import stops here.
-    if (!Almacen().Parametros().AlmacenEntrada.isEmpty())
-        return;
     for (int i = 0; i < Lineas.size(); ++i)
         if (const QString falta = Almacen().FaltaAlmacenEntrada(i + 1, Lineas[i].CodigoArticulo,
                                                                  Lineas[i].CodigoAlmacenEntrada);
