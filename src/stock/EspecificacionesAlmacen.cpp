@@ -172,10 +172,16 @@ QVariantList ValoresGruposAnalisis(const QVariantList& Primero, const QVariantLi
     return valores;
 }
 
+QString CodigoGrupoAnalisis(const QString& Grupo)
+{
+    return Grupo.isNull() ? QStringLiteral("") : Grupo;
+}
+
 QString GrupoAnalisis(TSqlConnection& Conexion, const QString& Tabla, const QString& Clave,
                       const QString& Perfil)
 {
-    return ValorATexto(LeerValor(Conexion, ConsultaGrupoAnalisis(), ValoresGrupoAnalisis(Tabla, Clave, Perfil)));
+    return CodigoGrupoAnalisis(
+        ValorATexto(LeerValor(Conexion, ConsultaGrupoAnalisis(), ValoresGrupoAnalisis(Tabla, Clave, Perfil))));
 }
 
 QPair<QHash<QString, QString>, QHash<QString, QString>> GruposClientesArticulos(TSqlConnection& Conexion,

@@ -57,6 +57,10 @@ QVariant ValorElemento(const TFila& Fila, const QString& Elemento);
 QString ParamGeneral(const QString& Nombre);
 double ParamGeneralNumero(const QString& Nombre);
 
+// The group code of a record without a group is the empty text, compared as such on both
+// engines (a specification kept under the empty group applies to it); a null text would be
+// bound as no value on PostgreSQL and find nothing there.
+QString CodigoGrupoAnalisis(const QString& Grupo);
 // The analysis group of a record in the default category of a profile ("Cliente",
 // "Articulo"); empty when it has none.
 QString GrupoAnalisis(TSqlConnection& Conexion, const QString& Tabla, const QString& Clave,

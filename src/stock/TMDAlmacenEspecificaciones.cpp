@@ -225,8 +225,8 @@ void LeerPar(TSqlConnection& db, int CodigoCliente, const QString& CodigoArticul
     Lectura.Cliente = TramoDe(r, QStringLiteral("HayClienteLeido"), QStringLiteral("HayClienteArticuloLeido"));
     Lectura.ClienteArticulo = TramoDe(r, QStringLiteral("HayClienteArticuloLeido"), QStringLiteral("HayGruposLeidos"));
     const QVector<QVariant>& fila = r.rows[0];
-    Lectura.GrupoCliente = ValorATexto(fila.value(fila.size() - 2));
-    Lectura.GrupoArticulo = ValorATexto(fila.value(fila.size() - 1));
+    Lectura.GrupoCliente = CodigoGrupoAnalisis(ValorATexto(fila.value(fila.size() - 2)));
+    Lectura.GrupoArticulo = CodigoGrupoAnalisis(ValorATexto(fila.value(fila.size() - 1)));
 }
 
 QVariant EspecificacionCliente(TSqlConnection& db, int CodigoCliente,
@@ -374,8 +374,8 @@ QHash<QPair<int, QString>, TLecturaCliente> LecturasDePares(TSqlConnection& db, 
     const auto [gruposCliente, gruposArticulo] = GruposClientesArticulos(db, clavesClientes, articulos);
     QStringList deClientes;
     for (const QString& c : clavesClientes)
-        if (!deClientes.contains(gruposCliente.value(c)))
-            deClientes << gruposCliente.value(c);
+        if (!deClientes.contains(CodigoGrupoAnalisis(gruposCliente.value(c))))
+            deClientes << CodigoGrupoAnalisis(gruposCliente.value(c));
     for (const TFila& f : FilasDeLista(db, QStringLiteral("SELECT * FROM GACLIART WHERE GrupoAnalisisCliente IN ("),
                                        {}, deClientes))
         grupos.insert(ClavePar(f.Texto(QStringLiteral("GrupoAnalisisCliente")),
@@ -403,8 +403,8 @@ QHash<QPair<int, QString>, TLecturaCliente> LecturasDePares(TSqlConnection& db, 
             l.Idioma = idiomas.value(ClavePar(par.second, l.Cliente.Texto(QStringLiteral("Idioma"))));
         const TFila tarifa = tarifas.value(ClavePar(par.second, QString::number(TarifaDe(l.Cliente))));
         l.PrecioTarifa = tarifa.Valor(QStringLiteral("Precio"));
-        l.GrupoCliente = gruposCliente.value(QString::number(par.first));
-        l.GrupoArticulo = gruposArticulo.value(par.second);
+        l.GrupoCliente = CodigoGrupoAnalisis(gruposCliente.value(QString::number(par.first)));
+        l.GrupoArticulo = CodigoGrupoAnalisis(gruposArticulo.value(par.second));
         l.Grupo = grupos.value(ClavePar(l.GrupoCliente, l.GrupoArticulo));
         l.ClienteArticulo = especificas.value(ClavePar(QString::number(par.first), par.second));
         resultado.insert(par, l);
@@ -532,9 +532,8 @@ bool LeerUnArticulo(TSqlConnection& db, int Cliente, const QString& Articulo, TL
     const QVariantList grupoCliente =
         ValoresGrupoAnalisis(QStringLiteral("CLIENTE"), QString::number(Cliente), QStringLiteral("Cliente"));
     const QVariantList grupoArticulo = ValoresGrupoAnalisis(QStringLiteral("ARTICULO"), Articulo, QStringLiteral("Articulo"));
-    // The pair's specification as the lists' read finds it: by the customer's group as that
-    // read binds it (no group: an empty text bound as the engine takes it), the article's group
-    // compared as a text.
+    // The pair's specification as the lists' read finds it: a record without a group has the
+    // empty group code (CodigoGrupoAnalisis).
     const TSqlResult r = LeerFilasTipadas(
         db,
         QStringLiteral("SELECT 1 AS HayArticuloLeido, a.*,"
@@ -551,11 +550,11 @@ bool LeerUnArticulo(TSqlConnection& db, int Cliente, const QString& Articulo, TL
                            " AND d.Idioma = COALESCE(c.Idioma, '')"
                            " LEFT JOIN TARIFA t ON t.CodigoArticulo = a.Codigo"
                            " AND t.NumeroTarifa = CASE WHEN c.Codigo IS NULL THEN 1 ELSE COALESCE(c.Tarifa, 0) END"
-                           " LEFT JOIN GACLIART g ON g.GrupoAnalisisCliente = COALESCE(gr.GrupoClienteLeido, ?)"
+                           " LEFT JOIN GACLIART g ON g.GrupoAnalisisCliente = COALESCE(gr.GrupoClienteLeido, '')"
                            " AND g.GrupoAnalisisArticulo = COALESCE(gr.GrupoArticuloLeido, '')"
                            " LEFT JOIN CLIEARTI ca ON ca.CodigoCliente = ? AND ca.CodigoArticulo = a.Codigo"
                            " WHERE a.Codigo = ?"),
-        ValoresGruposAnalisis(grupoCliente, grupoArticulo) + QVariantList{Cliente, QString(), Cliente, Articulo});
+        ValoresGruposAnalisis(grupoCliente, grupoArticulo) + QVariantList{Cliente, Cliente, Articulo});
     if (!r.ok || r.rows.size() != 1)
         return false;
     l.Articulo = SiEsLaMisma(TramoDe(r, QStringLiteral("HayArticuloLeido"), QStringLiteral("HayClienteLeido")),
@@ -563,8 +562,8 @@ bool LeerUnArticulo(TSqlConnection& db, int Cliente, const QString& Articulo, TL
     if (!l.Articulo.Existe)
         return false;
     const QVector<QVariant>& fila = r.rows[0];
-    l.GrupoCliente = ValorATexto(fila.value(fila.size() - 2));
-    l.GrupoArticulo = ValorATexto(fila.value(fila.size() - 1));
+    l.GrupoCliente = CodigoGrupoAnalisis(ValorATexto(fila.value(fila.size() - 2)));
+    l.GrupoArticulo = CodigoGrupoAnalisis(ValorATexto(fila.value(fila.size() - 1)));
     l.Cliente = SiEsLaMisma(TramoDe(r, QStringLiteral("HayClienteLeido"), QStringLiteral("HayIdiomaLeido")), {});
     if (l.Cliente.Existe)
         l.Idioma = SiEsLaMisma(TramoDe(r, QStringLiteral("HayIdiomaLeido"), QStringLiteral("HayTarifaLeida")),

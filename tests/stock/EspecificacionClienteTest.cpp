@@ -298,16 +298,41 @@ TEST_P(EspecificacionCliente, ElPasoDeUnArticuloComoElDeVarios)
                 if (i != 1) // the article's row is a pass's only
                     EXPECT_EQ(uno[i], solas[i]) << i;
         }
-    // A customer without a group finds the groups' rows of an empty customer's group as the
-    // lists' read binds it on each engine.
+    // A record without a group has the empty group code: a customer without one (or no such
+    // customer) gets the specification kept under the empty customer's group, an article
+    // without one that of the empty article's group, on every road and both engines.
     Ejecutar("INSERT INTO GACLIART (GrupoAnalisisCliente, GrupoAnalisisArticulo, PrecioVenta, DtoLinea1, DtoLinea2,"
-             " DtoLinea3, Comision) VALUES ('', 'F1', 99, 0, 0, 0, 0)");
-    for (const int cliente : {2, 9}) {
-        SCOPED_TRACE(cliente);
-        almacen->RecordarEspecificaciones(cliente, {"A"}, Dia(10));
-        const QVariantList uno = respuestas(cliente, "A");
-        almacen->RecordarEspecificaciones(cliente, {"A", "B"}, Dia(10));
-        EXPECT_EQ(uno, respuestas(cliente, "A"));
+             " DtoLinea3, Comision) VALUES ('', 'F1', 99, 0, 0, 0, 0), ('Z1', '', 77, 0, 0, 0, 0)");
+    Ejecutar("INSERT INTO GACLIARR (GrupoAnalisisCliente, GrupoAnalisisArticulo, Linea, DesdeFecha, HastaFecha,"
+             " DesdeCantidad, HastaCantidad, PrecioVenta, DtoLinea1, DtoLinea2, DtoLinea3, Comision) VALUES"
+             " ('', 'F1', 1, ?, ?, 0, 100, 0, 0, 0, 0, 6)",
+             {Dia(1), Dia(20)});
+    const struct {
+        int cliente;
+        const char* articulo;
+        double precio, comision;
+    } sinGrupo[] = {{2, "A", 99, 6}, {9, "A", 99, 6}, {1, "B", 77, 0}};
+    for (const auto& c : sinGrupo) {
+        SCOPED_TRACE(c.cliente);
+        const auto precio = [&] {
+            return QList<double>{almacen->MirarEspecificacionCliente(c.cliente, c.articulo, "PrecioVenta")
+                                     .toList()
+                                     .value(0)
+                                     .toDouble(),
+                                 almacen->MirarEspecificacionRangoCliente(c.cliente, c.articulo, Dia(10), 5, 1)
+                                     .toList()
+                                     .value(4)
+                                     .toDouble()};
+        };
+        const QList<double> esperado{c.precio, c.comision};
+        almacen->RecordarEspecificaciones(c.cliente, {c.articulo}, Dia(10));
+        const QVariantList uno = respuestas(c.cliente, c.articulo);
+        EXPECT_EQ(precio(), esperado);
+        almacen->RecordarEspecificaciones(c.cliente, {"A", "B"}, Dia(10));
+        EXPECT_EQ(uno, respuestas(c.cliente, c.articulo));
+        EXPECT_EQ(precio(), esperado);
+        almacen->OlvidarEspecificaciones();
+        EXPECT_EQ(precio(), esperado);
     }
     // Nor a group of no category when the customers' profile has none.
     Grupo("CLIENTE", "2", "S1", "");
