@@ -755,6 +755,7 @@ public:
     TSqlResult RunInSavepoint(const QString& sql, const QVariantList& params,
                               const TSqlTranslation* tr);
     bool SetStatementPoint(QString& error);
+    bool CommitPg();
     void RememberRan(const QString& sql)
     {
         if (ranBefore.size() >= kRanBefore)
@@ -3097,17 +3098,54 @@ bool TSqlConnection::Commit()
 {
     if (!d->inTransaction)
         return d->Fail(QStringLiteral("No hay ninguna transacción activa."));
-    if (d->Pg()) {
-        // Deferred constraints are checked while a failure still leaves the transaction open.
-        const TSqlResult check = d->Run(QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE"), {}, nullptr);
-        if (!check.ok)
-            return d->Fail(check.error);
-    }
+    if (d->Pg())
+        return d->CommitPg();
     QString error;
     const bool ok = d->Exec(QStringLiteral("COMMIT"), &error);
     d->inTransaction = !ok && d->EngineInTransaction();
     d->statementPoint = TSqlConnectionPrivate::TStatementPoint::None;
     return ok ? true : d->Fail(error);
+}
+
+// Deferred constraints are checked while a failure still leaves the transaction open for a
+// retry. A sound transaction sends its statement savepoint, the check and the COMMIT in one
+// exchange: a check that fails stops the text there, and going back to the savepoint leaves
+// the transaction as it was; a COMMIT that fails has ended it.
+bool TSqlConnectionPrivate::CommitPg()
+{
+    PGconn* pg = PgConnection();
+    QString error;
+    if (statementTimeoutMs > 0 || !pg || PQtransactionStatus(pg) != PQTRANS_INTRANS) {
+        const TSqlResult check = Run(QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE"), {}, nullptr);
+        if (!check.ok)
+            return Fail(check.error);
+        const bool ok = Exec(QStringLiteral("COMMIT"), &error);
+        inTransaction = !ok && EngineInTransaction();
+        statementPoint = TStatementPoint::None;
+        return ok ? true : Fail(error);
+    }
+    const QString point = statementPoint == TStatementPoint::Clean ? QString()
+                          : statementPoint == TStatementPoint::Dirty
+                              ? QStringLiteral("RELEASE SAVEPOINT tv_statement; SAVEPOINT tv_statement; ")
+                              : QStringLiteral("SAVEPOINT tv_statement; ");
+    // libpq's own call: it answers the failure of any statement of the text (the driver, only
+    // the first one's).
+    ++exchanges;
+    PGresult* res = PQexec(pg, (point + QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE; COMMIT")).toUtf8().constData());
+    const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+    if (ok)
+        PQclear(res);
+    else
+        error = PgFailure(pg, res).error;
+    if (!ok && PQtransactionStatus(pg) == PQTRANS_INERROR) {
+        statementPoint = TStatementPoint::Clean;
+        if (!Exec(QStringLiteral("ROLLBACK TO SAVEPOINT tv_statement")))
+            statementPoint = TStatementPoint::None;
+        return Fail(error);
+    }
+    inTransaction = !ok && PQtransactionStatus(pg) == PQTRANS_INTRANS;
+    statementPoint = TStatementPoint::None;
+    return ok ? true : Fail(error);
 }
 
 bool TSqlConnection::Rollback()

@@ -307,6 +307,29 @@ TEST_P(SqlEngineRulesTest, FailedCommitLeavesTheTransactionOpenForARetry)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM PAREJA").toInt(), 1);
 }
 
+// PostgreSQL: the statement savepoint, the deferred constraints' check and the COMMIT go to the
+// server in one exchange, whatever savepoint the last statement left; what was written stays.
+TEST_P(SqlEngineRulesTest, ACommitIsOneExchangeWithTheServer)
+{
+    if (!Pg())
+        GTEST_SKIP() << "SQLite's commit is no exchange with a server";
+    CreateClientes();
+    for (const char* ultima : {"INSERT INTO CLIENTE (Codigo, Nombre) VALUES (30, 'a')",
+                               "SELECT COUNT(*) FROM CLIENTE", "SAVEPOINT del_llamante"}) {
+        SCOPED_TRACE(ultima);
+        Exec("DELETE FROM CLIENTE WHERE Codigo = 31");
+        ASSERT_TRUE(c->BeginTransaction());
+        Exec("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (31, 'b')");
+        ASSERT_TRUE(c->ExecuteNative(QString::fromLatin1(ultima)).ok);
+        const qint64 antes = c->Exchanges();
+        ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
+        EXPECT_EQ(c->Exchanges() - antes, 1);
+        EXPECT_FALSE(c->InTransaction());
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = 31").toInt(), 1);
+        Exec("DELETE FROM CLIENTE WHERE Codigo = 30");
+    }
+}
+
 // SQLite: a commit that waits longer than the busy time-out for another process's reader
 // fails and keeps the transaction; once the reader is gone the same commit succeeds.
 TEST_P(SqlEngineRulesTest, SqliteCommitBlockedByAReaderCanBeRetried)
