@@ -302,36 +302,33 @@ bool TMDAlmacen::InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString
     return true;
 }
 
-// Numbers are the highest plus one, read under the movement numbering's lock (BloquearArticulo
-// took it): a number another workstation still took first (written past the service) is taken
-// again.
+// Numbers are the highest plus one, computed by the insert itself under the movement
+// numbering's lock (BloquearArticulo took it; the statement reads after the lock was granted)
+// and handed back by it: a number another workstation still took first (written past the
+// service) is taken again.
 bool TMDAlmacen::InsertarFila(const TMovimientoNuevo& m, const QString& Lote, double Cantidad,
                               double Importe, int& Numero, QString& Error)
 {
-    TNumeracion numeracion(Conexion());
     for (int intento = 0; intento < kMaxReintentosNumero; ++intento) {
-        bool fallo = false;
-        Numero = int(numeracion.SiguienteEsperada(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
-        if (fallo) {
-            Error = QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1! %2")
-                        .arg(m.articulo, Conexion().LastError());
-            return false;
-        }
         // A number taken is tried again under the next one, whatever the caller's rule.
         const TStatementsFailAlone sola;
         const TSqlResult r = Ejecutar(
             QStringLiteral("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento,"
                            " CodigoCuenta, CodigoAlmacen, Cantidad, Precio, Importe, NumeroDocumento,"
                            " LineaDocumento, NumeroLote, Version, FechaCaducidad, Observaciones,"
-                           " Ubicacion, Auto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                           " ?, 'SI')"),
-            {Numero, m.articulo, m.fecha, m.hora.AVariant(), m.tipo, m.cuenta, m.almacen, Cantidad,
+                           " Ubicacion, Auto) VALUES ((SELECT COALESCE(MAX(Numero), 0) + 1 FROM MOVIMTO),"
+                           " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SI') RETURNING Numero"),
+            {m.articulo, m.fecha, m.hora.AVariant(), m.tipo, m.cuenta, m.almacen, Cantidad,
              m.precio, Importe, m.documento, m.linea, Lote, m.version, m.caducidad,
              m.observaciones, m.ubicacion});
-        if (r.ok)
+        if (r.ok && r.rows.size() == 1) {
+            Numero = r.rows[0].value(0).toInt();
             return true;
-        if (r.category != TSqlErrorCategory::DuplicateKey) {
-            Error = r.error;
+        }
+        Numero = 0;
+        if (r.ok || r.category != TSqlErrorCategory::DuplicateKey) {
+            Error = r.ok ? QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1!").arg(m.articulo)
+                         : r.error;
             return false;
         }
     }
