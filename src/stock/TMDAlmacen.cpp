@@ -304,20 +304,20 @@ bool TMDAlmacen::InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString
 
 // Numbers are the highest plus one, computed by the insert itself under the movement
 // numbering's lock (BloquearArticulo took it; the statement reads after the lock was granted)
-// and handed back by it: a number another workstation still took first (written past the
-// service) is taken again.
+// and handed back by it. A number another workstation still took first (written past the
+// service) inserts nothing, so the statement never fails for it whatever the caller's rule, and
+// the next one is taken.
 bool TMDAlmacen::InsertarFila(const TMovimientoNuevo& m, const QString& Lote, double Cantidad,
                               double Importe, int& Numero, QString& Error)
 {
     for (int intento = 0; intento < kMaxReintentosNumero; ++intento) {
-        // A number taken is tried again under the next one, whatever the caller's rule.
-        const TStatementsFailAlone sola;
         const TSqlResult r = Ejecutar(
             QStringLiteral("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento,"
                            " CodigoCuenta, CodigoAlmacen, Cantidad, Precio, Importe, NumeroDocumento,"
                            " LineaDocumento, NumeroLote, Version, FechaCaducidad, Observaciones,"
                            " Ubicacion, Auto) VALUES ((SELECT COALESCE(MAX(Numero), 0) + 1 FROM MOVIMTO),"
-                           " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SI') RETURNING Numero"),
+                           " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SI') ON CONFLICT DO NOTHING"
+                           " RETURNING Numero"),
             {m.articulo, m.fecha, m.hora.AVariant(), m.tipo, m.cuenta, m.almacen, Cantidad,
              m.precio, Importe, m.documento, m.linea, Lote, m.version, m.caducidad,
              m.observaciones, m.ubicacion});
@@ -326,9 +326,8 @@ bool TMDAlmacen::InsertarFila(const TMovimientoNuevo& m, const QString& Lote, do
             return true;
         }
         Numero = 0;
-        if (r.ok || r.category != TSqlErrorCategory::DuplicateKey) {
-            Error = r.ok ? QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1!").arg(m.articulo)
-                         : r.error;
+        if (!r.ok) {
+            Error = r.error;
             return false;
         }
     }

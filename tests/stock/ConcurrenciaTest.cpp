@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <future>
+#include <thread>
 
 class ConcurrenciaStock : public AlmacenTest
 {
@@ -168,6 +169,45 @@ TEST_P(ConcurrenciaStock, UnMovimientoEnCursoRetieneLaNumeracionYSuArticulo)
     ASSERT_TRUE(Empresa().Commit());
     EXPECT_EQ(libres(), "libre,libre,libre");
     otro.Close();
+}
+
+// A number another workstation took past the service (its row not yet committed when the
+// movement is inserted) is not the movement's: the insert waits for that row and takes the next.
+TEST_P(ConcurrenciaStock, UnNumeroTomadoFueraDelServicioDaElSiguiente)
+{
+    if (!Pg())
+        GTEST_SKIP() << "SQLite's transaction holds the whole database's write lock";
+    Articulo("A");
+    Insertar({.tipo = "EC", .cantidad = 5});
+    const int siguiente = Leer("SELECT MAX(Numero) FROM MOVIMTO").toInt() + 1;
+    // The other workstation, on a connection of its own thread: the row written, then a pause
+    // before its commit.
+    std::promise<bool> escrita;
+    auto otro = std::async(std::launch::async, [&] {
+        TSqlConnection c;
+        const bool ok = c.Open(Params(Empresa().DatabaseName())) && c.BeginTransaction() &&
+                        c.Execute("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad)"
+                                  " VALUES (?, 'B', ?, ?, 'EC', 1)",
+                                  {siguiente, Dia(1), Hora(9, 0, 0)})
+                            .ok;
+        escrita.set_value(ok);
+        if (!ok)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const bool confirmada = c.Commit();
+        c.Close();
+        return confirmada;
+    });
+    ASSERT_TRUE(escrita.get_future().get());
+    int numero = 0;
+    QString error;
+    EXPECT_TRUE(almacen->InsertarMovimiento("A", Dia(2), Hora(9, 0, 0), "SV", 0, {}, 1, TImporte(2), TImporte(2), 0, 0, {},
+                                            {}, {}, {}, {}, {}, numero, error))
+        << qPrintable(error);
+    EXPECT_TRUE(otro.get());
+    EXPECT_EQ(numero, siguiente + 1);
+    EXPECT_EQ(Leer("SELECT CodigoArticulo FROM MOVIMTO WHERE Numero = ?", {numero}).toString(), "A");
+    EXPECT_EQ(Leer("SELECT CodigoArticulo FROM MOVIMTO WHERE Numero = ?", {siguiente}).toString(), "B");
 }
 
 INSTANTIATE_FOR_ENGINES(ConcurrenciaStock);
