@@ -293,6 +293,11 @@ TEST_P(ServicioTickets, ALineIsSavedWithItsStockMovement)
                                 "AND LineaDocumento = %1")
                             .arg(linea)),
                   c.movimiento);
+        // The line handed back holds the movement numbers written on it.
+        EXPECT_EQ(QString("%1,%2").arg(l.value("NumeroMovimiento").toInt()).arg(l.value("NumeroMovimientoEntrada").toInt()),
+                  Texto(QString("SELECT NumeroMovimiento, NumeroMovimientoEntrada FROM LALBARAN WHERE NumeroAlbaran = 10 "
+                                "AND Linea = %1")
+                            .arg(linea)));
         ASSERT_EQ(textos.size(), 1);
         EXPECT_TRUE(textos[0].split("\r\n").contains(c.importe)) << qPrintable(textos[0]);
         EXPECT_EQ(Leer(QString("SELECT CodigoCliente FROM LALBARAN WHERE NumeroAlbaran = 10 AND Linea = %1").arg(linea)).toInt(), 1);
@@ -312,6 +317,8 @@ TEST_P(ServicioTickets, ATransferTicketMovesEachLineAndItsDeletionTakesBoth)
     EXPECT_EQ(Texto("SELECT NumeroMovimiento, NumeroMovimientoEntrada FROM LALBARAN"),
               Texto("SELECT S.Numero, E.Numero FROM MOVIMTO S, MOVIMTO E WHERE S.TipoMovimiento = 'ST' AND "
                     "E.TipoMovimiento = 'ET'"));
+    EXPECT_EQ(QString("%1,%2").arg(l.value("NumeroMovimiento").toInt()).arg(l.value("NumeroMovimientoEntrada").toInt()),
+              Texto("SELECT NumeroMovimiento, NumeroMovimientoEntrada FROM LALBARAN"));
     ASSERT_TRUE(tickets->EliminarLinea(10, 1, error)) << qPrintable(error);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 0);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 0);

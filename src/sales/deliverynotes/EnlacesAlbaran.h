@@ -31,7 +31,9 @@ struct TEnlacesAlbaran
         ValidarNumeroFacturaRectificada;
 
     // ---- Sales module: a line's stock movements and the note's freight, weights, packages ----
-    // Answer: empty, or a text beginning "Error:".
+    // Answer: empty, a text beginning "Error:", or, for a line without entry warehouse, the
+    // number of the movement it wrote on the line (its entry movement 0), which spares reading
+    // the line back.
     std::function<QString(const QString& TextoLinea)> InsertarMovimientoAlbaran;
     // Answer: empty, or the reason why nothing was reassigned (shown as a notice). Unset: the
     // note's freight, weights and packages are left as they are.

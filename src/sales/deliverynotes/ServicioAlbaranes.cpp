@@ -305,6 +305,23 @@ TStatementFailure TServicioAlbaranes::FalloEscrituraLinea() const
     return m_lineaEnTransaccionPropia ? TStatementFailure::WholeTransaction : m_db->Conexion().StatementFailure();
 }
 
+// The movement numbers the link wrote on the line: a sale or return (no entry warehouse) is
+// the number it answers, with no entry movement; anything else is read back from the line.
+void TServicioAlbaranes::NumerosMovimientoEscritos(const QVariantMap& Cabecera, const QString& Respuesta,
+                                                   int NumeroAlbaran, QVariantMap& Linea)
+{
+    bool esNumero = false;
+    const int numero = Respuesta.toInt(&esNumero);
+    if (esNumero && numero >= 0 && ValorATexto(Cabecera.value("CodigoAlmacenEntrada")).isEmpty()) {
+        Linea.insert("NumeroMovimiento", numero);
+        Linea.insert("NumeroMovimientoEntrada", 0);
+        return;
+    }
+    const QVariantMap escrita = LeerLinea(NumeroAlbaran, Linea.value("Linea").toInt());
+    Linea.insert("NumeroMovimiento", escrita.value("NumeroMovimiento"));
+    Linea.insert("NumeroMovimientoEntrada", escrita.value("NumeroMovimientoEntrada"));
+}
+
 bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior,
                                                   TResultadoLinea& Resultado, bool Forzar, const QVariantMap* Cabecera)
 {
@@ -367,9 +384,7 @@ bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap
             Resultado.Error = r;
             return false;
         }
-        const QVariantMap escrita = LeerLinea(NumeroAlbaran, linea);
-        Linea.insert("NumeroMovimiento", escrita.value("NumeroMovimiento"));
-        Linea.insert("NumeroMovimientoEntrada", escrita.value("NumeroMovimientoEntrada"));
+        NumerosMovimientoEscritos(cabecera, r, NumeroAlbaran, Linea);
     }
     const QString antes = Anterior.value("DescripcionAmpliada").toString();
     const QString ahora = Linea.value("DescripcionAmpliada").toString();

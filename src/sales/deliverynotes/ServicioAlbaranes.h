@@ -206,6 +206,8 @@ private:
     // What a failed statement of the line's own writes takes with it: with the line posted in a
     // transaction of its own, the whole transaction (it is undone whole on any failure anyway).
     TStatementFailure FalloEscrituraLinea() const;
+    void NumerosMovimientoEscritos(const QVariantMap& Cabecera, const QString& Respuesta, int NumeroAlbaran,
+                                   QVariantMap& Linea);
     bool m_lineaEnTransaccionPropia = false;
     bool EliminarLineaEnTransaccion(int NumeroAlbaran, int Linea, QString& Error, bool Regenerar);
     bool EliminarMovimientos(const QVariantMap& Linea, QString& Error);
