@@ -236,8 +236,10 @@ bool TMDFacturacion::CalculaTotalesAlbaran(int NumeroAlbaran, const QString& Tip
 
 void TMDFacturacion::LeerTotalesAlbaran(const QString& Texto, std::array<double, 24>& Totales)
 {
+    // The text read once for its 24 names.
+    const QHash<QString, QString> valores = ValoresClave(Texto);
     for (int i = 0; i < 24; ++i)
-        Totales[i] = TextoANumero(ValorClave(QLatin1String(kNombresTotalesAlbaran[i]), Texto),
+        Totales[i] = TextoANumero(valores.value(QString::fromLatin1(kNombresTotalesAlbaran[i]).toCaseFolded()),
                                   QStringLiteral("PuntoDecimal"));
 }
 

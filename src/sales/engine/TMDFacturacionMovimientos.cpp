@@ -42,7 +42,8 @@ QString Fallido(TTransaccion& t, const QString& Error)
 
 bool LeerLinea(const QString& Datos, TMDAlmacen& Almacen, TLineaMovimiento& l, QString& Error)
 {
-    const auto valor = [&Datos](const char* nombre) { return ValorClave(QString::fromLatin1(nombre), Datos); };
+    const QHash<QString, QString> valores = ValoresClave(Datos);
+    const auto valor = [&valores](const char* nombre) { return valores.value(QString::fromLatin1(nombre).toCaseFolded()); };
     bool albaranOk = false, lineaOk = false;
     l.albaran = Entero(valor("NumeroAlbaran"), &albaranOk);
     l.linea = Entero(valor("Linea"), &lineaOk);
