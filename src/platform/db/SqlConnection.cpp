@@ -458,6 +458,15 @@ public:
     int checkedGeneration = -1;
     QHash<QString, QString> spellings; // PostgreSQL: lower case -> defined spelling
     bool spellingsLoaded = false;
+    // PostgreSQL: a statement's result columns as spelled, by its text: the names it returned,
+    // the translation's spellings and the spellings' generation they were worked out from.
+    struct TSpelledColumns {
+        QStringList returned, selectSpellings, otherSpellings, spelled;
+        int generation = 0;
+    };
+    QHash<QString, TSpelledColumns> spelledColumns;
+    int spellingsGeneration = 0;
+    void SpellColumns(const QString& sql, QVector<TSqlColumn>& columns, const TSqlTranslation* tr);
     qint64 statementCount = 0;
     QString lastStatement;
     int statementTimeoutMs = 0;
@@ -613,6 +622,7 @@ public:
         columnTypes.clear();
         spellings.clear();
         spellingsLoaded = false;
+        ++spellingsGeneration;
         checkedSchemas.clear();
         checkedGeneration = -1;
         udfs.clear(); // their SQLite handle has closed
@@ -1087,6 +1097,7 @@ bool TSqlConnectionPrivate::UseSchema(const QString& logical)
         return Fail(Normalised(name.lastError()));
     spellings.clear();
     spellingsLoaded = false;
+    ++spellingsGeneration;
     if (!UpgradePostgresSchema(schema) || !InstallPostgresFunctions(schema))
         return false;
     udfGeneration = TSqlServerObjects::Instance().Generation();
@@ -1224,6 +1235,7 @@ void TSqlConnectionPrivate::SetUpTranslator()
             functions.insert(f->name.toUpper());
         for (const TSqlColumnInfo& c : f->columns) // PostgreSQL answers them in lower case
             spellings.insert(c.name.toLower(), c.name);
+        ++spellingsGeneration;
     }
     translator->SetServerObjects(functions, procedures);
     translator->SetServerViews(views);
@@ -1779,8 +1791,8 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
         q.finish();
     }
     // Only now: the spellings may need a query of their own, which would cut this one short.
-    for (int i = 0; Pg() && i < r.columns.size(); ++i)
-        r.columns[i].name = Spelling(r.columns[i].name, tr);
+    if (Pg())
+        SpellColumns(sql, r.columns, tr);
     // SQLite: a computed column takes the type of its values; declared ones convert theirs.
     for (int i = 0; i < r.columns.size(); ++i) {
         if (r.columns[i].type == QMetaType::UnknownType) {
@@ -1877,6 +1889,36 @@ void TSqlConnectionPrivate::LoadSpellings()
         const QString s = q.value(0).toString().section(';', 0, 0);
         spellings.insert(s.toLower(), s);
     }
+    ++spellingsGeneration;
+}
+
+// A statement returns the same names every time it runs: they are spelled once for its text
+// (another table behind it returns other names, another translation or new spellings give
+// other spellings: worked out afresh).
+void TSqlConnectionPrivate::SpellColumns(const QString& sql, QVector<TSqlColumn>& columns, const TSqlTranslation* tr)
+{
+    QStringList returned;
+    returned.reserve(columns.size());
+    for (const TSqlColumn& c : std::as_const(columns))
+        returned << c.name;
+    const QStringList select = tr ? tr->selectSpellings : QStringList();
+    const QStringList other = tr ? tr->otherSpellings : QStringList();
+    LoadSpellings();
+    const auto it = spelledColumns.constFind(sql);
+    if (it != spelledColumns.cend() && it->generation == spellingsGeneration && it->returned == returned &&
+        it->selectSpellings == select && it->otherSpellings == other) {
+        for (int i = 0; i < columns.size(); ++i)
+            columns[i].name = it->spelled.at(i);
+        return;
+    }
+    TSpelledColumns spelled{returned, select, other, {}, spellingsGeneration};
+    for (TSqlColumn& c : columns) {
+        c.name = Spelling(c.name, tr);
+        spelled.spelled << c.name;
+    }
+    if (spelledColumns.size() >= kMaxPrepared)
+        spelledColumns.clear();
+    spelledColumns.insert(sql, spelled);
 }
 
 TSqlResult TSqlConnectionPrivate::RunProcedure(const TSqlTranslation& tr, const QVariantList& params)
@@ -3209,6 +3251,7 @@ void TSqlConnection::RememberSpellings(const QStringList& names)
 {
     for (const QString& n : names)
         d->spellings.insert(n.toLower(), n);
+    ++d->spellingsGeneration;
 }
 
 void TSqlConnection::ForgetTableDefinitions()

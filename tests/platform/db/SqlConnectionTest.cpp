@@ -46,6 +46,35 @@ TEST_P(SqlConnectionTest, ExecuteFetchesRowsWithTheirTypesAndSpelling)
     EXPECT_EQ(alias.columns[1].name, "Total");
 }
 
+// A statement run again answers its columns as spelled now: the same text over a table made
+// again with its columns spelt otherwise, or with other columns, gives the new spellings.
+TEST_P(SqlConnectionTest, TheSameStatementAnswersTheColumnsAsTheTableIsNow)
+{
+    const auto nombres = [&](const char* sql) {
+        const TSqlResult r = c->Execute(QString::fromLatin1(sql));
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        QStringList n;
+        for (const auto& col : r.columns)
+            n << col.name;
+        return n;
+    };
+    const struct {
+        QStringList columnas;
+    } tablas[] = {{{"ImporteTotal", "Nota"}}, {{"IMPORTETOTAL", "Nota"}}, {{"ImporteTotal", "Nota", "Otra"}}};
+    for (const auto& t : tablas) {
+        SCOPED_TRACE(t.columnas.join(',').toStdString());
+        c->Execute("DROP TABLE IF EXISTS GRAFIAS");
+        TSqlTableDefinition d;
+        d.name = "GRAFIAS";
+        for (const QString& n : t.columnas)
+            d.columns << TSqlColumnInfo::FromText(n, "int");
+        QString error;
+        ASSERT_TRUE(c->Catalogue().CreateTable(d, &error)) << qPrintable(error);
+        for (int vez = 0; vez < 2; ++vez)
+            EXPECT_EQ(nombres("SELECT * FROM GRAFIAS"), t.columnas);
+    }
+}
+
 // Another session of the database reads the columns' spellings from what their creation left:
 // the tables' and the views' columns, not those of another database's tables.
 TEST_P(SqlConnectionTest, AnotherSessionAnswersTheColumnsAsTheyWereCreated)
