@@ -508,7 +508,7 @@ public:
     qint64 exchanges = 0;
     qint64 transactionNumber = 0;
 
-    QHash<QString, QVector<TSqlColumn>> preparedColumns; // SQLite: of the kept statements
+    QHash<QString, QVector<TSqlColumn>> preparedColumns; // of the kept statements
 
     // SQLite: a statement that reads the schema table of each of the connection's databases,
     // run before a read whose columns come from a "*" (see FreshSqliteSchema).
@@ -1767,11 +1767,12 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
     }
     // PostgreSQL's whole answer counts its rows as affected; a read there has always said none.
     r.rowsAffected = Pg() ? 0 : q.numRowsAffected();
-    // SQLite: a kept statement's columns are worked out once (the engine prepares it again by
-    // itself when a table changes: a different count of columns is worked out afresh).
-    const bool keptColumns = !Pg() && kept && prepared.value(sql) == kept;
+    // A kept statement's columns are worked out once. SQLite prepares it again by itself when a
+    // table changes: a different count of columns is worked out afresh. PostgreSQL refuses to
+    // run it once its result would change, and it is prepared afresh, its columns forgotten.
+    const bool keptColumns = kept && prepared.value(sql) == kept;
     const auto known = keptColumns ? preparedColumns.constFind(sql) : preparedColumns.cend();
-    if (known != preparedColumns.cend() && known->size() == q.record().count()) {
+    if (known != preparedColumns.cend() && (Pg() || known->size() == q.record().count())) {
         r.columns = *known;
     } else {
         r.columns = Columns(q, tr);

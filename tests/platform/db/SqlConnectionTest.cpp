@@ -73,6 +73,13 @@ TEST_P(SqlConnectionTest, TheSameStatementAnswersTheColumnsAsTheTableIsNow)
         for (int vez = 0; vez < 2; ++vez)
             EXPECT_EQ(nombres("SELECT * FROM GRAFIAS"), t.columnas);
     }
+    // A column another session adds is answered too, by the statement kept.
+    TSqlConnection otra;
+    ASSERT_TRUE(otra.Open(Params(m_main))) << qPrintable(otra.LastError());
+    ASSERT_TRUE(otra.ExecuteNative("ALTER TABLE GRAFIAS ADD COLUMN Cuarta INT").ok);
+    otra.Close();
+    EXPECT_EQ(nombres("SELECT * FROM GRAFIAS").size(), 4);
+    EXPECT_EQ(nombres("SELECT * FROM GRAFIAS").size(), 4);
 }
 
 // Another session of the database reads the columns' spellings from what their creation left:
