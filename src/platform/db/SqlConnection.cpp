@@ -1904,19 +1904,19 @@ void TSqlConnectionPrivate::SpellColumns(const QString& sql, QVector<TSqlColumn>
         returned << c.name;
     const QStringList select = tr ? tr->selectSpellings : QStringList();
     const QStringList other = tr ? tr->otherSpellings : QStringList();
-    LoadSpellings();
-    const auto it = spelledColumns.constFind(sql);
+    const auto it = spellingsLoaded ? spelledColumns.constFind(sql) : spelledColumns.cend();
     if (it != spelledColumns.cend() && it->generation == spellingsGeneration && it->returned == returned &&
         it->selectSpellings == select && it->otherSpellings == other) {
         for (int i = 0; i < columns.size(); ++i)
             columns[i].name = it->spelled.at(i);
         return;
     }
-    TSpelledColumns spelled{returned, select, other, {}, spellingsGeneration};
+    TSpelledColumns spelled{returned, select, other, {}, 0};
     for (TSqlColumn& c : columns) {
         c.name = Spelling(c.name, tr);
         spelled.spelled << c.name;
     }
+    spelled.generation = spellingsGeneration; // the spellings may have been loaded meanwhile
     if (spelledColumns.size() >= kMaxPrepared)
         spelledColumns.clear();
     spelledColumns.insert(sql, spelled);
