@@ -372,13 +372,13 @@ const QList<TColumnaLista>& ColumnasMovimientoLista()
 // ColumnasMovimientoLista and the balances, for a row written with its ledger values.
 const QList<TColumnaLista>& ColumnasMovimientoListaConLibro()
 {
-    static const QList<TColumnaLista> columnas =
-        ColumnasMovimientoLista() + QList<TColumnaLista>{{QStringLiteral("StockArticulo"), QStringLiteral("float8")},
-                                                         {QStringLiteral("StockAlmacen"), QStringLiteral("float8")},
-                                                         {QStringLiteral("StockLote"), QStringLiteral("float8")},
-                                                         {QStringLiteral("StockVersion"), QStringLiteral("float8")},
-                                                         {QStringLiteral("StockUbicacion"), QStringLiteral("float8")},
-                                                         {QStringLiteral("PrecioMedio"), QStringLiteral("float8")}};
+    static const QList<TColumnaLista> columnas = [] {
+        QList<TColumnaLista> c = ColumnasMovimientoLista();
+        for (const char* nombre :
+             {"StockArticulo", "StockAlmacen", "StockLote", "StockVersion", "StockUbicacion", "PrecioMedio"})
+            c.append({QLatin1String(nombre), QStringLiteral("float8")});
+        return c;
+    }();
     return columnas;
 }
 
