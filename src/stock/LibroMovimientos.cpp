@@ -464,10 +464,14 @@ bool LeerInicioYMovimientos(TSqlConnection& Conexion, const TPuntoRegeneracion& 
     return true;
 }
 
-// Each statement reads its parts (an article's start, a dimension balance, an article's rows)
-// told apart by their place; "LIMIT 1" in a derived table, which both engines take inside a
-// UNION ALL.
 bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas, QString* Error)
+{
+    return LeerIniciosLibro(Conexion, Lecturas, Error) && LeerFilasLibro(Conexion, Lecturas, Error);
+}
+
+// Each statement reads its parts (an article's start, a dimension balance) told apart by their
+// place; "LIMIT 1" in a derived table, which both engines take inside a UNION ALL.
+bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas, QString* Error)
 {
     // (reading, -1 for the article's start or the index of its balance)
     QVector<QPair<int, int>> partes;
@@ -475,7 +479,6 @@ bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lectur
         TLecturaLibro& l = Lecturas[i];
         l.Inicio = TInicioLibro();
         l.Valores.fill(0.0, l.Saldos.size());
-        l.Filas.clear();
         partes << qMakePair(i, -1);
         for (int k = 0; k < l.Saldos.size(); ++k)
             partes << qMakePair(i, k);
@@ -528,6 +531,15 @@ bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lectur
             l.Inicio.numeroPrevio = f[4].toInt();
         }
     }
+    return true;
+}
+
+bool LeerFilasLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas, QString* Error)
+{
+    for (TLecturaLibro& l : Lecturas)
+        l.Filas.clear();
+    if (Lecturas.isEmpty())
+        return true;
     // The rows of every article from its point's date, in ledger order within each: the
     // articles of a date as one bound list (on PostgreSQL one text whatever their number, which
     // the server plans once), a part per date. A code names the article as the column compares

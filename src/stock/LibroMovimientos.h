@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+
 class TSqlConnection;
 
 // The time of a movement: whole seconds of the day. The program keeps times as date-times on
@@ -179,6 +181,11 @@ struct TLecturaLibro
 // more per 200 parts). False when a query fails.
 bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas,
                         QString* Error = nullptr);
+// Its two halves: the starts and balances (Inicio, Valores), and the rows (Filas).
+bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas,
+                      QString* Error = nullptr);
+bool LeerFilasLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas,
+                    QString* Error = nullptr);
 
 // What RegenerarLibro from each of the points in turn leaves (the movements of one article
 // just written, in the order they were written; none a defective-parts entry), in one pass:
@@ -195,6 +202,36 @@ bool RegenerarLibroPuntosArticulos(TSqlConnection& Conexion,
                                    const QVector<QVector<TPuntoRegeneracion>>& Puntos,
                                    const TControlStock& Control, int DecimalesImporte,
                                    QVector<TMovimientoLibro>& Cambiadas, QString* Error = nullptr);
+// RegenerarLibroPuntosArticulos around the insert of a list of new movements, for the
+// movements that come last in their article's ledger: what the passes read cannot change with
+// the new rows (each article's start and balances lie before its earliest point, which none of
+// its new rows does), so it is read before they are written. An article with one new movement
+// and no row from its date has nothing but that row to regenerate: its values are worked out
+// then and written with the row, which is neither read back nor written again. The other
+// articles are regenerated once the rows are in, from the starts already read.
+class TRegeneracionLista
+{
+public:
+    TRegeneracionLista(const TControlStock& Control, int DecimalesImporte);
+    ~TRegeneracionLista();
+    // Each article's points before the rows are numbered (numeroActual 0).
+    bool Leer(TSqlConnection& Conexion, const QVector<QVector<TPuntoRegeneracion>>& Puntos,
+              QString* Error = nullptr);
+    // Whether the article's values are worked out before its row is written.
+    bool AlFinal(int Articulo) const;
+    // The values to write with the article's one new row, given as it is written (its stored
+    // values null: all of them are written).
+    void Calcular(TSqlConnection& Conexion, int Articulo, TMovimientoLibro& Fila);
+    // The rows of the articles not AlFinal as RegenerarLibroPuntosArticulos leaves them, from
+    // their numbered points (in the order given to Leer), added to Cambiadas.
+    bool RegenerarResto(TSqlConnection& Conexion, const QVector<QVector<TPuntoRegeneracion>>& Puntos,
+                        QVector<TMovimientoLibro>& Cambiadas, QString* Error = nullptr);
+
+private:
+    struct TDatos;
+    std::unique_ptr<TDatos> d;
+};
+
 // Writes the regenerated values of the rows back by number.
 bool EscribirLibro(TSqlConnection& Conexion, const QVector<TMovimientoLibro>& Filas,
                    QString* Error = nullptr);

@@ -432,6 +432,87 @@ bool RegenerarLibroPuntosArticulos(TSqlConnection& Conexion,
     return true;
 }
 
+struct TRegeneracionLista::TDatos
+{
+    TControlStock control;
+    int decimales = 0;
+    std::vector<TPasoArticulo> pasos;
+    QVector<TLecturaLibro> lecturas;
+    QVector<bool> alFinal;
+};
+
+TRegeneracionLista::TRegeneracionLista(const TControlStock& Control, int DecimalesImporte)
+    : d(std::make_unique<TDatos>())
+{
+    d->control = Control;
+    d->decimales = DecimalesImporte;
+}
+
+TRegeneracionLista::~TRegeneracionLista() = default;
+
+bool TRegeneracionLista::Leer(TSqlConnection& Conexion, const QVector<QVector<TPuntoRegeneracion>>& Puntos,
+                              QString* Error)
+{
+    d->pasos.resize(size_t(Puntos.size()));
+    d->lecturas.resize(Puntos.size());
+    for (int i = 0; i < Puntos.size(); ++i)
+        PrepararPaso(Puntos[i], d->control, d->pasos[size_t(i)], d->lecturas[i]);
+    if (!LeerArticulosLibro(Conexion, d->lecturas, Error))
+        return false;
+    d->alFinal.resize(Puntos.size());
+    for (int i = 0; i < Puntos.size(); ++i)
+        d->alFinal[i] = Puntos[i].size() == 1 && d->lecturas[i].Filas.isEmpty();
+    return true;
+}
+
+bool TRegeneracionLista::AlFinal(int Articulo) const
+{
+    return d->alFinal.value(Articulo, false);
+}
+
+// The row is the only one of its pass: its number orders nothing, and the point's 0 (no
+// movement to leave out of the start, none of whose rows is there) takes it in as the current
+// one would be.
+void TRegeneracionLista::Calcular(TSqlConnection& Conexion, int Articulo, TMovimientoLibro& Fila)
+{
+    TLecturaLibro& l = d->lecturas[Articulo];
+    l.Filas = {Fila};
+    l.Filas[0].valoresNulos = true;
+    QVector<TMovimientoLibro> cambiadas;
+    RecorrerPaso(Conexion, d->pasos[size_t(Articulo)], l, d->control, d->decimales, cambiadas);
+    Fila = l.Filas[0];
+}
+
+bool TRegeneracionLista::RegenerarResto(TSqlConnection& Conexion,
+                                        const QVector<QVector<TPuntoRegeneracion>>& Puntos,
+                                        QVector<TMovimientoLibro>& Cambiadas, QString* Error)
+{
+    std::vector<TPasoArticulo> pasos;
+    QVector<TLecturaLibro> lecturas;
+    for (int i = 0; i < Puntos.size(); ++i) {
+        if (d->alFinal.value(i, false) || Puntos[i].isEmpty())
+            continue;
+        pasos.emplace_back();
+        TLecturaLibro& l = lecturas.emplace_back();
+        PrepararPaso(Puntos[i], d->control, pasos.back(), l);
+        // The starts read before the insert, each balance found by its dimension and value.
+        const TLecturaLibro& leida = d->lecturas[i];
+        l.Inicio = leida.Inicio;
+        for (const auto& [dim, punto] : std::as_const(l.Saldos)) {
+            double valor = 0;
+            for (int k = 0; k < leida.Saldos.size(); ++k)
+                if (leida.Saldos[k].first == dim && leida.Saldos[k].second.dimension[dim] == punto.dimension[dim])
+                    valor = leida.Valores.value(k);
+            l.Valores << valor;
+        }
+    }
+    if (!LeerFilasLibro(Conexion, lecturas, Error))
+        return false;
+    for (int i = 0; i < lecturas.size(); ++i)
+        RecorrerPaso(Conexion, pasos[size_t(i)], lecturas[i], d->control, d->decimales, Cambiadas);
+    return true;
+}
+
 bool EscribirLibro(TSqlConnection& Conexion, const QVector<TMovimientoLibro>& Filas, QString* Error)
 {
     QVector<int> todas(Filas.size());

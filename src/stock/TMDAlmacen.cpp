@@ -365,6 +365,30 @@ const QList<TColumnaLista>& ColumnasMovimientoLista()
     return columnas;
 }
 
+// ColumnasMovimientoLista and the balances, for a row written with its ledger values.
+const QList<TColumnaLista>& ColumnasMovimientoListaConLibro()
+{
+    static const QList<TColumnaLista> columnas = [] {
+        QList<TColumnaLista> c = ColumnasMovimientoLista();
+        for (const char* nombre :
+             {"StockArticulo", "StockAlmacen", "StockLote", "StockVersion", "StockUbicacion", "PrecioMedio"})
+            c.append({QLatin1String(nombre), QStringLiteral("float8")});
+        return c;
+    }();
+    return columnas;
+}
+
+// A row of ColumnasMovimientoLista given its ledger values worked out before it is written:
+// its quantity, price and amount as the regeneration leaves them, and its balances.
+void AnadirValoresLibro(QVariantList& Fila, const TMovimientoLibro& f)
+{
+    Fila[7] = f.cantidad;
+    Fila[8] = f.precio;
+    Fila[9] = f.importe;
+    Fila << f.stockArticulo << f.stock[DimAlmacen] << f.stock[DimLote] << f.stock[DimVersion]
+         << f.stock[DimUbicacion] << f.precioMedio;
+}
+
 // The distinct values of a list, in their first order.
 QStringList DistintosLista(const QStringList& Valores)
 {
@@ -503,13 +527,49 @@ bool TMDAlmacen::InsertarListaEnTransaccion(QVector<TMovimientoNuevo>& Movimient
     for (const QString& par : DistintosLista(almacenes))
         AsegurarAlmacen(par.section(QChar(0x1f), 0, 0), par.section(QChar(0x1f), 1));
     TStatementFailureScope entera(Conexion(), TStatementFailure::WholeTransaction);
-    return InsertarFilasLista(Movimientos, Numeros, Error) &&
-           RegenerarLista(Movimientos, Numeros, Error);
+    // Each article's ledger regenerated once from the earliest of its movements, as the
+    // regenerations after each movement in turn would leave it; a movement that comes last in
+    // its article's ledger is written with its values.
+    TRegeneracionLista libro(m_parametros.Control(), TModuloDatos::DecimalesMonedaBase);
+    QVector<int> articuloDe;
+    if (!libro.Leer(Conexion(), PuntosLista(Movimientos, {}, articuloDe), &Error))
+        return false;
+    QVector<std::optional<TMovimientoLibro>> valores(Movimientos.size());
+    for (int k = 0; k < Movimientos.size(); ++k)
+        if (articuloDe[k] >= 0 && libro.AlFinal(articuloDe[k])) {
+            TMovimientoLibro fila = FilaLibro(Movimientos[k]);
+            libro.Calcular(Conexion(), articuloDe[k], fila);
+            valores[k] = fila;
+        }
+    if (!InsertarFilasLista(Movimientos, valores, Numeros, Error))
+        return false;
+    QVector<TMovimientoLibro> cambiadas;
+    return libro.RegenerarResto(Conexion(), PuntosLista(Movimientos, Numeros, articuloDe), cambiadas, &Error) &&
+           EscribirLibro(Conexion(), cambiadas, &Error);
+}
+
+// A new movement as the ledger's regeneration reads it back (its stored values null).
+TMovimientoLibro TMDAlmacen::FilaLibro(const TMovimientoNuevo& m)
+{
+    TMovimientoLibro f;
+    f.fecha = m.fecha.date();
+    f.hora = m.hora;
+    f.tipo = m.tipo;
+    f.dimension[DimAlmacen] = m.almacen;
+    f.dimension[DimLote] = m.lote;
+    f.dimension[DimVersion] = m.version;
+    f.dimension[DimUbicacion] = m.ubicacion;
+    f.cantidad = m.cantidad;
+    f.precio = m.precio;
+    f.importe = m.importe;
+    f.valoresNulos = true;
+    return f;
 }
 
 // The list numbered from the highest plus one in list order, as InsertarFila numbers each; when
 // another workstation wrote a number past the numbering, the whole list is numbered again.
 bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos,
+                                    const QVector<std::optional<TMovimientoLibro>>& Valores,
                                     QVector<int>& Numeros, QString& Error)
 {
     const QString& articulo = Movimientos.first().articulo;
@@ -524,13 +584,22 @@ bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos
             return false;
         }
         Numeros.clear();
-        TFilasLista filas;
-        for (const TMovimientoNuevo& m : Movimientos) {
-            Numeros << primero + int(filas.size());
-            filas << QVariantList{Numeros.last(), m.articulo, m.fecha, m.hora.AVariant(), m.tipo,
-                                  m.cuenta, m.almacen, m.cantidad, m.precio, m.importe,
-                                  m.documento, m.linea, m.lote, m.version, m.caducidad,
-                                  m.observaciones, m.ubicacion, QStringLiteral("SI")};
+        // The rows without their ledger values leave them to the table's defaults, as before
+        // their regeneration writes them.
+        TFilasLista filas, conLibro;
+        for (int k = 0; k < Movimientos.size(); ++k) {
+            const TMovimientoNuevo& m = Movimientos[k];
+            Numeros << primero + k;
+            QVariantList fila{Numeros.last(), m.articulo, m.fecha, m.hora.AVariant(), m.tipo,
+                              m.cuenta, m.almacen, m.cantidad, m.precio, m.importe,
+                              m.documento, m.linea, m.lote, m.version, m.caducidad,
+                              m.observaciones, m.ubicacion, QStringLiteral("SI")};
+            if (Valores[k]) {
+                AnadirValoresLibro(fila, *Valores[k]);
+                conLibro << fila;
+            } else {
+                filas << fila;
+            }
         }
         // The one statement that may fail on purpose (a number taken): under a savepoint of its
         // own, so that the list is tried again whole.
@@ -538,8 +607,10 @@ bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos
         TSqlErrorCategory categoria = TSqlErrorCategory::None;
         QString motivo;
         if (EnPuntoGuardado(Conexion(), QStringLiteral("movimientos_lista"), [&] {
-                if (InsertarLista(Conexion(), QStringLiteral("MOVIMTO"), ColumnasMovimientoLista(),
-                                  filas, &motivo))
+                if (InsertarLista(Conexion(), QStringLiteral("MOVIMTO"), ColumnasMovimientoLista(), filas,
+                                  &motivo) &&
+                    InsertarLista(Conexion(), QStringLiteral("MOVIMTO"), ColumnasMovimientoListaConLibro(),
+                                  conLibro, &motivo))
                     return true;
                 categoria = Conexion().LastErrorCategory();
                 return false;
@@ -557,13 +628,16 @@ bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos
     return false;
 }
 
-// Each article's ledger regenerated once from the earliest of its movements, as the
-// regenerations after each movement in turn would leave it.
-bool TMDAlmacen::RegenerarLista(const QVector<TMovimientoNuevo>& Movimientos,
-                                const QVector<int>& Numeros, QString& Error)
+// The points of the list's movements that regenerate, by article (Articulos: each movement's
+// article, -1 for none), numbered by Numeros when given (0 before they are numbered).
+QVector<QVector<TPuntoRegeneracion>> TMDAlmacen::PuntosLista(const QVector<TMovimientoNuevo>& Movimientos,
+                                                             const QVector<int>& Numeros,
+                                                             QVector<int>& Articulos)
 {
-    QStringList articulos;
-    QHash<QString, QVector<TPuntoRegeneracion>> puntos;
+    // Each article's rows are its own: all of them are read together and go back together.
+    QVector<QVector<TPuntoRegeneracion>> porArticulo;
+    QHash<QString, int> articulos;
+    Articulos.fill(-1, Movimientos.size());
     for (int k = 0; k < Movimientos.size(); ++k) {
         const TMovimientoNuevo& m = Movimientos[k];
         if (!m.regenerar)
@@ -576,23 +650,19 @@ bool TMDAlmacen::RegenerarLista(const QVector<TMovimientoNuevo>& Movimientos,
         punto.dimension[DimUbicacion] = m.ubicacion;
         punto.fecha = m.fecha.date();
         punto.hora = m.hora;
-        punto.numeroActual = Numeros[k];
+        punto.numeroActual = Numeros.value(k);
         // One pass per article as the ledger compares its codes, without regard to case: a
         // code typed in two ways is one article, whose balances two passes over the same rows
         // would each write (the second without the first one's lots).
         const QString clave = m.articulo.toCaseFolded();
-        if (!puntos.contains(clave))
-            articulos << clave;
-        puntos[clave] << punto;
+        if (!articulos.contains(clave)) {
+            articulos.insert(clave, int(porArticulo.size()));
+            porArticulo.emplace_back();
+        }
+        Articulos[k] = articulos.value(clave);
+        porArticulo[Articulos[k]] << punto;
     }
-    // Each article's rows are its own: all of them are read together and go back together.
-    QVector<QVector<TPuntoRegeneracion>> porArticulo;
-    for (const QString& a : articulos)
-        porArticulo << puntos.value(a);
-    QVector<TMovimientoLibro> cambiadas;
-    return RegenerarLibroPuntosArticulos(Conexion(), porArticulo, m_parametros.Control(),
-                                         TModuloDatos::DecimalesMonedaBase, cambiadas, &Error) &&
-           EscribirLibro(Conexion(), cambiadas, &Error);
+    return porArticulo;
 }
 
 QString TMDAlmacen::FaltaAlmacenEntrada(int Linea, const QString& CodigoArticulo, const QString& CodigoAlmacen) const

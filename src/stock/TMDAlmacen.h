@@ -646,10 +646,13 @@ private:
     bool InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString& Error);
     bool InsertarListaEnTransaccion(QVector<TMovimientoNuevo>& Movimientos, QVector<int>& Numeros,
                                     QString& Error);
-    bool InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos, QVector<int>& Numeros,
-                            QString& Error);
-    bool RegenerarLista(const QVector<TMovimientoNuevo>& Movimientos, const QVector<int>& Numeros,
-                        QString& Error);
+    bool InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos,
+                            const QVector<std::optional<TMovimientoLibro>>& Valores,
+                            QVector<int>& Numeros, QString& Error);
+    static QVector<QVector<TPuntoRegeneracion>> PuntosLista(const QVector<TMovimientoNuevo>& Movimientos,
+                                                            const QVector<int>& Numeros,
+                                                            QVector<int>& Articulos);
+    static TMovimientoLibro FilaLibro(const TMovimientoNuevo& m);
     QHash<QString, QString> Comportamientos(const QStringList& CodigosArticulo, QString& Error);
     void BloquearArticulos(const QStringList& CodigosArticulo);
     bool InsertarFila(const TMovimientoNuevo& m, const QString& Lote, double Cantidad,

@@ -76,6 +76,34 @@ protected:
              {{.fecha = Dia(4), .cantidad = 2, .precio = 3, .almacen = "W1"},
               {.fecha = Dia(2), .cantidad = 5, .precio = 2, .almacen = "W2"},
               {.fecha = Dia(7), .cantidad = 1, .precio = 4, .almacen = "W1"}}},
+            // A movement after the last one of its article is written with its balances;
+            // an article with rows on the movement's own date, or with two movements in the
+            // list, is regenerated after the insert.
+            {"al final del libro, con todas las dimensiones",
+             {{"ControlAlmacenes", "SI"}, {"ControlNumeroLote", "SI"}, {"ControlVersion", "SI"},
+              {"ControlUbicaciones", "SI"}},
+             {{.fecha = Dia(1), .cantidad = 10, .precio = 1.2345678, .almacen = "W1", .lote = "L1",
+               .version = "V1", .ubicacion = "U1"},
+              {.fecha = Dia(2), .cantidad = 3.0000005, .precio = 2.5, .almacen = "W2", .lote = "L1",
+               .version = "V2", .ubicacion = "U1"},
+              {.articulo = "B", .fecha = Dia(4), .hora = Hora(9), .cantidad = 6, .precio = 2,
+               .almacen = "W1", .lote = "K1"}},
+             {{.fecha = Dia(3), .tipo = "SV", .cantidad = 4.5, .almacen = "W1", .lote = "L1",
+               .version = "V1", .ubicacion = "U1"},
+              {.articulo = "B", .fecha = Dia(4), .hora = Hora(10), .tipo = "SOF", .cantidad = 2,
+               .almacen = "W1", .lote = "K1"},
+              {.articulo = "b", .fecha = Dia(5), .cantidad = 1, .precio = 3, .almacen = "W2", .lote = "K1"},
+              {.articulo = "C", .fecha = Dia(6), .cantidad = 2, .precio = 7.1234567, .almacen = "W2",
+               .lote = "M1", .version = "V1", .ubicacion = "U2"}}},
+            {"un inventario al final",
+             {{"ControlAlmacenes", "SI"}},
+             {{.fecha = Dia(1), .cantidad = 10, .precio = 1, .almacen = "W1"},
+              {.fecha = Dia(3), .cantidad = 4, .precio = 2, .almacen = "W2"},
+              {.articulo = "B", .fecha = Dia(2), .cantidad = 5, .precio = 1, .almacen = "W1"},
+              {.articulo = "C", .fecha = Dia(5), .hora = Hora(8), .cantidad = 3, .precio = 2, .almacen = "W1"}},
+             {{.fecha = Dia(5), .tipo = "I", .cantidad = 7, .precio = 3, .almacen = "W1"},
+              {.articulo = "C", .fecha = Dia(5), .tipo = "SV", .cantidad = 1, .almacen = "W1"},
+              {.articulo = "B", .fecha = Dia(5), .tipo = "I", .cantidad = 2, .precio = 2, .almacen = "W2"}}},
         };
     }
 
@@ -159,12 +187,14 @@ TEST_P(InsercionLista, IgualQueUnoAUno)
 {
     Articulo("A");
     Articulo("B");
+    Articulo("C");
     Articulo("S", "Sin Stock");
     Articulo("N", "Sin Movimientos");
     for (const TCasoLista& caso : Casos()) {
         SCOPED_TRACE(caso.nombre);
         Ejecutar("DELETE FROM MOVIMTO");
-        Parametros({{"ControlAlmacenes", "NO"}, {"ControlNumeroLote", "NO"}});
+        Parametros({{"ControlAlmacenes", "NO"}, {"ControlNumeroLote", "NO"}, {"ControlVersion", "NO"},
+                    {"ControlUbicaciones", "NO"}});
         Parametros(caso.parametros);
         for (const TMov& m : caso.previos)
             Insertar(m);
