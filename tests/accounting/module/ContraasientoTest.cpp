@@ -203,6 +203,32 @@ TEST_P(Contraasiento, RegeneracionSoloDeLasFechasDelEjercicio)
     RegeneracionRechazadaLoDejaTodo("NEW.CodigoCuenta = '430001'");
 }
 
+// A line whose account is no detail account (a group's code, or a code longer than the chart's
+// accounts) counts in no balance, whether every row or a list of accounts is regenerated.
+TEST_P(Contraasiento, RegeneracionSoloDeCuentasDeDetalle)
+{
+    EjercicioDesdeAbril({2026, 6, 15});
+    const QString sano = Saldos();
+    const struct
+    {
+        int apunte;
+        const char* cuenta;
+    } casos[] = {{3, "43"}, {4, "4300011"}, {5, "4"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.cuenta);
+        Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, CodigoCuenta, "
+                 "ImporteDebe, ImporteHaber) VALUES (2026, 3, ?, ?, 1, ?, 5, 0)",
+                 {caso.apunte, InicioDia({2026, 6, 15}), QString::fromLatin1(caso.cuenta)});
+        for (const char* cuentas : {"Todo", "430001,700000"}) {
+            SCOPED_TRACE(cuentas);
+            Ejecutar("UPDATE SALDO SET SaldoD1 = 1, SaldoH13 = 2");
+            ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, cuentas));
+            EXPECT_EQ(Saldos(), sano);
+        }
+    }
+    EXPECT_EQ(Saldo("43", 2026, 3), "0,8,120,8");
+}
+
 // A line's date kept as a date alone ("yyyy-mm-dd", as another program may write it) falls in
 // the same month, or outside the exercise, as the same instant written in full: at the
 // exercise's first day, in a month, and the day before the exercise.
