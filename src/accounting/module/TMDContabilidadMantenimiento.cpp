@@ -288,9 +288,11 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Eje
     for (int i = 0; i < columnas.size(); ++i) {
         const QString& col = columnas[i];
         const QString lado = i % 2 == 0 ? QStringLiteral("D") : QStringLiteral("H");
-        sumas += QStringLiteral(", SUM(") + lado + QLatin1Char(')') +
-                 (i >= 24 ? QString() : QStringLiteral(" FILTER (WHERE Mes = ") + QString::number(i / 2 + 1) + QLatin1Char(')')) +
-                 QStringLiteral(" AS S") + col;
+        // The year's sums take every line; a month's, its own.
+        const QString mes = i >= 24 ? QString()
+                                    : QStringLiteral(" FILTER (WHERE Mes = ") + QString::number(i / 2 + 1) +
+                                          QLatin1Char(')');
+        sumas += QStringLiteral(", SUM(") + lado + QLatin1Char(')') + mes + QStringLiteral(" AS S") + col;
         asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + col +
                         QStringLiteral(" = COALESCE(Vista.S") + col + QStringLiteral(", 0)");
     }
