@@ -271,10 +271,14 @@ bool RegenerarGruposEnProceso(TSqlConnection& c, const QString& Saldo, int Ejerc
 // The detail rows of SALDO rewritten by one statement in the server: the rows to rewrite join
 // the sums with zeros of their own, so that a row the journal does not move gets its zeros from
 // the same statement. The lines (Lineas: the month, debit and credit of each line, after
-// "SELECT ... AS Cuenta, ") are grouped by the lower-case text of their account, which groups
-// them as the column compares codes: grouping by the column itself sorts or hashes by its
-// case-blind comparison at every step (five times the time on PostgreSQL). One code of each
-// group, as the column holds it, finds its SALDO row through the key.
+// "SELECT ... AS Cuenta, ") are first summed by the text of their account as it is written and
+// their month, hashing plain texts: grouping by the column itself hashes or sorts by its
+// case-blind comparison at every line, and grouping by account alone carries the twelve months'
+// sums of every account through every line. The few thousand groups are then folded by the
+// lower-case text of their account, which groups them as the column compares codes, and spread
+// over the months; that text finds each SALDO row of the exercise that FiltroFilas keeps (a
+// condition on CodigoCuenta whose values follow the exercise in ValoresFilas), for the zeros and
+// for the rows written alike. A line whose account has no such row counts nowhere.
 bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Ejercicio, const QString& Lineas,
                                 const QVariantList& ValoresLineas, const QString& FiltroFilas,
                                 const QVariantList& ValoresFilas)
@@ -284,30 +288,31 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Eje
     for (int i = 0; i < columnas.size(); ++i) {
         const QString& col = columnas[i];
         const QString lado = i % 2 == 0 ? QStringLiteral("D") : QStringLiteral("H");
-        if (i >= 24)
-            sumas += QStringLiteral(", SUM(") + lado + QStringLiteral(") AS S") + col;
-        else
-            sumas += QStringLiteral(", SUM(CASE WHEN Mes = ") + QString::number(i / 2 + 1) + QStringLiteral(" THEN ") +
-                     lado + QStringLiteral(" ELSE 0 END) AS S") + col;
+        // The year's sums take every line; a month's, its own.
+        const QString mes = i >= 24 ? QString()
+                                    : QStringLiteral(" FILTER (WHERE Mes = ") + QString::number(i / 2 + 1) +
+                                          QLatin1Char(')');
+        sumas += QStringLiteral(", SUM(") + lado + QLatin1Char(')') + mes + QStringLiteral(" AS S") + col;
         asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + col +
                         QStringLiteral(" = COALESCE(Vista.S") + col + QStringLiteral(", 0)");
     }
-    const QString codigo = LowerCaseText(QStringLiteral("CodigoCuenta"));
-    // The lines' grouping sorted in memory: at the server's default memory for a sort, a few
-    // hundred thousand lines went to disk and back. For this transaction only.
+    // The lines' groups hashed in memory: at the server's default memory for it, a few hundred
+    // thousand lines were sorted on disk instead. For this transaction only.
     if (!c.ExecuteNative(QStringLiteral("SET LOCAL work_mem = '64MB'")).ok)
         return false;
     return c
         .Execute(QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones +
-                     QStringLiteral(" FROM (SELECT MIN(Cuenta) AS Cuenta") + sumas +
-                     QStringLiteral(" FROM (SELECT Codigo, MIN(Cuenta) AS Cuenta, Mes, SUM(D) AS D, SUM(H) AS H FROM "
-                                    "(SELECT ") +
-                     codigo + QStringLiteral(" AS Codigo, CodigoCuenta AS Cuenta, ") + Lineas +
-                     QStringLiteral(") Lineas GROUP BY Codigo, Mes UNION ALL SELECT ") + codigo +
-                     QStringLiteral(", CodigoCuenta, 0, 0, 0 FROM ") + Saldo + QStringLiteral(" WHERE Ejercicio = ?") +
-                     FiltroFilas + QStringLiteral(") Meses GROUP BY Codigo) Vista WHERE ") + Saldo +
-                     QStringLiteral(".Ejercicio = ? AND ") + Saldo + QStringLiteral(".CodigoCuenta = Vista.Cuenta"),
-                 ValoresLineas + ValoresFilas + QVariantList{Ejercicio})
+                     QStringLiteral(" FROM (SELECT Codigo") + sumas + QStringLiteral(" FROM (SELECT ") +
+                     LowerCaseText(QStringLiteral("Cuenta")) +
+                     QStringLiteral(" AS Codigo, Mes, SUM(D) AS D, SUM(H) AS H FROM (SELECT CAST(CodigoCuenta AS TEXT) "
+                                    "AS Cuenta, ") +
+                     Lineas + QStringLiteral(") Lineas GROUP BY Cuenta, Mes UNION ALL SELECT ") +
+                     LowerCaseText(QStringLiteral("CodigoCuenta")) + QStringLiteral(", 0, 0, 0 FROM ") + Saldo +
+                     QStringLiteral(" WHERE Ejercicio = ?") + FiltroFilas +
+                     QStringLiteral(") Meses GROUP BY Codigo) Vista WHERE ") + Saldo +
+                     QStringLiteral(".Ejercicio = ? AND ") + LowerCaseText(Saldo + QStringLiteral(".CodigoCuenta")) +
+                     QStringLiteral(" = Vista.Codigo") + FiltroFilas,
+                 ValoresLineas + ValoresFilas + QVariantList{Ejercicio} + ValoresFilas.mid(1))
         .ok;
 }
 } // namespace
@@ -484,11 +489,15 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
             QStringLiteral("SELECT CodigoCuenta FROM ") + saldo + QStringLiteral(" WHERE Ejercicio = ?") + filtroFilas,
             vFilas, todo ? &escritas : nullptr);
     } else {
+        // The accounts' length is checked on the rows written, which decide where a line counts,
+        // not on every line; a list of accounts still picks its lines, few among many.
         const QString lineas = QStringLiteral("CASE") + meses + QStringLiteral(" ELSE 0 END AS Mes, ImporteDebe AS D, "
                                                                               "ImporteHaber AS H FROM ") +
-                               apunte + QStringLiteral(" WHERE Ejercicio = ? AND Fecha >= ? AND Fecha < ?") + filtroLineas;
+                               apunte + QStringLiteral(" WHERE Ejercicio = ? AND Fecha >= ? AND Fecha < ?") +
+                               (todo ? QString() : filtroLineas);
         detalle = RegenerarCuentasEnServidor(Conexion(), saldo, Ejercicio, lineas,
-                                             limites + QVariantList{Ejercicio, desde, hasta} + vLineas,
+                                             limites + QVariantList{Ejercicio, desde, hasta} +
+                                                 (todo ? QVariantList() : vLineas),
                                              filtroFilas, vFilas);
     }
     if (!detalle)

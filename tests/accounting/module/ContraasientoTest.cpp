@@ -40,6 +40,17 @@ protected:
         EXPECT_FALSE(conta->RegenerarSaldosCuentas(2026, "Todo"));
         EXPECT_EQ(Saldos(), averiado);
     }
+    // Every balance spoilt, then regenerated for each of Listas ("Todo" or a list of accounts):
+    // each gives back Sano.
+    void RegeneracionDevuelve(const QString& Sano, std::initializer_list<const char*> Listas)
+    {
+        for (const char* cuentas : Listas) {
+            SCOPED_TRACE(cuentas);
+            Ejecutar("UPDATE SALDO SET SaldoD1 = 1, SaldoH13 = 2");
+            ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, cuentas));
+            EXPECT_EQ(Saldos(), Sano);
+        }
+    }
     // An exercise from April: a sale of 120 on its first day, 8 back on Segundo, the balance rows.
     void EjercicioDesdeAbril(const QDate& Segundo)
     {
@@ -192,15 +203,31 @@ TEST_P(Contraasiento, RegeneracionSoloDeLasFechasDelEjercicio)
     Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, CodigoCuenta, "
              "ImporteDebe, ImporteHaber) VALUES (2026, 2, 3, '2026-03-31 23:59:59', 1, '430001', 5, 0), "
              "(2026, 2, 4, '2027-04-01 00:00:00', 1, '700000', 0, 6)");
-    for (const char* cuentas : {"Todo", "430001,700000"}) {
-        SCOPED_TRACE(cuentas);
-        Ejecutar("UPDATE SALDO SET SaldoD1 = 1, SaldoH13 = 2");
-        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, cuentas));
-        EXPECT_EQ(Saldos(), sano);
-    }
+    RegeneracionDevuelve(sano, {"Todo", "430001,700000"});
     EXPECT_EQ(Saldo("430001", 2026, 12), "0,8,120,8");
 
     RegeneracionRechazadaLoDejaTodo("NEW.CodigoCuenta = '430001'");
+}
+
+// A line whose account is no detail account (a group's code, or a code longer than the chart's
+// accounts) counts in no balance, whether every row or a list of accounts is regenerated.
+TEST_P(Contraasiento, RegeneracionSoloDeCuentasDeDetalle)
+{
+    EjercicioDesdeAbril({2026, 6, 15});
+    const QString sano = Saldos();
+    const struct
+    {
+        int apunte;
+        const char* cuenta;
+    } casos[] = {{3, "43"}, {4, "4300011"}, {5, "4"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.cuenta);
+        Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, CodigoCuenta, "
+                 "ImporteDebe, ImporteHaber) VALUES (2026, 3, ?, ?, 1, ?, 5, 0)",
+                 {caso.apunte, InicioDia({2026, 6, 15}), QString::fromLatin1(caso.cuenta)});
+        RegeneracionDevuelve(sano, {"Todo", "430001,700000"});
+    }
+    EXPECT_EQ(Saldo("43", 2026, 3), "0,8,120,8");
 }
 
 // A line's date kept as a date alone ("yyyy-mm-dd", as another program may write it) falls in
