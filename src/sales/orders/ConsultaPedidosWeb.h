@@ -46,10 +46,11 @@ struct TSeleccionPedidosWeb
 // are appended to Valores. Its rows go through CompletarPedidosWeb, which keeps those of the
 // selection's states.
 QString SqlConsultaPedidosWeb(const TSeleccionPedidosWeb& Seleccion, QVariantList& Valores);
-// The lines the totals read of the baskets numbered, added up per basket and rate pair (each
-// group as a line: Linea 0 or 9000 for generated lines, Importe, PorcentajeIVA, PorcentajeRgo,
-// Cantidad 1 and the group's weight as MasaNeta), under each basket's number; lines whose article
-// is not in the master do not count. An empty text, or the reason they could not be read.
+// The lines the totals read of the baskets numbered (each number once), added up per basket and
+// rate pair (each group as a line: Linea 0 or 9000 for generated lines, Importe, PorcentajeIVA,
+// PorcentajeRgo, Cantidad 1 and the group's weight as MasaNeta), under each basket's number;
+// lines whose article is not in the master do not count. An empty text, or the reason they could
+// not be read.
 using TLineasPedidosWeb = QHash<int, QVector<QVector<QVariant>>>;
 QString LineasPedidosWeb(TSqlConnection& Conexion, const QList<int>& Numeros, TLineasPedidosWeb& PorCesta);
 
