@@ -5,8 +5,9 @@
 // set-based select of the same rows with their grouped line amounts and latest events in the
 // same run, on SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL. Checked on both roads:
 // the row count, the decided baskets and the sum of the totals. The lists are timed first on
-// tables the engine has no figures of, then once it has analysed them. Then 200 baskets are
-// accepted one transaction each (order, lines and decision event), timed per basket.
+// tables the engine has no figures of, then once it has analysed them, then after the lists'
+// statements have run six times. Then 200 baskets are accepted one transaction each (order,
+// lines and decision event), timed per basket.
 #include "FacturacionBench.h"
 #include "platform/db/SqlEstadisticas.h"
 #include "sales/orders/ConsultaPedidosWeb.h"
@@ -31,6 +32,9 @@ struct TCuentaCestas
     qint64 Sentencias = 0;
     // The best of three lists once the tables are analysed.
     double ConEstadisticasMs = 0;
+    // The best and the slowest of three lists after those: PostgreSQL runs a kept statement
+    // from its sixth run on with a plan made without its values when that looks no dearer.
+    double PlanGuardadoMs = 0, PlanGuardadoPeorMs = 0;
 };
 
 // The best of three lists, after the first timed alone; the statements of the last; then the
@@ -48,6 +52,13 @@ template <typename F> void MedirLista(TSqlConnection& c, TCuentaCestas& Cuenta, 
         tablas << TTablaEscrita{QString::fromLatin1(t), kFilasDesconocidas};
     BenchCheck(ActualizarEstadisticas(c, tablas), "estadísticas");
     Cuenta.ConEstadisticasMs = MejorMilisegundos(Listar, 3);
+    Cuenta.PlanGuardadoMs = 1e18;
+    Cuenta.PlanGuardadoPeorMs = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double ms = Milisegundos(Listar);
+        Cuenta.PlanGuardadoMs = std::min(Cuenta.PlanGuardadoMs, ms);
+        Cuenta.PlanGuardadoPeorMs = std::max(Cuenta.PlanGuardadoPeorMs, ms);
+    }
 }
 TCuentaCestas g_cestas[2];
 double g_msAceptar = 0;
@@ -211,6 +222,11 @@ void MedirCestas(const TSqlConnectionParams& base, const char* motor)
     std::printf("%s: con las estadísticas de las tablas: programa %.1f ms, lectura desnuda %.1f ms, %.2fx\n", motor,
                 g_cestas[0].ConEstadisticasMs, g_cestas[1].ConEstadisticasMs,
                 g_cestas[0].ConEstadisticasMs / g_cestas[1].ConEstadisticasMs);
+    std::printf("%s: tras seis listas de la misma sentencia (el plan guardado): programa %.1f ms (la peor %.1f), "
+                "lectura desnuda %.1f ms (la peor %.1f), %.2fx, la peor %.2fx\n",
+                motor, g_cestas[0].PlanGuardadoMs, g_cestas[0].PlanGuardadoPeorMs, g_cestas[1].PlanGuardadoMs,
+                g_cestas[1].PlanGuardadoPeorMs, g_cestas[0].PlanGuardadoMs / g_cestas[1].PlanGuardadoMs,
+                g_cestas[0].PlanGuardadoPeorMs / g_cestas[1].PlanGuardadoPeorMs);
     std::printf("%s: aceptación de %d cestas: %.2f ms por cesta\n", motor, kAceptadas, g_msAceptar / kAceptadas);
     std::fflush(stdout);
 }

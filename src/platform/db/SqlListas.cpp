@@ -475,6 +475,24 @@ TListaLigada ListaLigadaPorClave(const TSqlConnection& Conexion, const QVariantL
     return lista;
 }
 
+QList<QVariantList> TrozosListaPorClave(const TSqlConnection& Conexion, const QVariantList& Valores)
+{
+    if (Conexion.Engine() != TSqlEngine::PostgreSQL)
+        return TrozosLista(Valores);
+    return Valores.isEmpty() ? QList<QVariantList>() : QList<QVariantList>{Valores};
+}
+
+TListaLigada ListaUnidaPorClave(const TSqlConnection& Conexion, const QString& Columna, const QVariantList& Valores,
+                                const QString& TipoPostgres)
+{
+    TListaLigada lista = ListaLigada(Conexion, Valores, TipoPostgres);
+    lista.Condicion = Conexion.Engine() == TSqlEngine::PostgreSQL
+                          ? QStringLiteral(" INNER JOIN unnest(?::%1 ARRAY) AS Claves(v) ON Claves.v = %2")
+                                .arg(TipoPostgres, Columna)
+                          : QStringLiteral(" WHERE ") + Columna + lista.Condicion;
+    return lista;
+}
+
 TTablaPorClaves TablaPorClaves(const TSqlConnection& Conexion, const QString& Tabla, const QString& Alias,
                                const QString& Clave, const QVariantList& Valores, const QString& TipoPostgres)
 {

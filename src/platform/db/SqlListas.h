@@ -72,6 +72,21 @@ TListaLigada ListaLigada(const TSqlConnection& Conexion, const QVariantList& Val
 // each time.
 TListaLigada ListaLigadaPorClave(const TSqlConnection& Conexion, const QVariantList& Valores,
                                  const QString& TipoPostgres);
+// The slices in which a statement keyed by ListaLigadaPorClave or ListaUnidaPorClave reads a
+// whole list: on PostgreSQL the list at once, one array whatever its length, so that the planner
+// weighs all its keys together (a slice planned on its own, on a table without figures, is taken
+// for a share of the whole table and the table is read whole for every slice); elsewhere
+// TrozosLista's slices. No slice for an empty list.
+QList<QVariantList> TrozosListaPorClave(const TSqlConnection& Conexion, const QVariantList& Valores);
+// The rows of the FROM clause written so far kept to those whose Columna is one of a list's
+// values, each listed once, for a statement with no WHERE of its own (the text goes right after
+// its joins): on PostgreSQL " INNER JOIN unnest(?::type ARRAY) AS Claves(v) ON Claves.v = Columna",
+// a join that the planner takes for as many rows as the array holds, figures or none; elsewhere
+// " WHERE Columna IN (?, ...)". As a semi-join (ListaLigadaPorClave) the array is taken for the 200
+// distinct values of a column without figures, and the rows it finds are then fetched one at a
+// time; a condition of ranges on a table without figures is taken for a row or two.
+TListaLigada ListaUnidaPorClave(const TSqlConnection& Conexion, const QString& Columna, const QVariantList& Valores,
+                                const QString& TipoPostgres);
 
 // The rows of a table whose key is one of a list's values, as the first table of a FROM clause
 // ("Tabla AS Alias" for what follows): on PostgreSQL the list drives the read, each of its values

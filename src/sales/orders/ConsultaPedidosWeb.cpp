@@ -2,6 +2,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 
 #include <QHash>
 
@@ -164,22 +165,63 @@ QString SqlConsultaPedidosWeb(const TSeleccionPedidosWeb& Seleccion, QVariantLis
            OrdenCestas(Seleccion.Orden);
 }
 
-QString SqlLineasPedidosWeb(const TSeleccionPedidosWeb& Seleccion, QVariantList& Valores)
+QString LineasPedidosWeb(TSqlConnection& Conexion, const QList<int>& Numeros, TLineasPedidosWeb& PorCesta)
 {
     // Without VAT in the prices the totals add the amounts of each rate pair: the lines are
     // added up on the server per basket, rate pair and kind (user lines, and generated lines
     // from 9000 up), each group as one line of quantity 1 whose net mass is the group's weight.
-    // The baskets are those of the ranges, whatever their state: the decisions need not be
-    // read a second time, and the lines of a basket the list does not show are not used.
     // Lines whose article is not in the master do not count.
+    // The baskets go by their numbers as a bound list joined to the lines, so that the planner
+    // knows how many they are. Chosen by the ranges in a sub-query, on tables without figures yet
+    // (the first list after the web import filled them) and under the plan PostgreSQL keeps for
+    // the statement from its sixth run (made without the values, so the ranges are guessed at a
+    // row or two), the lines were read basket by basket, each line's article looked up one at a
+    // time by its case-folded code and every line sorted on disk: two to four times the time of
+    // the same statement planned with its values on tables with figures.
     const QString tramo = QStringLiteral("CASE WHEN L.Linea >= 9000 THEN 9000 ELSE 0 END");
-    return QStringLiteral("SELECT L.NumeroRegistro, ") + tramo +
-           QStringLiteral(", SUM(L.Importe), L.PorcentajeIVA, L.PorcentajeRgo, 1, SUM(L.Cantidad * A.MasaNeta)"
-                          " FROM LPEDIWEB L INNER JOIN ARTICULO A ON A.Codigo = L.CodigoArticulo"
-                          " WHERE L.NumeroRegistro IN (SELECT W.NumeroRegistro FROM PEDIWEB W WHERE ") +
-           CondicionCestas(Seleccion, Valores) + QStringLiteral(") GROUP BY L.NumeroRegistro, ") + tramo +
-           QStringLiteral(", L.PorcentajeIVA, L.PorcentajeRgo ORDER BY L.NumeroRegistro");
+    const QString sql = QStringLiteral("SELECT L.NumeroRegistro, ") + tramo +
+                        QStringLiteral(", SUM(L.Importe), L.PorcentajeIVA, L.PorcentajeRgo, 1, SUM(L.Cantidad * "
+                                       "A.MasaNeta) FROM LPEDIWEB L INNER JOIN ARTICULO A ON A.Codigo = "
+                                       "L.CodigoArticulo%1 GROUP BY L.NumeroRegistro, ") +
+                        tramo + QStringLiteral(", L.PorcentajeIVA, L.PorcentajeRgo ORDER BY L.NumeroRegistro");
+    QVariantList numeros;
+    numeros.reserve(Numeros.size());
+    for (int n : Numeros)
+        numeros << n;
+    for (const QVariantList& trozo : TrozosListaPorClave(Conexion, numeros)) {
+        const TListaLigada lista =
+            ListaUnidaPorClave(Conexion, QStringLiteral("L.NumeroRegistro"), trozo, QStringLiteral("integer"));
+        const TSqlResult lineas = Conexion.Execute(sql.arg(lista.Condicion), lista.Valores);
+        if (!lineas.ok)
+            return lineas.error;
+        for (const auto& l : lineas.rows)
+            PorCesta[l.value(0).toInt()] << l.mid(1);
+    }
+    return {};
 }
+
+namespace
+{
+// A basket row the list keeps, with its latest decision.
+struct TCestaListada
+{
+    const QVector<QVariant>* Fila;
+    QVariant Decision;
+};
+
+// The rows whose stored state and latest decision take the selection's state boxes.
+QList<TCestaListada> CestasListadas(const TSeleccionPedidosWeb& Seleccion, const TFilasPedidosWeb& Filas,
+                                    const QHash<QString, QVariant>& Decisiones)
+{
+    QList<TCestaListada> cestas;
+    for (const QVector<QVariant>& h : Filas) {
+        const QVariant decision = Decisiones.value(QString::number(h.value(kNumeroCesta).toLongLong()));
+        if (CumpleEstadosCestas(Seleccion, TextoValor(h.value(kEstadoCesta)), decision))
+            cestas << TCestaListada{&h, decision};
+    }
+    return cestas;
+}
+} // namespace
 
 QString CompletarPedidosWeb(TSqlConnection& Conexion, const TSeleccionPedidosWeb& Seleccion, bool EnMonedaBase,
                             const QString& AbreviaturaMonedaBase,
@@ -192,15 +234,18 @@ QString CompletarPedidosWeb(TSqlConnection& Conexion, const TSeleccionPedidosWeb
     const TSqlResult monedas = Conexion.Execute(QStringLiteral("SELECT Codigo, Decimales FROM MONEDA"));
     if (!monedas.ok)
         return monedas.error;
-    QVariantList valores;
-    const TSqlResult lineas = Conexion.Execute(SqlLineasPedidosWeb(Seleccion, valores), valores);
-    if (!lineas.ok)
-        return lineas.error;
     QVariantList valoresDecisiones;
     const TSqlResult momentos = Conexion.Execute(SqlDecisionesCestas(valoresDecisiones), valoresDecisiones);
     if (!momentos.ok)
         return momentos.error;
-    const QHash<QString, QVariant> decisiones = DecisionesCestas(momentos);
+    const QList<TCestaListada> cestas = CestasListadas(Seleccion, Filas, DecisionesCestas(momentos));
+    QList<int> numeros;
+    numeros.reserve(cestas.size());
+    for (const TCestaListada& c : cestas)
+        numeros << c.Fila->value(kNumeroCesta).toInt();
+    TLineasPedidosWeb porCesta;
+    if (const QString error = LineasPedidosWeb(Conexion, numeros, porCesta); !error.isEmpty())
+        return error;
 
     QHash<int, int> decimales;
     for (const auto& m : monedas.rows)
@@ -214,9 +259,6 @@ QString CompletarPedidosWeb(TSqlConnection& Conexion, const TSeleccionPedidosWeb
             tasas.insert(cliente, TasasPortes ? TasasPortes(cliente) : std::make_pair(0.0, 0.0));
         return tasas.value(cliente);
     };
-    QHash<int, QVector<QVector<QVariant>>> porCesta;
-    for (const auto& l : lineas.rows)
-        porCesta[l.value(0).toInt()] << l.mid(1);
 
     Campos.clear();
     for (const char* c : kColumnasListaCestas)
@@ -226,17 +268,15 @@ QString CompletarPedidosWeb(TSqlConnection& Conexion, const TSeleccionPedidosWeb
            << QStringLiteral("TotalPedidoBase");
     const int totalesN = int(ColumnasTotalesCesta().size());
     TFilasPedidosWeb filas;
-    filas.reserve(Filas.size());
-    for (const QVector<QVariant>& h : std::as_const(Filas)) {
-        const QVariant gestionado = decisiones.value(QString::number(h.value(kNumeroCesta).toLongLong()));
-        if (!CumpleEstadosCestas(Seleccion, TextoValor(h.value(kEstadoCesta)), gestionado))
-            continue;
+    filas.reserve(cestas.size());
+    for (const TCestaListada& c : cestas) {
+        const QVector<QVariant>& h = *c.Fila;
         const QVector<QVariant> cabecera = h.mid(kTotalesCesta, totalesN);
         const QVector<QVector<QVariant>> suyas = porCesta.value(h.value(kNumeroCesta).toInt());
         const TTotalesVenta propio = TotalesCesta(cabecera, suyas, entorno, false);
         const TTotalesVenta base = TotalesCestaEnMonedaBase(propio, cabecera, entorno);
         const TTotalesVenta& mostrado = EnMonedaBase ? base : propio;
-        const QString decision = TextoValor(gestionado);
+        const QString decision = TextoValor(c.Decision);
         QVector<QVariant> fila = h.mid(0, kColumnasListaN);
         fila << (decision.isEmpty() ? QVariant() : QVariant(decision)) << mostrado.BaseImponible().ADouble()
              << mostrado.Total.ADouble() << EstadoPedidoWeb(TextoValor(h.value(kEstadoCesta)), decision).Global

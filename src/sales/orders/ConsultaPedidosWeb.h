@@ -3,12 +3,13 @@
 // ranges as one bound statement (the currency by a join), completed in C++ with each basket's
 // latest decision event (the events' moments read by one more statement), kept when their
 // state takes the selection's boxes, with their totals by the one basket totals rule over the
-// lines read by one more statement, and their global state by the basket state model; and the acceptance or rejection of a batch of baskets, one transaction per
+// lines of the baskets kept (read by one more statement), and their global state by the basket state model; and the acceptance or rejection of a batch of baskets, one transaction per
 // basket, the answer e-mail after each commit.
 
 #include "sales/orders/PedidosWeb.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -45,15 +46,20 @@ struct TSeleccionPedidosWeb
 // are appended to Valores. Its rows go through CompletarPedidosWeb, which keeps those of the
 // selection's states.
 QString SqlConsultaPedidosWeb(const TSeleccionPedidosWeb& Seleccion, QVariantList& Valores);
-// The lines the totals read of the baskets of the same ranges, added up per basket and rate pair.
-QString SqlLineasPedidosWeb(const TSeleccionPedidosWeb& Seleccion, QVariantList& Valores);
+// The lines the totals read of the baskets numbered (each number once), added up per basket and
+// rate pair (each group as a line: Linea 0 or 9000 for generated lines, Importe, PorcentajeIVA,
+// PorcentajeRgo, Cantidad 1 and the group's weight as MasaNeta), under each basket's number;
+// lines whose article is not in the master do not count. An empty text, or the reason they could
+// not be read.
+using TLineasPedidosWeb = QHash<int, QVector<QVector<QVariant>>>;
+QString LineasPedidosWeb(TSqlConnection& Conexion, const QList<int>& Numeros, TLineasPedidosWeb& PorCesta);
 
 // Keeps the statement's rows whose stored state and latest decision take the selection's state
 // boxes, each completed: Gestionado (its latest decision), BaseImponible and TotalPedido (in the basket's currency, or
 // the base currency with EnMonedaBase), the same in the base currency (BaseImponibleBase,
 // TotalPedidoBase), AbreviaturaMoneda (the base currency's with EnMonedaBase, else the basket's,
-// empty when unknown) and EstadoGlobal. The lines are read by one statement, added up per rate
-// pair on the server (the totals only add them); the freight rates
+// empty when unknown) and EstadoGlobal. The lines of the baskets kept are read by
+// LineasPedidosWeb, added up per rate pair on the server (the totals only add them); the freight rates
 // of a customer are asked once (TasasPortes) and only for freight charged on the invoice. An
 // empty text, or the reason something could not be read.
 QString CompletarPedidosWeb(TSqlConnection& Conexion, const TSeleccionPedidosWeb& Seleccion, bool EnMonedaBase,

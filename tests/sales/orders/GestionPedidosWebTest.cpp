@@ -236,6 +236,105 @@ TEST_P(GestionPedidosWebTest, TotalsAsTheBasketsOwnInFewStatements)
     }
 }
 
+// The lines of the baskets asked by number are those the baskets' ranges chose by a sub-query,
+// value for value: sums whose result depends on the order of addition, a code in another case,
+// lines without an article in the master, generated lines, two rate pairs, baskets not asked,
+// one asked without lines, and more baskets than one bound IN list holds.
+TEST_P(GestionPedidosWebTest, LinesOfTheBasketsAskedAreThoseTheirRangesChose)
+{
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, MasaNeta) VALUES ('T', 'Tercio', ?), ('D', 'Decimo', 0.7)",
+             {1.0 / 3});
+    struct TLinea
+    {
+        int Linea;
+        const char* Articulo;
+        double Cantidad, Importe, IVA;
+    };
+    const QList<TLinea> lineas = {
+        {1, "A", 0.1, 0.1, 21},   {2, "t", 3, 0.2, 21},     {3, "D", 0.3, 0.3, 21},     {4, "A", 1, 1e16, 10},
+        {5, "B", 0.1, 1, 10},     {6, "D", 0.2, -1e16, 10}, {7, "NOEXISTE", 1, 5, 21}, {9000, "T", 0.7, 0.7, 21},
+        {9001, "d", 1e-7, 1e-7, 21}};
+    constexpr int kCestas = 1200, kSinLineas = 600;
+    QStringList cestas, filas;
+    for (int n = 1; n <= kCestas; ++n) {
+        cestas << QStringLiteral("(%1, '2026-04-01', 7, 1, 1, 'Pagado')").arg(n);
+        if (n == kSinLineas)
+            continue;
+        for (const TLinea& l : lineas)
+            filas << QStringLiteral("(%1, %2, '%3', %4, %5, %6, 0)")
+                         .arg(n)
+                         .arg(l.Linea)
+                         .arg(QLatin1String(l.Articulo))
+                         .arg(l.Cantidad * n, 0, 'g', 17)
+                         .arg(l.Importe * (n % 7 + 1), 0, 'g', 17)
+                         .arg(l.IVA);
+    }
+    Ejecutar("INSERT INTO PEDIWEB (NumeroRegistro, Fecha, CodigoCliente, CodigoMoneda, Cambio, Estado) VALUES " +
+             cestas.join(','));
+    for (qsizetype i = 0; i < filas.size(); i += 500)
+        Ejecutar("INSERT INTO LPEDIWEB (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Importe, PorcentajeIVA, "
+                 "PorcentajeRgo) VALUES " +
+                 filas.mid(i, 500).join(','));
+
+    const auto texto = [](const QVector<QVariant>& fila) {
+        QStringList t;
+        for (const QVariant& v : fila)
+            t << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17) : v.toString());
+        t.sort();
+        return t.join('|');
+    };
+    const auto porCesta = [&texto](const TLineasPedidosWeb& grupos) {
+        QMap<int, QStringList> m;
+        for (auto it = grupos.cbegin(); it != grupos.cend(); ++it)
+            for (const auto& g : it.value())
+                m[it.key()] << texto(g);
+        for (QStringList& g : m)
+            g.sort();
+        return m;
+    };
+    const TSqlResult rangos = Empresa().Execute(
+        "SELECT L.NumeroRegistro, CASE WHEN L.Linea >= 9000 THEN 9000 ELSE 0 END, SUM(L.Importe), L.PorcentajeIVA, "
+        "L.PorcentajeRgo, 1, SUM(L.Cantidad * A.MasaNeta) FROM LPEDIWEB L INNER JOIN ARTICULO A ON A.Codigo = "
+        "L.CodigoArticulo WHERE L.NumeroRegistro IN (SELECT W.NumeroRegistro FROM PEDIWEB W WHERE "
+        "(W.NumeroRegistro >= ? AND W.NumeroRegistro <= ?) AND (W.Fecha >= ? AND W.Fecha <= ?)) GROUP BY "
+        "L.NumeroRegistro, CASE WHEN L.Linea >= 9000 THEN 9000 ELSE 0 END, L.PorcentajeIVA, L.PorcentajeRgo "
+        "ORDER BY L.NumeroRegistro",
+        {2, kCestas - 1, "2026-01-01", "2026-12-31"});
+    ASSERT_TRUE(rangos.ok) << qPrintable(rangos.error);
+    TLineasPedidosWeb esperadas;
+    for (const auto& f : rangos.rows)
+        esperadas[f.value(0).toInt()] << f.mid(1);
+    // Three groups a basket: the user lines of two rate pairs, and the generated lines.
+    ASSERT_EQ(esperadas.size(), kCestas - 3);
+    EXPECT_EQ(esperadas.value(2).size(), 3);
+
+    QList<int> numeros;
+    for (int n = kCestas - 1; n >= 2; --n)
+        numeros << n;
+    TLineasPedidosWeb leidas;
+    ASSERT_EQ(LineasPedidosWeb(Empresa(), numeros, leidas), "");
+    EXPECT_FALSE(leidas.contains(1));
+    EXPECT_FALSE(leidas.contains(kSinLineas));
+    EXPECT_EQ(porCesta(leidas), porCesta(esperadas));
+    // The same lines from the kept statement's sixth run on, and on PostgreSQL under the plan it
+    // makes without the values.
+    const bool postgres = Empresa().Engine() == TSqlEngine::PostgreSQL;
+    for (int vez = 2; vez <= 7 + int(postgres); ++vez) {
+        if (postgres && vez == 8)
+            ASSERT_TRUE(Empresa().ExecuteNative("SET plan_cache_mode = force_generic_plan").ok);
+        TLineasPedidosWeb otra;
+        ASSERT_EQ(LineasPedidosWeb(Empresa(), numeros, otra), "");
+        EXPECT_EQ(porCesta(otra), porCesta(esperadas)) << vez;
+    }
+    if (postgres)
+        ASSERT_TRUE(Empresa().ExecuteNative("RESET plan_cache_mode").ok);
+    TLineasPedidosWeb ninguna;
+    const qint64 antes = Empresa().StatementCount();
+    EXPECT_EQ(LineasPedidosWeb(Empresa(), {}, ninguna), "");
+    EXPECT_TRUE(ninguna.isEmpty());
+    EXPECT_EQ(Empresa().StatementCount(), antes);
+}
+
 TEST_P(GestionPedidosWebTest, BatchAcceptanceSkipsSilentlyAndRollsBackOnlyTheFailedBasket)
 {
     Cesta(1, "No Validado");
