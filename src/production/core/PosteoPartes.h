@@ -48,6 +48,9 @@ struct TMDProduccion::TEstadoPosteo
     // Production parameters and stock switches, read once for the whole chain.
     bool Revalorar = false, Standard = false, MantenerStockEntradasComp = false, SinDtoMateriales = false;
     int OperarioPorDefecto = 0;
+    // The costing switches, when the parameters' row was there to read (else each unit cost
+    // reads them, making the row as it does).
+    std::optional<TParametrosCoste> Costes;
     // The bonus parameters' activities (no control, chargeable stop, non-chargeable stop); none
     // without their row.
     std::optional<std::array<double, 3>> Actividades;

@@ -174,16 +174,19 @@ bool TMDProduccion::ActualizarParte(int CodigoOperario, const QDateTime& Fecha, 
     const TSqlResult p = ExecuteRead(Conexion(),
         QStringLiteral("SELECT Q.RecalculoCosteAutomatico, Q.TipoCalculoCostes, Q.OperarioPorDefecto, "
                        "Q.MantenerStockEntradasComp, Q.SolicitarDtoMateriales, Q.Hay, X.IdRegistro, X.ActANoControl, "
-                       "X.ActParadaImputable, X.ActParadaNoImputable FROM (SELECT 1 AS Uno) U LEFT JOIN (SELECT "
+                       "X.ActParadaImputable, X.ActParadaNoImputable, Q.IncluirDesperdicioEnCoste, "
+                       "Q.CalculoCosteUnGlobal FROM (SELECT 1 AS Uno) U LEFT JOIN (SELECT "
                        "RecalculoCosteAutomatico, TipoCalculoCostes, OperarioPorDefecto, MantenerStockEntradasComp, "
-                       "SolicitarDtoMateriales, 1 AS Hay FROM PARAPROD ORDER BY IdRegistro DESC LIMIT 1) Q ON 1 = 1 "
+                       "SolicitarDtoMateriales, IncluirDesperdicioEnCoste, CalculoCosteUnGlobal, 1 AS Hay FROM PARAPROD "
+                       "ORDER BY IdRegistro DESC LIMIT 1) Q ON 1 = 1 "
                        "LEFT JOIN PARAPRIM X ON X.IdRegistro = 1"),
         {});
     if (p.ok && !p.rows.isEmpty()) {
         const auto& v = p.rows[0];
         if (!v[5].isNull()) {
             estado.Revalorar = EsSI(TextoValorRecortado(v[0]));
-            estado.Standard = TextoValorRecortado(v[1]) == QLatin1String("A Precio Standard");
+            estado.Costes = ParametrosCosteDe(v[1], v[10], v[11]);
+            estado.Standard = estado.Costes->Standard;
             estado.OperarioPorDefecto = Entero(v[2]);
             estado.MantenerStockEntradasComp = EsSI(TextoValorRecortado(v[3]));
             estado.SinDtoMateriales = TextoValorRecortado(v[4]) == QLatin1String("NO");
@@ -299,7 +302,8 @@ void TMDProduccion::GenerarBonoParte(const TEstadoPosteo& Estado, const TParteLe
 TImporte TMDProduccion::CosteEntradas(TEstadoPosteo& Estado, const TParteLeida& p)
 {
     const TCosteUnitarioOperacion coste =
-        CalculaPreciosCosteUnitario({{p.NumeroOrden, p.NumeroSecuencia}}).value({p.NumeroOrden, p.NumeroSecuencia});
+        CalculaPreciosCosteUnitario({{p.NumeroOrden, p.NumeroSecuencia}}, {}, Estado.Costes)
+            .value({p.NumeroOrden, p.NumeroSecuencia});
     if (!coste.ConsumeComponente)
         Estado.CostesEntradas.insert(p.NumeroSecuencia, coste.Unitario);
     return coste.Unitario;
@@ -374,9 +378,9 @@ void TMDProduccion::EntradasParte(TEstadoPosteo& Estado, const TParteLeida& p)
 
 void TMDProduccion::Revalorar(const TEstadoPosteo& Estado, const TParteLeida& p)
 {
-    if (!RecalculaEntradas(p.NumeroOrden, p.CodigoComponente, Estado.CostesEntradas))
+    if (!RecalculaEntradas(p.NumeroOrden, p.CodigoComponente, Estado.CostesEntradas, Estado.Costes))
         Abortar(QStringLiteral("¡Error en el recálculo de entradas"));
-    if (!RecalculaEntradasSalvo(p.NumeroOrden, p.Clave.Fecha, p.Clave.Hora, p.CodigoComponente))
+    if (!RecalculaEntradasSalvo(p.NumeroOrden, p.Clave.Fecha, p.Clave.Hora, p.CodigoComponente, Estado.Costes))
         Abortar(QStringLiteral("¡Error en el recálculo de entradas posteriores"));
 }
 
