@@ -38,6 +38,7 @@ struct TMDProduccion::TParteLeida
     int NumeroMovimientoEntrada = 0, NumeroMovimientoDefect = 0;
     QString NumeroMovimientoSalida;
     QString ModoTrabajo; // of the part's process centre
+    bool ConBono = true; // a voucher of the part is there
     bool UltimaOperacion = false; // of its component in the order
     std::optional<TOperacionParte> Operacion;
 };

@@ -400,7 +400,9 @@ private:
     struct TParteLeida;
     // Leida: the part as just read, when the caller has it.
     void RegistrarParte(TEstadoPosteo& Estado, const TClaveParte& Clave, const TParteLeida* Leida = nullptr);
-    TParteLeida LeerParte(const TClaveParte& Clave);
+    // The part; with Parametros, the production and bonus parameters read with it into them.
+    TParteLeida LeerParte(const TClaveParte& Clave, TEstadoPosteo* Parametros = nullptr);
+    static void LeerParametrosPosteo(TEstadoPosteo& Estado, const QVector<QVariant>& Fila, int Desde);
     void GenerarBonoParte(const TEstadoPosteo& Estado, const TParteLeida& Parte);
     void QuitarMaterialesListados(TParteLeida& Parte);
     void ConsumirMateriales(TEstadoPosteo& Estado, TParteLeida& Parte);
