@@ -286,7 +286,7 @@ std::optional<QHash<QString, QList<QVector<QVariant>>>> TMDAlmacen::MovimientosL
         // read from the lots' index alone and each one's last movement is looked up once per
         // lot, not once for every movement of the article (the lots first: SQLite then streams
         // them instead of storing them). A lot's last movement stands when no inventory of its
-        // article is dated after it, which is its date against the article's last inventory:
+        // article is dated after it (the same as not before the article's last inventory):
         // asked so, the inventory is sought only among the movements after the lot's last one
         // (the ledger's article and date index), never through the article's whole history.
         QString sql = QStringLiteral(
