@@ -408,7 +408,8 @@ private:
     void ConsumirMateriales(TEstadoPosteo& Estado, TParteLeida& Parte);
     QList<TLineaMaterial> ProponerMateriales(TEstadoPosteo& Estado, const TParteLeida& Parte,
                                              const TSqlResult& Componentes, bool Manuales);
-    void RegistrarMaterialesParte(TEstadoPosteo& Estado, TParteLeida& Parte, const QList<TLineaMaterial>& Lineas);
+    void RegistrarMaterialesParte(TEstadoPosteo& Estado, TParteLeida& Parte, const QList<TLineaMaterial>& Lineas,
+                                  const std::optional<qint64>& UltimaLinea = std::nullopt);
     void EntradasParte(TEstadoPosteo& Estado, const TParteLeida& Parte);
     TImporte CosteEntradas(TEstadoPosteo& Estado, const TParteLeida& Parte);
     void Revalorar(const TEstadoPosteo& Estado, const TParteLeida& Parte);
