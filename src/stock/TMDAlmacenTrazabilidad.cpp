@@ -285,7 +285,10 @@ std::optional<QHash<QString, QList<QVector<QVariant>>>> TMDAlmacen::MovimientosL
         // every run, in five times the time it then takes to run the statement. The lots are
         // read from the lots' index alone and each one's last movement is looked up once per
         // lot, not once for every movement of the article (the lots first: SQLite then streams
-        // them instead of storing them); each article's last inventory is read once, grouped.
+        // them instead of storing them). A lot's last movement stands when no inventory of its
+        // article is dated after it (the same as not before the article's last inventory):
+        // asked so, the inventory is sought only among the movements after the lot's last one
+        // (the ledger's article and date index), never through the article's whole history.
         QString sql = QStringLiteral(
             "SELECT M1.Numero, M1.CodigoArticulo, M1.NumeroLote, M1.Fecha, M1.Hora, M1.StockLote,"
             " M1.TipoMovimiento, M1.CodigoAlmacen, M1.FechaCaducidad, M1.Ubicacion FROM (SELECT (SELECT M2.Numero"
@@ -294,11 +297,10 @@ std::optional<QHash<QString, QList<QVector<QVariant>>>> TMDAlmacen::MovimientosL
             " WHERE L.CodigoArticulo") + lista.Condicion + QStringLiteral(
             " AND L.NumeroLote <> '' GROUP BY L.CodigoArticulo, L.NumeroLote) N"
             " CROSS JOIN MOVIMTO M1"
-            " LEFT JOIN (SELECT I.CodigoArticulo AS Articulo, MAX(I.Fecha) AS Fecha FROM MOVIMTO I"
-            " WHERE I.CodigoArticulo") + lista.Condicion + QStringLiteral(
-            " AND I.TipoMovimiento = 'I' GROUP BY I.CodigoArticulo) U ON M1.CodigoArticulo = U.Articulo"
-            " WHERE M1.Numero = N.Ultimo AND M1.StockLote > 0 AND M1.Fecha >= COALESCE(U.Fecha, M1.Fecha)");
-        QVariantList valores = lista.Valores + lista.Valores;
+            " WHERE M1.Numero = N.Ultimo AND M1.StockLote > 0 AND M1.Fecha IS NOT NULL"
+            " AND (SELECT MAX(I.Fecha) FROM MOVIMTO I WHERE I.CodigoArticulo = M1.CodigoArticulo"
+            " AND I.Fecha > M1.Fecha AND I.TipoMovimiento = 'I') IS NULL");
+        QVariantList valores = lista.Valores;
         if (!CodigoAlmacen.isEmpty()) {
             sql += QStringLiteral(" AND M1.CodigoAlmacen = ?");
             valores << CodigoAlmacen;

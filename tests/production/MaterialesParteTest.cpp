@@ -179,6 +179,29 @@ TEST_P(MaterialesParte, HandEnteredComponentsThroughTheProposal)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTMAT").toInt(), 0);
 }
 
+// A part's material lines follow the highest line of the order's component, whatever other
+// components hold; the hand-entered pass goes on after the lines the first pass wrote.
+TEST_P(MaterialesParte, LinesFollowTheComponentsHighestLineThroughBothPasses)
+{
+    Comp(1, "P", 1, "M", 3);
+    Comp(1, "P", 2, "H", 2, 10, "Pieza", "SI");
+    Ejecutar("INSERT INTO PARTMAT (NumeroOrden, CodigoComponente, Linea, CodigoMaterial, Cantidad) VALUES "
+             "(1, 'P', 7, 'W', 1), (1, 'Q', 9, 'W', 1), (2, 'P', 12, 'W', 1)");
+    TLineaMaterial otro;
+    otro.Descripcion = "Grasa";
+    otro.Cantidad = 2;
+    otro.Precio = 3.5;
+    produccion->EditorMateriales = [&](const QString&, const QString&) { return TMDProduccion::TextoListaMateriales({otro}); };
+    const auto k = Parte();
+    const QString lineas = "SELECT NumeroOrden, CodigoComponente, Linea, COALESCE(CodigoMaterial, ''), "
+                           "COALESCE(Descripcion, '') FROM PARTMAT ORDER BY NumeroOrden, CodigoComponente, Linea";
+    EXPECT_EQ(Postear(k), "");
+    EXPECT_EQ(Filas(lineas), "1,P,7,W,;1,P,8,M,M;1,P,9,,Grasa;1,Q,9,W,;2,P,12,W,");
+    // Posted again: its movement's line taken back, the new one after the highest line left.
+    EXPECT_EQ(Postear(k), "");
+    EXPECT_EQ(Filas(lineas), "1,P,7,W,;1,P,9,,Grasa;1,P,10,M,M;1,Q,9,W,;2,P,12,W,");
+}
+
 TEST(ListaMateriales, TheDialogTextKeepsNumbersAndDates)
 {
     TLineaMaterial l{"M", "Tornillo", "Pieza", 2.5, 0.125, "V1", "L9", QDate(2027, 2, 28)};

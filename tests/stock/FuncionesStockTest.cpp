@@ -246,6 +246,15 @@ TEST_P(FuncionesStock, LotesDeVariosArticulosComoLosDeCadaUno)
     Insertar({.articulo = "D", .fecha = Dia(2), .tipo = "EC", .cantidad = 2, .precio = 1, .lote = "M1"});
     Insertar({.articulo = "D", .fecha = Dia(2), .hora = Hora(12), .tipo = "EC", .cantidad = 1, .precio = 1, .lote = "N1"});
     Insertar({.articulo = "D", .fecha = Dia(3), .tipo = "EC", .cantidad = 1, .precio = 1, .lote = "n1"});
+    // Two inventories: only the later one counts, a lot moved on its day stands, one moved
+    // between the two does not.
+    Articulo("E");
+    Insertar({.articulo = "E", .fecha = Dia(1), .tipo = "EC", .cantidad = 3, .precio = 1, .lote = "E1"});
+    Insertar({.articulo = "E", .fecha = Dia(2), .tipo = "I", .cantidad = 3, .precio = 1, .lote = "E2"});
+    Insertar({.articulo = "E", .fecha = Dia(3), .tipo = "EC", .cantidad = 1, .precio = 1, .lote = "E3"});
+    Insertar({.articulo = "E", .fecha = Dia(5), .hora = Hora(12), .tipo = "I", .cantidad = 4, .precio = 1, .lote = "E4"});
+    Insertar({.articulo = "E", .fecha = Dia(5), .hora = Hora(9), .tipo = "EC", .cantidad = 2, .precio = 1, .lote = "E5"});
+    Insertar({.articulo = "E", .fecha = Dia(6), .tipo = "EC", .cantidad = 2, .precio = 1, .lote = "E6"});
     ASSERT_TRUE(Empresa().Execute("UPDATE MOVIMTO SET FechaCaducidad = ? WHERE NumeroLote IN ('L3', 'K3')",
                                   {QDateTime(QDate(2027, 6, 30), QTime(0, 0))}).ok);
     auto filas = [](const QList<QVector<QVariant>>& r) {
@@ -259,11 +268,11 @@ TEST_P(FuncionesStock, LotesDeVariosArticulosComoLosDeCadaUno)
         }
         return t;
     };
-    const auto juntos = almacen->MovimientosLoteArticulos({}, {"A", "b", "C", "A", "D"});
+    const auto juntos = almacen->MovimientosLoteArticulos({}, {"A", "b", "C", "A", "D", "E"});
     ASSERT_TRUE(juntos.has_value());
-    EXPECT_EQ(juntos->size(), 3) << "C has no lots";
+    EXPECT_EQ(juntos->size(), 4) << "C has no lots";
     EXPECT_EQ(juntos->value("D").size(), 2);
-    for (const QString& a : {QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("D")}) {
+    for (const QString& a : {QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("D"), QStringLiteral("E")}) {
         const TSqlResult uno = Empresa().Execute(TMDAlmacen::SentenciaSQLMovLote({}),
                                                  TMDAlmacen::ParametrosMovLote(a, {}));
         ASSERT_TRUE(uno.ok) << qPrintable(uno.error);
@@ -276,6 +285,10 @@ TEST_P(FuncionesStock, LotesDeVariosArticulosComoLosDeCadaUno)
         lotesB << f[2].toString();
     EXPECT_EQ(lotesA, QStringList({"L1", "L3"}));
     EXPECT_EQ(lotesB, QStringList({"K2", "K3"}));
+    QStringList lotesE;
+    for (const auto& f : juntos->value("E"))
+        lotesE << f[2].toString();
+    EXPECT_EQ(lotesE, QStringList({"E4", "E5", "E6"}));
 }
 
 INSTANTIATE_FOR_ENGINES(FuncionesStock);

@@ -38,6 +38,7 @@ struct TMDProduccion::TParteLeida
     int NumeroMovimientoEntrada = 0, NumeroMovimientoDefect = 0;
     QString NumeroMovimientoSalida;
     QString ModoTrabajo; // of the part's process centre
+    bool ConBono = true; // a voucher of the part is there
     bool UltimaOperacion = false; // of its component in the order
     std::optional<TOperacionParte> Operacion;
 };
@@ -48,6 +49,9 @@ struct TMDProduccion::TEstadoPosteo
     // Production parameters and stock switches, read once for the whole chain.
     bool Revalorar = false, Standard = false, MantenerStockEntradasComp = false, SinDtoMateriales = false;
     int OperarioPorDefecto = 0;
+    // The costing switches, when the parameters' row was there to read (else each unit cost
+    // reads them, making the row as it does).
+    std::optional<TParametrosCoste> Costes;
     // The bonus parameters' activities (no control, chargeable stop, non-chargeable stop); none
     // without their row.
     std::optional<std::array<double, 3>> Actividades;

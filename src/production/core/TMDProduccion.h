@@ -62,6 +62,12 @@ struct TCosteUnitarioOperacion
     bool ConsumeComponente = false;
 };
 
+// The costing switches of the production parameters a real unit cost is worked out with.
+struct TParametrosCoste
+{
+    bool Standard = false, ConDesperdicio = false, Global = false;
+};
+
 // The theoretical and real cost of an order (or of one of its components), bucket by bucket.
 struct TCostesOF
 {
@@ -233,9 +239,15 @@ public:
     TImporte CalculaPrecioCosteUnitario(int NumeroOrden, int NumeroSecuencia, const QDateTime& Fecha = {});
     // The same unit costs, real or planned, of several operations (order, sequence) at once: the
     // rows of all their orders are read in a fixed number of statements and each operation is
-    // costed from them by the same rule as one alone.
+    // costed from them by the same rule as one alone. Parametros: the costing switches when the
+    // caller has read them (else they are read).
     QHash<std::pair<int, int>, TCosteUnitarioOperacion> CalculaPreciosCosteUnitario(
-        const QList<std::pair<int, int>>& Operaciones, const QDateTime& Fecha = {});
+        const QList<std::pair<int, int>>& Operaciones, const QDateTime& Fecha = {},
+        const std::optional<TParametrosCoste>& Parametros = std::nullopt);
+    // The costing switches as the production parameters hold them now.
+    TParametrosCoste ParametrosCoste();
+    static TParametrosCoste ParametrosCosteDe(const QVariant& TipoCalculoCostes, const QVariant& IncluirDesperdicio,
+                                              const QVariant& CalculoGlobal);
     QHash<std::pair<int, int>, TCosteUnitarioOperacion>
     CalculaPreciosCosteUnitarioTeorico(const QList<std::pair<int, int>>& Operaciones);
     // The order's costs (of the component when one is given) up to Fecha (invalid: no limit).
@@ -243,8 +255,10 @@ public:
     // Re-prices the order's finished and defective entries of the component at the unit cost of
     // their sequence (or the standard price) and rebuilds the balances from the earliest one.
     // True when all were re-priced (or for order 0). Sabidos: unit costs of sequences of the
-    // order already worked out on what the entries are priced from, by sequence.
-    bool RecalculaEntradas(int NumeroOrden, const QString& CodigoComponente, const QHash<int, TImporte>& Sabidos = {});
+    // order already worked out on what the entries are priced from, by sequence; Parametros as
+    // for the unit cost.
+    bool RecalculaEntradas(int NumeroOrden, const QString& CodigoComponente, const QHash<int, TImporte>& Sabidos = {},
+                           const std::optional<TParametrosCoste>& Parametros = std::nullopt);
     // The same for every component with entries posted at or after the moment.
     bool RecalculaEntradasPosteriores(int NumeroOrden, const QDateTime& Fecha, const QDateTime& Hora);
 
@@ -386,19 +400,23 @@ private:
     struct TParteLeida;
     // Leida: the part as just read, when the caller has it.
     void RegistrarParte(TEstadoPosteo& Estado, const TClaveParte& Clave, const TParteLeida* Leida = nullptr);
-    TParteLeida LeerParte(const TClaveParte& Clave);
+    // The part; with Parametros, the production and bonus parameters read with it into them.
+    TParteLeida LeerParte(const TClaveParte& Clave, TEstadoPosteo* Parametros = nullptr);
+    static void LeerParametrosPosteo(TEstadoPosteo& Estado, const QVector<QVariant>& Fila, int Desde);
     void GenerarBonoParte(const TEstadoPosteo& Estado, const TParteLeida& Parte);
     void QuitarMaterialesListados(TParteLeida& Parte);
     void ConsumirMateriales(TEstadoPosteo& Estado, TParteLeida& Parte);
     QList<TLineaMaterial> ProponerMateriales(TEstadoPosteo& Estado, const TParteLeida& Parte,
                                              const TSqlResult& Componentes, bool Manuales);
-    void RegistrarMaterialesParte(TEstadoPosteo& Estado, TParteLeida& Parte, const QList<TLineaMaterial>& Lineas);
+    void RegistrarMaterialesParte(TEstadoPosteo& Estado, TParteLeida& Parte, const QList<TLineaMaterial>& Lineas,
+                                  const std::optional<qint64>& UltimaLinea = std::nullopt);
     void EntradasParte(TEstadoPosteo& Estado, const TParteLeida& Parte);
     TImporte CosteEntradas(TEstadoPosteo& Estado, const TParteLeida& Parte);
     void Revalorar(const TEstadoPosteo& Estado, const TParteLeida& Parte);
     void ParteSiguiente(TEstadoPosteo& Estado, const TParteLeida& Parte);
     bool RecalculaEntradasSalvo(int NumeroOrden, const QDateTime& Fecha, const QDateTime& Hora,
-                                const QString& YaRecalculado);
+                                const QString& YaRecalculado,
+                                const std::optional<TParametrosCoste>& Parametros = std::nullopt);
     bool DesactualizarCadena(const TClaveParte& Primera, bool Silencioso);
     bool EliminarEntradas(const TParteLeida& Parte, int Numero, const QString& Tipo, bool Silencioso);
     void Avisar(const QString& Texto, bool Silencioso);

@@ -320,16 +320,28 @@ TImporte TMDProduccion::CalculaPrecioCosteUnitarioDesglosado(int NumeroOrden, in
     return r.Unitario;
 }
 
+TParametrosCoste TMDProduccion::ParametrosCosteDe(const QVariant& TipoCalculoCostes, const QVariant& IncluirDesperdicio,
+                                                  const QVariant& CalculoGlobal)
+{
+    return {TextoValor(TipoCalculoCostes).trimmed() == kPrecioStandard, EsSI(TextoValor(IncluirDesperdicio)),
+            EsSI(TextoValor(CalculoGlobal))};
+}
+
+TParametrosCoste TMDProduccion::ParametrosCoste()
+{
+    const QVariantList p = Parametros(
+        {QStringLiteral("TipoCalculoCostes"), QStringLiteral("IncluirDesperdicioEnCoste"), QStringLiteral("CalculoCosteUnGlobal")});
+    return ParametrosCosteDe(p.value(0), p.value(1), p.value(2));
+}
+
 QHash<std::pair<int, int>, TCosteUnitarioOperacion>
-TMDProduccion::CalculaPreciosCosteUnitario(const QList<std::pair<int, int>>& Operaciones, const QDateTime& Fecha)
+TMDProduccion::CalculaPreciosCosteUnitario(const QList<std::pair<int, int>>& Operaciones, const QDateTime& Fecha,
+                                           const std::optional<TParametrosCoste>& Parametros)
 {
     QHash<std::pair<int, int>, TCosteUnitarioOperacion> resultado;
     TSqlConnection& c = Conexion();
-    const QVariantList parametros = Parametros(
-        {QStringLiteral("TipoCalculoCostes"), QStringLiteral("IncluirDesperdicioEnCoste"), QStringLiteral("CalculoCosteUnGlobal")});
-    const bool standard = TextoValor(parametros.value(0)).trimmed() == kPrecioStandard;
-    const bool conDesperdicio = EsSI(TextoValor(parametros.value(1)));
-    const bool global = EsSI(TextoValor(parametros.value(2)));
+    const TParametrosCoste k = Parametros ? *Parametros : ParametrosCoste();
+    const bool standard = k.Standard, conDesperdicio = k.ConDesperdicio, global = k.Global;
     TDatosCosteUnitario datos;
     for (const QVariantList& trozo : TrozosLista(OrdenesDe(Operaciones))) {
         LeerOperacionesCoste(c, trozo, datos);
@@ -523,7 +535,8 @@ TCostesOF TMDProduccion::CalculaCostesOF(int NumeroOrden, const QString& CodigoC
 }
 
 bool TMDProduccion::RecalculaEntradas(int NumeroOrden, const QString& CodigoComponente,
-                                      const QHash<int, TImporte>& Sabidos)
+                                      const QHash<int, TImporte>& Sabidos,
+                                      const std::optional<TParametrosCoste>& Parametros)
 {
     if (NumeroOrden == 0)
         return true;
@@ -539,7 +552,9 @@ bool TMDProduccion::RecalculaEntradas(int NumeroOrden, const QString& CodigoComp
         return false;
     if (entradas.rows.isEmpty())
         return true;
-    const bool standard = TextoValor(Parametro(QStringLiteral("TipoCalculoCostes"))).trimmed() == kPrecioStandard;
+    // The switches read once for the unit costs too.
+    const TParametrosCoste parametros = Parametros ? *Parametros : ParametrosCoste();
+    const bool standard = parametros.Standard;
     const QVector<QVariant> fila = {entradas.rows[0][9], entradas.rows[0][10]};
     // One unit cost per sequence, all of them worked out from one read of the order's parts and
     // components (nothing is written before the update), then one update for all the entries.
@@ -551,7 +566,7 @@ bool TMDProduccion::RecalculaEntradas(int NumeroOrden, const QString& CodigoComp
     }
     const QHash<std::pair<int, int>, TCosteUnitarioOperacion> costes =
         standard || lineas.isEmpty() ? QHash<std::pair<int, int>, TCosteUnitarioOperacion>()
-                                     : CalculaPreciosCosteUnitario(lineas);
+                                     : CalculaPreciosCosteUnitario(lineas, {}, parametros);
     const TImporte precioStandard = ImporteDe(NumeroValor(fila.value(0)));
     const auto unitario = [&](int Secuencia) {
         const auto sabido = Sabidos.constFind(Secuencia);
@@ -586,7 +601,8 @@ bool TMDProduccion::RecalculaEntradasPosteriores(int NumeroOrden, const QDateTim
 
 // The component just re-priced by the posting is not re-priced a second time.
 bool TMDProduccion::RecalculaEntradasSalvo(int NumeroOrden, const QDateTime& Fecha, const QDateTime& Hora,
-                                           const QString& YaRecalculado)
+                                           const QString& YaRecalculado,
+                                           const std::optional<TParametrosCoste>& Parametros)
 {
     const TSqlResult r = ExecuteRead(Conexion(),
         QStringLiteral("SELECT DISTINCT CodigoComponente FROM PARTE WHERE NumeroOrden = ? AND "
@@ -599,7 +615,7 @@ bool TMDProduccion::RecalculaEntradasSalvo(int NumeroOrden, const QDateTime& Fec
         const QString componente = TextoValor(f[0]);
         if (!YaRecalculado.isNull() && componente == YaRecalculado)
             continue;
-        if (!RecalculaEntradas(NumeroOrden, componente))
+        if (!RecalculaEntradas(NumeroOrden, componente, {}, Parametros))
             return false;
     }
     return true;

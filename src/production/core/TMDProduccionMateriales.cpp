@@ -76,20 +76,25 @@ QString InsertarMovimientosMateriales(TMDAlmacen& Almacen, QList<TMDAlmacen::TMo
     return Almacen.InsertarMovimientos(Movimientos, {}, error) ? QString() : error;
 }
 
+// The highest material part line of an order's component (order, component bound).
+const QString kUltimaLineaMaterial =
+    QStringLiteral("SELECT MAX(Linea) FROM PARTMAT WHERE NumeroOrden = ? AND CodigoComponente = ?");
+
 // The material parts of a part's lines (Movimientos: each line's movement values and number, 0
-// without one), numbered one after another from the highest line of the order's component, a
-// block in each insert; a line number another workstation took numbers the block again.
+// without one), numbered one after another from the highest line of the order's component (read
+// here unless UltimaLinea brings it, read in this transaction since the part's own material parts
+// were taken back), a block in each insert; a line number another workstation took numbers the
+// block again.
 bool InsertarPartesMaterial(TSqlConnection& c, const TOperacionParte& o, const QList<TLineaMaterial>& Lineas,
-                            const QList<TMDAlmacen::TMovimientoLista>& Movimientos, QString& Motivo)
+                            const QList<TMDAlmacen::TMovimientoLista>& Movimientos,
+                            const std::optional<qint64>& UltimaLinea, QString& Motivo)
 {
     auto ultimaLinea = [&] {
-        return qint64(NumeroValor(ExecuteRead(c, QStringLiteral("SELECT MAX(Linea) FROM PARTMAT WHERE NumeroOrden = ? AND "
-                                                           "CodigoComponente = ?"),
-                                            {o.NumeroOrden, o.CodigoComponente})
+        return qint64(NumeroValor(ExecuteRead(c, kUltimaLineaMaterial, {o.NumeroOrden, o.CodigoComponente})
                                       .rows.value(0)
                                       .value(0)));
     };
-    qint64 siguiente = ultimaLinea() + 1;
+    qint64 siguiente = (UltimaLinea ? *UltimaLinea : ultimaLinea()) + 1;
     for (int desde = 0; desde < Lineas.size(); desde += kPartesMaterialPorInsercion) {
         const int hasta = std::min(int(Lineas.size()), desde + kPartesMaterialPorInsercion);
         const auto r = TNumeracion::InsertarConReintento(
@@ -206,15 +211,20 @@ void TMDProduccion::ConsumirMateriales(TEstadoPosteo& Estado, TParteLeida& p)
     QVariantList valores;
     if (!Estado.MantenerStockEntradasComp)
         valores << QStringLiteral("OF:%1/%2").arg(o.NumeroOrden).arg(o.NumeroSecuencia);
-    valores << o.NumeroOrden << o.CodigoComponente << o.NumeroOperacion;
+    // The component's highest material part line comes with them, for the first pass's inserts.
+    valores << o.NumeroOrden << o.CodigoComponente << o.NumeroOrden << o.CodigoComponente << o.NumeroOperacion;
     const TSqlResult componentes = ExecuteRead(Conexion(),
         QStringLiteral("SELECT C.CodigoComponente, C.Descripcion, C.Cantidad, C.Tipo, C.Precio, ") + pedido +
-            QStringLiteral(", CASE WHEN C.DescuentoManual = 'SI' THEN 1 ELSE 0 END FROM CORDEN C WHERE C.NumeroOrden "
-                           "= ? AND C.CodigoArticulo = ? AND C.NumeroOperacion = ? ORDER BY C.NumeroSecuencia"),
+            QStringLiteral(", CASE WHEN C.DescuentoManual = 'SI' THEN 1 ELSE 0 END, (") +
+            kUltimaLineaMaterial +
+            QStringLiteral(") FROM CORDEN C WHERE C.NumeroOrden = ? AND C.CodigoArticulo = ? AND C.NumeroOperacion = ? "
+                           "ORDER BY C.NumeroSecuencia"),
         valores);
     if (!componentes.ok)
         Abortar(QStringLiteral("¡Error leyendo los componentes de la operación!. Motivo: ") + componentes.error);
-    RegistrarMaterialesParte(Estado, p, ProponerMateriales(Estado, p, componentes, false));
+    const std::optional<qint64> ultimaLinea =
+        componentes.rows.isEmpty() ? std::nullopt : std::optional<qint64>(qint64(NumeroValor(componentes.rows[0][7])));
+    RegistrarMaterialesParte(Estado, p, ProponerMateriales(Estado, p, componentes, false), ultimaLinea);
     QList<TLineaMaterial> manuales = ProponerMateriales(Estado, p, componentes, true);
     if (Estado.SinDtoMateriales || manuales.isEmpty())
         return;
@@ -326,7 +336,8 @@ QList<TLineaMaterial> TMDProduccion::ProponerMateriales(TEstadoPosteo& Estado, c
 }
 
 void TMDProduccion::RegistrarMaterialesParte(TEstadoPosteo& Estado, TParteLeida& p,
-                                             const QList<TLineaMaterial>& Lineas)
+                                             const QList<TLineaMaterial>& Lineas,
+                                             const std::optional<qint64>& UltimaLinea)
 {
     if (Lineas.isEmpty())
         return;
@@ -363,7 +374,7 @@ void TMDProduccion::RegistrarMaterialesParte(TEstadoPosteo& Estado, TParteLeida&
         listado += QString::number(lineas[i].NumeroMovimiento) + QStringLiteral("\r\n");
     }
     QString motivo;
-    if (!InsertarPartesMaterial(Conexion(), o, Lineas, lineas, motivo))
+    if (!InsertarPartesMaterial(Conexion(), o, Lineas, lineas, UltimaLinea, motivo))
         Abortar(QStringLiteral("¡Parte de materiales no registrado!. Motivo: ") + motivo);
     p.NumeroMovimientoSalida = listado;
     Escribir(QStringLiteral("UPDATE PARTE SET NumeroMovimientoSalida = ?") + kClaveParteMaterial,

@@ -33,6 +33,16 @@ const QString kColumnasParte = QStringLiteral(
 const QString kClaveParte =
     QStringLiteral(" WHERE CodigoOperario = ? AND Fecha = ? AND Hora = ? AND NumeroParte = ?");
 
+// The production and bonus parameters a posting reads with its part: either row may be missing.
+const QString kColumnasParametros = QStringLiteral(
+    ", Q.RecalculoCosteAutomatico, Q.TipoCalculoCostes, Q.OperarioPorDefecto, Q.MantenerStockEntradasComp, "
+    "Q.SolicitarDtoMateriales, Q.Hay, X.IdRegistro, X.ActANoControl, X.ActParadaImputable, X.ActParadaNoImputable, "
+    "Q.IncluirDesperdicioEnCoste, Q.CalculoCosteUnGlobal");
+const QString kTablasParametros = QStringLiteral(
+    " LEFT JOIN (SELECT RecalculoCosteAutomatico, TipoCalculoCostes, OperarioPorDefecto, MantenerStockEntradasComp, "
+    "SolicitarDtoMateriales, IncluirDesperdicioEnCoste, CalculoCosteUnGlobal, 1 AS Hay FROM PARAPROD ORDER BY "
+    "IdRegistro DESC LIMIT 1) Q ON 1 = 1 LEFT JOIN PARAPRIM X ON X.IdRegistro = 1");
+
 int Entero(const QVariant& v)
 {
     return int(NumeroValor(v));
@@ -93,10 +103,10 @@ TSqlResult TMDProduccion::Escribir(const QString& Sql, const QVariantList& Valor
     return r;
 }
 
-TMDProduccion::TParteLeida TMDProduccion::LeerParte(const TClaveParte& Clave)
+TMDProduccion::TParteLeida TMDProduccion::LeerParte(const TClaveParte& Clave, TEstadoPosteo* Parametros)
 {
-    // The part with its operation, the operation's order and the part's process centre, in one
-    // statement.
+    // The part with its operation, the operation's order, the part's process centre and whether
+    // it has a voucher, in one statement.
     static const QString columnas = [] {
         QStringList c = kColumnasParte.split(QStringLiteral(", "));
         for (QString& n : c)
@@ -110,10 +120,15 @@ TMDProduccion::TParteLeida TMDProduccion::LeerParte(const TClaveParte& Clave)
                            "O.OperacionCronometrada, O.OperacionPERT, R.CodigoCliente, R.NumerosLoteReservados, "
                            "R.Numero, C.ModoTrabajo, CASE WHEN EXISTS (SELECT 1 FROM OORDEN U WHERE U.NumeroOrden = "
                            "P.NumeroOrden AND U.CodigoComponente = O.CodigoComponente AND U.NumeroSecuencia > "
-                           "P.NumeroSecuencia) THEN 0 ELSE 1 END FROM PARTE P LEFT JOIN OORDEN O ON O.NumeroOrden = P.NumeroOrden "
+                           "P.NumeroSecuencia) THEN 0 ELSE 1 END, CASE WHEN EXISTS (SELECT 1 FROM BONO B WHERE "
+                           "B.CodigoOperario = P.CodigoOperario AND B.Fecha = P.Fecha AND B.Hora = P.Hora AND "
+                           "B.NumeroParte = P.NumeroParte) THEN 1 ELSE 0 END") +
+            (Parametros ? kColumnasParametros : QString()) +
+            QStringLiteral(" FROM PARTE P LEFT JOIN OORDEN O ON O.NumeroOrden = P.NumeroOrden "
                            "AND O.NumeroSecuencia = P.NumeroSecuencia LEFT JOIN ORDEN R ON R.Numero = O.NumeroOrden "
-                           "LEFT JOIN PROCESO C ON C.Codigo = P.CodigoProceso WHERE P.CodigoOperario = ? AND P.Fecha = "
-                           "? AND P.Hora = ? AND P.NumeroParte = ?"),
+                           "LEFT JOIN PROCESO C ON C.Codigo = P.CodigoProceso") +
+            (Parametros ? kTablasParametros : QString()) +
+            QStringLiteral(" WHERE P.CodigoOperario = ? AND P.Fecha = ? AND P.Hora = ? AND P.NumeroParte = ?"),
         Clave.Valores());
     if (!r.ok)
         Abortar(QStringLiteral("Error abriendo la tabla ") + kTablaParte);
@@ -144,6 +159,9 @@ TMDProduccion::TParteLeida TMDProduccion::LeerParte(const TClaveParte& Clave)
     p.ModoTrabajo = TextoValorRecortado(f[36]);
     // As EsUltimaOperacion tells it: no later operation of the part's component.
     p.UltimaOperacion = p.NumeroOrden != 0 && Entero(f[37]) != 0;
+    p.ConBono = Entero(f[38]) != 0;
+    if (Parametros)
+        LeerParametrosPosteo(*Parametros, f, 39);
     // The operation counts only with its order.
     if (!f[23].isNull() && !f[35].isNull())
         p.Operacion = TOperacionParte{Entero(f[23]),
@@ -161,37 +179,32 @@ TMDProduccion::TParteLeida TMDProduccion::LeerParte(const TClaveParte& Clave)
     return p;
 }
 
+// The columns of kColumnasParametros from Desde on.
+void TMDProduccion::LeerParametrosPosteo(TEstadoPosteo& Estado, const QVector<QVariant>& Fila, int Desde)
+{
+    const auto v = [&](int i) -> const QVariant& { return Fila[Desde + i]; };
+    if (!v(5).isNull()) {
+        Estado.Revalorar = EsSI(TextoValorRecortado(v(0)));
+        Estado.Costes = ParametrosCosteDe(v(1), v(10), v(11));
+        Estado.Standard = Estado.Costes->Standard;
+        Estado.OperarioPorDefecto = Entero(v(2));
+        Estado.MantenerStockEntradasComp = EsSI(TextoValorRecortado(v(3)));
+        Estado.SinDtoMateriales = TextoValorRecortado(v(4)) == QLatin1String("NO");
+    }
+    // Without bonus parameters the activity stays empty.
+    if (!v(6).isNull())
+        Estado.Actividades = {NumeroValor(v(7)), NumeroValor(v(8)), NumeroValor(v(9))};
+}
+
 bool TMDProduccion::ActualizarParte(int CodigoOperario, const QDateTime& Fecha, const QDateTime& Hora,
                                     int NumeroParte)
 {
     // Any failure undoes the whole posting, so a failed statement may fail the transaction.
     TStatementFailureScope todo(Conexion(), TStatementFailure::WholeTransaction);
     const TClaveParte clave{CodigoOperario, Fecha, Hora, NumeroParte};
-    const TParteLeida parte = LeerParte(clave);
     TEstadoPosteo estado;
+    const TParteLeida parte = LeerParte(clave, &estado);
     estado.Almacen = CodigoAlmacenOF(parte.NumeroOrden);
-    // The production and bonus parameters in one read: either row may be missing.
-    const TSqlResult p = ExecuteRead(Conexion(),
-        QStringLiteral("SELECT Q.RecalculoCosteAutomatico, Q.TipoCalculoCostes, Q.OperarioPorDefecto, "
-                       "Q.MantenerStockEntradasComp, Q.SolicitarDtoMateriales, Q.Hay, X.IdRegistro, X.ActANoControl, "
-                       "X.ActParadaImputable, X.ActParadaNoImputable FROM (SELECT 1 AS Uno) U LEFT JOIN (SELECT "
-                       "RecalculoCosteAutomatico, TipoCalculoCostes, OperarioPorDefecto, MantenerStockEntradasComp, "
-                       "SolicitarDtoMateriales, 1 AS Hay FROM PARAPROD ORDER BY IdRegistro DESC LIMIT 1) Q ON 1 = 1 "
-                       "LEFT JOIN PARAPRIM X ON X.IdRegistro = 1"),
-        {});
-    if (p.ok && !p.rows.isEmpty()) {
-        const auto& v = p.rows[0];
-        if (!v[5].isNull()) {
-            estado.Revalorar = EsSI(TextoValorRecortado(v[0]));
-            estado.Standard = TextoValorRecortado(v[1]) == QLatin1String("A Precio Standard");
-            estado.OperarioPorDefecto = Entero(v[2]);
-            estado.MantenerStockEntradasComp = EsSI(TextoValorRecortado(v[3]));
-            estado.SinDtoMateriales = TextoValorRecortado(v[4]) == QLatin1String("NO");
-        }
-        // Without bonus parameters the activity stays empty.
-        if (!v[6].isNull())
-            estado.Actividades = {NumeroValor(v[7]), NumeroValor(v[8]), NumeroValor(v[9])};
-    }
     estado.Lotes = EsSI(AlmacenActivo()->Parametros().ControlNumeroLote);
     estado.Versiones = EsSI(AlmacenActivo()->Parametros().ControlVersion);
     RegistrarParte(estado, clave, &parte);
@@ -222,8 +235,9 @@ void TMDProduccion::RegistrarParte(TEstadoPosteo& Estado, const TClaveParte& Cla
     }
     if (Clave.CodigoOperario != 0) {
         // A part posted again replaces its voucher.
-        Escribir(QStringLiteral("DELETE FROM BONO") + kClaveParte, Clave.Valores(),
-                 QStringLiteral("¡ Bono no Eliminado !. Motivo: "));
+        if (p.ConBono)
+            Escribir(QStringLiteral("DELETE FROM BONO") + kClaveParte, Clave.Valores(),
+                     QStringLiteral("¡ Bono no Eliminado !. Motivo: "));
         if (p.GradoAvance == QLatin1String("1") || p.TiempoPreparacion != 0 || p.TiempoEjecucion != 0 ||
             p.CantidadTerminada != 0)
             GenerarBonoParte(Estado, p);
@@ -299,7 +313,8 @@ void TMDProduccion::GenerarBonoParte(const TEstadoPosteo& Estado, const TParteLe
 TImporte TMDProduccion::CosteEntradas(TEstadoPosteo& Estado, const TParteLeida& p)
 {
     const TCosteUnitarioOperacion coste =
-        CalculaPreciosCosteUnitario({{p.NumeroOrden, p.NumeroSecuencia}}).value({p.NumeroOrden, p.NumeroSecuencia});
+        CalculaPreciosCosteUnitario({{p.NumeroOrden, p.NumeroSecuencia}}, {}, Estado.Costes)
+            .value({p.NumeroOrden, p.NumeroSecuencia});
     if (!coste.ConsumeComponente)
         Estado.CostesEntradas.insert(p.NumeroSecuencia, coste.Unitario);
     return coste.Unitario;
@@ -374,9 +389,9 @@ void TMDProduccion::EntradasParte(TEstadoPosteo& Estado, const TParteLeida& p)
 
 void TMDProduccion::Revalorar(const TEstadoPosteo& Estado, const TParteLeida& p)
 {
-    if (!RecalculaEntradas(p.NumeroOrden, p.CodigoComponente, Estado.CostesEntradas))
+    if (!RecalculaEntradas(p.NumeroOrden, p.CodigoComponente, Estado.CostesEntradas, Estado.Costes))
         Abortar(QStringLiteral("¡Error en el recálculo de entradas"));
-    if (!RecalculaEntradasSalvo(p.NumeroOrden, p.Clave.Fecha, p.Clave.Hora, p.CodigoComponente))
+    if (!RecalculaEntradasSalvo(p.NumeroOrden, p.Clave.Fecha, p.Clave.Hora, p.CodigoComponente, Estado.Costes))
         Abortar(QStringLiteral("¡Error en el recálculo de entradas posteriores"));
 }
 
