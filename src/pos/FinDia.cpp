@@ -194,7 +194,7 @@ bool TFinDia::CargarTickets(QString& Error)
             }
             if (importe != 0)
                 AgregarLineaFinDia(agente, {}, importe, tipo, QStringLiteral("Albarán nº ") + QString::number(numero),
-                                   hora, f.Value(k + 1).toDateTime().date());
+                                   hora, f.Date(k + 1));
             return true;
         },
         Error) && Error.isEmpty();

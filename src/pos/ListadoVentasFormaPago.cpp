@@ -190,7 +190,7 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
             const int agente = int(a.Int(k + 2)), forma = int(a.Int(k + 3));
             const QString& nombreAgente = NombreDeCodigo(agentes, a, k + 2, k + 6);
             const QString& descripcionForma = NombreDeCodigo(formasPago, a, k + 3, k + 7);
-            TFilaListadoVentas& f = Fila(1, s.PorAgente ? agente : forma, a.Value(k + 1).toDateTime().date(),
+            TFilaListadoVentas& f = Fila(1, s.PorAgente ? agente : forma, a.Date(k + 1),
                                          s.ResumenDiario ? 0 : numero);
             f.DescripcionPrefijo1 = s.PorAgente ? nombreAgente : descripcionForma;
             f.Campo2 = s.PorAgente ? forma : agente;

@@ -2702,6 +2702,12 @@ public:
         QTime time;
         return OwnDateTime(c, date, time) ? time : TSqlTypedRow::TimeOfDay(c);
     }
+    QDate Date(int c) const override
+    {
+        QDate date;
+        QTime time;
+        return OwnDateTime(c, date, time) ? date : TSqlTypedRow::Date(c);
+    }
     int ColumnCount() const override { return int(m_columns.size()); }
     TSqlColumn Column(int c) const override { return m_columns[c]; }
 

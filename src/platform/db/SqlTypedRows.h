@@ -18,6 +18,8 @@ public:
     // it (a null: an invalid time). A row that can read it from the answer's text does, without
     // making the date-time: a local one costs a look-up of the time zone.
     virtual QTime TimeOfDay(int column) const { return Value(column).toDateTime().time(); }
+    // Its date alike, as Value(column).toDateTime().date() gives it (a null: an invalid date).
+    virtual QDate Date(int column) const { return Value(column).toDateTime().date(); }
     // The statement's columns: how many, and each one's name and type as Execute names and
     // types them (on SQLite a column of no declared type is UnknownType: Execute takes the type
     // of its first value that is not null).

@@ -1237,11 +1237,11 @@ TEST_P(SqlConnectionTest, StreamedReadGivesEveryValueAsAPlainRead)
 }
 
 // A streamed read's date-times are the plain read's to the letter: the same kind of time (local),
-// validity, text and instant, and the same time of day asked for alone, for a null, midnight, the
-// last second of a day and of the calendar, a leap day, a fraction of a second (kept or not by
-// the engine), the first day of the old calendar base, and the hours a change to or from summer
-// time skips or repeats in central Europe; a date-time read twice in a row and in two columns
-// alike.
+// validity, text and instant, and the same time of day and date asked for alone, for a null,
+// midnight, the last second of a day and of the calendar, a leap day, a fraction of a second
+// (kept or not by the engine), the first day of the old calendar base, and the hours a change to
+// or from summer time skips or repeats in central Europe; a date-time read twice in a row and in
+// two columns alike.
 TEST_P(SqlConnectionTest, StreamedDateTimesAreThePlainReadsOwn)
 {
     CrearTablaConId(*c, "FECHAS", "Fecha", "datetime");
@@ -1279,12 +1279,15 @@ TEST_P(SqlConnectionTest, StreamedDateTimesAreThePlainReadsOwn)
             EXPECT_EQ(v, e);
             EXPECT_EQ(f.TimeOfDay(i), e.toDateTime().time());
             EXPECT_EQ(f.TimeOfDay(i).isValid(), textos[fila] != nullptr);
+            EXPECT_EQ(f.Date(i), e.toDateTime().date());
+            EXPECT_EQ(f.Date(i).isValid(), textos[fila] != nullptr);
         }
         ++fila;
         return true;
     }, &error)) << qPrintable(error);
     EXPECT_EQ(fila, int(std::size(textos)));
     EXPECT_EQ(esperado.rows[2][1].toDateTime().time(), QTime(8, 5, 9));
+    EXPECT_EQ(esperado.rows[5][1].toDateTime().date(), QDate(2024, 2, 29));
 }
 
 // A streamed read run again with new values (kept prepared on SQLite) starts over with them,
