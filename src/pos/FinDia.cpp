@@ -122,37 +122,38 @@ bool TFinDia::LeerAgentes(QString& Error)
     return true;
 }
 
+// Each movement's numbers, day and time are read straight from the row, with no local
+// date-time made per movement.
 bool TFinDia::CargarMovimientosEfectivo(QString& Error)
 {
-    const TSqlResult r = FConexion.Execute(
+    FRelojProgreso.invalidate();
+    return ForEachTranslatedRow(
+        FConexion,
         QStringLiteral("SELECT Fecha, Hora, Contador, CodigoAgente, Tipo, Descripcion, NumeroEfecto, NumeroOrden, "
                        "Importe, Cambio FROM EFECTIVO WHERE Fecha >= ? AND Fecha < ? ORDER BY Fecha, Hora, Contador"),
-        {DiaFinDia(FSeleccion.Fecha), DiaFinDia(FSeleccion.Fecha.addDays(1))});
-    if (!r.ok) {
-        Error = r.error;
-        return false;
-    }
-    FRelojProgreso.invalidate();
-    for (const auto& f : r.rows) {
-        if (!Seguir())
+        {DiaFinDia(FSeleccion.Fecha), DiaFinDia(FSeleccion.Fecha.addDays(1))},
+        [this](const TSqlTypedRow& f) {
+            if (!Seguir())
+                return false;
+            const QDate fecha = f.Date(0);
+            const QTime hora = f.TimeOfDay(1);
+            if (TocaProgreso())
+                FMostrar(QStringLiteral("Movimiento ") + TextoFecha(fecha) + QStringLiteral(" - ") + TextoHora(hora));
+            const int agente = int(f.Int(3));
+            if (!EnRangoHora(hora) || !EnRangoAgente(agente))
+                return true;
+            QString identificacion = QStringLiteral("Contador: ") + ValorATexto(f.Value(2));
+            if (!f.IsNull(6)) {
+                identificacion += QStringLiteral(". Factura: ") + ValorATexto(f.Value(6));
+                if (!f.IsNull(7))
+                    identificacion += QStringLiteral("/") + ValorATexto(f.Value(7));
+            }
+            AgregarLineaFinDia(agente, ValorATexto(f.Value(5)),
+                               TMDPuntoVenta::ImporteEfectivoDe(f.Double(8), f.Double(9), false),
+                               TextoValorRecortado(f.Value(4)), identificacion, hora, fecha);
             return true;
-        if (TocaProgreso())
-            FMostrar(QStringLiteral("Movimiento ") + TextoFecha(f[0].toDateTime().date()) + QStringLiteral(" - ") +
-                     TextoHora(f[1].toDateTime().time()));
-        if (!EnRangoHora(f[1].toDateTime().time()) || !EnRangoAgente(f[3].toInt()))
-            continue;
-        QString identificacion = QStringLiteral("Contador: ") + ValorATexto(f[2]);
-        if (!f[6].isNull()) {
-            identificacion += QStringLiteral(". Factura: ") + ValorATexto(f[6]);
-            if (!f[7].isNull())
-                identificacion += QStringLiteral("/") + ValorATexto(f[7]);
-        }
-        AgregarLineaFinDia(f[3].toInt(), ValorATexto(f[5]),
-                           TMDPuntoVenta::ImporteEfectivoDe(f[8].toDouble(), f[9].toDouble(), false),
-                           TextoValorRecortado(f[4]), identificacion, f[1].toDateTime().time(),
-                           f[0].toDateTime().date());
-    }
-    return true;
+        },
+        &Error);
 }
 
 bool TFinDia::CargarTickets(QString& Error)
