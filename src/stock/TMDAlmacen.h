@@ -360,8 +360,13 @@ public:
     double PorcentajeRgoCompra(int CodigoProveedor, const QString& CodigoArticulo,
                                const QString& ModalidadIVASerie);
     QString TipoComisionVenta(const QString& CodigoArticulo);
+    // ComisionDelAgente: the agent's commission (ComisionAgente) when the caller already holds it.
     double ComisionVenta(int CodigoCliente, int CodigoAgente, const QString& CodigoArticulo,
-                         double Cantidad, const QDateTime& Fecha);
+                         double Cantidad, const QDateTime& Fecha,
+                         std::optional<double> ComisionDelAgente = std::nullopt);
+    // The commission of the agent for the customer's commission number (read once per agent in
+    // a remembered pass of that customer).
+    double ComisionAgente(int CodigoCliente, int CodigoAgente);
     QString CodigoAlmacenSalida(int CodigoCliente, const QString& CodigoArticulo);
 
     // Modo: "MedidaACompra", "CompraAMedida", "MedidaAVenta", "VentaAMedida".
@@ -690,9 +695,6 @@ private:
     // True when a remembered pass of the customer knows the code as its own article's, which
     // no customer's alternative code of that customer names.
     bool CodigoClienteRecordado(int CodigoCliente, const QString& CualquierCodigo) const;
-    // The commission of the agent for the customer's commission number (read once per agent in
-    // a remembered pass of that customer).
-    double ComisionAgente(int CodigoCliente, int CodigoAgente);
 
     TXOQDatabase* m_db = nullptr;
     TParametrosAlmacen m_parametros;

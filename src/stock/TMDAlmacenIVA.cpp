@@ -197,9 +197,9 @@ QString TMDAlmacen::TipoComisionVenta(const QString& CodigoArticulo)
 // The agent's commission for the customer's commission number, unless the customer's
 // specification of the article gives one of its own.
 double TMDAlmacen::ComisionVenta(int CodigoCliente, int CodigoAgente, const QString& CodigoArticulo,
-                                 double Cantidad, const QDateTime& Fecha)
+                                 double Cantidad, const QDateTime& Fecha, std::optional<double> ComisionDelAgente)
 {
-    const double comision = ComisionAgente(CodigoCliente, CodigoAgente);
+    const double comision = ComisionDelAgente ? *ComisionDelAgente : ComisionAgente(CodigoCliente, CodigoAgente);
     const QVariant rango = MirarEspecificacionRangoCliente(CodigoCliente, CodigoArticulo, Fecha, Cantidad, 1);
     const double especifica = rango.isNull() ? 0 : ANumero(rango.toList().value(4));
     return especifica != 0 && std::isfinite(especifica) ? especifica : comision;

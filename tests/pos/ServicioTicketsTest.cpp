@@ -392,9 +392,9 @@ TEST_P(ServicioTickets, AQuickEntryLineTakesTheCustomersDescription)
 
 // A line rung up by its code reads the ticket's header once, with its line number, and posts with
 // it; it reads the customer's conditions of its article once, for its description, its check,
-// taxes, commission and price; the series' VAT mode and the currency's decimals are read once per
-// ticket: every such line costs the same few statements, however long the ticket (54, 39, 22, then
-// 20 before).
+// taxes, commission and price; the series' VAT mode, the currency's decimals and the agent's
+// commission are read once per ticket: every such line costs the same few statements, however
+// long the ticket (54, 39, 22, 20, then 10 before).
 TEST_P(ServicioTickets, AQuickEntryLineTakesTheSameStatementsEachTime)
 {
     TablasDeCondiciones();
@@ -402,9 +402,36 @@ TEST_P(ServicioTickets, AQuickEntryLineTakesTheSameStatementsEachTime)
     const QList<qint64> sentencias = CostesLineasRapidas(3, &TSqlConnection::StatementCount);
     ASSERT_EQ(sentencias.size(), 3);
     EXPECT_EQ(sentencias[1], sentencias[2]);
-    EXPECT_LE(sentencias[1], 10) << sentencias[1];
+    EXPECT_LE(sentencias[1], 9) << sentencias[1];
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 10").toInt(), 3);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 10").toInt(), 3);
+}
+
+// A line's commission is the ticket's agent's for the customer's commission number: read for the
+// ticket's first line, and again when the ticket's agent changes and for another ticket.
+TEST_P(ServicioTickets, ALinesCommissionIsTheTicketsAgentsForTheCustomer)
+{
+    Tabla("COMISION");
+    Ejecutar("INSERT INTO AGENTE (Codigo, Nombre) VALUES (3, 'Tres'), (4, 'Cuatro')");
+    Ejecutar("UPDATE CLIENTE SET Tarifa = 2 WHERE Codigo = 1");
+    Ejecutar("INSERT INTO COMISION (CodigoAgente, NumeroComision, Comision) VALUES (3, 2, 7), (4, 2, 5), (4, 1, 9)");
+    Albaran(11);
+    struct Caso {
+        int ticket;
+        int agente;
+        double comision;
+    };
+    for (const Caso& c : {Caso{10, 3, 7}, Caso{10, 3, 7}, Caso{10, 4, 5}, Caso{11, 3, 7}, Caso{10, 0, 0}}) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.ticket).arg(c.agente).toStdString());
+        Ejecutar("UPDATE ALBARAN SET CodigoAgente = ? WHERE NumeroAlbaran = ?", {c.agente, c.ticket});
+        QVariantMap l;
+        QString error;
+        ASSERT_TRUE(tickets->AgregarLineaRapida(c.ticket, "A", l, error)) << qPrintable(error);
+        EXPECT_DOUBLE_EQ(Leer("SELECT Comision FROM LALBARAN WHERE NumeroAlbaran = ? AND Linea = ?",
+                              {c.ticket, l.value("Linea")})
+                             .toDouble(),
+                         c.comision);
+    }
 }
 
 // Posted with its real stock movement, a quick-entry line is written whole or not at all: a

@@ -6,6 +6,7 @@
 // the customer copy, the header checks and their messages, and the refusals of invoiced tickets.
 
 #include <QDateTime>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -120,6 +121,8 @@ private:
     // The series' VAT mode and the currency's decimals of the ticket, read once per ticket.
     const QString& ModalidadIVATicket(const QVariantMap& Cabecera);
     int DecimalesTicket(const QVariantMap& Cabecera);
+    // The agent's commission for the ticket's customer, read once per ticket, customer and agent.
+    double ComisionAgenteTicket(const QVariantMap& Cabecera);
     TMDAlmacen& Almacen() const;
     // The quick-entry line being checked and priced: its customer, date and the article whose
     // conditions the stock module remembers for it (empty: none yet).
@@ -129,13 +132,15 @@ private:
         QString Articulo;
     };
     std::optional<TLineaRapida> m_lineaRapida;
-    // What a ticket's lines read once, and the ticket and currency it was read for.
+    // What a ticket's lines read once, and the ticket, currency, customer and agent it was read for.
     struct TDatosTicket {
         int Ticket = -1;
         bool ModalidadLeida = false;
         QString ModalidadIVA;
         int Moneda = -1;
         int Decimales = 0;
+        std::optional<QPair<int, int>> ClienteAgente;
+        double ComisionAgente = 0;
     };
     TDatosTicket m_datosTicket;
     TServicioAlbaranes& m_albaranes;

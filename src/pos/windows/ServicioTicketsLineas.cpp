@@ -232,6 +232,20 @@ int TServicioTickets::DecimalesTicket(const QVariantMap& Cabecera)
     return m_datosTicket.Decimales;
 }
 
+double TServicioTickets::ComisionAgenteTicket(const QVariantMap& Cabecera)
+{
+    const int ticket = Cabecera.value(QStringLiteral("NumeroAlbaran")).toInt();
+    const QPair<int, int> clienteAgente{Cabecera.value(QStringLiteral("CodigoCliente")).toInt(),
+                                        Cabecera.value(QStringLiteral("CodigoAgente")).toInt()};
+    if (m_datosTicket.Ticket != ticket)
+        m_datosTicket = TDatosTicket{ticket};
+    if (m_datosTicket.ClienteAgente != clienteAgente) {
+        m_datosTicket.ClienteAgente = clienteAgente;
+        m_datosTicket.ComisionAgente = Almacen().ComisionAgente(clienteAgente.first, clienteAgente.second);
+    }
+    return m_datosTicket.ComisionAgente;
+}
+
 void TServicioTickets::CalculoLineaTicket(const QVariantMap& Cabecera, QVariantMap& Linea, QStringList& Cambiados,
                                           const QString& Columna, double CantidadAnterior)
 {
@@ -274,7 +288,7 @@ void TServicioTickets::CalculoLineaTicket(const QVariantMap& Cabecera, QVariantM
         Linea.insert(QStringLiteral("TipoComision"), almacen.TipoComisionVenta(articulo));
         Linea.insert(QStringLiteral("Comision"),
                      almacen.ComisionVenta(cliente, Cabecera.value(QStringLiteral("CodigoAgente")).toInt(), articulo,
-                                           cantidad, fecha));
+                                           cantidad, fecha, ComisionAgenteTicket(Cabecera)));
         const QVariantList rango =
             almacen.MirarEspecificacionRangoCliente(cliente, articulo, fecha, cantidad,
                                                     Cabecera.value(QStringLiteral("Cambio")).toDouble())
