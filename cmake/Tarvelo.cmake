@@ -75,9 +75,10 @@ set(TARVELO_TEST_OPT -O0 CACHE STRING "Optimisation option of the test programs'
 # cold build's compile work. The libraries, and so the program the tests run, are GCC's as
 # before; both compilers follow the same C++ ABI and standard library. -DTARVELO_TEST_CXX= (empty)
 # compiles the tests with the tree's compiler, as a sanitizer build must (its runtime is the
-# compiler's own).
+# compiler's own): a tree compiled with -fsanitize gets no other default, so a sanitizer build
+# folder made before this switch stays on one compiler.
 set(tarvelo_test_cxx_defecto "")
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   find_program(TARVELO_CLANGXX clang++)
   if(TARVELO_CLANGXX)
     set(tarvelo_test_cxx_defecto ${TARVELO_CLANGXX})
