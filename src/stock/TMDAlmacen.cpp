@@ -306,7 +306,7 @@ bool TMDAlmacen::InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString
 // numbering's lock (BloquearArticulo took it; the statement reads after the lock was granted)
 // and handed back by it. A number another workstation still took first (written past the
 // service) inserts nothing, so the statement never fails for it whatever the caller's rule, and
-// the next one is taken.
+// the next one is taken; a clash on any other key still fails the insert with its own message.
 bool TMDAlmacen::InsertarFila(const TMovimientoNuevo& m, const QString& Lote, double Cantidad,
                               double Importe, int& Numero, QString& Error)
 {
@@ -316,7 +316,7 @@ bool TMDAlmacen::InsertarFila(const TMovimientoNuevo& m, const QString& Lote, do
                            " CodigoCuenta, CodigoAlmacen, Cantidad, Precio, Importe, NumeroDocumento,"
                            " LineaDocumento, NumeroLote, Version, FechaCaducidad, Observaciones,"
                            " Ubicacion, Auto) VALUES ((SELECT COALESCE(MAX(Numero), 0) + 1 FROM MOVIMTO),"
-                           " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SI') ON CONFLICT DO NOTHING"
+                           " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SI') ON CONFLICT (Numero) DO NOTHING"
                            " RETURNING Numero"),
             {m.articulo, m.fecha, m.hora.AVariant(), m.tipo, m.cuenta, m.almacen, Cantidad,
              m.precio, Importe, m.documento, m.linea, Lote, m.version, m.caducidad,
@@ -665,10 +665,11 @@ QVector<QVector<TPuntoRegeneracion>> TMDAlmacen::PuntosLista(const QVector<TMovi
     return porArticulo;
 }
 
-QString TMDAlmacen::FaltaAlmacenEntrada(int Linea, const QString& CodigoArticulo, const QString& CodigoAlmacen) const
+QString TMDAlmacen::FaltaAlmacenEntrada(int Linea, const QString& CodigoArticulo, const QString& CodigoAlmacen)
 {
+    // An article that moves no stock writes no movement, so it needs no warehouse.
     if (!EsSI(m_parametros.ControlAlmacenes) || CodigoArticulo.isEmpty() || !CodigoAlmacen.isEmpty() ||
-        !m_parametros.AlmacenEntrada.isEmpty())
+        !m_parametros.AlmacenEntrada.isEmpty() || SinMovimientos(CodigoArticulo))
         return {};
     return QStringLiteral("¡La línea %1 (artículo %2) no tiene el almacén de entrada asignado y no hay "
                           "almacén de entrada por defecto!")

@@ -129,10 +129,10 @@ public:
     void RefrescarParametros();
     const TParametrosAlmacen& Parametros() const { return m_parametros; }
     // Why the entry line at position Linea cannot be stored, empty when it can: under warehouse
-    // control an article's line with no warehouse of its own where no default entry warehouse
+    // control a line of an article that moves stock, with no warehouse of its own where no default entry warehouse
     // is set would have its movement ask for one, and a document's lines are stored inside the
     // document's transaction, where nobody may be asked.
-    QString FaltaAlmacenEntrada(int Linea, const QString& CodigoArticulo, const QString& CodigoAlmacen) const;
+    QString FaltaAlmacenEntrada(int Linea, const QString& CodigoArticulo, const QString& CodigoAlmacen);
     // Whether the article's movements are not written at all (its behaviour "Sin Movimientos").
     bool SinMovimientos(const QString& CodigoArticulo);
     TFuentePendientes Pendientes;

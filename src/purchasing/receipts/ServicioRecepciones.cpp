@@ -345,8 +345,7 @@ QString TServicioRecepciones::AlmacenEntradaQueFalta(const TLineaEntrada& l)
 {
     if (EsEnlaceSinStock(l.CodigoArticulo))
         return {};
-    const QString falta = m_almacen->FaltaAlmacenEntrada(l.Linea, l.CodigoArticulo, l.CodigoAlmacenEntrada);
-    return falta.isEmpty() || m_almacen->SinMovimientos(l.CodigoArticulo) ? QString() : falta;
+    return m_almacen->FaltaAlmacenEntrada(l.Linea, l.CodigoArticulo, l.CodigoAlmacenEntrada);
 }
 
 bool TServicioRecepciones::InsertarMovimientoLinea(const TCabeceraEntrada& c, TLineaEntrada& l, QString& Error)
