@@ -9,6 +9,9 @@
 #include "platform/base/MessageSink.h"
 #include "platform/base/Reloj.h"
 
+#include <functional>
+#include <vector>
+
 
 namespace
 {
@@ -592,6 +595,64 @@ TEST_P(ServicioTickets, AChangedLineWhoseNewMovementFailsKeepsItsOldOne)
     EXPECT_FALSE(tickets->EliminarLinea(10, 1, error));
     EXPECT_EQ(error, "¡No se puede eliminar la línea: 10/1 por estar asociada a la factura Nº: 77!");
     EXPECT_EQ(Estado(), antes);
+}
+
+// The note's weight and packages are those of its lines as they stand after every kind of change
+// (a new line, the quick entry's box, the same article and quantity twice, an article without
+// mass, a line changed, a line deleted), whatever the header held before: summed afresh each
+// time, never carried over.
+TEST_P(ServicioTickets, TheNotesWeightAndPackagesAreThoseOfItsLinesAfterEachChange)
+{
+    servicio->Enlaces.AsignarEmbalajeYTransporte = enlacesPrograma.AsignarEmbalajeYTransporte;
+    Ejecutar("UPDATE ARTICULO SET MasaNeta = 0.125 WHERE Codigo = 'A'");
+    Ejecutar("UPDATE ARTICULO SET MasaNeta = 0.1 WHERE Codigo = 'B'");
+    CajaDeSeis();
+    QString error;
+    const auto grabar = [&](int linea, const char* articulo, double cantidad, double bultos) {
+        QVariantMap l{{"Linea", linea},       {"CodigoArticulo", articulo}, {"Cantidad", cantidad},
+                      {"Precio", 2.0},        {"Importe", 2 * cantidad},    {"NumeroBultos", bultos}};
+        return tickets->GrabarLinea(10, l, {}, error);
+    };
+    const auto cambiar = [&](int linea, double cantidad) {
+        const QVariantMap anterior = servicio->LeerLinea(10, linea);
+        QVariantMap l = anterior;
+        l.insert("Cantidad", cantidad);
+        l.insert("Importe", 2 * cantidad);
+        return tickets->GrabarLinea(10, l, anterior, error);
+    };
+    const auto rapida = [&](const char* codigo) {
+        QVariantMap l;
+        return tickets->AgregarLineaRapida(10, codigo, l, error);
+    };
+    struct Paso {
+        const char* que;
+        std::function<bool()> hacer;
+        double peso, bultos;
+    };
+    const std::vector<Paso> pasos = {
+        {"A x2", [&] { return grabar(1, "A", 2, 1); }, 0.25, 1},
+        {"B x3", [&] { return grabar(2, "B", 3, 2); }, 0.55, 3},
+        {"B x3 again", [&] { return grabar(3, "B", 3, 0); }, 0.85, 3},
+        {"box of six A", [&] { return rapida("CAJA6"); }, 1.6, 3},
+        {"without mass", [&] { return grabar(5, "ECO1", 5, 4); }, 1.6, 7},
+        {"header changed by hand", [&] {
+             Ejecutar("UPDATE ALBARAN SET PesoNeto = 99, NumeroBultos = 99 WHERE NumeroAlbaran = 10");
+             return grabar(6, "B", 1, 1);
+         }, 1.7, 8},
+        {"B x3 changed to x7", [&] { return cambiar(2, 7); }, 2.1, 8},
+        {"A x2 deleted", [&] { return tickets->EliminarLinea(10, 1, error); }, 1.85, 7},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.que);
+        ASSERT_TRUE(p.hacer()) << qPrintable(error);
+        EXPECT_TRUE(Mostrados().isEmpty()) << qPrintable(Mostrados().join("\n"));
+        EXPECT_NEAR(Leer("SELECT PesoNeto FROM ALBARAN WHERE NumeroAlbaran = 10").toDouble(), p.peso, 1e-9);
+        EXPECT_NEAR(Leer("SELECT SUM(L.Cantidad * A.MasaNeta) FROM LALBARAN L JOIN ARTICULO A ON A.Codigo = "
+                         "L.CodigoArticulo WHERE L.NumeroAlbaran = 10").toDouble(),
+                    p.peso, 1e-9);
+        EXPECT_DOUBLE_EQ(Leer("SELECT NumeroBultos FROM ALBARAN WHERE NumeroAlbaran = 10").toDouble(), p.bultos);
+        EXPECT_DOUBLE_EQ(Leer("SELECT SUM(NumeroBultos) FROM LALBARAN WHERE NumeroAlbaran = 10").toDouble(), p.bultos);
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(ServicioTickets);
