@@ -135,18 +135,17 @@ BEGIN
         RETURN NULL;
     END IF;
     -- A line whose article has no mass adds nothing to the weight. The note's lines come grouped
-    -- by code and quantity, so each article's mass is looked up once per group instead of once per
-    -- line (a case-insensitive key costs the most in a look-up, and a long note repeats its
+    -- by code and quantity, so each article is joined once per group instead of once per line
+    -- (a case-insensitive key costs the most in a look-up, and a long note repeats its
     -- articles). Every line of a group has the same rounded weight and numeric sums are exact, so
     -- the group's weight times its lines is what the lines one by one add up to. The code is
-    -- grouped as plain text: spellings of one code then form groups of their own, each finding
-    -- the same article.
-    SELECT coalesce(sum(round(round(w.cantidad::numeric, 6) * (SELECT round(x.masaneta::numeric, 6) FROM articulo x
-                                                               WHERE x.codigo = w.codigo::citext AND x.masaneta <> 0), 6)
-                        * w.lineas), 0)
+    -- grouped as plain text: spellings of one code then form groups of their own, each joined
+    -- to the same article.
+    SELECT coalesce(sum(round(round(w.cantidad::numeric, 6) * round(x.masaneta::numeric, 6), 6) * w.lineas), 0)
       INTO peso
       FROM (SELECT l.codigoarticulo::text AS codigo, coalesce(l.cantidad, 0) AS cantidad, count(*) AS lineas
-              FROM %3 l WHERE l.%4 = p_numero AND l.linea < 9000%5 GROUP BY 1, 2) w;
+              FROM %3 l WHERE l.%4 = p_numero AND l.linea < 9000%5 GROUP BY 1, 2) w
+      JOIN articulo x ON x.codigo = w.codigo::citext AND x.masaneta <> 0;
     IF position('solopeso' IN lower(coalesce(p_opciones, ''))) > 0 THEN
         a[9] := peso;
         RETURN (SELECT string_agg(nombres[s.idx] || '=' || tv_numerotexto(a[s.idx]::double precision), E'\r\n'
