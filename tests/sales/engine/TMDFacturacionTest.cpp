@@ -146,6 +146,31 @@ TEST_P(Facturacion, TotalesDelAlbaranSeLeenConPuntoDecimal)
     EXPECT_DOUBLE_EQ(totales[0], 7);
 }
 
+// A note's weight adds each line's quantity times its article's mass, each product rounded on its
+// own: lines repeating an article and a quantity, a code spelled in another case, an article
+// without mass, a line without article or quantity, and the lines from 9000 on (left out).
+TEST_P(Facturacion, ElPesoDelAlbaranSumaCadaLineaConLaMasaDeSuArticulo)
+{
+    Albaran(1);
+    Ejecutar("INSERT INTO ARTICULO (Codigo, MasaNeta) VALUES ('A', 0.125), ('B', 3), ('ECO1', 0)");
+    const double tercio = 1.0 / 3;
+    const QList<QPair<QVariant, QVariant>> lineas = {{"A", 2},      {"A", 2},      {"a", 2},   {"B", tercio},
+                                                     {"B", tercio}, {"B", tercio}, {"ECO1", 5}, {QVariant(), 4},
+                                                     {"B", QVariant()}};
+    int linea = 0;
+    for (const auto& [articulo, cantidad] : lineas)
+        Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad) VALUES (1, ?, ?, ?)",
+                 {++linea, articulo, cantidad});
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad) VALUES (1, 9001, 'A', 100)");
+    // 3 x 2 x 0,125 + 3 x (0,333333 x 3)
+    for (const char* opciones : {"Todo", "SoloPeso"}) {
+        std::array<double, 24> totales{};
+        TMDFacturacion::LeerTotalesAlbaran(
+            Leer("SELECT dbo.fnTelvan_CalculaTotalesAlbaran(1, ?)", {QString::fromLatin1(opciones)}).toString(), totales);
+        EXPECT_DOUBLE_EQ(totales[8], 3.749997) << opciones;
+    }
+}
+
 // The database function gives on each engine what the C++ calculation gives for the same note,
 // under every combination of the switches.
 TEST_P(Facturacion, FuncionDeTotalesIgualALaCalculacion)
