@@ -469,17 +469,43 @@ bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lectur
     return LeerIniciosLibro(Conexion, Lecturas, Error) && LeerFilasLibro(Conexion, Lecturas, Error);
 }
 
-// Each statement reads its parts (an article's start, a dimension balance) told apart by their
-// place; "LIMIT 1" in a derived table, which both engines take inside a UNION ALL.
+namespace
+{
+// One part of a read of starts, as (Parte, Saldo, Medio, Fecha, Numero): the last row before the
+// point of the article (Dim < 0) or of the article and its value of dimension Dim; with Dim
+// kFilasDesde, the first row of the article on or after the point's date, which only tells
+// whether it has one. "LIMIT 1" in a derived table, which both engines take inside a UNION ALL.
+constexpr int kFilasDesde = -2;
+
+QString ParteInicio(int Parte, int Dim)
+{
+    QString sql = QStringLiteral("SELECT ") + QString::number(Parte) +
+                  QStringLiteral(" AS Parte, L.Saldo, L.Medio, L.Fecha, L.Numero FROM (SELECT ");
+    sql += Dim < 0 ? QStringLiteral("StockArticulo AS Saldo, PrecioMedio AS Medio")
+                   : QString(QLatin1String(kColumnaStock[Dim])) + QStringLiteral(" AS Saldo, 0.0 AS Medio");
+    sql += QStringLiteral(", Fecha, Numero FROM MOVIMTO WHERE CodigoArticulo = ?");
+    if (Dim == kFilasDesde)
+        return sql + QStringLiteral(" AND Fecha >= ? LIMIT 1) L");
+    if (Dim >= 0)
+        sql += QStringLiteral(" AND ") + QLatin1String(kColumnaDimension[Dim]) + QStringLiteral(" = ?");
+    return sql + QLatin1String(kAntesDelPunto) + QStringLiteral(" LIMIT 1) L");
+}
+} // namespace
+
+// Each statement reads its parts (an article's start, a dimension balance, whether it has rows
+// from its date) told apart by their place.
 bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas, QString* Error)
 {
-    // (reading, -1 for the article's start or the index of its balance)
+    // (reading, -1 for the article's start, kFilasDesde, or the index of its balance)
     QVector<QPair<int, int>> partes;
     for (int i = 0; i < Lecturas.size(); ++i) {
         TLecturaLibro& l = Lecturas[i];
         l.Inicio = TInicioLibro();
+        l.HayFilasDesde = false;
         l.Valores.fill(0.0, l.Saldos.size());
         partes << qMakePair(i, -1);
+        if (l.PreguntarFilasDesde)
+            partes << qMakePair(i, kFilasDesde);
         for (int k = 0; k < l.Saldos.size(); ++k)
             partes << qMakePair(i, k);
     }
@@ -493,18 +519,14 @@ bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas
             const TLecturaLibro& l = Lecturas[partes[n].first];
             const int k = partes[n].second;
             const TPuntoRegeneracion& p = k < 0 ? l.Punto : l.Saldos[k].second;
-            const QString columnas =
-                k < 0 ? QStringLiteral("StockArticulo AS Saldo, PrecioMedio AS Medio")
-                      : QStringLiteral("%1 AS Saldo, 0.0 AS Medio").arg(QLatin1String(kColumnaStock[l.Saldos[k].first]));
-            const QString dimension =
-                k < 0 ? QString()
-                      : QStringLiteral(" AND %1 = ?").arg(QLatin1String(kColumnaDimension[l.Saldos[k].first]));
             // The part's place within its statement, so that statements of the same shape are
             // one text: translated and prepared once, not once a slice.
-            sql << QStringLiteral("SELECT %1 AS Parte, L.Saldo, L.Medio, L.Fecha, L.Numero FROM (SELECT ").arg(n - desde) +
-                       columnas + QStringLiteral(", Fecha, Numero FROM MOVIMTO WHERE CodigoArticulo = ?") + dimension +
-                       QLatin1String(kAntesDelPunto) + QStringLiteral(" LIMIT 1) L");
+            sql << ParteInicio(n - desde, k < 0 ? k : l.Saldos[k].first);
             valores << p.articulo;
+            if (k == kFilasDesde) {
+                valores << QDateTime(p.fecha, QTime(0, 0));
+                continue;
+            }
             if (k >= 0)
                 valores << p.dimension[l.Saldos[k].first];
             antes.Anadir(p, valores);
@@ -520,6 +542,10 @@ bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas
             if (parte.first < 0)
                 continue;
             TLecturaLibro& l = Lecturas[parte.first];
+            if (parte.second == kFilasDesde) {
+                l.HayFilasDesde = true;
+                continue;
+            }
             if (parte.second >= 0) {
                 l.Valores[parte.second] = NumeroValor(f[1]);
                 continue;

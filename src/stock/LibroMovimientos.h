@@ -175,13 +175,18 @@ struct TLecturaLibro
     TInicioLibro Inicio;
     QVector<double> Valores; // the balances of Saldos, in their order
     QVector<TMovimientoLibro> Filas;
+    // For LeerIniciosLibro: whether any row of the article lies on or after Punto's date is
+    // asked with its start (the rows themselves are not read), and its answer.
+    bool PreguntarFilasDesde = false;
+    bool HayFilasDesde = false;
 };
 // LeerInicioRegeneracion, LeerSaldoDimensionAntes and LeerMovimientosDesde for many articles:
 // the starts and balances of all of them in one statement, their rows in another (a statement
 // more per 200 parts). False when a query fails.
 bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas,
                         QString* Error = nullptr);
-// Its two halves: the starts and balances (Inicio, Valores), and the rows (Filas).
+// Its two halves: the starts and balances (Inicio, Valores, and HayFilasDesde where asked),
+// and the rows (Filas).
 bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas,
                       QString* Error = nullptr);
 bool LeerFilasLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas,

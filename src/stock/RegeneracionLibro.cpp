@@ -455,13 +455,17 @@ bool TRegeneracionLista::Leer(TSqlConnection& Conexion, const QVector<QVector<TP
 {
     d->pasos.resize(size_t(Puntos.size()));
     d->lecturas.resize(Puntos.size());
-    for (int i = 0; i < Puntos.size(); ++i)
+    // Only whether an article of one movement has rows from its date decides its road: that
+    // is asked with its start, and the rows of the others are read once they are written.
+    for (int i = 0; i < Puntos.size(); ++i) {
         PrepararPaso(Puntos[i], d->control, d->pasos[size_t(i)], d->lecturas[i]);
-    if (!LeerArticulosLibro(Conexion, d->lecturas, Error))
+        d->lecturas[i].PreguntarFilasDesde = Puntos[i].size() == 1;
+    }
+    if (!LeerIniciosLibro(Conexion, d->lecturas, Error))
         return false;
     d->alFinal.resize(Puntos.size());
     for (int i = 0; i < Puntos.size(); ++i)
-        d->alFinal[i] = Puntos[i].size() == 1 && d->lecturas[i].Filas.isEmpty();
+        d->alFinal[i] = Puntos[i].size() == 1 && !d->lecturas[i].HayFilasDesde;
     return true;
 }
 

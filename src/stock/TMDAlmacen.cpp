@@ -430,20 +430,22 @@ QHash<QString, QString> TMDAlmacen::Comportamientos(const QStringList& CodigosAr
     return comportamientos;
 }
 
-// BloquearArticulo for every article of a list: the numbering first, then the articles in one
-// statement.
+// BloquearArticulo for every article of a list, in one statement: the numbering first (the
+// row before the list's), then the articles in the list's order; each row's lock is taken after
+// the sort, in its order.
 void TMDAlmacen::BloquearArticulos(const QStringList& CodigosArticulo)
 {
     if (Conexion().Engine() != TSqlEngine::PostgreSQL || CodigosArticulo.isEmpty())
         return;
-    TNumeracion(Conexion()).EsperarNumeracion(QStringLiteral("MOVIMTO"));
     TFilasLista articulos;
     for (const QString& a : CodigosArticulo)
         articulos << QVariantList{a};
     const TSqlResult r = Conexion().ExecuteNative(
-        QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()), hashtext(t.a))"
-                       " FROM unnest(?::text[]) WITH ORDINALITY AS t(a, n) ORDER BY t.n"),
-        {ArrayPostgres(articulos, 0)});
+        QStringLiteral("SELECT CASE WHEN t.n = 0 THEN pg_advisory_xact_lock(hashtext(?))"
+                       " ELSE pg_advisory_xact_lock(hashtext(current_schema()), hashtext(t.a)) END"
+                       " FROM (SELECT NULL::text AS a, 0::bigint AS n UNION ALL SELECT u.a, u.n"
+                       " FROM unnest(?::text[]) WITH ORDINALITY AS u(a, n)) t ORDER BY t.n"),
+        {TNumeracion(Conexion()).ClaveNumeracion(QStringLiteral("MOVIMTO")), ArrayPostgres(articulos, 0)});
     if (!r.ok)
         throw std::runtime_error(r.error.toStdString());
 }
@@ -574,10 +576,22 @@ bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos
 {
     const QString& articulo = Movimientos.first().articulo;
     TNumeracion numeracion(Conexion());
+    // A list's movements mostly share their time, whose date-time (in the local zone) is made
+    // once for a run of them, not once a row.
+    THoraMovimiento horaHecha(-1);
+    QVariant hora = horaHecha.AVariant();
+    const auto horaDe = [&](const THoraMovimiento& h) {
+        if (h != horaHecha) {
+            horaHecha = h;
+            hora = h.AVariant();
+        }
+        return hora;
+    };
     for (int intento = 0; intento < kMaxReintentosNumero; ++intento) {
         bool fallo = false;
+        // BloquearArticulos waited for the numbering, which the transaction holds to its end.
         const int primero =
-            int(numeracion.Siguiente(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
+            int(numeracion.SiguienteEsperada(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
         if (fallo) {
             Error = QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1! %2")
                         .arg(articulo, Conexion().LastError());
@@ -590,7 +604,7 @@ bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos
         for (int k = 0; k < Movimientos.size(); ++k) {
             const TMovimientoNuevo& m = Movimientos[k];
             Numeros << primero + k;
-            QVariantList fila{Numeros.last(), m.articulo, m.fecha, m.hora.AVariant(), m.tipo,
+            QVariantList fila{Numeros.last(), m.articulo, m.fecha, horaDe(m.hora), m.tipo,
                               m.cuenta, m.almacen, m.cantidad, m.precio, m.importe,
                               m.documento, m.linea, m.lote, m.version, m.caducidad,
                               m.observaciones, m.ubicacion, QStringLiteral("SI")};

@@ -168,6 +168,23 @@ TEST_P(ConcurrenciaStock, UnMovimientoEnCursoRetieneLaNumeracionYSuArticulo)
     EXPECT_EQ(libres(), "tomado,tomado,libre");
     ASSERT_TRUE(Empresa().Commit());
     EXPECT_EQ(libres(), "libre,libre,libre");
+    // A list of movements the same, its numbering taken with its articles.
+    Articulo("C");
+    QList<TMDAlmacen::TMovimientoLista> lista(2);
+    for (int i = 0; i < lista.size(); ++i) {
+        lista[i].CodigoArticulo = i ? "A" : "C";
+        lista[i].Fecha = Dia(2);
+        lista[i].Hora = Hora(9, 0, i);
+        lista[i].TipoMovimiento = "EC";
+        lista[i].Cantidad = 1;
+    }
+    sesion->Database->StartTransaction();
+    QString error;
+    ASSERT_TRUE(almacen->InsertarMovimientos(lista, {}, error)) << qPrintable(error);
+    EXPECT_EQ(libres(), "tomado,tomado,libre");
+    sesion->Database->Commit();
+    EXPECT_EQ(libres(), "libre,libre,libre");
+    EXPECT_GT(lista[1].NumeroMovimiento, lista[0].NumeroMovimiento);
     otro.Close();
 }
 

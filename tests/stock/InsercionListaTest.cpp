@@ -24,6 +24,16 @@ protected:
              {},
              {{.fecha = Dia(1), .cantidad = 10, .precio = 1}},
              {{.fecha = Dia(5), .cantidad = 5, .precio = 2}}},
+            // One movement of an article back-dated among its later rows (those rows are
+            // regenerated after the insert), beside one after the last row of its article.
+            {"una línea atrás y otra al final",
+             {},
+             {{.fecha = Dia(1), .cantidad = 10, .precio = 1},
+              {.fecha = Dia(6), .tipo = "SV", .cantidad = 3, .precio = 1},
+              {.fecha = Dia(9), .cantidad = 4, .precio = 3},
+              {.articulo = "B", .fecha = Dia(1), .cantidad = 5, .precio = 2}},
+             {{.fecha = Dia(4), .cantidad = 2, .precio = 5},
+              {.articulo = "B", .fecha = Dia(3), .cantidad = 1, .precio = 4}}},
             {"varias de un artículo, fechas atrás",
              {},
              {{.fecha = Dia(1), .cantidad = 10, .precio = 1},

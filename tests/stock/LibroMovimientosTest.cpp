@@ -318,6 +318,50 @@ TEST_P(LibroMovimientos, ElInicioDeUnaRegeneracionEsLaFilaAnteriorAlPunto)
         EXPECT_DOUBLE_EQ(juntas[i].Inicio.estado.stock, esperados[i].first * 10) << i;
         EXPECT_DOUBLE_EQ(juntas[i].Valores.value(0, -1), esperados[i].second * 100) << i;
     }
+    // Whether rows lie from the point's date, asked with the start, is what the rows' read
+    // finds; the starts and balances come the same, with a previous row or without one: points
+    // after the last row, an article typed in another case with and without a start, an
+    // article with no rows at all.
+    Articulo("B");
+    Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad, NumeroLote, "
+             "StockArticulo, StockLote, PrecioMedio) VALUES (7, 'B', ?, ?, 'EC', 1, 'L1', 70, 700, 7.5)",
+             {Dia(2), QDateTime(QDate(1899, 12, 30), QTime(12, 0))});
+    const struct { const char* articulo; int dia; bool hay; } otros[] = {
+        {"A", 3, true}, {"A", 4, false}, {"b", 1, true}, {"b", 2, true}, {"b", 3, false}, {"C", 1, false}};
+    QVector<TLecturaLibro> leidas = juntas, preguntadas;
+    for (const auto& o : otros) {
+        TLecturaLibro l;
+        l.Punto.articulo = QString::fromLatin1(o.articulo);
+        l.Punto.fecha = Dia(o.dia).date();
+        l.Punto.hora = THoraMovimiento::DeHora(QTime(8, 0));
+        TPuntoRegeneracion lote = l.Punto;
+        lote.dimension[DimLote] = QStringLiteral("L1");
+        l.Saldos = {qMakePair(int(DimLote), lote)};
+        leidas << l;
+    }
+    ASSERT_TRUE(LeerArticulosLibro(Empresa(), leidas));
+    for (int i = 0; i < leidas.size(); ++i) {
+        preguntadas << leidas[i];
+        // Asked of some of the list only: the others' parts keep their shape beside them.
+        preguntadas.last().PreguntarFilasDesde = i % 3 != 1;
+    }
+    ASSERT_TRUE(LeerIniciosLibro(Empresa(), preguntadas));
+    for (int i = 0; i < leidas.size(); ++i) {
+        const TLecturaLibro &l = leidas[i], &p = preguntadas[i];
+        EXPECT_EQ(p.HayFilasDesde, p.PreguntarFilasDesde && !l.Filas.isEmpty()) << i;
+        EXPECT_EQ(p.Inicio.hayPrevio, l.Inicio.hayPrevio) << i;
+        EXPECT_EQ(p.Inicio.numeroPrevio, l.Inicio.numeroPrevio) << i;
+        EXPECT_EQ(p.Inicio.fechaPrevio, l.Inicio.fechaPrevio) << i;
+        EXPECT_EQ(p.Inicio.estado.stock, l.Inicio.estado.stock) << i;
+        EXPECT_EQ(p.Inicio.estado.precioMedio, l.Inicio.estado.precioMedio) << i;
+        EXPECT_EQ(p.Valores, l.Valores) << i;
+    }
+    for (int k = 0; k < int(std::size(otros)); ++k) {
+        const TLecturaLibro& l = leidas[juntas.size() + k];
+        EXPECT_EQ(!l.Filas.isEmpty(), otros[k].hay) << k;
+        if (QLatin1String(otros[k].articulo) == QLatin1String("b"))
+            EXPECT_EQ(l.Inicio.numeroPrevio, otros[k].dia > 2 ? 7 : 0) << k;
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(LibroMovimientos);
