@@ -766,6 +766,8 @@ public:
                               const TSqlTranslation* tr);
     bool SetStatementPoint(QString& error);
     bool CommitPg();
+    bool CommitAlone();
+    bool Committed(bool ok, bool stillOpen, const QString& error);
     void RememberRan(const QString& sql)
     {
         if (ranBefore.size() >= kRanBefore)
@@ -2484,6 +2486,12 @@ public:
     bool IsNull(int c) const override { return m_api.column_type(m_st, c) == SQLITE_NULL; }
     qint64 Int(int c) const override { return m_api.column_int64(m_st, c); }
     double Double(int c) const override { return m_api.column_double(m_st, c); }
+    std::optional<double> OptionalDouble(int c) const override
+    {
+        if (m_api.column_type(m_st, c) == SQLITE_NULL)
+            return std::nullopt;
+        return m_api.column_double(m_st, c);
+    }
     QString Text(int c) const override
     {
         return TextoDeUtf8(QByteArrayView(reinterpret_cast<const char*>(m_api.column_text(m_st, c))));
@@ -2635,10 +2643,24 @@ public:
 
     bool IsNull(int c) const override
     {
-        double d;
-        if (!m_result || Kind(c) == TKind::Other || (Kind(c) == TKind::Double && !Number(c, d)))
+        if (!m_result || Kind(c) == TKind::Other)
             return Value(c).isNull();
-        return PQgetisnull(m_result, m_row, c);
+        if (PQgetisnull(m_result, m_row, c))
+            return true;
+        // A number the driver reads its own way ("NaN") is null as its value is.
+        double d;
+        return Kind(c) == TKind::Double && !Number(c, d) && Value(c).isNull();
+    }
+    std::optional<double> OptionalDouble(int c) const override
+    {
+        double d;
+        if (m_result && Kind(c) == TKind::Double) {
+            if (PQgetisnull(m_result, m_row, c))
+                return std::nullopt;
+            if (ParsedText(c, d))
+                return d;
+        }
+        return TSqlTypedRow::OptionalDouble(c);
     }
     qint64 Int(int c) const override
     {
@@ -2764,8 +2786,12 @@ private:
     bool Parsed(int c, T& v) const
     {
         v = 0;
-        if (PQgetisnull(m_result, m_row, c))
-            return true;
+        return PQgetisnull(m_result, m_row, c) || ParsedText(c, v);
+    }
+    // The same for a value that is not null.
+    template <typename T>
+    bool ParsedText(int c, T& v) const
+    {
         const char* text = PQgetvalue(m_result, m_row, c);
         const char* end = text + PQgetlength(m_result, m_row, c);
         const char* digits = text + (text != end && *text == '-');
@@ -3147,13 +3173,23 @@ bool TSqlConnection::Commit()
 {
     if (!d->inTransaction)
         return d->Fail(QStringLiteral("No hay ninguna transacción activa."));
-    if (d->Pg())
-        return d->CommitPg();
+    return d->Pg() ? d->CommitPg() : d->CommitAlone();
+}
+
+// The COMMIT sent alone; a failed one may leave SQLite's transaction open, never PostgreSQL's.
+bool TSqlConnectionPrivate::CommitAlone()
+{
     QString error;
-    const bool ok = d->Exec(QStringLiteral("COMMIT"), &error);
-    d->inTransaction = !ok && d->EngineInTransaction();
-    d->statementPoint = TSqlConnectionPrivate::TStatementPoint::None;
-    return ok ? true : d->Fail(error);
+    const bool ok = Exec(QStringLiteral("COMMIT"), &error);
+    return Committed(ok, !ok && EngineInTransaction(), error);
+}
+
+// The transaction's state once its COMMIT has been answered.
+bool TSqlConnectionPrivate::Committed(bool ok, bool stillOpen, const QString& error)
+{
+    inTransaction = stillOpen;
+    statementPoint = TStatementPoint::None;
+    return ok ? true : Fail(error);
 }
 
 // Deferred constraints are checked while a failure still leaves the transaction open for a
@@ -3166,12 +3202,7 @@ bool TSqlConnectionPrivate::CommitPg()
     QString error;
     if (statementTimeoutMs > 0 || !pg || PQtransactionStatus(pg) != PQTRANS_INTRANS) {
         const TSqlResult check = Run(QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE"), {}, nullptr);
-        if (!check.ok)
-            return Fail(check.error);
-        const bool ok = Exec(QStringLiteral("COMMIT"), &error);
-        inTransaction = !ok && EngineInTransaction();
-        statementPoint = TStatementPoint::None;
-        return ok ? true : Fail(error);
+        return check.ok ? CommitAlone() : Fail(check.error);
     }
     const QString point = statementPoint == TStatementPoint::Clean ? QString()
                           : statementPoint == TStatementPoint::Dirty
@@ -3192,9 +3223,7 @@ bool TSqlConnectionPrivate::CommitPg()
             statementPoint = TStatementPoint::None;
         return Fail(error);
     }
-    inTransaction = !ok && PQtransactionStatus(pg) == PQTRANS_INTRANS;
-    statementPoint = TStatementPoint::None;
-    return ok ? true : Fail(error);
+    return Committed(ok, !ok && PQtransactionStatus(pg) == PQTRANS_INTRANS, error);
 }
 
 bool TSqlConnection::Rollback()

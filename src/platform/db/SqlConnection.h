@@ -20,6 +20,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSqlDatabase;
 
@@ -91,6 +92,12 @@ public:
     virtual qint64 Int(int column) const = 0;    // null: 0
     virtual double Double(int column) const = 0; // null: 0
     virtual QString Text(int column) const = 0;  // null: empty
+    // The number, none for a null: what IsNull and then Double answer, read in one look at the
+    // value (a row that holds it as text parses it once).
+    virtual std::optional<double> OptionalDouble(int column) const
+    {
+        return IsNull(column) ? std::nullopt : std::optional<double>(Double(column));
+    }
 };
 
 // What a statement that fails inside a transaction takes with it. Alone: nothing else, the

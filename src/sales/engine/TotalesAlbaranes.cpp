@@ -66,7 +66,7 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
                        "FROM LALBARAN L JOIN ALBARAN A ON A.NumeroAlbaran = L.NumeroAlbaran WHERE ") +
             Condicion,
         Valores, [&lin](const TSqlRow& f) {
-            const auto importe = [&f](int i) { return f.IsNull(i) ? TImporte() : TImporte::DeDouble(f.Double(i)); };
+            const auto importe = [&f](int i) { return ImporteDeFila(f, i); };
             lin.append({f.Int(0), {int(f.Int(1)), importe(2), importe(3), importe(4), {}, {}}});
             return true;
         });

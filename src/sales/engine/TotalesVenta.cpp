@@ -376,11 +376,7 @@ TDocumentoTotalesVenta DocumentoTotalesVentaDe(const QVector<QVariant>& h)
 
 TDocumentoTotalesVenta DocumentoTotalesVentaDe(const TSqlRow& f, int Primera)
 {
-    return DocumentoDeCabecera(
-        [&f, Primera](int i) {
-            return f.IsNull(Primera + i) ? TImporte() : TImporte::DeDouble(f.Double(Primera + i));
-        },
-        f.Text(Primera + 7));
+    return DocumentoDeCabecera([&f, Primera](int i) { return ImporteDeFila(f, Primera + i); }, f.Text(Primera + 7));
 }
 
 TLineaTotalesVenta LineaTotalesVentaDe(const QVector<QVariant>& l)

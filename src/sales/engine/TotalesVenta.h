@@ -9,13 +9,12 @@
 // the document's bases.
 
 #include "platform/base/Importe.h"
+#include "platform/db/SqlConnection.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVector>
-
-class TSqlRow;
 
 // The switches of the calculation (general and sales parameters, the document's VAT mode).
 struct TParametrosTotalesVenta
@@ -124,6 +123,13 @@ TDocumentoTotalesVenta DocumentoTotalesVentaDe(const QVector<QVariant>& Cabecera
 //   `Primera` on (no value made per column: an amount of up to six decimals reads back as the
 //   same decimal);
 TDocumentoTotalesVenta DocumentoTotalesVentaDe(const TSqlRow& Fila, int Primera);
+// - an amount read straight from a row: a null is no amount (zero). Inline: it is read for every
+//   amount of every line.
+inline TImporte ImporteDeFila(const TSqlRow& Fila, int Columna)
+{
+    const std::optional<double> v = Fila.OptionalDouble(Columna);
+    return v ? TImporte::DeDouble(*v) : TImporte();
+}
 // - a line: Linea, Importe, PorcentajeIVA, PorcentajeRgo, Cantidad, MasaNeta of its article.
 TLineaTotalesVenta LineaTotalesVentaDe(const QVector<QVariant>& Linea);
 

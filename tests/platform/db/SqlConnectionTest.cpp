@@ -14,11 +14,13 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 #include <future>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -1234,6 +1236,71 @@ TEST_P(SqlConnectionTest, StreamedReadGivesEveryValueAsAPlainRead)
     ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
     EXPECT_EQ(textos, QStringList{"nuevo"});
     EXPECT_EQ(Value("SELECT Texto FROM VALORES WHERE Id = 3").toString(), "nuevo");
+}
+
+// A number read in one look (OptionalDouble) is what the plain read gives and what IsNull and
+// Double answer, to the bit, for what the server writes out for a float and a decimal column:
+// exponent forms, the smallest and largest doubles, a negative zero, "NaN", the infinities, more
+// digits than a double holds, and a null; through both reads.
+TEST_P(SqlConnectionTest, ANumberReadInOneLookIsThePlainReadsOwn)
+{
+    const struct {
+        const char* tabla;
+        const char* tipo;
+        std::vector<const char*> textos;
+    } casos[] = {
+        {"FLOTANTES", "float",
+         {nullptr, "0", "-0", "1e300", "-1.5e-7", "0.1", "0.30000000000000004", "123456.789", "9007199254740993",
+          "1.7976931348623157e308", "4.9e-324", "2.2250738585072014e-308", "123456789012345", "1234567890123456",
+          "-0.1234567890123", "0.000123456789012345", "NaN", "Infinity", "-Infinity"}},
+        {"DECIMALES", "decimal(30,10)",
+         {nullptr, "0", "-0", "0.1", "-99.99", "-0.0000000001", "1e5", "12345678901234567890.1234567891",
+          "0.3333333333", "12345.6789012345", "-123456.7890123456", "99999.9999999999", "NaN"}},
+    };
+    const auto mismo = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.tipo);
+        // SQLite stores no "NaN" nor infinity.
+        std::vector<const char*> textos;
+        for (const char* t : caso.textos)
+            if (Pg() || !t || std::isdigit(uchar(t[t[0] == '-'])))
+                textos.push_back(t);
+        CrearTablaConId(*c, caso.tabla, "Numero", caso.tipo);
+        for (int i = 0; i < int(textos.size()); ++i)
+            Exec(QStringLiteral("INSERT INTO %1 (Id, Numero) VALUES (?, %2)")
+                     .arg(caso.tabla, textos[i] ? QStringLiteral("'%1'").arg(textos[i]) : QStringLiteral("NULL")),
+                 {i});
+        const QString sql = QStringLiteral("SELECT Id, Numero FROM %1 ORDER BY Id").arg(caso.tabla);
+        const TSqlResult esperado = c->Execute(sql);
+        ASSERT_TRUE(esperado.ok) << qPrintable(esperado.error);
+        ASSERT_EQ(esperado.rows.size(), int(textos.size()));
+        int fila = 0;
+        const auto comparar = [&](const TSqlRow& f) {
+            SCOPED_TRACE(textos[fila] ? textos[fila] : "null");
+            const QVariant& e = esperado.rows[fila][1];
+            const std::optional<double> v = f.OptionalDouble(1);
+            EXPECT_EQ(v.has_value(), !e.isNull());
+            EXPECT_EQ(v.has_value(), !f.IsNull(1));
+            if (v) {
+                EXPECT_TRUE(mismo(*v, e.toDouble())) << *v << " " << e.toDouble();
+                EXPECT_TRUE(mismo(*v, f.Double(1))) << *v << " " << f.Double(1);
+            }
+            EXPECT_EQ(textos[fila] == nullptr, !v.has_value());
+            ++fila;
+            return true;
+        };
+        ASSERT_TRUE(c->ForEachRow(sql, {}, comparar)) << qPrintable(c->LastError());
+        EXPECT_EQ(fila, int(textos.size()));
+        fila = 0;
+        QString error;
+        ASSERT_TRUE(ForEachTranslatedRow(*c, sql, {}, comparar, &error)) << qPrintable(error);
+        EXPECT_EQ(fila, int(textos.size()));
+        // The float's exponent forms and negative zero read as the numbers they spell (a decimal
+        // has no negative zero).
+        if (Pg() && caso.tipo == std::string("float"))
+            for (int i : {2, 3, 4})
+                EXPECT_TRUE(mismo(esperado.rows[i][1].toDouble(), std::strtod(textos[i], nullptr)));
+    }
 }
 
 // A streamed read's date-times are the plain read's to the letter: the same kind of time (local),
