@@ -195,6 +195,53 @@ TEST_P(PosteoParte, AKeyAnotherConnectionTookIsRetriedAndThePostingCommits)
     otra.Close();
 }
 
+// Another writer takes the voucher's number between the posting's read of the highest and its
+// insert (a trigger writes that number first): the number is passed over without failing the
+// transaction and the next one tried; a number taken at every try ends in words after the bound.
+TEST_P(PosteoParte, AVoucherNumberTakenMeanwhileIsPassedOver)
+{
+    struct Caso {
+        const char* nombre;
+        const char* condicion; // when the other writer takes the number
+        const char* motivo;
+        const char* bonos;
+    };
+    const Caso casos[] = {
+        {"once", "NOT EXISTS (SELECT 1 FROM BONO WHERE TipoTrabajo = 'Otro')", "",
+         "5,A No Control;6,Otro;7,A No Control"},
+        {"at every try", "1 = 1",
+         "¡Bono no registrado!. Motivo: ¡ No se ha podido asignar un número libre tras 20 intentos: otros puestos "
+         "los han tomado !",
+         "5,A No Control"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Limpiar();
+        Op({});
+        Ejecutar("INSERT INTO BONO (NumeroBono, CodigoOperario, Fecha, Hora, NumeroParte, TipoTrabajo) VALUES (5, 2, ?, "
+                 "?, 0, 'A No Control')",
+                 {Dia(1), Hora(8)});
+        const QString cuando = QString("COALESCE(NEW.TipoTrabajo, '') <> 'Otro' AND ") + c.condicion;
+        const QString toma = "INSERT INTO BONO (NumeroBono, TipoTrabajo) VALUES (NEW.NumeroBono, 'Otro');";
+        const bool pg = Empresa().Engine() == TSqlEngine::PostgreSQL;
+        ASSERT_TRUE(Empresa()
+                        .ExecuteNative(pg ? "CREATE OR REPLACE FUNCTION toma_bono() RETURNS trigger AS $$ BEGIN IF " +
+                                                cuando + " THEN " + toma + " END IF; RETURN NEW; END $$ LANGUAGE plpgsql"
+                                          : "CREATE TRIGGER toma_bono BEFORE INSERT ON BONO WHEN " + cuando +
+                                                " BEGIN " + toma + " END")
+                        .ok);
+        if (pg)
+            ASSERT_TRUE(Empresa()
+                            .ExecuteNative("CREATE TRIGGER toma_bono BEFORE INSERT ON bono FOR EACH ROW EXECUTE "
+                                           "FUNCTION toma_bono()")
+                            .ok);
+        const auto k = P({.terminada = 5});
+        EXPECT_EQ(Postear(k), QString::fromUtf8(c.motivo));
+        EXPECT_EQ(Filas("SELECT NumeroBono, TipoTrabajo FROM BONO ORDER BY NumeroBono"), c.bonos);
+        ASSERT_TRUE(Empresa().ExecuteNative(QString("DROP TRIGGER toma_bono") + (pg ? " ON bono" : "")).ok);
+    }
+}
+
 TEST_P(PosteoParte, SuccessorOfAnExternalOperationIsPricedByLots)
 {
     Op({.secuencia = 10, .operacion = 10, .pert = "Sig:3"});
