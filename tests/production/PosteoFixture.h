@@ -86,6 +86,34 @@ protected:
                  {numero, articulo, fecha, Hora(9), tipo, cantidad, cantidad ? importe / cantidad : 0, importe,
                   documento, linea});
     }
+    // Another writer takes the key a row is about to be written under: before each insert into
+    // `tabla` whose row meets `condicion` (over NEW), a row of `columnas` with `valores` (over NEW)
+    // is written first.
+    void TomaAntes(const QString& tabla, const QString& columnas, const QString& valores, const QString& condicion)
+    {
+        const QString nombre = "toma_" + tabla.toLower();
+        const QString toma = "INSERT INTO " + tabla + " (" + columnas + ") VALUES (" + valores + ");";
+        if (Empresa().Engine() == TSqlEngine::PostgreSQL) {
+            ASSERT_TRUE(Empresa()
+                            .ExecuteNative("CREATE OR REPLACE FUNCTION " + nombre + "() RETURNS trigger AS $$ BEGIN IF " +
+                                           condicion + " THEN " + toma + " END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                            .ok);
+            ASSERT_TRUE(Empresa()
+                            .ExecuteNative("CREATE TRIGGER " + nombre + " BEFORE INSERT ON " + tabla.toLower() +
+                                           " FOR EACH ROW EXECUTE FUNCTION " + nombre + "()")
+                            .ok);
+        } else {
+            ASSERT_TRUE(Empresa()
+                            .ExecuteNative("CREATE TRIGGER " + nombre + " BEFORE INSERT ON " + tabla + " WHEN " +
+                                           condicion + " BEGIN " + toma + " END")
+                            .ok);
+        }
+    }
+    void QuitarToma(const QString& tabla)
+    {
+        const bool pg = Empresa().Engine() == TSqlEngine::PostgreSQL;
+        ASSERT_TRUE(Empresa().ExecuteNative("DROP TRIGGER toma_" + tabla.toLower() + (pg ? " ON " + tabla.toLower() : QString())).ok);
+    }
     // Posts the part in a transaction of the test's; the abort's reason, empty when it posted.
     // A failed posting is rolled back, as the callers do.
     QString Postear(const TClaveParte& c)

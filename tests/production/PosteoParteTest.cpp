@@ -221,24 +221,12 @@ TEST_P(PosteoParte, AVoucherNumberTakenMeanwhileIsPassedOver)
         Ejecutar("INSERT INTO BONO (NumeroBono, CodigoOperario, Fecha, Hora, NumeroParte, TipoTrabajo) VALUES (5, 2, ?, "
                  "?, 0, 'A No Control')",
                  {Dia(1), Hora(8)});
-        const QString cuando = QString("COALESCE(NEW.TipoTrabajo, '') <> 'Otro' AND ") + c.condicion;
-        const QString toma = "INSERT INTO BONO (NumeroBono, TipoTrabajo) VALUES (NEW.NumeroBono, 'Otro');";
-        const bool pg = Empresa().Engine() == TSqlEngine::PostgreSQL;
-        ASSERT_TRUE(Empresa()
-                        .ExecuteNative(pg ? "CREATE OR REPLACE FUNCTION toma_bono() RETURNS trigger AS $$ BEGIN IF " +
-                                                cuando + " THEN " + toma + " END IF; RETURN NEW; END $$ LANGUAGE plpgsql"
-                                          : "CREATE TRIGGER toma_bono BEFORE INSERT ON BONO WHEN " + cuando +
-                                                " BEGIN " + toma + " END")
-                        .ok);
-        if (pg)
-            ASSERT_TRUE(Empresa()
-                            .ExecuteNative("CREATE TRIGGER toma_bono BEFORE INSERT ON bono FOR EACH ROW EXECUTE "
-                                           "FUNCTION toma_bono()")
-                            .ok);
+        TomaAntes("BONO", "NumeroBono, TipoTrabajo", "NEW.NumeroBono, 'Otro'",
+                  QString("COALESCE(NEW.TipoTrabajo, '') <> 'Otro' AND ") + c.condicion);
         const auto k = P({.terminada = 5});
         EXPECT_EQ(Postear(k), QString::fromUtf8(c.motivo));
         EXPECT_EQ(Filas("SELECT NumeroBono, TipoTrabajo FROM BONO ORDER BY NumeroBono"), c.bonos);
-        ASSERT_TRUE(Empresa().ExecuteNative(QString("DROP TRIGGER toma_bono") + (pg ? " ON bono" : "")).ok);
+        QuitarToma("BONO");
     }
 }
 
