@@ -207,36 +207,20 @@ TEST_P(MaterialesParte, LinesFollowTheComponentsHighestLineThroughBothPasses)
 // the transaction; a line taken at every try ends in words after the bound, nothing written.
 TEST_P(MaterialesParte, ALineTakenMeanwhileNumbersTheBlockAgain)
 {
-    struct Caso {
-        const char* nombre;
-        const char* condicion; // when the other writer takes the line
-        const char* motivo;
-        const char* lineas;
-    };
-    const Caso casos[] = {
-        {"once", "NOT EXISTS (SELECT 1 FROM PARTMAT WHERE CodigoMaterial = 'Otro')", "",
-         "7,W;8,Otro;9,M;10,W"},
-        {"at every try", "1 = 1",
-         "¡Parte de materiales no registrado!. Motivo: ¡ No se ha podido asignar un número libre tras 20 intentos: "
-         "otros puestos los han tomado !",
-         "7,W"},
-    };
     Comp(1, "P", 1, "M", 1);
     Comp(1, "P", 2, "W", 2);
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        Ejecutar("DELETE FROM PARTMAT");
-        Ejecutar("DELETE FROM PARTE");
-        Ejecutar("DELETE FROM MOVIMTO");
-        Ejecutar("INSERT INTO PARTMAT (NumeroOrden, CodigoComponente, Linea, CodigoMaterial, Cantidad) VALUES "
-                 "(1, 'P', 7, 'W', 1)");
-        TomaAntes("PARTMAT", "NumeroOrden, CodigoComponente, Linea, CodigoMaterial",
-                  "NEW.NumeroOrden, NEW.CodigoComponente, NEW.Linea, 'Otro'",
-                  QString("COALESCE(NEW.CodigoMaterial, '') <> 'Otro' AND ") + c.condicion);
-        EXPECT_EQ(Postear(Parte()), QString::fromUtf8(c.motivo));
-        EXPECT_EQ(Filas("SELECT Linea, CodigoMaterial FROM PARTMAT ORDER BY Linea"), c.lineas);
-        QuitarToma("PARTMAT");
-    }
+    PostearConClaveTomada(
+        "PARTMAT", "NumeroOrden, CodigoComponente, Linea, CodigoMaterial",
+        "NEW.NumeroOrden, NEW.CodigoComponente, NEW.Linea, 'Otro'", "CodigoMaterial",
+        [&] {
+            for (const char* t : {"PARTMAT", "PARTE", "MOVIMTO"})
+                Ejecutar(QStringLiteral("DELETE FROM ") + t);
+            Ejecutar("INSERT INTO PARTMAT (NumeroOrden, CodigoComponente, Linea, CodigoMaterial, Cantidad) VALUES "
+                     "(1, 'P', 7, 'W', 1)");
+            return Parte();
+        },
+        "SELECT Linea, CodigoMaterial FROM PARTMAT ORDER BY Linea", "¡Parte de materiales no registrado!",
+        "7,W;8,Otro;9,M;10,W", "7,W");
 }
 
 TEST(ListaMateriales, TheDialogTextKeepsNumbersAndDates)

@@ -196,38 +196,22 @@ TEST_P(PosteoParte, AKeyAnotherConnectionTookIsRetriedAndThePostingCommits)
 }
 
 // Another writer takes the voucher's number between the posting's read of the highest and its
-// insert (a trigger writes that number first): the number is passed over without failing the
-// transaction and the next one tried; a number taken at every try ends in words after the bound.
+// insert: the number is passed over without failing the transaction and the next one tried; a
+// number taken at every try ends in words after the bound, nothing written.
 TEST_P(PosteoParte, AVoucherNumberTakenMeanwhileIsPassedOver)
 {
-    struct Caso {
-        const char* nombre;
-        const char* condicion; // when the other writer takes the number
-        const char* motivo;
-        const char* bonos;
-    };
-    const Caso casos[] = {
-        {"once", "NOT EXISTS (SELECT 1 FROM BONO WHERE TipoTrabajo = 'Otro')", "",
-         "5,A No Control;6,Otro;7,A No Control"},
-        {"at every try", "1 = 1",
-         "¡Bono no registrado!. Motivo: ¡ No se ha podido asignar un número libre tras 20 intentos: otros puestos "
-         "los han tomado !",
-         "5,A No Control"},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        Limpiar();
-        Op({});
-        Ejecutar("INSERT INTO BONO (NumeroBono, CodigoOperario, Fecha, Hora, NumeroParte, TipoTrabajo) VALUES (5, 2, ?, "
-                 "?, 0, 'A No Control')",
-                 {Dia(1), Hora(8)});
-        TomaAntes("BONO", "NumeroBono, TipoTrabajo", "NEW.NumeroBono, 'Otro'",
-                  QString("COALESCE(NEW.TipoTrabajo, '') <> 'Otro' AND ") + c.condicion);
-        const auto k = P({.terminada = 5});
-        EXPECT_EQ(Postear(k), QString::fromUtf8(c.motivo));
-        EXPECT_EQ(Filas("SELECT NumeroBono, TipoTrabajo FROM BONO ORDER BY NumeroBono"), c.bonos);
-        QuitarToma("BONO");
-    }
+    PostearConClaveTomada(
+        "BONO", "NumeroBono, TipoTrabajo", "NEW.NumeroBono, 'Otro'", "TipoTrabajo",
+        [&] {
+            Limpiar();
+            Op({});
+            Ejecutar("INSERT INTO BONO (NumeroBono, CodigoOperario, Fecha, Hora, NumeroParte, TipoTrabajo) VALUES "
+                     "(5, 2, ?, ?, 0, 'A No Control')",
+                     {Dia(1), Hora(8)});
+            return P({.terminada = 5});
+        },
+        "SELECT NumeroBono, TipoTrabajo FROM BONO ORDER BY NumeroBono", "¡Bono no registrado!",
+        "5,A No Control;6,Otro;7,A No Control", "5,A No Control");
 }
 
 TEST_P(PosteoParte, SuccessorOfAnExternalOperationIsPricedByLots)
