@@ -202,27 +202,6 @@ TEST_P(MaterialesParte, LinesFollowTheComponentsHighestLineThroughBothPasses)
     EXPECT_EQ(Filas(lineas), "1,P,7,W,;1,P,9,,Grasa;1,P,10,M,M;1,Q,9,W,;2,P,12,W,");
 }
 
-// Another writer takes a line of the part's block between the read of the highest line and the
-// insert: the lines written go again and the whole block follows the taken line, without failing
-// the transaction; a line taken at every try ends in words after the bound, nothing written.
-TEST_P(MaterialesParte, ALineTakenMeanwhileNumbersTheBlockAgain)
-{
-    Comp(1, "P", 1, "M", 1);
-    Comp(1, "P", 2, "W", 2);
-    PostearConClaveTomada(
-        "PARTMAT", "NumeroOrden, CodigoComponente, Linea, CodigoMaterial",
-        "NEW.NumeroOrden, NEW.CodigoComponente, NEW.Linea, 'Otro'", "CodigoMaterial",
-        [&] {
-            for (const char* t : {"PARTMAT", "PARTE", "MOVIMTO"})
-                Ejecutar(QStringLiteral("DELETE FROM ") + t);
-            Ejecutar("INSERT INTO PARTMAT (NumeroOrden, CodigoComponente, Linea, CodigoMaterial, Cantidad) VALUES "
-                     "(1, 'P', 7, 'W', 1)");
-            return Parte();
-        },
-        "SELECT Linea, CodigoMaterial FROM PARTMAT ORDER BY Linea", "¡Parte de materiales no registrado!",
-        "7,W;8,Otro;9,M;10,W", "7,W");
-}
-
 TEST(ListaMateriales, TheDialogTextKeepsNumbersAndDates)
 {
     TLineaMaterial l{"M", "Tornillo", "Pieza", 2.5, 0.125, "V1", "L9", QDate(2027, 2, 28)};

@@ -78,22 +78,6 @@ QString InsertarMovimientosMateriales(TMDAlmacen& Almacen, QList<TMDAlmacen::TMo
 const QString kUltimaLineaMaterial =
     QStringLiteral("SELECT MAX(Linea) FROM PARTMAT WHERE NumeroOrden = ? AND CodigoComponente = ?");
 
-// The lines of the order's component that `Escritas` brings back, deleted; no row back when it
-// went well (the block's numbers count as taken), else the delete's failure.
-TSqlResult QuitarLineas(TSqlConnection& c, const TOperacionParte& o, const TSqlResult& Escritas)
-{
-    QVariantList valores{o.NumeroOrden, o.CodigoComponente};
-    QStringList marcas;
-    for (const auto& f : Escritas.rows)
-        marcas << QStringLiteral("?"), valores << f.value(0);
-    TSqlResult r = c.Execute(QStringLiteral("DELETE FROM PARTMAT WHERE NumeroOrden = ? AND CodigoComponente = ? AND "
-                                            "Linea IN (") +
-                                 marcas.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                             valores);
-    r.rows.clear();
-    return r;
-}
-
 // The material parts of a part's lines (Movimientos: each line's movement values and number, 0
 // without one), numbered one after another from the highest line of the order's component (read
 // here unless UltimaLinea brings it, read in this transaction since the part's own material parts
@@ -111,8 +95,7 @@ bool InsertarPartesMaterial(TSqlConnection& c, const TOperacionParte& o, const Q
     qint64 siguiente = (UltimaLinea ? *UltimaLinea : ultimaLinea()) + 1;
     for (int desde = 0; desde < Lineas.size(); desde += kPartesMaterialPorInsercion) {
         const int hasta = std::min(int(Lineas.size()), desde + kPartesMaterialPorInsercion);
-        const int filasBloque = hasta - desde;
-        const auto r = TNumeracion::InsertarSinConflicto(
+        const auto r = TNumeracion::InsertarConReintento(
             [&](int intento) {
                 if (intento > 0)
                     siguiente = ultimaLinea() + 1;
@@ -136,19 +119,11 @@ bool InsertarPartesMaterial(TSqlConnection& c, const TOperacionParte& o, const Q
                     else
                         valores << l.Descripcion << l.Precio << l.Precio * l.Cantidad;
                 }
-                TSqlResult escrito =
-                    c.Execute(QStringLiteral("INSERT INTO PARTMAT (NumeroOrden, CodigoComponente, Linea, "
-                                             "NumeroOperacion, CodigoMaterial, NumeroLote, Version, Cantidad, Fecha, "
-                                             "NumeroMovimiento, Descripcion, Precio, Importe) VALUES ") +
-                                  filas.join(QStringLiteral(", ")) +
-                                  QStringLiteral(" ON CONFLICT (NumeroOrden, CodigoComponente, Linea) DO NOTHING "
-                                                 "RETURNING Linea"),
-                              valores);
-                if (!escrito.ok || escrito.rows.isEmpty() || escrito.rows.size() == filasBloque)
-                    return escrito;
-                // Some of the block's lines were taken: the lines written go again, and the whole
-                // block is numbered again after the highest line.
-                return QuitarLineas(c, o, escrito);
+                return c.Execute(QStringLiteral("INSERT INTO PARTMAT (NumeroOrden, CodigoComponente, Linea, "
+                                                "NumeroOperacion, CodigoMaterial, NumeroLote, Version, Cantidad, "
+                                                "Fecha, NumeroMovimiento, Descripcion, Precio, Importe) VALUES ") +
+                                     filas.join(QStringLiteral(", ")),
+                                 valores);
             },
             kIntentosLineaMaterial);
         if (!r.Ok()) {

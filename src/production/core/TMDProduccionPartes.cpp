@@ -315,7 +315,7 @@ void TMDProduccion::GenerarBonoParte(const TEstadoPosteo& Estado, const TParteLe
                                             "FechaFinal, HoraFinal, TiempoPrevisto, UnidadTiempo, Tiempo, TipoTrabajo, "
                                             "Actividad, Cantidad) VALUES ((SELECT COALESCE(MAX(NumeroBono), 0) + 1 FROM "
                                             "BONO), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (NumeroBono) DO "
-                                            "NOTHING RETURNING NumeroBono"),
+                                            "NOTHING"),
                              {p.Clave.CodigoOperario, p.Clave.Fecha, p.Clave.Hora, p.Clave.NumeroParte,
                               p.FechaFinal.isValid() ? QVariant(p.FechaFinal) : QVariant(),
                               p.HoraFinal.isValid() ? QVariant(p.HoraFinal) : QVariant(), previsto, unidad, tiempo,

@@ -214,27 +214,11 @@ TNumeracion::TResultado TNumeracion::InsertarNumerada(const QString& Tabla, cons
                                                      int MaximoIntentos)
 {
     EsperarNumeracion(Tabla);
-    TResultado resultado = InsertarSinConflicto([](int intento) { return intento + 1; },
-                                                [&](qint64) { return Insertar(); }, MaximoIntentos);
-    if (resultado.Ok())
-        resultado.Numero = resultado.Fallo.rows[0].value(0).toLongLong();
-    return resultado;
-}
-
-TNumeracion::TResultado TNumeracion::InsertarSinConflicto(const std::function<qint64(int)>& Numero,
-                                                         const std::function<TSqlResult(qint64)>& Insertar,
-                                                         int MaximoIntentos)
-{
     TResultado resultado;
     for (int intento = 0; intento < MaximoIntentos; ++intento) {
         resultado.Intentos = intento + 1;
-        resultado.Numero = Numero(intento);
-        if (resultado.Numero <= 0) {
-            resultado.SinNumero = true;
-            return resultado;
-        }
-        resultado.Fallo = Insertar(resultado.Numero);
-        if (!resultado.Fallo.ok || !resultado.Fallo.rows.isEmpty())
+        resultado.Fallo = Insertar();
+        if (!resultado.Fallo.ok || resultado.Fallo.rowsAffected > 0)
             return resultado;
     }
     // Every try found its number taken by another workstation.
