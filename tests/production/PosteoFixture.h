@@ -114,7 +114,9 @@ protected:
     void QuitarToma(const QString& tabla)
     {
         const bool pg = Empresa().Engine() == TSqlEngine::PostgreSQL;
-        ASSERT_TRUE(Empresa().ExecuteNative("DROP TRIGGER toma_" + tabla.toLower() + (pg ? " ON " + tabla.toLower() : QString())).ok);
+        ASSERT_TRUE(
+            Empresa().ExecuteNative("DROP TRIGGER toma_" + tabla.toLower() + (pg ? " ON " + tabla.toLower() : QString()))
+                .ok);
     }
     // Posts the part `Preparar` writes with the key of each row it inserts into `tabla` taken first
     // by another writer (TomaAntes: a row of `columnas` from `valores`, 'Otro' in `marca`): once,
