@@ -6,6 +6,8 @@
 
 #include "core/data/components/Transaccion.h"
 
+#include <functional>
+
 class PosteoTest : public ProduccionTest
 {
 protected:
@@ -85,6 +87,65 @@ protected:
                  "Importe, NumeroDocumento, LineaDocumento) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                  {numero, articulo, fecha, Hora(9), tipo, cantidad, cantidad ? importe / cantidad : 0, importe,
                   documento, linea});
+    }
+    // Another writer takes the key a row is about to be written under: before each insert into
+    // `tabla` whose row meets `condicion` (over NEW), a row of `columnas` with `valores` (over NEW)
+    // is written first.
+    void TomaAntes(const QString& tabla, const QString& columnas, const QString& valores, const QString& condicion)
+    {
+        const QString nombre = "toma_" + tabla.toLower();
+        const QString toma = "INSERT INTO " + tabla + " (" + columnas + ") VALUES (" + valores + ");";
+        if (Empresa().Engine() == TSqlEngine::PostgreSQL) {
+            ASSERT_TRUE(Empresa()
+                            .ExecuteNative("CREATE OR REPLACE FUNCTION " + nombre + "() RETURNS trigger AS $$ BEGIN IF " +
+                                           condicion + " THEN " + toma + " END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                            .ok);
+            ASSERT_TRUE(Empresa()
+                            .ExecuteNative("CREATE TRIGGER " + nombre + " BEFORE INSERT ON " + tabla.toLower() +
+                                           " FOR EACH ROW EXECUTE FUNCTION " + nombre + "()")
+                            .ok);
+        } else {
+            ASSERT_TRUE(Empresa()
+                            .ExecuteNative("CREATE TRIGGER " + nombre + " BEFORE INSERT ON " + tabla + " WHEN " +
+                                           condicion + " BEGIN " + toma + " END")
+                            .ok);
+        }
+    }
+    void QuitarToma(const QString& tabla)
+    {
+        const bool pg = Empresa().Engine() == TSqlEngine::PostgreSQL;
+        ASSERT_TRUE(
+            Empresa().ExecuteNative("DROP TRIGGER toma_" + tabla.toLower() + (pg ? " ON " + tabla.toLower() : QString()))
+                .ok);
+    }
+    // Posts the part `Preparar` writes with the key of each row it inserts into `tabla` taken first
+    // by another writer (TomaAntes: a row of `columnas` from `valores`, 'Otro' in `marca`): once,
+    // when the posting goes on under the next key and `consulta` reads `una`; at every try, when
+    // it ends in `mensaje` and the words for keys other workstations took after 20 tries, and
+    // `consulta` reads `ninguna`.
+    void PostearConClaveTomada(const QString& tabla, const QString& columnas, const QString& valores,
+                               const QString& marca, const std::function<TClaveParte()>& Preparar,
+                               const QString& consulta, const QString& mensaje, const QString& una,
+                               const QString& ninguna)
+    {
+        const QString otra = "COALESCE(NEW." + marca + ", '') <> 'Otro' AND ";
+        const struct {
+            QString condicion, motivo, filas;
+        } casos[] = {
+            {"NOT EXISTS (SELECT 1 FROM " + tabla + " WHERE " + marca + " = 'Otro')", "", una},
+            {"1 = 1",
+             mensaje + ". Motivo: ¡ No se ha podido asignar un número libre tras 20 intentos: otros puestos los han "
+                       "tomado !",
+             ninguna},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(qPrintable(c.condicion));
+            const TClaveParte k = Preparar();
+            TomaAntes(tabla, columnas, valores, otra + c.condicion);
+            EXPECT_EQ(Postear(k), c.motivo);
+            EXPECT_EQ(Filas(consulta), c.filas);
+            QuitarToma(tabla);
+        }
     }
     // Posts the part in a transaction of the test's; the abort's reason, empty when it posted.
     // A failed posting is rolled back, as the callers do.

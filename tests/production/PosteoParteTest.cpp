@@ -195,6 +195,25 @@ TEST_P(PosteoParte, AKeyAnotherConnectionTookIsRetriedAndThePostingCommits)
     otra.Close();
 }
 
+// Another writer takes the voucher's number between the posting's read of the highest and its
+// insert: the number is passed over without failing the transaction and the next one tried; a
+// number taken at every try ends in words after the bound, nothing written.
+TEST_P(PosteoParte, AVoucherNumberTakenMeanwhileIsPassedOver)
+{
+    PostearConClaveTomada(
+        "BONO", "NumeroBono, TipoTrabajo", "NEW.NumeroBono, 'Otro'", "TipoTrabajo",
+        [&] {
+            Limpiar();
+            Op({});
+            Ejecutar("INSERT INTO BONO (NumeroBono, CodigoOperario, Fecha, Hora, NumeroParte, TipoTrabajo) VALUES "
+                     "(5, 2, ?, ?, 0, 'A No Control')",
+                     {Dia(1), Hora(8)});
+            return P({.terminada = 5});
+        },
+        "SELECT NumeroBono, TipoTrabajo FROM BONO ORDER BY NumeroBono", "¡Bono no registrado!",
+        "5,A No Control;6,Otro;7,A No Control", "5,A No Control");
+}
+
 TEST_P(PosteoParte, SuccessorOfAnExternalOperationIsPricedByLots)
 {
     Op({.secuencia = 10, .operacion = 10, .pert = "Sig:3"});

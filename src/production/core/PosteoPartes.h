@@ -40,6 +40,9 @@ struct TMDProduccion::TParteLeida
     QString ModoTrabajo; // of the part's process centre
     bool ConBono = true; // a voucher of the part is there
     bool UltimaOperacion = false; // of its component in the order
+    // The component, operation and time taken from the operation are still to be written to the
+    // part's row: the material list's update carries them when nothing reads the row before it.
+    bool OperacionPendiente = false;
     std::optional<TOperacionParte> Operacion;
 };
 
@@ -47,11 +50,13 @@ struct TMDProduccion::TEstadoPosteo
 {
     QString Almacen;
     // Production parameters and stock switches, read once for the whole chain.
-    bool Revalorar = false, Standard = false, MantenerStockEntradasComp = false, SinDtoMateriales = false;
+    bool Revalorar = false, MantenerStockEntradasComp = false, SinDtoMateriales = false;
     int OperarioPorDefecto = 0;
     // The costing switches, when the parameters' row was there to read (else each unit cost
     // reads them, making the row as it does).
     std::optional<TParametrosCoste> Costes;
+    // Entries at the article's standard price; without the parameters' row, at the unit cost.
+    bool Standard() const { return Costes && Costes->Standard; }
     // The bonus parameters' activities (no control, chargeable stop, non-chargeable stop); none
     // without their row.
     std::optional<std::array<double, 3>> Actividades;

@@ -403,6 +403,8 @@ private:
     // The part; with Parametros, the production and bonus parameters read with it into them.
     TParteLeida LeerParte(const TClaveParte& Clave, TEstadoPosteo* Parametros = nullptr);
     static void LeerParametrosPosteo(TEstadoPosteo& Estado, const QVector<QVariant>& Fila, int Desde);
+    void EscribirOperacionParte(TParteLeida& Parte, const QString& Columnas = {}, const QVariantList& Valores = {},
+                                const QString& Mensaje = {});
     void GenerarBonoParte(const TEstadoPosteo& Estado, const TParteLeida& Parte);
     void QuitarMaterialesListados(TParteLeida& Parte);
     void ConsumirMateriales(TEstadoPosteo& Estado, TParteLeida& Parte);

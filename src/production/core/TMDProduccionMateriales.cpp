@@ -27,8 +27,6 @@ constexpr int kIntentosLineaMaterial = 20;
 constexpr int kPartesMaterialPorInsercion = 200;
 
 const QString kDesperdicioMaterial = QStringLiteral("Desperdicio");
-const QString kClaveParteMaterial =
-    QStringLiteral(" WHERE CodigoOperario = ? AND Fecha = ? AND Hora = ? AND NumeroParte = ?");
 
 // The proposal dialog's definition text.
 QString DefinicionMaterialPropuesto(bool Versiones, bool Lotes)
@@ -194,8 +192,8 @@ void TMDProduccion::QuitarMaterialesListados(TParteLeida& p)
             Abortar(QStringLiteral("¡Error eliminando el movimiento de salida de materiales!"));
     }
     p.NumeroMovimientoSalida.clear();
-    Escribir(QStringLiteral("UPDATE PARTE SET NumeroMovimientoSalida = NULL") + kClaveParteMaterial,
-             p.Clave.Valores(), QStringLiteral("¡Error eliminando el movimiento de salida de materiales!. Motivo: "));
+    EscribirOperacionParte(p, QStringLiteral("NumeroMovimientoSalida = NULL"), {},
+                           QStringLiteral("¡Error eliminando el movimiento de salida de materiales!. Motivo: "));
 }
 
 void TMDProduccion::ConsumirMateriales(TEstadoPosteo& Estado, TParteLeida& p)
@@ -377,6 +375,6 @@ void TMDProduccion::RegistrarMaterialesParte(TEstadoPosteo& Estado, TParteLeida&
     if (!InsertarPartesMaterial(Conexion(), o, Lineas, lineas, UltimaLinea, motivo))
         Abortar(QStringLiteral("¡Parte de materiales no registrado!. Motivo: ") + motivo);
     p.NumeroMovimientoSalida = listado;
-    Escribir(QStringLiteral("UPDATE PARTE SET NumeroMovimientoSalida = ?") + kClaveParteMaterial,
-             QVariantList{listado} + p.Clave.Valores(), QStringLiteral("¡Error insertando movimiento!. Motivo: "));
+    EscribirOperacionParte(p, QStringLiteral("NumeroMovimientoSalida = ?"), {listado},
+                           QStringLiteral("¡Error insertando movimiento!. Motivo: "));
 }

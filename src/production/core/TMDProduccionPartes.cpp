@@ -186,7 +186,6 @@ void TMDProduccion::LeerParametrosPosteo(TEstadoPosteo& Estado, const QVector<QV
     if (!v(5).isNull()) {
         Estado.Revalorar = EsSI(TextoValorRecortado(v(0)));
         Estado.Costes = ParametrosCosteDe(v(1), v(10), v(11));
-        Estado.Standard = Estado.Costes->Standard;
         Estado.OperarioPorDefecto = Entero(v(2));
         Estado.MantenerStockEntradasComp = EsSI(TextoValorRecortado(v(3)));
         Estado.SinDtoMateriales = TextoValorRecortado(v(4)) == QLatin1String("NO");
@@ -227,10 +226,7 @@ void TMDProduccion::RegistrarParte(TEstadoPosteo& Estado, const TClaveParte& Cla
             else if (o.TiempoEjecucionPrev != 0)
                 p.TiempoEjecucion = Redondear(2, q / o.TiempoEjecucionPrev);
         }
-        Escribir(QStringLiteral("UPDATE PARTE SET CodigoComponente = ?, NumeroOperacion = ?, TiempoEjecucion = ?") +
-                     kClaveParte,
-                 QVariantList{p.CodigoComponente, p.NumeroOperacion, p.TiempoEjecucion} + Clave.Valores(),
-                 QStringLiteral("Error abriendo la tabla PARTE. Motivo: "));
+        p.OperacionPendiente = true;
         Estado.Siguiente = o.OperacionPERT.contains(QLatin1String("Sig:3"));
     }
     if (Clave.CodigoOperario != 0) {
@@ -242,16 +238,43 @@ void TMDProduccion::RegistrarParte(TEstadoPosteo& Estado, const TClaveParte& Cla
             p.CantidadTerminada != 0)
             GenerarBonoParte(Estado, p);
     }
-    if (p.PiezasContables != QLatin1String("NO")) {
+    // The voucher and the materials read nothing of the part's row; its entries' unit cost, the
+    // re-valuation and the successor read what the operation gave it.
+    const bool contables = p.PiezasContables != QLatin1String("NO");
+    if (contables) {
         QuitarMaterialesListados(p);
         if (p.Operacion)
             ConsumirMateriales(Estado, p);
+    }
+    EscribirOperacionParte(p);
+    if (contables) {
         EntradasParte(Estado, p);
         if (Estado.Revalorar)
             Revalorar(Estado, p);
     }
     if (Estado.Siguiente)
         ParteSiguiente(Estado, p);
+}
+
+// The part's row as its operation gives it, with `Columnas` ("NumeroMovimientoSalida = ?") and
+// their `Valores` when given: one update for both.
+void TMDProduccion::EscribirOperacionParte(TParteLeida& p, const QString& Columnas, const QVariantList& Valores,
+                                           const QString& Mensaje)
+{
+    if (!p.OperacionPendiente && Columnas.isEmpty())
+        return;
+    QStringList columnas;
+    QVariantList valores;
+    if (p.OperacionPendiente) {
+        columnas << QStringLiteral("CodigoComponente = ?, NumeroOperacion = ?, TiempoEjecucion = ?");
+        valores << p.CodigoComponente << p.NumeroOperacion << p.TiempoEjecucion;
+    }
+    if (!Columnas.isEmpty())
+        columnas << Columnas;
+    Escribir(QStringLiteral("UPDATE PARTE SET ") + columnas.join(QStringLiteral(", ")) + kClaveParte,
+             valores + Valores + p.Clave.Valores(),
+             Columnas.isEmpty() ? QStringLiteral("Error abriendo la tabla PARTE. Motivo: ") : Mensaje);
+    p.OperacionPendiente = false;
 }
 
 void TMDProduccion::GenerarBonoParte(const TEstadoPosteo& Estado, const TParteLeida& p)
@@ -285,27 +308,22 @@ void TMDProduccion::GenerarBonoParte(const TEstadoPosteo& Estado, const TParteLe
         tiempo = p.TiempoEjecucion;
     }
     const double cantidad = p.CantidadTerminada + p.CantidadDefectuosas + p.CantidadRecuperable;
-    TNumeracion numeracion(c);
-    qint64 primero = 0;
-    const auto r = TNumeracion::InsertarConReintento(
-        [&](int intento) {
-            if (intento == 0)
-                primero = numeracion.Siguiente(QStringLiteral("BONO"), QStringLiteral("NumeroBono"));
-            return primero <= 0 ? primero : primero + intento;
-        },
-        [&](qint64 numero) {
+    const auto r = TNumeracion(c).InsertarNumerada(
+        QStringLiteral("BONO"),
+        [&] {
             return c.Execute(QStringLiteral("INSERT INTO BONO (NumeroBono, CodigoOperario, Fecha, Hora, NumeroParte, "
                                             "FechaFinal, HoraFinal, TiempoPrevisto, UnidadTiempo, Tiempo, TipoTrabajo, "
-                                            "Actividad, Cantidad) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                             {numero, p.Clave.CodigoOperario, p.Clave.Fecha, p.Clave.Hora, p.Clave.NumeroParte,
+                                            "Actividad, Cantidad) VALUES ((SELECT COALESCE(MAX(NumeroBono), 0) + 1 FROM "
+                                            "BONO), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (NumeroBono) DO "
+                                            "NOTHING"),
+                             {p.Clave.CodigoOperario, p.Clave.Fecha, p.Clave.Hora, p.Clave.NumeroParte,
                               p.FechaFinal.isValid() ? QVariant(p.FechaFinal) : QVariant(),
                               p.HoraFinal.isValid() ? QVariant(p.HoraFinal) : QVariant(), previsto, unidad, tiempo,
                               tipo, act, cantidad});
         },
         kIntentosClave);
     if (!r.Ok())
-        Abortar(QStringLiteral("¡Bono no registrado!. Motivo: ") +
-                (r.SinNumero ? QStringLiteral("no hay número de bono") : r.Motivo()));
+        Abortar(QStringLiteral("¡Bono no registrado!. Motivo: ") + r.Motivo());
 }
 
 // The unit cost of the part's sequence, kept for the part's re-valuation unless a material part
@@ -344,7 +362,7 @@ void TMDProduccion::EntradasParte(TEstadoPosteo& Estado, const TParteLeida& p)
     const std::optional<QString> loteEntrada = lote(p.NumeroMovimientoEntrada, QStringLiteral("EOF"));
     const QString loteNuevo = Estado.Lotes ? QStringLiteral("MANUAL") : QString();
     TImporte precio;
-    if (Estado.Standard)
+    if (Estado.Standard())
         precio = TImporte::DeDouble(NumeroValor(
             ExecuteRead(c, QStringLiteral("SELECT PrecioStandard FROM ARTICULO WHERE Codigo = ?"), {p.CodigoComponente})
                 .rows.value(0)

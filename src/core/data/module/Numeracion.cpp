@@ -210,6 +210,23 @@ TNumeracion::TResultado TNumeracion::InsertarConReintento(const std::function<qi
     }
 }
 
+TNumeracion::TResultado TNumeracion::InsertarNumerada(const QString& Tabla, const std::function<TSqlResult()>& Insertar,
+                                                     int MaximoIntentos)
+{
+    EsperarNumeracion(Tabla);
+    TResultado resultado;
+    for (int intento = 0; intento < MaximoIntentos; ++intento) {
+        resultado.Intentos = intento + 1;
+        resultado.Fallo = Insertar();
+        if (!resultado.Fallo.ok || resultado.Fallo.rowsAffected > 0)
+            return resultado;
+    }
+    // Every try found its number taken by another workstation.
+    resultado.Fallo.ok = false;
+    resultado.Fallo.category = TSqlErrorCategory::DuplicateKey;
+    return resultado;
+}
+
 TNumeracion::TResultado TNumeracion::InsertarSiguiente(const QString& Tabla, const QString& Columna,
                                                       const std::function<TSqlResult(qint64)>& Insertar,
                                                       int MaximoIntentos)

@@ -142,6 +142,14 @@ public:
     static TResultado InsertarConReintento(const std::function<qint64(int Intento)>& Numero,
                                            const std::function<TSqlResult(qint64 Numero)>& Insertar,
                                            int MaximoIntentos);
+    // A numbered insert whose statement takes the number itself, the highest of its key plus one
+    // ("(SELECT COALESCE(MAX(key), 0) + 1 FROM table)"), and lets a number taken meanwhile pass as
+    // no row ("ON CONFLICT (key) DO NOTHING"): after the numbering's wait it reads nothing of its
+    // own and needs no savepoint, since no try fails for a taken number. A try that writes no row
+    // found its number taken and the next is tried, at most `MaximoIntentos` tries. The number
+    // written stays the statement's (`Numero` is 0).
+    TResultado InsertarNumerada(const QString& Tabla, const std::function<TSqlResult()>& Insertar,
+                                int MaximoIntentos);
     // The same under the number after the highest of `Columna` in the whole of `Tabla` (read once),
     // each further try the number after the last one tried.
     TResultado InsertarSiguiente(const QString& Tabla, const QString& Columna,
