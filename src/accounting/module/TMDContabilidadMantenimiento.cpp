@@ -40,6 +40,24 @@ QStringList ColumnasSaldo()
     return c;
 }
 
+// The assignments of SALDO's balance columns from the sums of Vista named Prefijo and the
+// column (a missing sum writes a zero), and the condition that keeps only the rows they change:
+// a row already holding its values is not written, so it leaves no new version of itself and no
+// index entries behind. The stored and the new values compare as the column holds them.
+std::pair<QString, QString> ReescrituraSaldos(const QString& Saldo, const QString& Prefijo)
+{
+    QStringList asignaciones, actuales, nuevos;
+    for (const QString& col : ColumnasSaldo()) {
+        const QString nuevo = QStringLiteral("COALESCE(Vista.") + Prefijo + col + QStringLiteral(", 0)");
+        asignaciones << col + QStringLiteral(" = ") + nuevo;
+        actuales << Saldo + QLatin1Char('.') + col;
+        nuevos << nuevo;
+    }
+    return {asignaciones.join(QStringLiteral(", ")), QStringLiteral(" AND (") + actuales.join(QStringLiteral(", ")) +
+                                                         QStringLiteral(") IS DISTINCT FROM (") +
+                                                         nuevos.join(QStringLiteral(", ")) + QLatin1Char(')')};
+}
+
 // Sums of a detail account's lines by month of the exercise, the year's in the last pair: a
 // line outside the twelve months (month 0) counts in the year's alone.
 using TSumasMeses = std::array<TImporte, 26>;
@@ -283,7 +301,7 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Eje
                                 const QVariantList& ValoresLineas, const QString& FiltroFilas,
                                 const QVariantList& ValoresFilas)
 {
-    QString sumas, asignaciones;
+    QString sumas;
     const QStringList columnas = ColumnasSaldo();
     for (int i = 0; i < columnas.size(); ++i) {
         const QString& col = columnas[i];
@@ -293,9 +311,8 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Eje
                                     : QStringLiteral(" FILTER (WHERE Mes = ") + QString::number(i / 2 + 1) +
                                           QLatin1Char(')');
         sumas += QStringLiteral(", SUM(") + lado + QLatin1Char(')') + mes + QStringLiteral(" AS S") + col;
-        asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + col +
-                        QStringLiteral(" = COALESCE(Vista.S") + col + QStringLiteral(", 0)");
     }
+    const auto [asignaciones, cambia] = ReescrituraSaldos(Saldo, QStringLiteral("S"));
     // The lines' groups hashed in memory: at the server's default memory for it, a few hundred
     // thousand lines were sorted on disk instead. For this transaction only.
     if (!c.ExecuteNative(QStringLiteral("SET LOCAL work_mem = '64MB'")).ok)
@@ -311,7 +328,7 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Eje
                      QStringLiteral(" WHERE Ejercicio = ?") + FiltroFilas +
                      QStringLiteral(") Meses GROUP BY Codigo) Vista WHERE ") + Saldo +
                      QStringLiteral(".Ejercicio = ? AND ") + LowerCaseText(Saldo + QStringLiteral(".CodigoCuenta")) +
-                     QStringLiteral(" = Vista.Codigo") + FiltroFilas,
+                     QStringLiteral(" = Vista.Codigo") + FiltroFilas + cambia,
                  ValoresLineas + ValoresFilas + QVariantList{Ejercicio} + ValoresFilas.mid(1))
         .ok;
 }
@@ -529,16 +546,13 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
                    : t.Fallar();
     }
     // In the server, with them a row of zeros for every group rewritten.
-    QString sumasGrupo, totalesGrupo, cerosGrupo, asignacionesGrupo;
-    for (int m = 1; m <= 13; ++m)
-        for (const QString& lado : {QStringLiteral("D"), QStringLiteral("H")}) {
-            const QString col = QStringLiteral("Saldo") + lado + QString::number(m);
-            sumasGrupo += QStringLiteral(", SUM(COALESCE(") + col + QStringLiteral(", 0)) AS Sum") + col;
-            totalesGrupo += QStringLiteral(", SUM(Sum") + col + QStringLiteral(") AS Sum") + col;
-            cerosGrupo += QStringLiteral(", 0 AS Sum") + col;
-            asignacionesGrupo += (asignacionesGrupo.isEmpty() ? QString() : QStringLiteral(", ")) + col +
-                                 QStringLiteral(" = COALESCE(Vista.Sum") + col + QStringLiteral(", 0)");
-        }
+    QString sumasGrupo, totalesGrupo, cerosGrupo;
+    for (const QString& col : ColumnasSaldo()) {
+        sumasGrupo += QStringLiteral(", SUM(COALESCE(") + col + QStringLiteral(", 0)) AS Sum") + col;
+        totalesGrupo += QStringLiteral(", SUM(Sum") + col + QStringLiteral(") AS Sum") + col;
+        cerosGrupo += QStringLiteral(", 0 AS Sum") + col;
+    }
+    const auto [asignacionesGrupo, cambiaGrupo] = ReescrituraSaldos(saldo, QStringLiteral("Sum"));
     // Each length's sums come from the next longer one's (the longest from the detail rows), so
     // the detail rows are read and summed once, not once per length.
     const int mayor = longitudes.isEmpty() ? 0 : *std::max_element(longitudes.cbegin(), longitudes.cend());
@@ -570,7 +584,7 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
                      niveles.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") Niveles GROUP BY ") +
                      LowerCaseText(QStringLiteral("Cuenta")) + QStringLiteral(") Vista WHERE ") + saldo +
                      QStringLiteral(".Ejercicio = ? AND ") + saldo + QStringLiteral(".CodigoCuenta = Vista.Cuenta") +
-                     filtroGrupos,
+                     filtroGrupos + cambiaGrupo,
                  g);
     if (!grupo.ok)
         return t.Fallar();
