@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -89,11 +91,39 @@ private:
     const TSumasMeses m_ceros{};
 };
 
+// The rows of SALDO of an exercise (bound next), their codes and stored balances as
+// EscribirSaldos takes them; a condition on them may follow.
+QString FilasSaldo(const QString& Saldo)
+{
+    return QStringLiteral("SELECT CodigoCuenta, ") + ColumnasSaldo().join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM ") + Saldo + QStringLiteral(" WHERE Ejercicio = ?");
+}
+
 // The detail rows of SALDO as a regeneration has written them: each row's code and sums.
 using TFilasSaldo = QList<std::pair<QString, TSumasMeses>>;
 
-// Writes each row of Filas (the codes of SALDO rows of the exercise) with the sums of its code,
-// or zeros.
+// Whether a stored balance is what writing Valor would store: the column keeps a float that is
+// a whole number as that integer and any other as the float itself, so a float read back must be
+// the same float, bit for bit, and an integer the same number. Anything else (a null, a text) is
+// written.
+bool GuardaYa(const QVariant& Guardado, double Valor)
+{
+    switch (Guardado.typeId()) {
+    case QMetaType::Double: {
+        const double g = Guardado.toDouble();
+        return std::memcmp(&g, &Valor, sizeof g) == 0;
+    }
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return Valor == std::trunc(Valor) && std::abs(Valor) < 9e15 && qint64(Valor) == Guardado.toLongLong();
+    default:
+        return false;
+    }
+}
+
+// Writes each row of Filas (the codes of SALDO rows of the exercise, each followed by its stored
+// balances in ColumnasSaldo's order) with the sums of its code, or zeros. A row that already
+// holds them is not written.
 bool EscribirSaldos(TSqlConnection& c, const QString& Saldo, int Ejercicio, const TSqlResult& Filas,
                     const TSumasPorCodigo& Sumas)
 {
@@ -102,25 +132,32 @@ bool EscribirSaldos(TSqlConnection& c, const QString& Saldo, int Ejercicio, cons
         asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + col + QStringLiteral(" = ?");
     const QString escribir = QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones +
                              QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta = ?");
-    QList<const TSumasMeses*> deFila;
-    deFila.reserve(Filas.rows.size());
-    for (const auto& f : Filas.rows)
-        deFila << &Sumas.De(f[0].toString());
+    QList<std::pair<const QVariant*, const TSumasMeses*>> cambian;
+    for (const auto& f : Filas.rows) {
+        const TSumasMeses& s = Sumas.De(f[0].toString());
+        bool igual = f.size() == 27;
+        for (int k = 0; igual && k < 26; ++k)
+            igual = GuardaYa(f[k + 1], s[k].ADouble());
+        if (!igual)
+            cambian.append({&f[0], &s});
+    }
     auto valores = [&](int i, QVariant* v) {
-        const TSumasMeses& s = *deFila[i];
+        const TSumasMeses& s = *cambian[i].second;
         for (int k = 0; k < 26; ++k)
             v[k] = s[k].AVariant();
         v[26] = Ejercicio;
-        v[27] = Filas.rows[i][0];
+        v[27] = *cambian[i].first;
     };
     // One statement prepared once, each row's values bound straight into the engine (through
     // Execute, a row's values cost twice its write). A table of another database goes through
     // Execute, which attaches it.
+    if (cambian.isEmpty())
+        return true;
     const TSqlTranslation& nativa = c.Translator().Translate(escribir);
     if (nativa.ok && nativa.databases.isEmpty())
-        return c.ExecuteForRows(nativa.sql, 28, int(Filas.rows.size()), valores);
+        return c.ExecuteForRows(nativa.sql, 28, int(cambian.size()), valores);
     QVariantList v(28);
-    for (int i = 0; i < int(Filas.rows.size()); ++i) {
+    for (int i = 0; i < int(cambian.size()); ++i) {
         valores(i, v.data());
         if (!c.Execute(escribir, v).ok)
             return false;
@@ -258,11 +295,8 @@ bool RegenerarGruposEnProceso(TSqlConnection& c, const QString& Saldo, int Ejerc
 {
     TFilasSaldo leidas;
     if (!Detalle) {
-        const TSqlResult detalle = ExecuteRead(
-            c,
-            QStringLiteral("SELECT CodigoCuenta, ") + ColumnasSaldo().join(QStringLiteral(", ")) +
-                QStringLiteral(" FROM ") + Saldo + QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) = ?"),
-            {Ejercicio, Digitos});
+        const TSqlResult detalle =
+            ExecuteRead(c, FilasSaldo(Saldo) + QStringLiteral(" AND LEN(CodigoCuenta) = ?"), {Ejercicio, Digitos});
         if (!detalle.ok)
             return false;
         leidas.reserve(detalle.rows.size());
@@ -503,7 +537,7 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
                         [](const TSqlTypedRow& l) { return std::optional<qint64>(l.Int(1)); }});
         detalle = RegenerarCuentasEnProceso(
             Conexion(), saldo, Ejercicio, caminos,
-            QStringLiteral("SELECT CodigoCuenta FROM ") + saldo + QStringLiteral(" WHERE Ejercicio = ?") + filtroFilas,
+            FilasSaldo(saldo) + filtroFilas,
             vFilas, todo ? &escritas : nullptr);
     } else {
         // The accounts' length is checked on the rows written, which decide where a line counts,
@@ -539,8 +573,7 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
         QVariantList vGrupos{Ejercicio};
         const QString filtroGrupos = condicion(QString(), grupos, false, vGrupos);
         return RegenerarGruposEnProceso(Conexion(), saldo, Ejercicio, digitos, longitudes,
-                                        QStringLiteral("SELECT CodigoCuenta FROM ") + saldo +
-                                            QStringLiteral(" WHERE Ejercicio = ?") + filtroGrupos,
+                                        FilasSaldo(saldo) + filtroGrupos,
                                         vGrupos, todo ? &escritas : nullptr)
                    ? t.Confirmar()
                    : t.Fallar();

@@ -235,7 +235,7 @@ TEST_P(Contraasiento, RegeneracionSoloDeCuentasDeDetalle)
 // NULL in every balance): already right, wrong amounts, a missing row, a row of an account with
 // no lines or outside the chart, a month with no lines given an amount, every level of group,
 // and a list of accounts with the groups above them. Amounts with cents sum to the same cent.
-// On PostgreSQL a row whose values do not change keeps its row version: it is not written.
+// A row whose values do not change is not written (on PostgreSQL it keeps its row version).
 TEST_P(Contraasiento, RegeneracionIgualQueReescribirCadaFila)
 {
     ParametroConta("MesInicioEjercicio", 4);
@@ -302,13 +302,19 @@ TEST_P(Contraasiento, RegeneracionIgualQueReescribirCadaFila)
             Ejecutar(QString::fromLatin1(sql));
         const QMap<QString, QString> antes = filas(saldos);
         const QMap<QString, QString> versiones = Pg() ? filas("CAST(xmin AS TEXT)") : QMap<QString, QString>();
+        const qint64 escritas = Pg() ? 0 : Leer("SELECT total_changes()").toLongLong();
         ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, caso.cuentas));
         const QMap<QString, QString> regeneradas = filas(saldos);
+        qint64 cambiadas = 0;
+        for (auto it = regeneradas.cbegin(); it != regeneradas.cend(); ++it)
+            cambiadas += *it != antes.value(it.key());
         if (Pg()) {
             const QMap<QString, QString> nuevas = filas("CAST(xmin AS TEXT)");
             for (auto it = regeneradas.cbegin(); it != regeneradas.cend(); ++it)
                 EXPECT_EQ(nuevas.value(it.key()) != versiones.value(it.key()), *it != antes.value(it.key()))
                     << qPrintable(it.key());
+        } else {
+            EXPECT_EQ(Leer("SELECT total_changes()").toLongLong() - escritas, cambiadas);
         }
         // The same spoiling again, then every row covered rewritten.
         for (const char* sql : caso.sql)
