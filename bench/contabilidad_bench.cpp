@@ -7,8 +7,9 @@
 // road sent to the server there. The SUM and the regeneration run three rounds each, the first
 // of each on its freshly loaded lines, the next two in turn: the first of each, the best of
 // each and the median of the rounds' ratios are reported beside the first regeneration against
-// the best SUM. The
-// regenerated balances are checked against the grouped sums, account by account and group by
+// the best SUM. Three more rounds each first spoil some balance rows (not timed): wrong amounts,
+// a month with no lines given one, rows emptied, among accounts and groups. The regenerated
+// balances are checked against the grouped sums, account by account and group by
 // group.
 #include "BenchSesion.h"
 #include "FacturacionBench.h"
@@ -161,6 +162,26 @@ QHash<QString, QPair<qint64, qint64>> SumasAgrupadas(const TSqlResult& r)
     return sumas;
 }
 
+// Some balance rows of the exercise put wrong, of accounts and groups: amounts changed, a
+// month with no lines given one, rows emptied. The count of rows changed.
+int Averiar(TSqlConnection& c)
+{
+    QStringList ceros;
+    for (int m = 1; m <= 13; ++m)
+        ceros << QStringLiteral("SaldoD%1 = 0, SaldoH%1 = 0").arg(m);
+    int filas = 0;
+    for (const QString& sql :
+         {QStringLiteral("UPDATE SALDO SET SaldoD3 = SaldoD3 + 1, SaldoH13 = 0 WHERE Ejercicio = ? AND CodigoCuenta LIKE '%7'"),
+          QStringLiteral("UPDATE SALDO SET SaldoH5 = 3 WHERE Ejercicio = ? AND CodigoCuenta LIKE '%3' AND SaldoH5 = 0"),
+          QStringLiteral("UPDATE SALDO SET ") + ceros.join(QStringLiteral(", ")) +
+              QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta LIKE '%1'")}) {
+        const TSqlResult r = c.Execute(sql, {kEjercicio});
+        BenchCheck(r.ok, qPrintable(r.error));
+        filas += int(r.rowsAffected);
+    }
+    return filas;
+}
+
 void Medir(const TSqlConnectionParams& base, const char* motor, int Escala)
 {
     const int posteadas = kLineasPosteadas * Escala, totales = kLineasTotales * Escala;
@@ -206,6 +227,17 @@ void Medir(const TSqlConnectionParams& base, const char* motor, int Escala)
         if (ronda == 0)
             sentenciasRegeneracion = SentenciasBench(&db);
     }
+    // Three more rounds, each on balances a few of whose rows went wrong (not timed): what a
+    // regeneration meets when it is run to mend them.
+    TRondas sumaAveriados, averiados;
+    int averiadas = 0;
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        averiadas = Averiar(c);
+        sumaAveriados.Anotar(Milisegundos([&] { agrupada = SumaAgrupada(desnuda); }));
+        averiados.Anotar(Milisegundos([&] {
+            BenchCheck(conta.RegenerarSaldosCuentas(kEjercicio, QStringLiteral("Todo")), "regeneración");
+        }));
+    }
     const auto esperadas = SumasAgrupadas(agrupada);
     bench::BorrarBase(desnuda);
     desnuda.Close();
@@ -228,12 +260,15 @@ void Medir(const TSqlConnectionParams& base, const char* motor, int Escala)
     bench::BorrarBase(c);
     std::printf("%s x%d: posteo de %d apuntes %.0f ms (inserciones %.0f ms, x%.2f; sentencias %lld / %lld); "
                 "regeneración de %d apuntes %.0f ms (suma agrupada %.0f ms, x%.2f; sentencias %lld / %lld; "
-                "primeras %.0f / %.0f ms, x%.2f; mejores %.0f / %.0f ms, x%.2f; mediana x%.2f); total x%.2f\n",
+                "primeras %.0f / %.0f ms, x%.2f; mejores %.0f / %.0f ms, x%.2f; mediana x%.2f; con %d filas "
+                "averiadas: mejores %.0f / %.0f ms, x%.2f; mediana x%.2f); total x%.2f\n",
                 motor, Escala, posteadas, posteo, inserciones, posteo / inserciones, sentenciasPosteo,
                 sentenciasInserciones, totales, regeneracion, suma, regeneracion / suma, sentenciasRegeneracion,
                 sentenciasSuma, regeneracion, sumaRondas.Primera(), regeneracion / sumaRondas.Primera(),
                 regeneracionRondas.Mejor(), suma, regeneracionRondas.Mejor() / suma,
-                MedianaProporcion(regeneracionRondas, sumaRondas), (posteo + regeneracion) / (inserciones + suma));
+                MedianaProporcion(regeneracionRondas, sumaRondas), averiadas, averiados.Mejor(), sumaAveriados.Mejor(),
+                averiados.Mejor() / sumaAveriados.Mejor(), MedianaProporcion(averiados, sumaAveriados),
+                (posteo + regeneracion) / (inserciones + suma));
     std::fflush(stdout);
 }
 } // namespace

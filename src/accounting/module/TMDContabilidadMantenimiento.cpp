@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -38,6 +40,24 @@ QStringList ColumnasSaldo()
         for (const QString& lado : {QStringLiteral("SaldoD"), QStringLiteral("SaldoH")})
             c << lado + QString::number(m);
     return c;
+}
+
+// The assignments of SALDO's balance columns from the sums of Vista named Prefijo and the
+// column (a missing sum writes a zero), and the condition that keeps only the rows they change:
+// a row already holding its values is not written, so it leaves no new version of itself and no
+// index entries behind. The stored and the new values compare as the column holds them.
+std::pair<QString, QString> ReescrituraSaldos(const QString& Saldo, const QString& Prefijo)
+{
+    QStringList asignaciones, actuales, nuevos;
+    for (const QString& col : ColumnasSaldo()) {
+        const QString nuevo = QStringLiteral("COALESCE(Vista.") + Prefijo + col + QStringLiteral(", 0)");
+        asignaciones << col + QStringLiteral(" = ") + nuevo;
+        actuales << Saldo + QLatin1Char('.') + col;
+        nuevos << nuevo;
+    }
+    return {asignaciones.join(QStringLiteral(", ")), QStringLiteral(" AND (") + actuales.join(QStringLiteral(", ")) +
+                                                         QStringLiteral(") IS DISTINCT FROM (") +
+                                                         nuevos.join(QStringLiteral(", ")) + QLatin1Char(')')};
 }
 
 // Sums of a detail account's lines by month of the exercise, the year's in the last pair: a
@@ -71,11 +91,39 @@ private:
     const TSumasMeses m_ceros{};
 };
 
+// The rows of SALDO of an exercise (bound next), their codes and stored balances as
+// EscribirSaldos takes them; a condition on them may follow.
+QString FilasSaldo(const QString& Saldo)
+{
+    return QStringLiteral("SELECT CodigoCuenta, ") + ColumnasSaldo().join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM ") + Saldo + QStringLiteral(" WHERE Ejercicio = ?");
+}
+
 // The detail rows of SALDO as a regeneration has written them: each row's code and sums.
 using TFilasSaldo = QList<std::pair<QString, TSumasMeses>>;
 
-// Writes each row of Filas (the codes of SALDO rows of the exercise) with the sums of its code,
-// or zeros.
+// Whether a stored balance is what writing Valor would store: the column keeps a float that is
+// a whole number as that integer and any other as the float itself, so a float read back must be
+// the same float, bit for bit, and an integer the same number. Anything else (a null, a text) is
+// written.
+bool GuardaYa(const QVariant& Guardado, double Valor)
+{
+    switch (Guardado.typeId()) {
+    case QMetaType::Double: {
+        const double g = Guardado.toDouble();
+        return std::memcmp(&g, &Valor, sizeof g) == 0;
+    }
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return Valor == std::trunc(Valor) && std::abs(Valor) < 9e15 && qint64(Valor) == Guardado.toLongLong();
+    default:
+        return false;
+    }
+}
+
+// Writes each row of Filas (the codes of SALDO rows of the exercise, each followed by its stored
+// balances in ColumnasSaldo's order) with the sums of its code, or zeros. A row that already
+// holds them is not written.
 bool EscribirSaldos(TSqlConnection& c, const QString& Saldo, int Ejercicio, const TSqlResult& Filas,
                     const TSumasPorCodigo& Sumas)
 {
@@ -84,25 +132,32 @@ bool EscribirSaldos(TSqlConnection& c, const QString& Saldo, int Ejercicio, cons
         asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + col + QStringLiteral(" = ?");
     const QString escribir = QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones +
                              QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta = ?");
-    QList<const TSumasMeses*> deFila;
-    deFila.reserve(Filas.rows.size());
-    for (const auto& f : Filas.rows)
-        deFila << &Sumas.De(f[0].toString());
+    QList<std::pair<const QVariant*, const TSumasMeses*>> cambian;
+    for (const auto& f : Filas.rows) {
+        const TSumasMeses& s = Sumas.De(f[0].toString());
+        bool igual = f.size() == 27;
+        for (int k = 0; igual && k < 26; ++k)
+            igual = GuardaYa(f[k + 1], s[k].ADouble());
+        if (!igual)
+            cambian.append({&f[0], &s});
+    }
     auto valores = [&](int i, QVariant* v) {
-        const TSumasMeses& s = *deFila[i];
+        const TSumasMeses& s = *cambian[i].second;
         for (int k = 0; k < 26; ++k)
             v[k] = s[k].AVariant();
         v[26] = Ejercicio;
-        v[27] = Filas.rows[i][0];
+        v[27] = *cambian[i].first;
     };
     // One statement prepared once, each row's values bound straight into the engine (through
     // Execute, a row's values cost twice its write). A table of another database goes through
     // Execute, which attaches it.
+    if (cambian.isEmpty())
+        return true;
     const TSqlTranslation& nativa = c.Translator().Translate(escribir);
     if (nativa.ok && nativa.databases.isEmpty())
-        return c.ExecuteForRows(nativa.sql, 28, int(Filas.rows.size()), valores);
+        return c.ExecuteForRows(nativa.sql, 28, int(cambian.size()), valores);
     QVariantList v(28);
-    for (int i = 0; i < int(Filas.rows.size()); ++i) {
+    for (int i = 0; i < int(cambian.size()); ++i) {
         valores(i, v.data());
         if (!c.Execute(escribir, v).ok)
             return false;
@@ -240,11 +295,8 @@ bool RegenerarGruposEnProceso(TSqlConnection& c, const QString& Saldo, int Ejerc
 {
     TFilasSaldo leidas;
     if (!Detalle) {
-        const TSqlResult detalle = ExecuteRead(
-            c,
-            QStringLiteral("SELECT CodigoCuenta, ") + ColumnasSaldo().join(QStringLiteral(", ")) +
-                QStringLiteral(" FROM ") + Saldo + QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) = ?"),
-            {Ejercicio, Digitos});
+        const TSqlResult detalle =
+            ExecuteRead(c, FilasSaldo(Saldo) + QStringLiteral(" AND LEN(CodigoCuenta) = ?"), {Ejercicio, Digitos});
         if (!detalle.ok)
             return false;
         leidas.reserve(detalle.rows.size());
@@ -283,7 +335,7 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Eje
                                 const QVariantList& ValoresLineas, const QString& FiltroFilas,
                                 const QVariantList& ValoresFilas)
 {
-    QString sumas, asignaciones;
+    QString sumas;
     const QStringList columnas = ColumnasSaldo();
     for (int i = 0; i < columnas.size(); ++i) {
         const QString& col = columnas[i];
@@ -293,9 +345,8 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Eje
                                     : QStringLiteral(" FILTER (WHERE Mes = ") + QString::number(i / 2 + 1) +
                                           QLatin1Char(')');
         sumas += QStringLiteral(", SUM(") + lado + QLatin1Char(')') + mes + QStringLiteral(" AS S") + col;
-        asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + col +
-                        QStringLiteral(" = COALESCE(Vista.S") + col + QStringLiteral(", 0)");
     }
+    const auto [asignaciones, cambia] = ReescrituraSaldos(Saldo, QStringLiteral("S"));
     // The lines' groups hashed in memory: at the server's default memory for it, a few hundred
     // thousand lines were sorted on disk instead. For this transaction only.
     if (!c.ExecuteNative(QStringLiteral("SET LOCAL work_mem = '64MB'")).ok)
@@ -311,7 +362,7 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Eje
                      QStringLiteral(" WHERE Ejercicio = ?") + FiltroFilas +
                      QStringLiteral(") Meses GROUP BY Codigo) Vista WHERE ") + Saldo +
                      QStringLiteral(".Ejercicio = ? AND ") + LowerCaseText(Saldo + QStringLiteral(".CodigoCuenta")) +
-                     QStringLiteral(" = Vista.Codigo") + FiltroFilas,
+                     QStringLiteral(" = Vista.Codigo") + FiltroFilas + cambia,
                  ValoresLineas + ValoresFilas + QVariantList{Ejercicio} + ValoresFilas.mid(1))
         .ok;
 }
@@ -486,7 +537,7 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
                         [](const TSqlTypedRow& l) { return std::optional<qint64>(l.Int(1)); }});
         detalle = RegenerarCuentasEnProceso(
             Conexion(), saldo, Ejercicio, caminos,
-            QStringLiteral("SELECT CodigoCuenta FROM ") + saldo + QStringLiteral(" WHERE Ejercicio = ?") + filtroFilas,
+            FilasSaldo(saldo) + filtroFilas,
             vFilas, todo ? &escritas : nullptr);
     } else {
         // The accounts' length is checked on the rows written, which decide where a line counts,
@@ -522,23 +573,19 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
         QVariantList vGrupos{Ejercicio};
         const QString filtroGrupos = condicion(QString(), grupos, false, vGrupos);
         return RegenerarGruposEnProceso(Conexion(), saldo, Ejercicio, digitos, longitudes,
-                                        QStringLiteral("SELECT CodigoCuenta FROM ") + saldo +
-                                            QStringLiteral(" WHERE Ejercicio = ?") + filtroGrupos,
+                                        FilasSaldo(saldo) + filtroGrupos,
                                         vGrupos, todo ? &escritas : nullptr)
                    ? t.Confirmar()
                    : t.Fallar();
     }
     // In the server, with them a row of zeros for every group rewritten.
-    QString sumasGrupo, totalesGrupo, cerosGrupo, asignacionesGrupo;
-    for (int m = 1; m <= 13; ++m)
-        for (const QString& lado : {QStringLiteral("D"), QStringLiteral("H")}) {
-            const QString col = QStringLiteral("Saldo") + lado + QString::number(m);
-            sumasGrupo += QStringLiteral(", SUM(COALESCE(") + col + QStringLiteral(", 0)) AS Sum") + col;
-            totalesGrupo += QStringLiteral(", SUM(Sum") + col + QStringLiteral(") AS Sum") + col;
-            cerosGrupo += QStringLiteral(", 0 AS Sum") + col;
-            asignacionesGrupo += (asignacionesGrupo.isEmpty() ? QString() : QStringLiteral(", ")) + col +
-                                 QStringLiteral(" = COALESCE(Vista.Sum") + col + QStringLiteral(", 0)");
-        }
+    QString sumasGrupo, totalesGrupo, cerosGrupo;
+    for (const QString& col : ColumnasSaldo()) {
+        sumasGrupo += QStringLiteral(", SUM(COALESCE(") + col + QStringLiteral(", 0)) AS Sum") + col;
+        totalesGrupo += QStringLiteral(", SUM(Sum") + col + QStringLiteral(") AS Sum") + col;
+        cerosGrupo += QStringLiteral(", 0 AS Sum") + col;
+    }
+    const auto [asignacionesGrupo, cambiaGrupo] = ReescrituraSaldos(saldo, QStringLiteral("Sum"));
     // Each length's sums come from the next longer one's (the longest from the detail rows), so
     // the detail rows are read and summed once, not once per length.
     const int mayor = longitudes.isEmpty() ? 0 : *std::max_element(longitudes.cbegin(), longitudes.cend());
@@ -570,7 +617,7 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
                      niveles.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") Niveles GROUP BY ") +
                      LowerCaseText(QStringLiteral("Cuenta")) + QStringLiteral(") Vista WHERE ") + saldo +
                      QStringLiteral(".Ejercicio = ? AND ") + saldo + QStringLiteral(".CodigoCuenta = Vista.Cuenta") +
-                     filtroGrupos,
+                     filtroGrupos + cambiaGrupo,
                  g);
     if (!grupo.ok)
         return t.Fallar();

@@ -230,6 +230,109 @@ TEST_P(Contraasiento, RegeneracionSoloDeCuentasDeDetalle)
     EXPECT_EQ(Saldo("43", 2026, 3), "0,8,120,8");
 }
 
+// Whatever a balance row went wrong by, regenerating leaves the table exactly as a
+// regeneration that rewrites every row it covers (those rows first put out of reach of any sum,
+// NULL in every balance): already right, wrong amounts, a missing row, a row of an account with
+// no lines or outside the chart, a month with no lines given an amount, every level of group,
+// and a list of accounts with the groups above them. Amounts with cents sum to the same cent.
+// A row whose values do not change is not written (on PostgreSQL it keeps its row version).
+TEST_P(Contraasiento, RegeneracionIgualQueReescribirCadaFila)
+{
+    ParametroConta("MesInicioEjercicio", 4);
+    Cuentas({"4", "43", "430", "430001", "430002", "5", "57", "572000", "7", "70", "700000"});
+    Asiento(2, {2026, 4, 1}, {{"430001", 120, 0, ""}, {"700000", 0, 120, ""}});
+    Asiento(3, {2026, 9, 30}, {{"430002", 35, 0, ""}, {"700000", 0, 35, ""}});
+    Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, CodigoCuenta, "
+             "ImporteDebe, ImporteHaber) VALUES (2026, 3, 3, ?, 1, '430002', 0.1, 0), (2026, 3, 4, ?, 1, '430002', "
+             "0.2, 0), (2026, 3, 5, ?, 1, '700000', 0, 0.3)",
+             {InicioDia({2026, 9, 30}), InicioDia({2026, 10, 2}), InicioDia({2026, 10, 2})});
+    ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
+    ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+    QStringList nulos;
+    for (int m = 1; m <= 13; ++m)
+        nulos << QStringLiteral("SaldoD%1 = NULL, SaldoH%1 = NULL").arg(m);
+    // Each row by its code: its values as stored, each with its type; on PostgreSQL its version.
+    auto filas = [&](const char* columnas) {
+        QMap<QString, QString> porCodigo;
+        const TSqlResult r = Empresa().Execute(QStringLiteral("SELECT CodigoCuenta, ") + QLatin1String(columnas) +
+                                               QStringLiteral(" FROM SALDO WHERE Ejercicio = 2026"));
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        for (const auto& f : r.rows) {
+            QString v;
+            for (int i = 1; i < f.size(); ++i)
+                v += QString::fromLatin1(f[i].typeName()) + QLatin1Char(':') +
+                     (f[i].typeId() == QMetaType::Double ? QString::number(f[i].toDouble(), 'g', 17) : f[i].toString()) +
+                     QLatin1Char(' ');
+            porCodigo.insert(f[0].toString(), v);
+        }
+        return porCodigo;
+    };
+    const char* saldos = "SaldoOrigen, SaldoD1, SaldoH1, SaldoD2, SaldoH2, SaldoD3, SaldoH3, SaldoD4, SaldoH4, "
+                         "SaldoD5, SaldoH5, SaldoD6, SaldoH6, SaldoD7, SaldoH7, SaldoD8, SaldoH8, SaldoD9, SaldoH9, "
+                         "SaldoD10, SaldoH10, SaldoD11, SaldoH11, SaldoD12, SaldoH12, SaldoD13, SaldoH13";
+    const struct
+    {
+        const char* averia;
+        const char* cuentas;
+        std::vector<const char*> sql;
+        const char* cubiertas; // the rows the list rewrites; every row for "Todo"
+    } casos[] = {
+        {"ya correctos", "Todo", {}, nullptr},
+        {"ya correctos, una lista", "430001", {}, "'430001', '430', '43', '4'"},
+        {"importes equivocados", "Todo",
+         {"UPDATE SALDO SET SaldoD6 = 7, SaldoH13 = 0 WHERE CodigoCuenta IN ('430002', '43', '7')"}, nullptr},
+        {"fila que falta", "Todo", {"DELETE FROM SALDO WHERE CodigoCuenta = '430002'"}, nullptr},
+        {"cuenta sin apuntes", "Todo", {"UPDATE SALDO SET SaldoD2 = 4, SaldoH13 = 9 WHERE CodigoCuenta = '572000'"},
+         nullptr},
+        {"cuenta fuera del plan", "Todo",
+         {"DELETE FROM SALDO WHERE CodigoCuenta = '439999'",
+          "INSERT INTO SALDO (CodigoCuenta, Ejercicio, SaldoD1, SaldoH13) VALUES ('439999', 2026, 5, 5)"},
+         nullptr},
+        {"mes sin apuntes", "Todo", {"UPDATE SALDO SET SaldoH5 = 3, SaldoD11 = 0.1 WHERE CodigoCuenta IN ('430001', '4')"},
+         nullptr},
+        {"grupos de cada nivel", "Todo",
+         {"UPDATE SALDO SET SaldoD7 = 1, SaldoH7 = 1 WHERE CodigoCuenta IN ('4', '43', '430', '5', '57')"}, nullptr},
+        {"una lista", "430001",
+         {"UPDATE SALDO SET SaldoD1 = 2, SaldoH7 = 5 WHERE CodigoCuenta IN ('430001', '43', '700000', '5')"},
+         "'430001', '430', '43', '4'"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.averia);
+        for (const char* sql : caso.sql)
+            Ejecutar(QString::fromLatin1(sql));
+        const QMap<QString, QString> antes = filas(saldos);
+        const QMap<QString, QString> versiones = Pg() ? filas("CAST(xmin AS TEXT)") : QMap<QString, QString>();
+        const qint64 escritas = Pg() ? 0 : Leer("SELECT total_changes()").toLongLong();
+        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, caso.cuentas));
+        const QMap<QString, QString> regeneradas = filas(saldos);
+        qint64 cambiadas = 0;
+        for (auto it = regeneradas.cbegin(); it != regeneradas.cend(); ++it)
+            cambiadas += *it != antes.value(it.key());
+        if (Pg()) {
+            const QMap<QString, QString> nuevas = filas("CAST(xmin AS TEXT)");
+            for (auto it = regeneradas.cbegin(); it != regeneradas.cend(); ++it)
+                EXPECT_EQ(nuevas.value(it.key()) != versiones.value(it.key()), *it != antes.value(it.key()))
+                    << qPrintable(it.key());
+        } else {
+            EXPECT_EQ(Leer("SELECT total_changes()").toLongLong() - escritas, cambiadas);
+        }
+        // The same spoiling again, then every row covered rewritten.
+        for (const char* sql : caso.sql)
+            Ejecutar(QString::fromLatin1(sql));
+        Ejecutar(QStringLiteral("UPDATE SALDO SET ") + nulos.join(QStringLiteral(", ")) +
+                 (caso.cubiertas ? QStringLiteral(" WHERE CodigoCuenta IN (") + QLatin1String(caso.cubiertas) +
+                                       QLatin1Char(')')
+                                 : QString()));
+        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, caso.cuentas));
+        EXPECT_EQ(regeneradas, filas(saldos));
+        // Mended for the next case.
+        ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
+        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+    }
+    EXPECT_EQ(Saldo("430002", 2026, 7), "0.2,0,35.3,0");
+    EXPECT_EQ(Saldo("43", 2026, 6), "35.1,0,155.3,0");
+}
+
 // A line's date kept as a date alone ("yyyy-mm-dd", as another program may write it) falls in
 // the same month, or outside the exercise, as the same instant written in full: at the
 // exercise's first day, in a month, and the day before the exercise.
