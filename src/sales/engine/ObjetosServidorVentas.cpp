@@ -109,12 +109,29 @@ QVariant CalculaTotalesDocumento(TSqlFunctionCall& c, const TTablasDocumentoVent
 }
 
 QVariant CalculaTotalesAlbaran(TSqlFunctionCall& c) { return CalculaTotalesDocumento(c, kAlbaran); }
+
+// A note's weight as its totals text carries it once read back, for a header write that needs
+// nothing else of the totals.
+QVariant PesoNetoAlbaran(TSqlFunctionCall& c)
+{
+    bool esNumero = false;
+    const qlonglong numero = c.args.value(0).toString().trimmed().toLongLong(&esNumero);
+    if (!esNumero)
+        return QVariant();
+    return SqlNumberText(PesoNetoVenta(LineasDocumento(c, kAlbaran, numero, {})).ADouble()).toDouble();
+}
 QVariant CalculaTotalesPedido(TSqlFunctionCall& c) { return CalculaTotalesDocumento(c, kPedido); }
 QVariant CalculaTotalesOferta(TSqlFunctionCall& c) { return CalculaTotalesDocumento(c, kOferta); }
 
+// PostgreSQL: a document's weight (%3 line table, %4 key column, %5 condition on the lines).
+const char* kPesoVentaPostgres = R"(SELECT coalesce(sum(round(round(w.cantidad::numeric, 6) * round(x.masaneta::numeric, 6), 6) * w.lineas), 0)
+      FROM (SELECT l.codigoarticulo::text AS codigo, coalesce(l.cantidad, 0) AS cantidad, count(*) AS lineas
+              FROM %3 l WHERE l.%4 = p_numero AND l.linea < 9000%5 GROUP BY 1, 2) w
+      JOIN articulo x ON x.codigo = w.codigo::citext AND x.masaneta <> 0)";
+
 // PostgreSQL: the same steps over arrays of rate pairs, one text for every kind of document
 // (%1 names, %2 header table, %3 line table, %4 key column, %5 condition on the lines, %6 whether
-// pairs beyond the third count). Amounts
+// pairs beyond the third count, %7 the weight statement). Amounts
 // are numeric; each product and quotient is rounded to six decimals before the currency's
 // rounding, as the amount type does.
 const char* kTotalesVentaPostgres = R"(
@@ -141,11 +158,7 @@ BEGIN
     -- the group's weight times its lines is what the lines one by one add up to. The code is
     -- grouped as plain text: spellings of one code then form groups of their own, each joined
     -- to the same article.
-    SELECT coalesce(sum(round(round(w.cantidad::numeric, 6) * round(x.masaneta::numeric, 6), 6) * w.lineas), 0)
-      INTO peso
-      FROM (SELECT l.codigoarticulo::text AS codigo, coalesce(l.cantidad, 0) AS cantidad, count(*) AS lineas
-              FROM %3 l WHERE l.%4 = p_numero AND l.linea < 9000%5 GROUP BY 1, 2) w
-      JOIN articulo x ON x.codigo = w.codigo::citext AND x.masaneta <> 0;
+    %7 INTO peso;
     IF position('solopeso' IN lower(coalesce(p_opciones, ''))) > 0 THEN
         a[9] := peso;
         RETURN (SELECT string_agg(nombres[s.idx] || '=' || tv_numerotexto(a[s.idx]::double precision), E'\r\n'
@@ -432,6 +445,16 @@ const char* kTiposIVAPostgres = R"(
      ORDER BY t.tipo
 )";
 
+// The PostgreSQL body of the note's weight function: the totals' own weight statement, through
+// the text the totals function writes its figures with.
+QString PesoAlbaranPostgres()
+{
+    return QStringLiteral("DECLARE\n    peso numeric;\nBEGIN\n    %1 INTO peso;\n"
+                          "    RETURN tv_numerotexto(peso::double precision)::double precision;\nEND\n")
+        .arg(QString::fromUtf8(kPesoVentaPostgres))
+        .arg(QString::fromLatin1(kAlbaran.lineas).toLower(), QString::fromLatin1(kAlbaran.clave).toLower(), QString());
+}
+
 // The PostgreSQL body of a kind of document's totals function.
 QString TotalesPostgres(const char* const (&Nombres)[24], const TTablasDocumentoVenta& Tablas, const QString& Lineas)
 {
@@ -439,6 +462,7 @@ QString TotalesPostgres(const char* const (&Nombres)[24], const TTablasDocumento
     for (const char* nombre : Nombres)
         n << QLatin1Char('\'') + QLatin1String(nombre) + QLatin1Char('\'');
     return QString::fromUtf8(kTotalesVentaPostgres)
+        .replace(QStringLiteral("%7"), QString::fromUtf8(kPesoVentaPostgres))
         .arg(n.join(QStringLiteral(", ")), QString::fromLatin1(Tablas.cabecera).toLower(),
              QString::fromLatin1(Tablas.lineas).toLower(), QString::fromLatin1(Tablas.clave).toLower(), Lineas,
              Tablas.todosLosPares ? QStringLiteral("true") : QStringLiteral("false"));
@@ -481,6 +505,8 @@ void RegistrarObjetosServidorVentas()
     objetos.Add(SqlScalarFunction(QStringLiteral("fnTelvan_CalculaTotalesAlbaran"), 2, CalculaTotalesAlbaran,
                                   QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
                                   TotalesPostgres(kNombresTotalesAlbaran, kAlbaran, {})));
+    objetos.Add(SqlScalarFunction(QStringLiteral("fnTelvan_PesoNetoAlbaran"), 1, PesoNetoAlbaran,
+                                  QStringLiteral("(p_numero bigint) RETURNS double precision"), PesoAlbaranPostgres()));
     objetos.Add(SqlScalarFunction(
         QStringLiteral("fnTelvan_CalculaTotalesPedido"), 2, CalculaTotalesPedido,
         QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),

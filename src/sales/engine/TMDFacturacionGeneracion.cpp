@@ -297,14 +297,14 @@ QString TMDFacturacion::AsignarEmbalajeYTransporte(int NumeroAlbaran, const QStr
     const double desdeGeneral =
         ModuloDatos ? ModuloDatos->ParamGeneral(QStringLiteral("PortesPagadosDesdeVenta")).toDouble() : 0;
     // One read: the note's totals, its freight and its customer's (first row, tagged 0), and the
-    // freight kinds of the orders it serves (the other rows, tagged 1). The base is compared only
-    // with a paid-carriage threshold (the customer's, else the general one); without one the
-    // weight alone is summed.
+    // freight kinds of the orders it serves (the other rows, tagged 1). The totals are needed only
+    // to compare the base with a paid-carriage threshold (the customer's, else the general one);
+    // without one the header's write sums the weight itself.
     const TSqlResult leido = Ejecutar(
         QStringLiteral("SELECT 0, A.TipoPortes, A.ImportePortes, C.PortesPagadosDesde, C.TipoPortes, "
                        "C.ImportePortesPorDefecto, (SELECT COUNT(*) FROM LPACKING P WHERE P.NumeroAlbaran = "
-                       "A.NumeroAlbaran), dbo.fnTelvan_CalculaTotalesAlbaran(A.NumeroAlbaran, CASE WHEN ? = 1 AND "
-                       "(? = 1 OR COALESCE(C.PortesPagadosDesde, 0) > 0) THEN 'Todo' ELSE 'SoloPeso' END) FROM ALBARAN A "
+                       "A.NumeroAlbaran), CASE WHEN ? = 1 AND (? = 1 OR COALESCE(C.PortesPagadosDesde, 0) > 0) THEN "
+                       "dbo.fnTelvan_CalculaTotalesAlbaran(A.NumeroAlbaran, 'Todo') END FROM ALBARAN A "
                        "LEFT JOIN CLIENTE C ON C.Codigo = A.CodigoCliente WHERE A.NumeroAlbaran = ? "
                        "UNION ALL SELECT 1, K.TipoPortes, NULL, NULL, NULL, NULL, NULL, NULL FROM (SELECT DISTINCT "
                        "P.TipoPortes FROM LALBARAN LA INNER JOIN PEDIDO P ON P.NumeroRegistro = LA.NumeroRegistro "
@@ -354,15 +354,18 @@ QString TMDFacturacion::AsignarEmbalajeYTransporte(int NumeroAlbaran, const QStr
     const QString bultos = n[5].toInt() > 0 ? QString()
                                             : QStringLiteral(", NumeroBultos = (SELECT SUM(NumeroBultos) FROM LALBARAN "
                                                              "WHERE NumeroAlbaran = ?)");
-    QVariantList valores{tipo, importe.AVariant(), pesoNeto};
+    QVariantList valores{tipo, importe.AVariant()};
+    if (!n[6].isNull())
+        valores << pesoNeto;
     if (!bultos.isEmpty())
         valores << NumeroAlbaran;
     valores << NumeroAlbaran;
+    const QString peso = n[6].isNull() ? QStringLiteral("dbo.fnTelvan_PesoNetoAlbaran(NumeroAlbaran)") : QStringLiteral("?");
     // The header's write fails alone whatever rule the caller's road runs: another workstation
     // holding the header makes it fail, and its callers go on with a warning.
     const TStatementsFailAlone sola;
-    const TSqlResult r = Ejecutar(QStringLiteral("UPDATE ALBARAN SET TipoPortes = ?, ImportePortes = ?, PesoNeto = ?") +
-                                      bultos + QStringLiteral(" WHERE NumeroAlbaran = ?"),
+    const TSqlResult r = Ejecutar(QStringLiteral("UPDATE ALBARAN SET TipoPortes = ?, ImportePortes = ?, PesoNeto = ") +
+                                      peso + bultos + QStringLiteral(" WHERE NumeroAlbaran = ?"),
                                   valores);
     if (!r.ok)
         return r.error;

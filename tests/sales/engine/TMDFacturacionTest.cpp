@@ -169,6 +169,8 @@ TEST_P(Facturacion, ElPesoDelAlbaranSumaCadaLineaConLaMasaDeSuArticulo)
             Leer("SELECT dbo.fnTelvan_CalculaTotalesAlbaran(1, ?)", {QString::fromLatin1(opciones)}).toString(), totales);
         EXPECT_DOUBLE_EQ(totales[8], 3.749997) << opciones;
     }
+    // The weight alone, as the header's write takes it: the totals' figure to the last bit.
+    EXPECT_EQ(Leer("SELECT dbo.fnTelvan_PesoNetoAlbaran(1)").toDouble(), 3.749997);
 }
 
 // The database function gives on each engine what the C++ calculation gives for the same note,
