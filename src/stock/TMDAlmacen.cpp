@@ -212,9 +212,11 @@ bool TMDAlmacen::InsertarMovimiento(const QString& CodigoArticulo, const QDateTi
                                     const QDateTime& FechaCaducidad, const QString& Version,
                                     const QString& Observaciones, const QString& Ubicacion,
                                     const QString& Opciones, int& NumeroMovimiento,
-                                    QString& MensajeError)
+                                    QString& MensajeError, QString* LoteMovimiento)
 {
     NumeroMovimiento = 0;
+    if (LoteMovimiento)
+        *LoteMovimiento = QString();
     if (CodigoArticulo.isEmpty() || EsDestinoOF(CodigoArticulo))
         return true;
     const QString comportamiento = Comportamiento(CodigoArticulo);
@@ -240,7 +242,8 @@ bool TMDAlmacen::InsertarMovimiento(const QString& CodigoArticulo, const QDateTi
     if (!ok) {
         NumeroMovimiento = 0;
         MensajeError = error;
-    }
+    } else if (LoteMovimiento)
+        *LoteMovimiento = m.lote;
     return ok;
 }
 
@@ -283,8 +286,10 @@ bool TMDAlmacen::InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString
         int numero = 0;
         if (!InsertarFila(m, lotes[i], cantidad, importe, numero, Error))
             return false;
-        if (i == 0)
+        if (i == 0) {
             Numero = numero;
+            m.lote = lotes[0];
+        }
         if (!regenerar)
             continue;
         TPuntoRegeneracion punto;

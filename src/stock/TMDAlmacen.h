@@ -138,6 +138,10 @@ public:
     TFuentePendientes Pendientes;
 
     // ---- Movements ----
+    // LoteMovimiento, when given, takes the lot the movement handed back was written with (one
+    // asked for or numbered on the way, the first of its serial numbers; empty when none was
+    // written), so that a caller need not read it back; ModificarMovimiento and
+    // ActualizarMovimiento alike.
     bool InsertarMovimiento(const QString& CodigoArticulo, const QDateTime& Fecha,
                             const QDateTime& Hora, const QString& TipoMovimiento, int CodigoCuenta,
                             const QString& CodigoAlmacen, double Cantidad, const TImporte& Precio,
@@ -145,7 +149,8 @@ public:
                             const QString& NumeroLote, const QDateTime& FechaCaducidad,
                             const QString& Version, const QString& Observaciones,
                             const QString& Ubicacion, const QString& Opciones,
-                            int& NumeroMovimiento, QString& MensajeError);
+                            int& NumeroMovimiento, QString& MensajeError,
+                            QString* LoteMovimiento = nullptr);
     // A movement of a list for InsertarMovimientos: InsertarMovimiento's values, and the number
     // it is given (0 when its article moves nothing).
     struct TMovimientoLista
@@ -185,7 +190,7 @@ public:
                              const QString& NumeroLote, const QDateTime& FechaCaducidad,
                              const QString& Version, const QString& Observaciones,
                              const QString& Ubicacion, int& NumeroMovimientoNuevo,
-                             QString& MensajeError);
+                             QString& MensajeError, QString* LoteMovimiento = nullptr);
     bool ActualizarMovimiento(int NumeroMovimiento, const QString& CodigoArticulo,
                               const QDateTime& Fecha, const QDateTime& Hora,
                               const QString& TipoMovimiento, int CodigoCuenta,
@@ -194,7 +199,7 @@ public:
                               const QString& NumeroLote, const QDateTime& FechaCaducidad,
                               const QString& Version, const QString& Observaciones,
                               const QString& Ubicacion, int& NumeroMovimientoNuevo,
-                              QString& MensajeError);
+                              QString& MensajeError, QString* LoteMovimiento = nullptr);
     bool EliminarMovimiento(int NumeroMovimiento);
     bool RegeneraMovimientos(const QString& CodigoArticulo, const QString& CodigoAlmacen,
                              const QString& NumeroLote, const QString& Version,
@@ -648,6 +653,7 @@ private:
     struct TMovimientoNuevo;
     TMovimientoNuevo MovimientoNuevo(const TMovimientoLista& Datos, const QString& Comportamiento,
                                      const QString& Opciones) const;
+    // m.lote is left the lot the row numbered Numero was written with.
     bool InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString& Error);
     bool InsertarListaEnTransaccion(QVector<TMovimientoNuevo>& Movimientos, QVector<int>& Numeros,
                                     QString& Error);

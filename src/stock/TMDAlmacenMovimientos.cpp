@@ -164,8 +164,10 @@ bool TMDAlmacen::ModificarMovimiento(int NumeroMovimiento, const QString& Codigo
                                      const QString& NumeroLote, const QDateTime& FechaCaducidad,
                                      const QString& Version, const QString& Observaciones,
                                      const QString& Ubicacion, int& NumeroMovimientoNuevo,
-                                     QString& MensajeError)
+                                     QString& MensajeError, QString* LoteMovimiento)
 {
+    if (LoteMovimiento)
+        *LoteMovimiento = QString();
     if (Comportamiento(CodigoArticulo) == QLatin1String("Sin Movimientos")) {
         NumeroMovimientoNuevo = 0;
         return true;
@@ -211,7 +213,8 @@ bool TMDAlmacen::ModificarMovimiento(int NumeroMovimiento, const QString& Codigo
             if (!InsertarMovimiento(CodigoArticulo, fecha, Hora, tipo, CodigoCuenta, almacen,
                                     Cantidad, Precio, Importe, NumeroDocumento, LineaDocumento,
                                     NumeroLote, FechaCaducidad, Version, Observaciones,
-                                    Ubicacion, {}, NumeroMovimientoNuevo, MensajeError))
+                                    Ubicacion, {}, NumeroMovimientoNuevo, MensajeError,
+                                    LoteMovimiento))
                 return false;
             return !montaje || InsertarMovimientosMontaje(NumeroMovimientoNuevo);
         }
@@ -232,6 +235,8 @@ bool TMDAlmacen::ModificarMovimiento(int NumeroMovimiento, const QString& Codigo
              Observaciones, NumeroMovimiento});
         if (!u.ok)
             return MensajeError = u.error, false;
+        if (LoteMovimiento)
+            *LoteMovimiento = NumeroLote;
         if (!regenerar || EsSinStock(CodigoArticulo))
             return true;
         TPuntoRegeneracion punto;
@@ -256,21 +261,21 @@ bool TMDAlmacen::ActualizarMovimiento(int NumeroMovimiento, const QString& Codig
                                       const QString& NumeroLote, const QDateTime& FechaCaducidad,
                                       const QString& Version, const QString& Observaciones,
                                       const QString& Ubicacion, int& NumeroMovimientoNuevo,
-                                      QString& MensajeError)
+                                      QString& MensajeError, QString* LoteMovimiento)
 {
     if (NumeroMovimiento != 0)
         return ModificarMovimiento(NumeroMovimiento, CodigoArticulo, Fecha, Hora, TipoMovimiento,
                                    CodigoCuenta, CodigoAlmacen, Cantidad, Precio, Importe,
                                    NumeroDocumento, LineaDocumento, NumeroLote, FechaCaducidad,
                                    Version, Observaciones, Ubicacion, NumeroMovimientoNuevo,
-                                   MensajeError);
+                                   MensajeError, LoteMovimiento);
     const QString tipo = CodigoDeTipo(TipoMovimiento);
     return EnTransaccion(m_db, [&] {
         return InsertarMovimiento(CodigoArticulo, Fecha, Hora, TipoMovimiento, CodigoCuenta,
                                   CodigoAlmacen, Cantidad, Precio, Importe, NumeroDocumento,
                                   LineaDocumento, NumeroLote, FechaCaducidad, Version,
                                   Observaciones, Ubicacion, {}, NumeroMovimientoNuevo,
-                                  MensajeError) &&
+                                  MensajeError, LoteMovimiento) &&
                (!EsTipoConMontaje(tipo) || InsertarMovimientosMontaje(NumeroMovimientoNuevo));
     });
 }

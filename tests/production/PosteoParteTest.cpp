@@ -2,6 +2,7 @@
 // parts, the failures' messages, and a refused write at each step undone whole by the caller.
 #include "PosteoFixture.h"
 
+#include "platform/base/MessageSink.h"
 #include "platform/db/SqlServerObjects.h"
 
 namespace
@@ -122,19 +123,37 @@ TEST_P(PosteoParte, FinishedPiecesOnTheLastOperationDefectiveOnAny)
 TEST_P(PosteoParte, LotControlEntersUnderTheProposedLotAndKeepsIt)
 {
     Parametros({{"ControlNumeroLote", "SI"}, {"PrefijoNLote", "L"}});
-    Op({});
-    const auto k = P({.terminada = 8, .defectuosas = 2});
-    EXPECT_EQ(Postear(k), "");
-    const QString lotes = Filas("SELECT NumeroLote FROM MOVIMTO ORDER BY Numero");
-    EXPECT_FALSE(lotes.contains("MANUAL"));
-    EXPECT_FALSE(lotes.startsWith(","));
-    const QStringList dos = lotes.split(';');
-    ASSERT_EQ(dos.size(), 2);
-    EXPECT_EQ(dos[0], dos[1]);
-    Ejecutar("UPDATE PARTE SET CantidadTerminada = 9");
-    EXPECT_EQ(Postear(k), "");
-    EXPECT_EQ(Filas("SELECT NumeroLote FROM MOVIMTO ORDER BY Numero"), lotes);
-    EXPECT_EQ(Movimientos(), "EOF,9;EDF,2");
+    // The lot proposed, or another typed at its prompt: the defective pieces follow the
+    // finished ones' lot either way.
+    const struct {
+        const char* nombre;
+        QStringList respuestas;
+        const char* lote;
+    } casos[] = {{"proposed", {}, nullptr}, {"typed", {"LX-7"}, "LX-7"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Limpiar();
+        THeadlessMessageSink sink;
+        sink.Script(c.respuestas);
+        TMessageSink* anterior = TMensajeria::Instance().Sink();
+        TMensajeria::Instance().SetSink(&sink);
+        Op({});
+        const auto k = P({.terminada = 8, .defectuosas = 2});
+        EXPECT_EQ(Postear(k), "");
+        TMensajeria::Instance().SetSink(anterior);
+        const QString lotes = Filas("SELECT NumeroLote FROM MOVIMTO ORDER BY Numero");
+        EXPECT_FALSE(lotes.contains("MANUAL"));
+        EXPECT_FALSE(lotes.startsWith(","));
+        const QStringList dos = lotes.split(';');
+        ASSERT_EQ(dos.size(), 2);
+        EXPECT_EQ(dos[0], dos[1]);
+        if (c.lote)
+            EXPECT_EQ(dos[0], c.lote);
+        Ejecutar("UPDATE PARTE SET CantidadTerminada = 9");
+        EXPECT_EQ(Postear(k), "");
+        EXPECT_EQ(Filas("SELECT NumeroLote FROM MOVIMTO ORDER BY Numero"), lotes);
+        EXPECT_EQ(Movimientos(), "EOF,9;EDF,2");
+    }
 }
 
 TEST_P(PosteoParte, SuccessorChain)

@@ -373,30 +373,30 @@ void TMDProduccion::EntradasParte(TEstadoPosteo& Estado, const TParteLeida& p)
     const QString proceso = p.Operacion ? p.Operacion->CodigoProceso : p.CodigoProceso;
     const QString version = VersionComponenteOF(p.NumeroOrden, p.CodigoComponente);
     const QString ubicacion = AlmacenActivo()->UbicacionSalidaProceso(proceso);
+    // The lot the movement was written with is handed back.
     auto escribir = [&](int numero, const QString& tipo, double cantidad, const QString& loteMovimiento,
                         const QString& columna, const QString& mensaje) {
         int nuevo = 0;
-        QString error;
+        QString error, loteEscrito;
         if (!AlmacenActivo()->ActualizarMovimiento(numero, p.CodigoComponente, p.Clave.Fecha, p.Clave.Hora, tipo,
                                                    cliente, Estado.Almacen, cantidad, precio,
                                                    precio * TImporte::DeDouble(cantidad), p.NumeroOrden,
                                                    p.NumeroSecuencia, loteMovimiento, {}, version, {}, ubicacion, nuevo,
-                                                   error))
+                                                   error, &loteEscrito))
             Abortar(mensaje + error);
         Escribir(QStringLiteral("UPDATE PARTE SET ") + columna + QStringLiteral(" = ?") + kClaveParte,
                  QVariantList{nuevo} + p.Clave.Valores(), mensaje);
-        return nuevo;
+        return loteEscrito;
     };
     QString loteDefectuosas = loteEntrada.value_or(loteNuevo);
     if (ultima && (p.CantidadTerminada != 0 || loteEntrada)) {
-        const int numero = escribir(loteEntrada ? p.NumeroMovimientoEntrada : 0, QStringLiteral("EOF"),
-                                    p.CantidadTerminada, loteEntrada.value_or(loteNuevo),
-                                    QStringLiteral("NumeroMovimientoEntrada"),
-                                    QStringLiteral("¡Movimiento EOF no actualizado!. Motivo: "));
+        const QString loteTerminadas = escribir(loteEntrada ? p.NumeroMovimientoEntrada : 0, QStringLiteral("EOF"),
+                                                p.CantidadTerminada, loteEntrada.value_or(loteNuevo),
+                                                QStringLiteral("NumeroMovimientoEntrada"),
+                                                QStringLiteral("¡Movimiento EOF no actualizado!. Motivo: "));
         // Defective pieces go into the lot the finished ones were given.
         if (!loteEntrada && Estado.Lotes)
-            loteDefectuosas = TextoValor(
-                ExecuteRead(c, QStringLiteral("SELECT NumeroLote FROM MOVIMTO WHERE Numero = ?"), {numero}).rows.value(0).value(0));
+            loteDefectuosas = loteTerminadas;
     }
     const std::optional<QString> loteDefecto = lote(p.NumeroMovimientoDefect, QStringLiteral("EDF"));
     if (p.CantidadDefectuosas != 0 || loteDefecto)
