@@ -163,8 +163,8 @@ bool TFinDia::CargarTickets(QString& Error)
     const QVariantList valores{DiaFinDia(FSeleccion.Fecha), DiaFinDia(FSeleccion.Fecha.addDays(1)), FSeleccion.DesdeTicket,
                                FSeleccion.HastaTicket};
     // The advance is rounded to the base currency's decimals (none when that currency is missing),
-    // read when the first ticket comes.
-    int decimales = -1;
+    // as the totals' reading of the parameters and currencies gives them.
+    int decimales = 0;
     constexpr int k = TAlbaranesConTotales::kColumnasTotales;
     FRelojProgreso.invalidate();
     return RecorrerAlbaranesConTotales(
@@ -173,8 +173,6 @@ bool TFinDia::CargarTickets(QString& Error)
         QStringLiteral("LEFT JOIN FPAGO F ON F.Codigo = A.CodigoFPago"), condicion, valores,
         QStringLiteral("A.Fecha, A.NumeroAlbaran"),
         [&](const TSqlTypedRow& f, const TImporte& total) {
-            if (decimales < 0 && !DecimalesMonedaBase(decimales, Error))
-                return false;
             if (!Seguir())
                 return false;
             const QTime hora = f.TimeOfDay(k + 2);
@@ -198,19 +196,7 @@ bool TFinDia::CargarTickets(QString& Error)
                                    hora, f.Date(k + 1));
             return true;
         },
-        Error) && Error.isEmpty();
-}
-
-bool TFinDia::DecimalesMonedaBase(int& Decimales, QString& Error)
-{
-    const TSqlResult base = FConexion.Execute(QStringLiteral(
-        "SELECT M.Decimales FROM PARAGENE P JOIN MONEDA M ON M.Codigo = P.CodigoMonedaBase ORDER BY P.IdRegistro"));
-    if (!base.ok) {
-        Error = base.error;
-        return false;
-    }
-    Decimales = base.rows.isEmpty() ? 0 : base.rows[0][0].toInt();
-    return true;
+        Error, &decimales) && Error.isEmpty();
 }
 
 void TFinDia::AgregarLineaFinDia(int Agente, const QString& Descripcion, double Importe, const QString& Tipo,

@@ -96,7 +96,6 @@ private:
     bool CargarMovimientosEfectivo(QString& Error);
     bool CargarTickets(QString& Error);
     bool LeerAgentes(QString& Error);
-    bool DecimalesMonedaBase(int& Decimales, QString& Error);
     bool Seguir();
     bool TocaProgreso();
     bool EnRangoAgente(int Agente) const;

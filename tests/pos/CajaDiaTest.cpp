@@ -365,6 +365,35 @@ TEST_P(CajaDia, TheRangesLimitMovementsAndTickets)
     }
 }
 
+TEST_P(CajaDia, AnAdvanceIsRoundedToTheBaseCurrencysDecimals)
+{
+    // A credit sale's advance of three decimals. The parameters' row that names a currency there
+    // is gives the decimals, in the order of the rows; with none there are no decimals.
+    struct TCaso
+    {
+        const char* parametros;
+        int decimalesEuro;
+        double anticipo;
+    } const casos[] = {
+        {"UPDATE PARAGENE SET CodigoMonedaBase = 1", 2, 12.35},
+        {"UPDATE PARAGENE SET CodigoMonedaBase = 1", 3, 12.345},
+        {"UPDATE PARAGENE SET CodigoMonedaBase = 9", 3, 12},
+        {"INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase) VALUES (0, 9)", 3, 12.345},
+        {"INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase) VALUES (2, 9)", 1, 12.3},
+    };
+    Ticket(1, QTime(10, 0), 1, 2, 50, 12.345);
+    for (const TCaso& c : casos) {
+        Ejecutar("DELETE FROM PARAGENE WHERE IdRegistro <> 1");
+        Ejecutar("UPDATE PARAGENE SET CodigoMonedaBase = 1");
+        Ejecutar(c.parametros);
+        Ejecutar("UPDATE MONEDA SET Decimales = ? WHERE Codigo = 1", {c.decimalesEuro});
+        const TFinDia d = Calcular(Dia());
+        ASSERT_EQ(d.Filas().size(), 1) << c.parametros;
+        EXPECT_EQ(d.Filas()[0].Tipo, QStringLiteral("Anticipo"));
+        EXPECT_NEAR(d.Filas()[0].ImporteDebe, c.anticipo, 1e-9) << c.parametros << " " << c.decimalesEuro;
+    }
+}
+
 TEST_P(CajaDia, EndOfDayWindowPrintsBlocksByTheOptions)
 {
     DiaCompleto();

@@ -1818,11 +1818,26 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
     return r;
 }
 
+namespace {
+// PostgreSQL's driver asks the server for the name of the table of each column whose table it
+// has not met yet on the connection, a round trip each, unless the query reads forward only (it
+// then may not run another). The columns are their names and types alone: the record is taken as
+// a forward-only query's, which the driver makes the same but for the tables' names.
+QSqlRecord NamesAndTypes(QSqlQuery& q)
+{
+    const bool forwardOnly = q.isForwardOnly();
+    q.setForwardOnly(true);
+    QSqlRecord rec = q.record();
+    q.setForwardOnly(forwardOnly);
+    return rec;
+}
+} // namespace
+
 // The names of a run statement's columns and their declared types (SQLite; PostgreSQL's
 // driver types them itself), before any row is read.
 QVector<TSqlColumn> TSqlConnectionPrivate::Columns(QSqlQuery& q, const TSqlTranslation* tr) const
 {
-    const QSqlRecord rec = q.record();
+    const QSqlRecord rec = Pg() ? NamesAndTypes(q) : q.record();
     QVector<QMetaType::Type> declared(rec.count(), QMetaType::UnknownType);
     if (!Pg()) {
         const TSqliteApi* api = TSqliteApi::Get();
@@ -2655,9 +2670,10 @@ public:
     {
         double d;
         if (m_result && Kind(c) == TKind::Double) {
-            if (PQgetisnull(m_result, m_row, c))
+            const int length = PQgetlength(m_result, m_row, c);
+            if (length == 0 && PQgetisnull(m_result, m_row, c))
                 return std::nullopt;
-            if (ParsedText(c, d))
+            if (ParsedSpan(PQgetvalue(m_result, m_row, c), length, d))
                 return d;
         }
         return TSqlTypedRow::OptionalDouble(c);
@@ -2782,18 +2798,20 @@ private:
     }
     // The value's text read as a number of the type asked (a null is 0), when all of it is one
     // written in digits: "NaN", "Infinity" and the like are the driver's to read.
+    // A null's text is empty: a value with text is not null, and its null flag is not asked.
     template <typename T>
     bool Parsed(int c, T& v) const
     {
         v = 0;
-        return PQgetisnull(m_result, m_row, c) || ParsedText(c, v);
+        const int length = PQgetlength(m_result, m_row, c);
+        return length == 0 ? bool(PQgetisnull(m_result, m_row, c))
+                           : ParsedSpan(PQgetvalue(m_result, m_row, c), length, v);
     }
-    // The same for a value that is not null.
+    // The same for a value's text of that length that is not null.
     template <typename T>
-    bool ParsedText(int c, T& v) const
+    static bool ParsedSpan(const char* text, int length, T& v)
     {
-        const char* text = PQgetvalue(m_result, m_row, c);
-        const char* end = text + PQgetlength(m_result, m_row, c);
+        const char* end = text + length;
         const char* digits = text + (text != end && *text == '-');
         if (digits == end || (!std::isdigit(uchar(*digits)) && *digits != '.'))
             return false;

@@ -24,11 +24,23 @@ struct TMonedas
         return 2;
     }
 };
+
+// The decimals of the currency of the first parameters' row whose base currency is one of the
+// currencies, as the two tables joined on it give them; 0 when there is none.
+int DecimalesMonedaBase(const QVector<QVector<QVariant>>& General, const QVector<QVector<QVariant>>& Monedas)
+{
+    for (const auto& g : General)
+        if (!g[4].isNull())
+            for (const auto& m : Monedas)
+                if (!m[0].isNull() && m[0].toLongLong() == g[4].toLongLong())
+                    return m[1].toInt();
+    return 0;
+}
 } // namespace
 
 bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const QString& Uniones,
                                  const QString& Condicion, const QVariantList& Valores, const QString& Orden,
-                                 const TAlbaranConTotal& Albaran, QString& Error)
+                                 const TAlbaranConTotal& Albaran, QString& Error, int* DecimalesBase)
 {
     Error.clear();
     const TSqlResult g = c.Execute(QStringLiteral("SELECT IncluirPortesEnDtosVenta, DtosCascadaVenta, "
@@ -90,6 +102,8 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
     m.Base = general[4];
     m.Invertido = general[3].toString().trimmed().toUpper() == QLatin1String("SI");
     const int decimalesBase = m.De(m.Base);
+    if (DecimalesBase)
+        *DecimalesBase = DecimalesMonedaBase(g.rows, monedas.rows);
     // Lines come by note and line: where each note's run of them starts.
     QHash<qint64, qsizetype> inicio;
     for (qsizetype i = 0; i < lin.size(); ++i)

@@ -35,10 +35,13 @@ struct TAlbaranesConTotales
 // value is kept of what the caller does not keep. Albaran answers false to stop. Uniones are
 // joins for the caller's columns only (they take no values); Condicion reads ALBARAN A alone, its
 // values bound by Valores in order. False with the reason in Error when a statement failed.
+// DecimalesBase, when given, is set before the first note to the base currency's decimals as the
+// parameters and currencies read here give them (0 when that currency is missing), for a caller
+// that rounds in it: it need not read them again.
 using TAlbaranConTotal = std::function<bool(const TSqlTypedRow& Fila, const TImporte& Total)>;
 bool RecorrerAlbaranesConTotales(TSqlConnection& Conexion, const QString& Columnas, const QString& Uniones,
                                  const QString& Condicion, const QVariantList& Valores, const QString& Orden,
-                                 const TAlbaranConTotal& Albaran, QString& Error);
+                                 const TAlbaranConTotal& Albaran, QString& Error, int* DecimalesBase = nullptr);
 
 // The same notes kept: the caller's columns of each as values, and the totals.
 bool LeerAlbaranesConTotales(TSqlConnection& Conexion, const QString& Columnas, const QString& Uniones,

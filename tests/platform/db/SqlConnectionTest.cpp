@@ -1239,6 +1239,46 @@ TEST_P(SqlConnectionTest, StreamedReadGivesEveryValueAsAPlainRead)
 }
 
 // A number read in one look (OptionalDouble) is what the plain read gives and what IsNull and
+// The first read of a table's columns on a connection costs PostgreSQL no further query: its
+// driver would ask the server for the table's name, which the columns do not hold (seen as a
+// look-up in the server's catalogue of tables, counted for this session's transaction). The
+// columns keep their names and the driver's types.
+TEST_P(SqlConnectionTest, AFirstReadOfATablesColumnsAsksNothingMore)
+{
+    CrearTablaConId(*c, "PRIMERA", "Numero", "decimal(18,4)");
+    Exec("INSERT INTO PRIMERA (Id, Numero) VALUES (1, 2.5)");
+    const TSqlResult r = c->Execute("SELECT Id, Numero FROM PRIMERA");
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    ASSERT_EQ(r.columns.size(), 2);
+    EXPECT_EQ(r.columns[0].name.toLower(), QStringLiteral("id"));
+    EXPECT_EQ(r.columns[1].name.toLower(), QStringLiteral("numero"));
+    EXPECT_EQ(r.columns[1].type, QMetaType::Double);
+    EXPECT_EQ(r.rows.value(0).value(1).toDouble(), 2.5);
+    if (!Pg())
+        return;
+    CrearTablaConId(*c, "SEGUNDA", "Numero", "int");
+    // The planner meets the table first with no column of it in the answer.
+    ASSERT_TRUE(c->Execute("SELECT COUNT(*) FROM SEGUNDA").ok);
+    ASSERT_TRUE(c->BeginTransaction());
+    const auto lecturas = [this] {
+        const TSqlResult l = c->Execute("SELECT COALESCE(idx_scan, 0) + COALESCE(seq_scan, 0) FROM "
+                                        "pg_stat_xact_sys_tables WHERE relname = 'pg_class'");
+        EXPECT_TRUE(l.ok) << qPrintable(l.error);
+        return l.rows.value(0).value(0).toLongLong();
+    };
+    // The count's own reads, once it is prepared and planned.
+    for (int i = 0; i < 3; ++i)
+        lecturas();
+    const qint64 antes = lecturas();
+    const qint64 desde = lecturas();
+    const qint64 propia = desde - antes;
+    const TSqlResult segunda = c->Execute("SELECT Id, Numero FROM SEGUNDA");
+    ASSERT_TRUE(segunda.ok) << qPrintable(segunda.error);
+    EXPECT_EQ(segunda.columns.size(), 2);
+    EXPECT_EQ(lecturas() - desde, propia);
+    ASSERT_TRUE(c->Commit());
+}
+
 // Double answer, to the bit, for what the server writes out for a float and a decimal column:
 // exponent forms, the smallest and largest doubles, a negative zero, "NaN", the infinities, more
 // digits than a double holds, and a null; through both reads.
