@@ -226,7 +226,7 @@ public:
     // month the first grouping folds little and the spread does the work again; with many, the
     // spread over twelve months at every line costs more than the grouping. Either gives the
     // same balances.
-    static inline double ApuntesPorSaldoAgrupandoMeses = 40;
+    static inline double ApuntesPorSaldoAgrupandoMeses = 20;
     // Inserts the SALDO and PRESPUES rows missing for the accounts of the chart.
     bool CrearSaldosInexistentes(int Ejercicio);
     QDate GetFechaUltimaApertura(int Ejercicio, const QDate& Fecha);

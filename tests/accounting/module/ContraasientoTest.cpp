@@ -306,6 +306,8 @@ TEST_P(Contraasiento, RegeneracionIgualQueReescribirCadaFila)
     // Each case's table as the first way left it, which the second must leave too.
     QList<QMap<QString, QString>> primeras;
     for (const double forzado : {0.0, std::numeric_limits<double>::infinity()}) {
+        // Each way from the same table: the row outside the chart a case leaves goes.
+        Ejecutar("DELETE FROM SALDO WHERE CodigoCuenta = '439999'");
         for (const auto& caso : casos) {
             SCOPED_TRACE(forzado == 0 ? "por cuenta y mes" : "por cuenta");
             SCOPED_TRACE(caso.averia);
