@@ -220,6 +220,13 @@ public:
     QString ContabilizarContraasiento(int Ejercicio, int NumeroAsiento, const QDateTime& Fecha);
     // Rebuilds SALDO of an exercise from the journal: Cuentas "Todo" or codes joined by ",".
     bool RegenerarSaldosCuentas(int Ejercicio, const QString& Cuentas);
+    // On PostgreSQL, the journal lines per balance row (both as the engine last counted them)
+    // from which the regeneration first sums the lines by account and month and then spreads the
+    // months, rather than summing them by account alone: with few lines to each account and
+    // month the first grouping folds little and the spread does the work again; with many, the
+    // spread over twelve months at every line costs more than the grouping. Either gives the
+    // same balances.
+    static inline double ApuntesPorSaldoAgrupandoMeses = 20;
     // Inserts the SALDO and PRESPUES rows missing for the accounts of the chart.
     bool CrearSaldosInexistentes(int Ejercicio);
     QDate GetFechaUltimaApertura(int Ejercicio, const QDate& Fecha);

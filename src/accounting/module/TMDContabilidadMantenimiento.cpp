@@ -320,20 +320,38 @@ bool RegenerarGruposEnProceso(TSqlConnection& c, const QString& Saldo, int Ejerc
     return filas.ok && EscribirSaldos(c, Saldo, Ejercicio, filas, sumas);
 }
 
+// Whether the lines of Apunte are many enough to each row of Saldo (as the engine last counted
+// both tables) to be summed by account and month first (ApuntesPorSaldoAgrupandoMeses). The
+// tables are found from one row of each, as every statement names them; a table never counted
+// or empty keeps the grouping by month first.
+bool AgruparPorMesPrimero(TSqlConnection& c, const QString& Apunte, const QString& Saldo)
+{
+    auto estimadas = [](const QString& tabla) {
+        return QStringLiteral("(SELECT reltuples FROM pg_class WHERE oid = (SELECT TOP 1 tableoid FROM ") + tabla +
+               QStringLiteral("))");
+    };
+    const TSqlResult r =
+        c.Execute(QStringLiteral("SELECT ") + estimadas(Apunte) + QStringLiteral(", ") + estimadas(Saldo));
+    if (!r.ok || r.rows.isEmpty() || r.rows[0][0].isNull() || r.rows[0][1].isNull())
+        return true;
+    const double lineas = r.rows[0][0].toDouble(), filas = r.rows[0][1].toDouble();
+    return lineas < 0 || filas <= 0 || lineas >= TMDContabilidad::ApuntesPorSaldoAgrupandoMeses * filas;
+}
+
 // The detail rows of SALDO rewritten by one statement in the server: the rows to rewrite join
 // the sums with zeros of their own, so that a row the journal does not move gets its zeros from
-// the same statement. The lines (Lineas: the month, debit and credit of each line, after
-// "SELECT ... AS Cuenta, ") are first summed by the text of their account as it is written and
-// their month, hashing plain texts: grouping by the column itself hashes or sorts by its
-// case-blind comparison at every line, and grouping by account alone carries the twelve months'
-// sums of every account through every line. The few thousand groups are then folded by the
-// lower-case text of their account, which groups them as the column compares codes, and spread
-// over the months; that text finds each SALDO row of the exercise that FiltroFilas keeps (a
-// condition on CodigoCuenta whose values follow the exercise in ValoresFilas), for the zeros and
-// for the rows written alike. A line whose account has no such row counts nowhere.
+// the same statement. The lines (Lineas: the month, debit and credit of each line, after the
+// account's column in a SELECT) are summed by the lower-case text of their account, which groups
+// them as the column compares codes, and spread over the months. With PorMesPrimero they are
+// first summed by the text of their account as it is written and their month, hashing plain
+// texts (grouping by the column itself hashes or sorts by its case-blind comparison at every
+// line), and only those groups are folded and spread. That text finds each SALDO row of the
+// exercise that FiltroFilas keeps (a condition on CodigoCuenta whose values follow the exercise
+// in ValoresFilas), for the zeros and for the rows written alike. A line whose account has no
+// such row counts nowhere.
 bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Ejercicio, const QString& Lineas,
                                 const QVariantList& ValoresLineas, const QString& FiltroFilas,
-                                const QVariantList& ValoresFilas)
+                                const QVariantList& ValoresFilas, bool PorMesPrimero)
 {
     QString sumas;
     const QStringList columnas = ColumnasSaldo();
@@ -351,13 +369,17 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Eje
     // thousand lines were sorted on disk instead. For this transaction only.
     if (!c.ExecuteNative(QStringLiteral("SET LOCAL work_mem = '64MB'")).ok)
         return false;
+    const QString lineas =
+        PorMesPrimero ? QStringLiteral("SELECT ") + LowerCaseText(QStringLiteral("Cuenta")) +
+                            QStringLiteral(" AS Codigo, Mes, SUM(D) AS D, SUM(H) AS H FROM (SELECT CAST(CodigoCuenta "
+                                           "AS TEXT) AS Cuenta, ") +
+                            Lineas + QStringLiteral(") Lineas GROUP BY Cuenta, Mes")
+                      : QStringLiteral("SELECT ") + LowerCaseText(QStringLiteral("CodigoCuenta")) +
+                            QStringLiteral(" AS Codigo, ") + Lineas;
     return c
         .Execute(QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones +
-                     QStringLiteral(" FROM (SELECT Codigo") + sumas + QStringLiteral(" FROM (SELECT ") +
-                     LowerCaseText(QStringLiteral("Cuenta")) +
-                     QStringLiteral(" AS Codigo, Mes, SUM(D) AS D, SUM(H) AS H FROM (SELECT CAST(CodigoCuenta AS TEXT) "
-                                    "AS Cuenta, ") +
-                     Lineas + QStringLiteral(") Lineas GROUP BY Cuenta, Mes UNION ALL SELECT ") +
+                     QStringLiteral(" FROM (SELECT Codigo") + sumas + QStringLiteral(" FROM (") + lineas +
+                     QStringLiteral(" UNION ALL SELECT ") +
                      LowerCaseText(QStringLiteral("CodigoCuenta")) + QStringLiteral(", 0, 0, 0 FROM ") + Saldo +
                      QStringLiteral(" WHERE Ejercicio = ?") + FiltroFilas +
                      QStringLiteral(") Meses GROUP BY Codigo) Vista WHERE ") + Saldo +
@@ -549,7 +571,7 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
         detalle = RegenerarCuentasEnServidor(Conexion(), saldo, Ejercicio, lineas,
                                              limites + QVariantList{Ejercicio, desde, hasta} +
                                                  (todo ? QVariantList() : vLineas),
-                                             filtroFilas, vFilas);
+                                             filtroFilas, vFilas, AgruparPorMesPrimero(Conexion(), apunte, saldo));
     }
     if (!detalle)
         return t.Fallar();

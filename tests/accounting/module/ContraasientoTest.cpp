@@ -8,6 +8,9 @@
 #include "core/data/components/Transaccion.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
+
+#include <limits>
 
 class Contraasiento : public ContabilidadTest
 {
@@ -296,38 +299,58 @@ TEST_P(Contraasiento, RegeneracionIgualQueReescribirCadaFila)
          {"UPDATE SALDO SET SaldoD1 = 2, SaldoH7 = 5 WHERE CodigoCuenta IN ('430001', '43', '700000', '5')"},
          "'430001', '430', '43', '4'"},
     };
-    for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.averia);
-        for (const char* sql : caso.sql)
-            Ejecutar(QString::fromLatin1(sql));
-        const QMap<QString, QString> antes = filas(saldos);
-        const QMap<QString, QString> versiones = Pg() ? filas("CAST(xmin AS TEXT)") : QMap<QString, QString>();
-        const qint64 escritas = Pg() ? 0 : Leer("SELECT total_changes()").toLongLong();
-        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, caso.cuentas));
-        const QMap<QString, QString> regeneradas = filas(saldos);
-        qint64 cambiadas = 0;
-        for (auto it = regeneradas.cbegin(); it != regeneradas.cend(); ++it)
-            cambiadas += *it != antes.value(it.key());
-        if (Pg()) {
-            const QMap<QString, QString> nuevas = filas("CAST(xmin AS TEXT)");
+    // PostgreSQL sums the lines by account and month first, or by account alone, as the lines to
+    // each row decide: each case through both, forced (SQLite has one way).
+    const double umbral = TMDContabilidad::ApuntesPorSaldoAgrupandoMeses;
+    const auto restaurar = qScopeGuard([umbral] { TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = umbral; });
+    // Each case's table as the first way left it, which the second must leave too.
+    QList<QMap<QString, QString>> primeras;
+    for (const double forzado : {0.0, std::numeric_limits<double>::infinity()}) {
+        // Each way from the same table: the row outside the chart a case leaves goes.
+        Ejecutar("DELETE FROM SALDO WHERE CodigoCuenta = '439999'");
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(forzado == 0 ? "por cuenta y mes" : "por cuenta");
+            SCOPED_TRACE(caso.averia);
+            TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = forzado;
+            // The engine's count of the tables' rows, which the choice reads.
+            if (Pg())
+                ASSERT_TRUE(Empresa().ExecuteNative("ANALYZE APUNTE, SALDO").ok);
+            for (const char* sql : caso.sql)
+                Ejecutar(QString::fromLatin1(sql));
+            const QMap<QString, QString> antes = filas(saldos);
+            const QMap<QString, QString> versiones = Pg() ? filas("CAST(xmin AS TEXT)") : QMap<QString, QString>();
+            const qint64 escritas = Pg() ? 0 : Leer("SELECT total_changes()").toLongLong();
+            ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, caso.cuentas));
+            const QMap<QString, QString> regeneradas = filas(saldos);
+            const qsizetype n = &caso - casos;
+            if (primeras.size() > n)
+                EXPECT_EQ(regeneradas, primeras[n]);
+            else
+                primeras << regeneradas;
+            qint64 cambiadas = 0;
             for (auto it = regeneradas.cbegin(); it != regeneradas.cend(); ++it)
-                EXPECT_EQ(nuevas.value(it.key()) != versiones.value(it.key()), *it != antes.value(it.key()))
-                    << qPrintable(it.key());
-        } else {
-            EXPECT_EQ(Leer("SELECT total_changes()").toLongLong() - escritas, cambiadas);
+                cambiadas += *it != antes.value(it.key());
+            if (Pg()) {
+                const QMap<QString, QString> nuevas = filas("CAST(xmin AS TEXT)");
+                for (auto it = regeneradas.cbegin(); it != regeneradas.cend(); ++it)
+                    EXPECT_EQ(nuevas.value(it.key()) != versiones.value(it.key()), *it != antes.value(it.key()))
+                        << qPrintable(it.key());
+            } else {
+                EXPECT_EQ(Leer("SELECT total_changes()").toLongLong() - escritas, cambiadas);
+            }
+            // The same spoiling again, then every row covered rewritten.
+            for (const char* sql : caso.sql)
+                Ejecutar(QString::fromLatin1(sql));
+            Ejecutar(QStringLiteral("UPDATE SALDO SET ") + nulos.join(QStringLiteral(", ")) +
+                     (caso.cubiertas ? QStringLiteral(" WHERE CodigoCuenta IN (") + QLatin1String(caso.cubiertas) +
+                                           QLatin1Char(')')
+                                     : QString()));
+            ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, caso.cuentas));
+            EXPECT_EQ(regeneradas, filas(saldos));
+            // Mended for the next case.
+            ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
+            ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
         }
-        // The same spoiling again, then every row covered rewritten.
-        for (const char* sql : caso.sql)
-            Ejecutar(QString::fromLatin1(sql));
-        Ejecutar(QStringLiteral("UPDATE SALDO SET ") + nulos.join(QStringLiteral(", ")) +
-                 (caso.cubiertas ? QStringLiteral(" WHERE CodigoCuenta IN (") + QLatin1String(caso.cubiertas) +
-                                       QLatin1Char(')')
-                                 : QString()));
-        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, caso.cuentas));
-        EXPECT_EQ(regeneradas, filas(saldos));
-        // Mended for the next case.
-        ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
-        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
     }
     EXPECT_EQ(Saldo("430002", 2026, 7), "0.2,0,35.3,0");
     EXPECT_EQ(Saldo("43", 2026, 6), "35.1,0,155.3,0");
