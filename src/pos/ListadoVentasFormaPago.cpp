@@ -215,8 +215,10 @@ bool TListadoVentasFormaPago::CargarEfectivo(const QString& Tipo, int Seccion, c
     if (!Seguir())
         return true;
     const SeleccionListadoVentas& s = FSeleccion;
+    // With no names to read the column is named as the one it stands for: the server's name for
+    // an unnamed column is no word of the statement, and its spelling would be sought there.
     const QString nombre = TablaNombres.isEmpty()
-                               ? QStringLiteral("NULL")
+                               ? QStringLiteral("NULL AS Nombre")
                                : QStringLiteral("(SELECT X.Nombre FROM ") + TablaNombres +
                                      QStringLiteral(" X WHERE X.Codigo = E.CodigoClienteProveedor)");
     const TSqlResult r = FConexion.Execute(

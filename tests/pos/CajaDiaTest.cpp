@@ -24,6 +24,8 @@
 #include <QFile>
 #include <QRadioButton>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -558,6 +560,63 @@ TEST_P(ListadoVentas, ABadListStopsTheRunAndAnEmptyOneListsNoSale)
         ASSERT_FALSE(vacia.Filas().isEmpty());
         EXPECT_EQ(vacia.Filas()[0].Tipo, 2) << agrupacion;
         EXPECT_EQ(vacia.TotalVentas, 0);
+    }
+}
+
+// A connection opened for the report alone gives the rows and totals of one that has run other
+// statements; on PostgreSQL it asks the server for no column's spelling (the schema's comments):
+// the reports' statements name every column they read. Seen from the other connection: a read of
+// the comments inside the report's transaction holds its lock on them until the transaction ends.
+TEST_P(ListadoVentas, AFreshConnectionGivesTheSameReportsAndReadsNoColumnsSpelling)
+{
+    TSqlConnection& propia = sesion->Database->Conexion();
+    const auto finDia = [](TSqlConnection& c) {
+        TFinDia d(c, Dia());
+        QString error;
+        EXPECT_TRUE(d.CalcularFinDia({}, error)) << qPrintable(error);
+        QStringList filas;
+        for (const TFilaFinDia& f : d.Filas())
+            filas << QString("%1/%2/%3/%4").arg(f.Tipo).arg(f.ImporteDebe).arg(f.ImporteHaber).arg(f.Saldo);
+        return filas;
+    };
+    const auto listado = [this](TSqlConnection& c) {
+        SeleccionListadoVentas s = Periodo();
+        s.EnMonedaOriginal = true;
+        TListadoVentasFormaPago l(c, s);
+        QString error;
+        EXPECT_TRUE(Cargar(l, error)) << qPrintable(error);
+        QStringList filas = Claves(l.Filas());
+        filas << QString::number(l.TotalVentas) << QString::number(l.TotalCobros) << QString::number(l.TotalPagos)
+              << QString::number(l.TotalRetiradaEfectivo);
+        return filas;
+    };
+    const struct {
+        const char* que;
+        std::function<QStringList(TSqlConnection&)> run;
+    } casos[] = {{"fin de día", finDia}, {"listado", listado}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        const QStringList esperadas = caso.run(propia);
+        ASSERT_FALSE(esperadas.isEmpty());
+        TSqlConnection nueva;
+        ASSERT_TRUE(nueva.Open(propia.Params())) << qPrintable(nueva.LastError());
+        const bool pg = nueva.Engine() == TSqlEngine::PostgreSQL;
+        QVariant proceso;
+        if (pg) {
+            proceso = nueva.Execute("SELECT pg_backend_pid()").rows.value(0).value(0);
+            ASSERT_TRUE(proceso.isValid());
+            ASSERT_TRUE(nueva.BeginTransaction());
+        }
+        EXPECT_EQ(caso.run(nueva), esperadas);
+        if (pg) {
+            const TSqlResult bloqueos = propia.Execute(
+                "SELECT COUNT(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                "WHERE l.pid = ? AND c.relname = 'pg_description'",
+                {proceso});
+            ASSERT_TRUE(bloqueos.ok) << qPrintable(bloqueos.error);
+            EXPECT_EQ(bloqueos.rows.value(0).value(0).toInt(), 0);
+            ASSERT_TRUE(nueva.Commit());
+        }
     }
 }
 

@@ -61,7 +61,9 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
                        "NULLIF(A.ImporteEmbalaje, 0), NULLIF(A.ImportePortes, 0), A.TipoPortes, NULLIF(A.Seguros, 0), "
                        "NULLIF(A.Fletes, 0), NULLIF(A.PorcentajeIVAPortes, 0), NULLIF(A.PorcentajeRgoPortes, 0), "
                        "A.CodigoMoneda, A.Cambio, ") +
-        (modalidad ? QStringLiteral("S.ModalidadIVA, ") : QStringLiteral("NULL, ")) + Columnas +
+        // Named as the series' column it stands for: an unnamed column is one the statement's
+        // words do not spell, and its spelling would be sought on the server.
+        (modalidad ? QStringLiteral("S.ModalidadIVA, ") : QStringLiteral("NULL AS ModalidadIVA, ")) + Columnas +
         QStringLiteral(" FROM ALBARAN A ") +
         (modalidad ? QStringLiteral("LEFT JOIN SERIE S ON S.Codigo = dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '') ")
                    : QString()) +
@@ -70,18 +72,25 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
     // An amount of up to six decimals (the columns' scale) reads back as the same decimal. They are
     // put in order here: a server sorts a year of them on disk, past its sort memory, and takes
     // longer over that than over the whole join.
+    // Read as the headers are, translated: the columns are then named from the statement's own
+    // words, and a connection's first read of them does not ask the server for every column's
+    // spelling.
     QVector<std::pair<qint64, TLineaTotalesVenta>> lin;
-    const bool lineasOk = c.ForEachRow(
+    QString errorLineas;
+    const bool lineasOk = ForEachTranslatedRow(
+        c,
         // The articles' net mass weighs the note, it does not change its total: neither it nor the
         // quantity is read.
         QStringLiteral("SELECT L.NumeroAlbaran, L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo "
                        "FROM LALBARAN L JOIN ALBARAN A ON A.NumeroAlbaran = L.NumeroAlbaran WHERE ") +
             Condicion,
-        Valores, [&lin](const TSqlRow& f) {
+        Valores,
+        [&lin](const TSqlTypedRow& f) {
             const auto importe = [&f](int i) { return ImporteDeFila(f, i); };
             lin.append({f.Int(0), {int(f.Int(1)), importe(2), importe(3), importe(4), {}, {}}});
             return true;
-        });
+        },
+        &errorLineas);
     std::sort(lin.begin(), lin.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second.Linea < b.second.Linea;
     });
@@ -91,7 +100,7 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
             return false;
         }
     if (!lineasOk) {
-        Error = c.LastError();
+        Error = errorLineas;
         return false;
     }
     const QVector<QVariant> general = g.rows.isEmpty() ? QVector<QVariant>(5) : g.rows[0];
