@@ -6,6 +6,9 @@
 // the listing's sales total, against the grouped sums; the statements of each run are counted.
 // The first argument is the number of tickets of the year (100,000 by default; the day has 3,000
 // and 500 movements); a quarter of each is measured too, to show the cost per ticket stays flat.
+// Each road runs on a connection of its own opened after the load, twice: the first run pays
+// what any first run on a connection pays (the server's reading of each table's catalogue, the
+// statements prepared), the second shows the steady cost. Both roads are measured alike.
 #include "FacturacionBench.h"
 #include "pos/FinDia.h"
 #include "pos/ListadoVentasFormaPago.h"
@@ -88,20 +91,50 @@ void CargarMovimientos(TSqlConnection& c, int Movimientos)
     Estadisticas(c);
 }
 
+// Every road's first run on its own connection and its second.
+constexpr int kVeces = 2;
+
 struct TMedida
 {
     const char* Que;
     int Tickets;
-    double Programa = 0, Desnudo = 0;
-    qint64 Sentencias = 0;
+    double Programa[kVeces] = {}, Desnudo[kVeces] = {};
+    qint64 Sentencias = 0, Idas = 0; // of the programme's first run
 };
+
+// A connection of its own to benchmark database `n`, opened afresh: no statement of either road
+// has run on it yet.
+template <typename F> void EnConexionNueva(const TSqlConnectionParams& base, int n, F&& f)
+{
+    TXOQDatabase db;
+    AbrirBase(db.Conexion(), base, "bcaja", n);
+    f(db.Conexion());
+}
+
+// The programme's runs, each by `Run(connection, ms)`: it makes the report's object, times its
+// calculation alone into ms and answers its statements; `Check` looks at what each run gave.
+template <typename Run, typename Check>
+void MedirPrograma(const TSqlConnectionParams& base, int n, TMedida& m, Run&& run, Check&& check)
+{
+    EnConexionNueva(base, n, [&](TSqlConnection& c) {
+        for (int vez = 0; vez < kVeces; ++vez) {
+            const qint64 idas = c.Exchanges();
+            const qint64 sentencias = run(c, m.Programa[vez]);
+            if (vez == 0) {
+                m.Sentencias = sentencias;
+                m.Idas = c.Exchanges() - idas;
+            }
+            check();
+        }
+    });
+}
 
 // The bare road: the line sums of the notes of the dates, grouped, every row read; answers the
 // sum of the notes of cash methods (1 and 3) and of all, with VAT.
-void Desnudo(TSqlConnection& c, const QDate& Desde, const QDate& Hasta, TMedida& m, double& Contado, double& Todo,
+void Desnudo(TSqlConnection& c, const QDate& Desde, const QDate& Hasta, double& Ms, double& Contado, double& Todo,
              bool SinNoComputables)
 {
-    m.Desnudo = Milisegundos([&] {
+    Ms = Milisegundos([&] {
         const TSqlResult r = c.Execute(
             QStringLiteral("SELECT A.NumeroAlbaran, A.CodigoFPago, SUM(L.Importe) FROM ALBARAN A JOIN LALBARAN L ON "
                            "L.NumeroAlbaran = A.NumeroAlbaran WHERE A.Fecha >= ? AND A.Fecha < ? %1 "
@@ -119,11 +152,23 @@ void Desnudo(TSqlConnection& c, const QDate& Desde, const QDate& Hasta, TMedida&
     });
 }
 
+// The bare road's runs on a connection of its own, before the programme's.
+void Desnudos(const TSqlConnectionParams& base, int n, const QDate& Desde, const QDate& Hasta, TMedida& m,
+              double& Contado, double& Todo, bool SinNoComputables)
+{
+    EnConexionNueva(base, n, [&](TSqlConnection& c) {
+        for (int vez = 0; vez < kVeces; ++vez)
+            Desnudo(c, Desde, Hasta, m.Desnudo[vez], Contado, Todo, SinNoComputables);
+    });
+}
+
 void Imprimir(const char* motor, const TMedida& m)
 {
-    std::printf("%s: %s, %d tickets: programa %.0f ms (%.4f ms por ticket, %lld sentencias), desnudo %.0f ms, %.2fx\n",
-                motor, m.Que, m.Tickets, m.Programa, m.Programa / m.Tickets, static_cast<long long>(m.Sentencias),
-                m.Desnudo, m.Programa / m.Desnudo);
+    std::printf("%s: %s, %d tickets: programa %.2f ms (%.4f ms por ticket, %lld sentencias, %lld idas), desnudo "
+                "%.2f ms, %.2fx; segunda vez: programa %.2f ms, desnudo %.2f ms, %.2fx\n",
+                motor, m.Que, m.Tickets, m.Programa[0], m.Programa[0] / m.Tickets, static_cast<long long>(m.Sentencias),
+                static_cast<long long>(m.Idas), m.Desnudo[0], m.Programa[0] / m.Desnudo[0], m.Programa[1], m.Desnudo[1],
+                m.Programa[1] / m.Desnudo[1]);
     std::fflush(stdout);
 }
 
@@ -144,18 +189,25 @@ void FinDeDia(const TSqlConnectionParams& base, const char* motor, int Tickets, 
     SeleccionFinDia s;
     s.Fecha = kInicio;
     TMedida m{"fin de día", Tickets};
-    TFinDia dia(c, s);
-    QString error;
-    m.Programa = Milisegundos([&] { BenchCheck(dia.CalcularFinDia({}, error), qPrintable(error)); });
-    m.Sentencias = dia.Sentencias();
-    TTotalesFinDia t;
-    for (const TFilaFinDia& f : dia.Filas())
-        t.Sumar(f);
     double contado = 0, todo = 0;
-    Desnudo(c, kInicio, kInicio, m, contado, todo, false);
-    BenchCheck(std::abs(t.Ventas - contado) < 0.005, "ventas al contado");
-    BenchCheck(std::abs(t.Cobros - 2.0 * Movimientos) < 0.005, "cobros");
-    BenchCheck(std::abs(t.Anticipos - 5.0 * (Tickets / 3 + (Tickets % 3 ? 1 : 0))) < 0.005, "anticipos");
+    Desnudos(base, n, kInicio, kInicio, m, contado, todo, false);
+    TTotalesFinDia t;
+    MedirPrograma(
+        base, n, m,
+        [&](TSqlConnection& p, double& ms) {
+            TFinDia dia(p, s);
+            QString error;
+            ms = Milisegundos([&] { BenchCheck(dia.CalcularFinDia({}, error), qPrintable(error)); });
+            t = {};
+            for (const TFilaFinDia& f : dia.Filas())
+                t.Sumar(f);
+            return dia.Sentencias();
+        },
+        [&] {
+            BenchCheck(std::abs(t.Ventas - contado) < 0.005, "ventas al contado");
+            BenchCheck(std::abs(t.Cobros - 2.0 * Movimientos) < 0.005, "cobros");
+            BenchCheck(std::abs(t.Anticipos - 5.0 * (Tickets / 3 + (Tickets % 3 ? 1 : 0))) < 0.005, "anticipos");
+        });
     Imprimir(motor, m);
     BorrarBase(c);
 }
@@ -176,13 +228,19 @@ void Ventas(const TSqlConnectionParams& base, const char* motor, int Tickets, in
             TMedida m{resumen ? (excluir ? "ventas, resumen diario, sin no computables" : "ventas, resumen diario")
                               : (excluir ? "ventas, detalle, sin no computables" : "ventas, detalle"),
                       Tickets};
-            TListadoVentasFormaPago listado(c, s);
-            QString error;
-            m.Programa = Milisegundos([&] { BenchCheck(listado.Cargar({}, error), qPrintable(error)); });
-            m.Sentencias = listado.Sentencias();
             double contado = 0, todo = 0;
-            Desnudo(c, s.DesdeFecha, s.HastaFecha, m, contado, todo, excluir);
-            BenchCheck(std::abs(listado.TotalVentas - todo) < 0.005 * Tickets / 1000 + 0.005, "total de ventas");
+            Desnudos(base, n, s.DesdeFecha, s.HastaFecha, m, contado, todo, excluir);
+            double total = 0;
+            MedirPrograma(
+                base, n, m,
+                [&](TSqlConnection& p, double& ms) {
+                    TListadoVentasFormaPago listado(p, s);
+                    QString error;
+                    ms = Milisegundos([&] { BenchCheck(listado.Cargar({}, error), qPrintable(error)); });
+                    total = listado.TotalVentas;
+                    return listado.Sentencias();
+                },
+                [&] { BenchCheck(std::abs(total - todo) < 0.005 * Tickets / 1000 + 0.005, "total de ventas"); });
             Imprimir(motor, m);
         }
     BorrarBase(c);
