@@ -111,6 +111,13 @@ template <typename F> void EnConexionNueva(const TSqlConnectionParams& base, int
     f(db.Conexion());
 }
 
+// A report's calculation alone, timed; the benchmark stops with its error when it fails.
+template <typename F> double Calculo(F&& calcular)
+{
+    QString error;
+    return Milisegundos([&] { BenchCheck(calcular(error), qPrintable(error)); });
+}
+
 // The programme's runs, each by `Run(connection, ms)`: it makes the report's object, times its
 // calculation alone into ms and answers its statements; `Check` looks at what each run gave.
 template <typename Run, typename Check>
@@ -196,8 +203,7 @@ void FinDeDia(const TSqlConnectionParams& base, const char* motor, int Tickets, 
         base, n, m,
         [&](TSqlConnection& p, double& ms) {
             TFinDia dia(p, s);
-            QString error;
-            ms = Milisegundos([&] { BenchCheck(dia.CalcularFinDia({}, error), qPrintable(error)); });
+            ms = Calculo([&](QString& error) { return dia.CalcularFinDia({}, error); });
             t = {};
             for (const TFilaFinDia& f : dia.Filas())
                 t.Sumar(f);
@@ -235,8 +241,7 @@ void Ventas(const TSqlConnectionParams& base, const char* motor, int Tickets, in
                 base, n, m,
                 [&](TSqlConnection& p, double& ms) {
                     TListadoVentasFormaPago listado(p, s);
-                    QString error;
-                    ms = Milisegundos([&] { BenchCheck(listado.Cargar({}, error), qPrintable(error)); });
+                    ms = Calculo([&](QString& error) { return listado.Cargar({}, error); });
                     total = listado.TotalVentas;
                     return listado.Sentencias();
                 },
