@@ -371,7 +371,7 @@ TEST_P(ServicioTickets, ABoxCodeGivesItsArticleAndIsPricedForTheCustomer)
 // Each quick-entry line looks its code up afresh, whatever kind it is: the article's own code
 // (with spaces around it too), its EAN code, a box's, and a code no article has until one is
 // created with it. The own code is read with the ticket's header: an own code's line costs one
-// statement fewer than an EAN code's, which goes on to the article's other codes.
+// statement fewer than an EAN code's, which goes on to the article's other codes only.
 TEST_P(ServicioTickets, EachQuickEntryLineLooksItsCodeUpAfresh)
 {
     CajaDeSeis();
