@@ -9,6 +9,7 @@
 #include "platform/base/MessageSink.h"
 #include "platform/base/TextoArchivo.h"
 #include "platform/db/SqlConnection.h"
+#include "stock/CodigoPropioArticulo.h"
 #include "stock/TMDAlmacen.h"
 
 namespace
@@ -298,14 +299,29 @@ void TMDPuntoVenta::MensajeDisplay(const QString& Texto, const QString& Cantidad
     EscribirDisplay(TextoDisplay(Texto, Cantidad));
 }
 
+namespace
+{
+// An article's look-up by any of its codes, its first step taken from the caller when it has read it.
+bool EsArticulo(TMDAlmacen& Almacen, const QString& CualquierCodigo, const std::optional<QString>& CodigoPropio,
+                QString& CodigoArticulo)
+{
+    if (!CodigoPropio || CualquierCodigo.isEmpty())
+        return Almacen.ExisteCodigoArticulo(CualquierCodigo, CodigoArticulo);
+    CodigoArticulo = CodigoPropio->isEmpty() ? CodigoArticuloPorOtroCodigo(Almacen.Conexion(), CualquierCodigo)
+                                             : *CodigoPropio;
+    return !CodigoArticulo.isEmpty();
+}
+} // namespace
+
 bool TMDPuntoVenta::BuscaArticulo(const QString& CualquierCodigo, int CodigoCliente, QString& CodigoArticulo,
                                   QString& Descripcion, QString& DescripcionAmpliada, double& Cantidad,
-                                  const std::function<void(const QString&)>& ArticuloEncontrado)
+                                  const std::function<void(const QString&)>& ArticuloEncontrado,
+                                  const std::optional<QString>& CodigoPropio)
 {
     TMDAlmacen* almacen = AlmacenEnUso();
     if (!almacen)
         return false;
-    if (almacen->ExisteCodigoArticulo(CualquierCodigo, CodigoArticulo)) {
+    if (EsArticulo(*almacen, CualquierCodigo, CodigoPropio, CodigoArticulo)) {
         if (ArticuloEncontrado)
             ArticuloEncontrado(CodigoArticulo);
         const QVariantList datos =

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class TXOQDatabase;
 class TSqlConnection;
@@ -104,10 +105,13 @@ public:
     // as a box (CAJAARTI: its article, descriptions and quantity). False when it is neither.
     // ArticuloEncontrado, when given, is told the article's own code before the customer's
     // description of it is read (a caller about to price the line may remember the customer's
-    // conditions of the article then, and the description is read from them).
+    // conditions of the article then, and the description is read from them). CodigoPropio, when
+    // given, is what the caller has just read for the code typed as an article's own code
+    // (LecturaCodigoPropioArticulo; empty: no article has it), so that step is not read again.
     bool BuscaArticulo(const QString& CualquierCodigo, int CodigoCliente, QString& CodigoArticulo,
                        QString& Descripcion, QString& DescripcionAmpliada, double& Cantidad,
-                       const std::function<void(const QString&)>& ArticuloEncontrado = {});
+                       const std::function<void(const QString&)>& ArticuloEncontrado = {},
+                       const std::optional<QString>& CodigoPropio = std::nullopt);
     // Whether the payment method's description says "contado", in any case.
     bool EsFormaPagoContado(int CodigoFormaPago);
     // The amount of a cash movement, in the base currency unless EnMonedaOriginal.

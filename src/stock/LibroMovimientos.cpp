@@ -477,7 +477,7 @@ namespace
 // whether it has one. "LIMIT 1" in a derived table, which both engines take inside a UNION ALL.
 constexpr int kFilasDesde = -2;
 
-QString ParteInicio(int Parte, int Dim)
+QString TextoParteInicio(int Parte, int Dim)
 {
     QString sql = QStringLiteral("SELECT ") + QString::number(Parte) +
                   QStringLiteral(" AS Parte, L.Saldo, L.Medio, L.Fecha, L.Numero FROM (SELECT ");
@@ -489,6 +489,18 @@ QString ParteInicio(int Parte, int Dim)
     if (Dim >= 0)
         sql += QStringLiteral(" AND ") + QLatin1String(kColumnaDimension[Dim]) + QStringLiteral(" = ?");
     return sql + QLatin1String(kAntesDelPunto) + QStringLiteral(" LIMIT 1) L");
+}
+
+// TextoParteInicio made once for each place and kind: a list's read joins the same few parts
+// at every insert, and making their texts again cost about a quarter of the read.
+const QString& ParteInicio(int Parte, int Dim)
+{
+    thread_local QHash<int, QString> textos;
+    const int clave = Parte * 8 + (Dim - kFilasDesde);
+    auto t = textos.find(clave);
+    if (t == textos.end())
+        t = textos.insert(clave, TextoParteInicio(Parte, Dim));
+    return *t;
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 // uses for it. Several articles may answer one reference: they are taken in a fixed order
 // (exact code, alternative code, EAN, drawing number; then the lowest code), so that the same
 // reference always gives the same article.
+#include "stock/CodigoPropioArticulo.h"
 #include "stock/EspecificacionesAlmacen.h"
 #include "stock/TMDAlmacen.h"
 
@@ -60,22 +61,30 @@ bool ExisteCodigoSocioArticulo(TMDAlmacen& Almacen, const TSocio& socio, int Cod
 }
 } // namespace
 
+QString LecturaCodigoPropioArticulo()
+{
+    return QStringLiteral("SELECT Codigo FROM ARTICULO WHERE Codigo = ?");
+}
+
+QString CodigoArticuloPorOtroCodigo(TSqlConnection& Conexion, const QString& CualquierCodigo)
+{
+    return ValorATexto(LeerValor(Conexion,
+                                 QStringLiteral("SELECT TOP 1 Codigo FROM ARTICULO"
+                                                " WHERE CodigoAlternativo = ? OR CodigoEAN = ? OR NumeroPlano = ?"
+                                                " ORDER BY CASE WHEN CodigoAlternativo = ? THEN 0"
+                                                " WHEN CodigoEAN = ? THEN 1 ELSE 2 END, Codigo"),
+                                 {CualquierCodigo, CualquierCodigo, CualquierCodigo, CualquierCodigo, CualquierCodigo}));
+}
+
 bool TMDAlmacen::ExisteCodigoArticulo(const QString& CualquierCodigo, QString& CodigoArticulo)
 {
     CodigoArticulo.clear();
     if (CualquierCodigo.isEmpty())
         return false;
     TSqlConnection& db = Conexion();
-    CodigoArticulo = ValorATexto(
-        LeerValor(db, QStringLiteral("SELECT Codigo FROM ARTICULO WHERE Codigo = ?"), {CualquierCodigo}));
+    CodigoArticulo = ValorATexto(LeerValor(db, LecturaCodigoPropioArticulo(), {CualquierCodigo}));
     if (CodigoArticulo.isEmpty())
-        CodigoArticulo = ValorATexto(LeerValor(
-            db,
-            QStringLiteral("SELECT TOP 1 Codigo FROM ARTICULO"
-                           " WHERE CodigoAlternativo = ? OR CodigoEAN = ? OR NumeroPlano = ?"
-                           " ORDER BY CASE WHEN CodigoAlternativo = ? THEN 0"
-                           " WHEN CodigoEAN = ? THEN 1 ELSE 2 END, Codigo"),
-            {CualquierCodigo, CualquierCodigo, CualquierCodigo, CualquierCodigo, CualquierCodigo}));
+        CodigoArticulo = CodigoArticuloPorOtroCodigo(db, CualquierCodigo);
     return !CodigoArticulo.isEmpty();
 }
 

@@ -368,6 +368,47 @@ TEST_P(ServicioTickets, ABoxCodeGivesItsArticleAndIsPricedForTheCustomer)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 1);
 }
 
+// Each quick-entry line looks its code up afresh, whatever kind it is: the article's own code
+// (with spaces around it too), its EAN code, a box's, and a code no article has until one is
+// created with it. The own code is read with the ticket's header: an own code's line costs one
+// statement fewer than an EAN code's, which goes on to the article's other codes only.
+TEST_P(ServicioTickets, EachQuickEntryLineLooksItsCodeUpAfresh)
+{
+    CajaDeSeis();
+    Ejecutar("UPDATE ARTICULO SET CodigoEAN = '8400' WHERE Codigo = 'A'");
+    struct Caso {
+        const char* codigo;
+        const char* articulo; // nullptr: refused
+        double cantidad;
+        const char* antes;    // run before the line
+    };
+    QMap<QString, qint64> sentencias;
+    for (const Caso& c : {Caso{"A", "A", 1, nullptr}, Caso{" A ", "A", 1, nullptr}, Caso{"8400", "A", 1, nullptr},
+                          Caso{"CAJA6", "A", 6, nullptr}, Caso{"B", "B", 1, nullptr}, Caso{"N", nullptr, 0, nullptr},
+                          Caso{"N", "N", 1, "INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('N', 'Nuevo')"},
+                          Caso{"8400", "A", 1, nullptr}}) {
+        SCOPED_TRACE(c.codigo);
+        if (c.antes)
+            Ejecutar(c.antes);
+        const int lineas = Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 10").toInt();
+        const qint64 antes = Empresa().StatementCount();
+        QVariantMap l;
+        QString error;
+        const bool grabada = tickets->AgregarLineaRapida(10, c.codigo, l, error);
+        sentencias.insert(QString::fromLatin1(c.codigo), Empresa().StatementCount() - antes);
+        ASSERT_EQ(grabada, c.articulo != nullptr) << qPrintable(error);
+        if (!grabada) {
+            EXPECT_EQ(Mostrados().value(Mostrados().size() - 1), "No existe el Artículo");
+            EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 10").toInt(), lineas);
+            continue;
+        }
+        EXPECT_EQ(Texto(QString("SELECT CodigoArticulo, Cantidad FROM LALBARAN WHERE NumeroAlbaran = 10 AND Linea = %1")
+                            .arg(l.value("Linea").toInt())),
+                  QString("%1,%2").arg(QString::fromLatin1(c.articulo)).arg(c.cantidad));
+    }
+    EXPECT_EQ(sentencias.value(" A ") + 1, sentencias.value("8400"));
+}
+
 // The customer's own description of the article wins in a quick-entry line, whatever code the
 // article was typed by; an article the customer has no description of keeps its own.
 TEST_P(ServicioTickets, AQuickEntryLineTakesTheCustomersDescription)
@@ -397,7 +438,7 @@ TEST_P(ServicioTickets, AQuickEntryLineTakesTheCustomersDescription)
 // it; it reads the customer's conditions of its article once, for its description, its check,
 // taxes, commission and price; the series' VAT mode, the currency's decimals and the agent's
 // commission are read once per ticket: every such line costs the same few statements, however
-// long the ticket (54, 39, 22, 20, then 10 before).
+// long the ticket (54, 39, 22, 20, 10, then 9 before).
 TEST_P(ServicioTickets, AQuickEntryLineTakesTheSameStatementsEachTime)
 {
     TablasDeCondiciones();
@@ -405,7 +446,7 @@ TEST_P(ServicioTickets, AQuickEntryLineTakesTheSameStatementsEachTime)
     const QList<qint64> sentencias = CostesLineasRapidas(3, &TSqlConnection::StatementCount);
     ASSERT_EQ(sentencias.size(), 3);
     EXPECT_EQ(sentencias[1], sentencias[2]);
-    EXPECT_LE(sentencias[1], 9) << sentencias[1];
+    EXPECT_LE(sentencias[1], 8) << sentencias[1];
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 10").toInt(), 3);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 10").toInt(), 3);
 }
@@ -459,7 +500,7 @@ TEST_P(ServicioTickets, AQuickEntryLineAndItsStockMovementAreOneWhole)
     const QList<qint64> idas = CostesLineasRapidas(4, &TSqlConnection::Exchanges);
     ASSERT_EQ(idas.size(), 4);
     EXPECT_EQ(idas[2], idas[3]);
-    EXPECT_LE(idas[3], Empresa().Engine() == TSqlEngine::PostgreSQL ? 20 : 12) << idas[3];
+    EXPECT_LE(idas[3], Empresa().Engine() == TSqlEngine::PostgreSQL ? 12 : 8) << idas[3];
 
     QVariantMap l;
     QString error;

@@ -326,14 +326,18 @@ TEST_P(LibroMovimientos, ElInicioDeUnaRegeneracionEsLaFilaAnteriorAlPunto)
     Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad, NumeroLote, "
              "StockArticulo, StockLote, PrecioMedio) VALUES (7, 'B', ?, ?, 'EC', 1, 'L1', 70, 700, 7.5)",
              {Dia(2), QDateTime(QDate(1899, 12, 30), QTime(12, 0))});
-    const struct { const char* articulo; int dia; bool hay; } otros[] = {
-        {"A", 3, true}, {"A", 4, false}, {"b", 1, true}, {"b", 2, true}, {"b", 3, false}, {"C", 1, false}};
+    // Also the last row itself the current movement, and a last row before the point on its
+    // date (the same point asked and not).
+    const struct { const char* articulo; int dia; bool hay; QTime hora = QTime(8, 0); int actual = 0; } otros[] = {
+        {"A", 3, true}, {"A", 4, false}, {"b", 1, true}, {"b", 2, true}, {"b", 3, false}, {"C", 1, false},
+        {"A", 3, true, QTime(10, 0), 6}, {"b", 2, true, QTime(14, 0)}, {"b", 2, true, QTime(14, 0)}};
     QVector<TLecturaLibro> leidas = juntas, preguntadas;
     for (const auto& o : otros) {
         TLecturaLibro l;
         l.Punto.articulo = QString::fromLatin1(o.articulo);
         l.Punto.fecha = Dia(o.dia).date();
-        l.Punto.hora = THoraMovimiento::DeHora(QTime(8, 0));
+        l.Punto.hora = THoraMovimiento::DeHora(o.hora);
+        l.Punto.numeroActual = o.actual;
         TPuntoRegeneracion lote = l.Punto;
         lote.dimension[DimLote] = QStringLiteral("L1");
         l.Saldos = {qMakePair(int(DimLote), lote)};
@@ -360,7 +364,9 @@ TEST_P(LibroMovimientos, ElInicioDeUnaRegeneracionEsLaFilaAnteriorAlPunto)
         const TLecturaLibro& l = leidas[juntas.size() + k];
         EXPECT_EQ(!l.Filas.isEmpty(), otros[k].hay) << k;
         if (QLatin1String(otros[k].articulo) == QLatin1String("b"))
-            EXPECT_EQ(l.Inicio.numeroPrevio, otros[k].dia > 2 ? 7 : 0) << k;
+            EXPECT_EQ(l.Inicio.numeroPrevio, otros[k].dia > 2 || otros[k].hora.hour() > 12 ? 7 : 0) << k;
+        if (otros[k].actual == 6)
+            EXPECT_EQ(l.Inicio.numeroPrevio, 4) << k;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "pos/TMDPuntoVenta.h"
 #include "sales/deliverynotes/ServicioAlbaranes.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "stock/CodigoPropioArticulo.h"
 #include "stock/ReglasPendientes.h"
 #include "stock/TMDAlmacen.h"
 
@@ -43,10 +44,14 @@ bool TServicioTickets::BuscarArticuloTPV(int CodigoCliente, QVariantMap& Linea, 
 {
     QString articulo, descripcion, ampliada;
     double cantidad = 0;
+    const QString tecleado = TextoLinea(Linea, "CodigoArticulo");
     // In a quick-entry line the customer's description comes from the conditions its pricing
     // reads anyway, remembered as soon as the article is known.
-    if (!m_tpv.BuscaArticulo(TextoLinea(Linea, "CodigoArticulo"), CodigoCliente, articulo, descripcion, ampliada, cantidad,
-                             [this](const QString& Articulo) { RecordarCondiciones(Articulo); }))
+    if (!m_tpv.BuscaArticulo(tecleado, CodigoCliente, articulo, descripcion, ampliada, cantidad,
+                             [this](const QString& Articulo) { RecordarCondiciones(Articulo); },
+                             m_codigoPropioLeido && m_codigoPropioLeido->first == tecleado
+                                 ? std::optional<QString>(m_codigoPropioLeido->second)
+                                 : std::nullopt))
         return false;
     RecordarCondiciones(articulo);
     Linea.insert(QStringLiteral("CodigoArticulo"), articulo);
@@ -376,7 +381,18 @@ bool TServicioTickets::Grabar(const QVariantMap& Cabecera, QVariantMap& Linea, c
 bool TServicioTickets::AgregarLineaRapida(int NumeroAlbaran, const QString& Codigo, QVariantMap& Linea, QString& Error)
 {
     int numero = -1;
-    const QVariantMap cabecera = m_albaranes.LeerCabeceraYSiguienteLinea(NumeroAlbaran, numero);
+    // The code typed is most often an article's own: read with the header, the line's look-up
+    // then needs no read of its own for it.
+    const QString tecleado = Codigo.trimmed();
+    QVariant propio;
+    const QVariantMap cabecera =
+        tecleado.isEmpty() ? m_albaranes.LeerCabeceraYSiguienteLinea(NumeroAlbaran, numero)
+                           : m_albaranes.LeerCabeceraYSiguienteLinea(NumeroAlbaran, numero,
+                                                                     QStringLiteral("(%1)").arg(LecturaCodigoPropioArticulo()),
+                                                                     {tecleado}, &propio);
+    if (!tecleado.isEmpty())
+        m_codigoPropioLeido = qMakePair(tecleado, ValorATexto(propio));
+    const auto olvidar = qScopeGuard([this] { m_codigoPropioLeido.reset(); });
     if (cabecera.isEmpty() || numero < 0) {
         Error = QStringLiteral("¡ La línea no ha sido grabada !");
         return false;

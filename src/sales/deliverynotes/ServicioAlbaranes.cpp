@@ -193,20 +193,27 @@ int TServicioAlbaranes::SiguienteLinea(int NumeroAlbaran)
     return LineaTras(Valor(QStringLiteral("SELECT ") + kUltimaLinea, {NumeroAlbaran, kUltimaLineaUsuario}));
 }
 
-QVariantMap TServicioAlbaranes::LeerCabeceraYSiguienteLinea(int NumeroAlbaran, int& Siguiente)
+QVariantMap TServicioAlbaranes::LeerCabeceraYSiguienteLinea(int NumeroAlbaran, int& Siguiente, const QString& Columna,
+                                                             const QVariantList& Valores, QVariant* Leido)
 {
     QVariantMap cabecera;
+    const bool otra = !Columna.isEmpty();
     const TSqlResult r = m_db->Conexion().Execute(
-        QStringLiteral("SELECT A.*, ") + kUltimaLinea + QStringLiteral(" FROM ALBARAN A WHERE A.NumeroAlbaran = ?"),
-        {NumeroAlbaran, kUltimaLineaUsuario, NumeroAlbaran});
+        QStringLiteral("SELECT A.*, ") + kUltimaLinea + (otra ? QStringLiteral(", ") + Columna : QString()) +
+            QStringLiteral(" FROM ALBARAN A WHERE A.NumeroAlbaran = ?"),
+        QVariantList{NumeroAlbaran, kUltimaLineaUsuario} + (otra ? Valores : QVariantList()) + QVariantList{NumeroAlbaran});
     Siguiente = -1;
+    if (Leido)
+        *Leido = QVariant();
     if (!r.ok || r.rows.isEmpty())
         return cabecera;
-    // The last column is the highest line; the others are the header's, as LeerCabecera's.
-    const int ultima = r.columns.size() - 1;
+    // After the header's columns, as LeerCabecera's: the highest line, then the caller's column.
+    const int ultima = r.columns.size() - (otra ? 2 : 1);
     for (int i = 0; i < ultima; ++i)
         cabecera.insert(r.columns[i].name, r.rows[0][i]);
     Siguiente = LineaTras(r.rows[0][ultima]);
+    if (otra && Leido)
+        *Leido = r.rows[0][ultima + 1];
     return cabecera;
 }
 

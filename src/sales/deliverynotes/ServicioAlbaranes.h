@@ -95,8 +95,11 @@ public:
     // The next user line of the note; -1 when 8999 is taken (no user line may enter the
     // eco-tax range).
     int SiguienteLinea(int NumeroAlbaran);
-    // The header and the next user line (as SiguienteLinea) in one read.
-    QVariantMap LeerCabeceraYSiguienteLinea(int NumeroAlbaran, int& Siguiente);
+    // The header and the next user line (as SiguienteLinea) in one read. Columna, when given, is
+    // one more column of the caller's (a scalar subquery with its Valores bound), read with them
+    // into Leido; the header holds only its own columns.
+    QVariantMap LeerCabeceraYSiguienteLinea(int NumeroAlbaran, int& Siguiente, const QString& Columna = {},
+                                            const QVariantList& Valores = {}, QVariant* Leido = nullptr);
     // Posts a line. Anterior: the row as it was (empty for a new line). Forzar: re-post by a
     // header change or a copy (old movements always rewritten). Cabecera: the note's header as
     // the caller has just read it and checked and priced the line with (null: read here). A
