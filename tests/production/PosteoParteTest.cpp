@@ -359,6 +359,33 @@ TEST_P(PosteoParte, RevaluedEntriesAsARevaluationAfterThePosting)
     }
 }
 
+// With re-valuation a part re-prices the entries of the order's other components posted at or
+// after its moment, at their sequence's unit cost; those posted before it keep their price.
+TEST_P(PosteoParte, RevaluationRepricesOtherComponentsEntriesFromItsMoment)
+{
+    for (const auto& [hora, reprecia] : {std::pair{8, true}, {11, false}}) {
+        SCOPED_TRACE(hora);
+        Limpiar();
+        ParametroProduccion("RecalculoCosteAutomatico", "SI");
+        if (!Leer("SELECT Codigo FROM ARTICULO WHERE Codigo = 'S'").isValid())
+            Articulo("S");
+        Op({.secuencia = 10, .componente = "S", .operacion = 10, .ejecucion = 0.1, .tarifa = 10});
+        Op({.secuencia = 20, .operacion = 10, .ejecucion = 0.1, .tarifa = 10});
+        EXPECT_EQ(Postear(P({.hora = Hora(10), .secuencia = 20, .terminada = 5, .ejecucion = 1, .tarifa = 10})), "");
+        const QString precio = "SELECT Precio FROM MOVIMTO WHERE CodigoArticulo = 'P'";
+        const double escrito = Leer(precio).toDouble();
+        // More work on P's operation since, not posted: its unit cost moves (20 for 5 pieces).
+        P({.operario = 2, .hora = Hora(10), .secuencia = 20, .ejecucion = 1, .tarifa = 10});
+        Ejecutar("UPDATE PARTE SET CodigoComponente = 'P', NumeroOperacion = 10 WHERE CodigoOperario = 2");
+        const double coste = produccion->CalculaPrecioCosteUnitario(1, 20).ADouble();
+        EXPECT_EQ(escrito, 2);
+        EXPECT_EQ(coste, 4);
+        EXPECT_EQ(Postear(P({.hora = Hora(hora), .secuencia = 10, .terminada = 5, .ejecucion = 1, .tarifa = 10})), "");
+        EXPECT_EQ(Leer(precio).toDouble(), reprecia ? coste : escrito);
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE CodigoArticulo = 'S' AND TipoMovimiento = 'EOF'").toInt(), 1);
+    }
+}
+
 // With re-valuation, the new entry's own rebuilding of the component's balances and the
 // re-valuation's from the order's earliest entry leave every balance, average price and valued
 // exit of the ledger as a full regeneration does: whether the new entry is the order's earliest

@@ -580,32 +580,77 @@ TCostesOF TMDProduccion::CalculaCostesOF(int NumeroOrden, const QString& CodigoC
     return k;
 }
 
+namespace
+{
+// The order's entries of a component with their article's standard price and behaviour (null
+// when the article is gone), in eleven columns and a twelfth, 0.
+const QString kEntradasComponente = QStringLiteral(
+    "SELECT M.Numero, M.Fecha, M.Hora, M.CodigoAlmacen, M.NumeroLote, M.Version, M.Ubicacion, M.Cantidad, "
+    "M.LineaDocumento, A.PrecioStandard, A.Comportamiento, 0 AS Parte FROM MOVIMTO M LEFT JOIN ARTICULO A ON "
+    "A.Codigo = M.CodigoArticulo WHERE M.TipoMovimiento IN ('EOF', 'EDF') AND M.NumeroDocumento = ? AND "
+    "M.CodigoArticulo = ?");
+const QString kOrdenEntradas = QStringLiteral(" ORDER BY M.Fecha, M.Hora, M.Numero");
+// The parts of an order with entries posted at or after a moment.
+const QString kPartesConEntradasDesde = QStringLiteral(
+    " FROM PARTE WHERE NumeroOrden = ? AND (COALESCE(NumeroMovimientoEntrada, 0) <> 0 OR "
+    "COALESCE(NumeroMovimientoDefect, 0) <> 0) AND (Fecha > ? OR (Fecha = ? AND Hora >= ?))");
+} // namespace
+
 bool TMDProduccion::RecalculaEntradas(int NumeroOrden, const QString& CodigoComponente,
                                       const QHash<int, TImporte>& Sabidos,
                                       const std::optional<TParametrosCoste>& Parametros)
 {
     if (NumeroOrden == 0)
         return true;
-    TSqlConnection& c = Conexion();
-    // The entries with their article's standard price and behaviour (null when the article is gone).
-    const TSqlResult entradas = ExecuteRead(c,
-        QStringLiteral("SELECT M.Numero, M.Fecha, M.Hora, M.CodigoAlmacen, M.NumeroLote, M.Version, M.Ubicacion, "
-                       "M.Cantidad, M.LineaDocumento, A.PrecioStandard, A.Comportamiento FROM MOVIMTO M LEFT JOIN "
-                       "ARTICULO A ON A.Codigo = M.CodigoArticulo WHERE M.TipoMovimiento IN ('EOF', 'EDF') AND "
-                       "M.NumeroDocumento = ? AND M.CodigoArticulo = ? ORDER BY M.Fecha, M.Hora, M.Numero"),
-        {NumeroOrden, CodigoComponente});
-    if (!entradas.ok)
-        return false;
-    if (entradas.rows.isEmpty())
+    const TSqlResult entradas =
+        ExecuteRead(Conexion(), kEntradasComponente + kOrdenEntradas, {NumeroOrden, CodigoComponente});
+    return entradas.ok && RecalculaEntradasLeidas(NumeroOrden, CodigoComponente, Sabidos, Parametros, entradas.rows);
+}
+
+std::optional<QStringList> TMDProduccion::RecalculaEntradasConPosteriores(
+    int NumeroOrden, const QString& CodigoComponente, const QHash<int, TImporte>& Sabidos,
+    const std::optional<TParametrosCoste>& Parametros, const QDateTime& Fecha, const QDateTime& Hora)
+{
+    if (NumeroOrden == 0)
+        return QStringList();
+    // The other components after the entries, in the column of the warehouse (a code, compared as
+    // codes are): the entries in their order, the components in theirs.
+    const TSqlResult r = ExecuteRead(Conexion(),
+        kEntradasComponente +
+            QStringLiteral(" UNION ALL SELECT NULL, NULL, NULL, C.CodigoComponente, NULL, NULL, NULL, NULL, NULL, NULL, "
+                           "NULL, 1 FROM (SELECT DISTINCT CodigoComponente") +
+            kPartesConEntradasDesde + QStringLiteral(") C ORDER BY 12, 2, 3, 1, 4"),
+        {NumeroOrden, CodigoComponente, NumeroOrden, Fecha, Fecha, Hora});
+    if (!r.ok)
+        return std::nullopt;
+    QList<QVector<QVariant>> entradas;
+    QStringList componentes;
+    for (const auto& f : r.rows)
+        if (int(NumeroValor(f[11])) == 0)
+            entradas << f;
+        else
+            componentes << TextoValor(f[3]);
+    if (!RecalculaEntradasLeidas(NumeroOrden, CodigoComponente, Sabidos, Parametros, entradas))
+        return std::nullopt;
+    return componentes;
+}
+
+bool TMDProduccion::RecalculaEntradasLeidas(int NumeroOrden, const QString& CodigoComponente,
+                                            const QHash<int, TImporte>& Sabidos,
+                                            const std::optional<TParametrosCoste>& Parametros,
+                                            const QList<QVector<QVariant>>& Entradas)
+{
+    if (Entradas.isEmpty())
         return true;
+    TSqlConnection& c = Conexion();
     // The switches read once for the unit costs too.
     const TParametrosCoste parametros = Parametros ? *Parametros : ParametrosCoste();
     const bool standard = parametros.Standard;
-    const QVector<QVariant> fila = {entradas.rows[0][9], entradas.rows[0][10]};
+    const QVector<QVariant> fila = {Entradas[0][9], Entradas[0][10]};
     // One unit cost per sequence, all of them worked out from one read of the order's parts and
     // components (nothing is written before the update), then one update for all the entries.
     QList<std::pair<int, int>> lineas;
-    for (const auto& e : entradas.rows) {
+    for (const auto& e : Entradas) {
         const std::pair<int, int> clave{NumeroOrden, int(NumeroValor(e[8]))};
         if (!lineas.contains(clave) && !Sabidos.contains(clave.second))
             lineas << clave;
@@ -619,7 +664,7 @@ bool TMDProduccion::RecalculaEntradas(int NumeroOrden, const QString& CodigoComp
         return sabido != Sabidos.constEnd() ? *sabido : costes.value({NumeroOrden, Secuencia}).Unitario;
     };
     TFilasLista filas;
-    for (const auto& e : entradas.rows) {
+    for (const auto& e : Entradas) {
         const TImporte precio = standard ? precioStandard : unitario(int(NumeroValor(e[8])));
         filas << QVariantList{e[0], precio.ADouble(), RedondearLibro(precio.ADouble() * NumeroValor(e[7]))};
     }
@@ -635,7 +680,7 @@ bool TMDProduccion::RecalculaEntradas(int NumeroOrden, const QString& CodigoComp
     // or location's quantity: one regeneration of the article's own balances from the earliest
     // entry leaves what one after each entry would. From its moment, not from the entry itself:
     // a regeneration from a defective-pieces entry ends at it.
-    const auto& primera = entradas.rows[0];
+    const auto& primera = Entradas[0];
     return AlmacenActivo()->RegeneraMovimientos(CodigoComponente, {}, {}, {}, {}, SqlDateTimeArgument(primera[1]),
                                                 SqlDateTimeArgument(primera[2]), 0);
 }
@@ -650,15 +695,23 @@ bool TMDProduccion::RecalculaEntradasSalvo(int NumeroOrden, const QDateTime& Fec
                                            const QString& YaRecalculado,
                                            const std::optional<TParametrosCoste>& Parametros)
 {
-    const TSqlResult r = ExecuteRead(Conexion(),
-        QStringLiteral("SELECT DISTINCT CodigoComponente FROM PARTE WHERE NumeroOrden = ? AND "
-                       "(COALESCE(NumeroMovimientoEntrada, 0) <> 0 OR COALESCE(NumeroMovimientoDefect, 0) <> 0) AND "
-                       "(Fecha > ? OR (Fecha = ? AND Hora >= ?)) ORDER BY CodigoComponente"),
-        {NumeroOrden, Fecha, Fecha, Hora});
+    const TSqlResult r =
+        ExecuteRead(Conexion(),
+                    QStringLiteral("SELECT DISTINCT CodigoComponente") + kPartesConEntradasDesde +
+                        QStringLiteral(" ORDER BY CodigoComponente"),
+                    {NumeroOrden, Fecha, Fecha, Hora});
     if (!r.ok)
         return false;
-    for (const auto& f : r.rows) {
-        const QString componente = TextoValor(f[0]);
+    QStringList componentes;
+    for (const auto& f : r.rows)
+        componentes << TextoValor(f[0]);
+    return RecalculaComponentes(NumeroOrden, componentes, YaRecalculado, Parametros);
+}
+
+bool TMDProduccion::RecalculaComponentes(int NumeroOrden, const QStringList& Componentes, const QString& YaRecalculado,
+                                         const std::optional<TParametrosCoste>& Parametros)
+{
+    for (const QString& componente : Componentes) {
         if (!YaRecalculado.isNull() && componente == YaRecalculado)
             continue;
         if (!RecalculaEntradas(NumeroOrden, componente, {}, Parametros))
