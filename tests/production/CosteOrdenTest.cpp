@@ -254,6 +254,36 @@ TEST_P(CosteOrden, ReprisingSeveralSequencesGivesEachItsOwnUnitCost)
     }
 }
 
+// A material part of waste W for P's operation 10 (5 for the 10 pieces of its work part, 30):
+// W's kind is that of its first component row in the order by article, compared without case,
+// whichever article that row is of. Waste counted is taken off, uncounted left out; a piece is
+// added.
+TEST_P(CosteOrden, RealUnitCostTakesAMaterialsKindFromItsFirstComponentRow)
+{
+    Articulo("W");
+    Orden(1);
+    Op({.secuencia = 10, .operacion = 10});
+    P({.secuencia = 10, .terminada = 10, .ejecucion = 1, .tarifa = 30});
+    Ejecutar("UPDATE PARTE SET CodigoComponente = 'P', NumeroOperacion = 10");
+    Ejecutar("INSERT INTO PARTMAT (NumeroOrden, CodigoComponente, Linea, CodigoMaterial, Cantidad, Importe, "
+             "NumeroMovimiento, NumeroOperacion, Fecha) VALUES (1, 'P', 1, 'W', 1, 5, 0, 10, ?)",
+             {Dia(2)});
+    struct Caso {
+        const char* otro;        // the article of W's other component row, as waste
+        const char* desperdicio; // whether waste counts
+        double coste;
+    };
+    const Caso casos[] = {{"a", "SI", 2.5}, {"a", "NO", 3}, {"Z", "SI", 3.5}, {"Z", "NO", 3.5}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.otro) + c.desperdicio);
+        Ejecutar("DELETE FROM CORDEN");
+        Comp(1, "P", 2, "W", 1, 10, "Pieza");
+        Comp(1, c.otro, 1, "W", 1, 10, "Desperdicio");
+        ParametroProduccion("IncluirDesperdicioEnCoste", c.desperdicio);
+        EXPECT_DOUBLE_EQ(D(produccion->CalculaPrecioCosteUnitario(1, 10)), c.coste);
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(CosteOrden);
 
 } // namespace

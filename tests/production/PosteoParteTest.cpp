@@ -359,6 +359,78 @@ TEST_P(PosteoParte, RevaluedEntriesAsARevaluationAfterThePosting)
     }
 }
 
+// With re-valuation a part re-prices the entries of the order's other components posted at or
+// after its moment, at their sequence's unit cost; those posted before it keep their price.
+TEST_P(PosteoParte, RevaluationRepricesOtherComponentsEntriesFromItsMoment)
+{
+    for (const auto& [hora, reprecia] : {std::pair{8, true}, {11, false}}) {
+        SCOPED_TRACE(hora);
+        Limpiar();
+        ParametroProduccion("RecalculoCosteAutomatico", "SI");
+        if (!Leer("SELECT Codigo FROM ARTICULO WHERE Codigo = 'S'").isValid())
+            Articulo("S");
+        Op({.secuencia = 10, .componente = "S", .operacion = 10, .ejecucion = 0.1, .tarifa = 10});
+        Op({.secuencia = 20, .operacion = 10, .ejecucion = 0.1, .tarifa = 10});
+        EXPECT_EQ(Postear(P({.hora = Hora(10), .secuencia = 20, .terminada = 5, .ejecucion = 1, .tarifa = 10})), "");
+        const QString precio = "SELECT Precio FROM MOVIMTO WHERE CodigoArticulo = 'P'";
+        const double escrito = Leer(precio).toDouble();
+        // More work on P's operation since, not posted: its unit cost moves (20 for 5 pieces).
+        P({.operario = 2, .hora = Hora(10), .secuencia = 20, .ejecucion = 1, .tarifa = 10});
+        Ejecutar("UPDATE PARTE SET CodigoComponente = 'P', NumeroOperacion = 10 WHERE CodigoOperario = 2");
+        const double coste = produccion->CalculaPrecioCosteUnitario(1, 20).ADouble();
+        EXPECT_EQ(escrito, 2);
+        EXPECT_EQ(coste, 4);
+        EXPECT_EQ(Postear(P({.hora = Hora(hora), .secuencia = 10, .terminada = 5, .ejecucion = 1, .tarifa = 10})), "");
+        EXPECT_EQ(Leer(precio).toDouble(), reprecia ? coste : escrito);
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE CodigoArticulo = 'S' AND TipoMovimiento = 'EOF'").toInt(), 1);
+    }
+}
+
+// With re-valuation, the new entry's own rebuilding of the component's balances and the
+// re-valuation's from the order's earliest entry leave every balance, average price and valued
+// exit of the ledger as a full regeneration does: whether the new entry is the order's earliest
+// or lies after earlier ones, with other movements of the component (in and out, in the entries'
+// lot and warehouse) around them; at the unit cost and at the standard price.
+TEST_P(PosteoParte, RevaluedEntriesLeaveTheBalancesOfAFullRegeneration)
+{
+    for (const char* calculo : {"", "A Precio Standard"}) {
+        SCOPED_TRACE(calculo);
+        Limpiar();
+        Parametros({{"ControlAlmacenes", "SI"}, {"AlmacenProduccion", "A1"}, {"ControlNumeroLote", "SI"},
+                    {"PrefijoNLote", "L"}});
+        ParametroProduccion("RecalculoCosteAutomatico", "SI");
+        ParametroProduccion("TipoCalculoCostes", calculo);
+        Ejecutar("UPDATE ARTICULO SET PrecioStandard = 4 WHERE Codigo = 'P'");
+        // Each entry's lot, typed at its prompt.
+        THeadlessMessageSink sink;
+        sink.Script({"LX", "LX", "LX", "LX"});
+        TMessageSink* anterior = TMensajeria::Instance().Sink();
+        TMensajeria::Instance().SetSink(&sink);
+        Op({.secuencia = 10, .operacion = 10, .ejecucion = 0.1, .tarifa = 10});
+        Insertar({.articulo = "P", .fecha = Dia(1), .cantidad = 10, .precio = 3, .almacen = "A1", .lote = "LA"});
+        Insertar({.articulo = "P", .fecha = Dia(3), .tipo = "SI", .cantidad = 4, .almacen = "A1", .lote = "LA"});
+        Insertar({.articulo = "P", .fecha = Dia(5), .cantidad = 2, .precio = 7, .almacen = "A2", .lote = "LB"});
+        const QDateTime momentos[][2] = {{Dia(4), Hora(8)}, {Dia(2), Hora(9)}, {Dia(4), Hora(7)}, {Dia(6), Hora(8)}};
+        // Equal parts: a unit cost of whole cents, which a full regeneration reads back unrounded.
+        for (const auto& m : momentos) {
+            EXPECT_EQ(Postear(P({.fecha = m[0], .hora = m[1], .terminada = 5, .ejecucion = 1, .tarifa = 10})), "");
+            // Stock out of the entries' lot after each of them.
+            Insertar({.articulo = "P", .fecha = m[0], .hora = Hora(12), .tipo = "SI", .cantidad = 1, .almacen = "A1",
+                      .lote = "LX"});
+        }
+        TMensajeria::Instance().SetSink(anterior);
+        const QString saldos = "SELECT Numero, TipoMovimiento, Precio, Importe, StockArticulo, StockAlmacen, "
+                               "StockLote, PrecioMedio FROM MOVIMTO ORDER BY Numero";
+        const QString dejados = Filas(saldos);
+        EXPECT_EQ(Filas("SELECT COUNT(*) FROM MOVIMTO WHERE TipoMovimiento = 'EOF' AND NumeroLote = 'LX' AND "
+                        "CodigoAlmacen = 'A1'"),
+                  "4");
+        EXPECT_EQ(Leer("SELECT COUNT(DISTINCT Precio) FROM MOVIMTO WHERE TipoMovimiento = 'EOF'").toInt(), 1);
+        EXPECT_EQ(almacen->RegeneraMovimientos("P|01/01/2000", {}), "");
+        EXPECT_EQ(Filas(saldos), dejados);
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(PosteoParte);
 
 } // namespace

@@ -419,6 +419,20 @@ private:
     bool RecalculaEntradasSalvo(int NumeroOrden, const QDateTime& Fecha, const QDateTime& Hora,
                                 const QString& YaRecalculado,
                                 const std::optional<TParametrosCoste>& Parametros = std::nullopt);
+    // RecalculaEntradas with the other components RecalculaEntradasSalvo would re-price for the
+    // moment read in the same statement (nothing the re-pricing writes is read for them), handed
+    // back in their order; none when the re-pricing failed.
+    std::optional<QStringList> RecalculaEntradasConPosteriores(int NumeroOrden, const QString& CodigoComponente,
+                                                               const QHash<int, TImporte>& Sabidos,
+                                                               const std::optional<TParametrosCoste>& Parametros,
+                                                               const QDateTime& Fecha, const QDateTime& Hora);
+    // RecalculaEntradas on the rows of the order's entries of the component, in ledger order.
+    bool RecalculaEntradasLeidas(int NumeroOrden, const QString& CodigoComponente, const QHash<int, TImporte>& Sabidos,
+                                 const std::optional<TParametrosCoste>& Parametros,
+                                 const QList<QVector<QVariant>>& Entradas);
+    // RecalculaEntradas for each component in turn but YaRecalculado.
+    bool RecalculaComponentes(int NumeroOrden, const QStringList& Componentes, const QString& YaRecalculado,
+                              const std::optional<TParametrosCoste>& Parametros);
     bool DesactualizarCadena(const TClaveParte& Primera, bool Silencioso);
     bool EliminarEntradas(const TParteLeida& Parte, int Numero, const QString& Tipo, bool Silencioso);
     void Avisar(const QString& Texto, bool Silencioso);

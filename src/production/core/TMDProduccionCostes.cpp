@@ -15,7 +15,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace
 {
@@ -68,12 +70,6 @@ TImporte ValorParteMaterial(double Cantidad, double Importe, double ImporteMovim
 namespace
 {
 
-// A component code as the engines compare it (text columns compare without case).
-QString Clave(const QVariant& Codigo)
-{
-    return TextoValor(Codigo).toCaseFolded();
-}
-
 // An operation of an order as its unit cost reads it.
 struct TOperacionCoste
 {
@@ -110,19 +106,58 @@ struct TDatosCosteUnitario
     QHash<int, QList<TMaterialCoste>> Componentes;            // by order, in article and sequence order
 };
 
+// The columns of an operation as TOperacionesLeidas takes them: the order, the component and
+// the operation number in MaterialCoste's places, so that one read can hold both.
+const QString kColumnasOperacionCoste = QStringLiteral(
+    "NumeroOrden, CodigoComponente, NumeroOperacion, TipoOperacion, Cantidad, Tarifa, FactorConversionCompra, "
+    "TiempoPreparacionPrev, TiempoEjecucionPrev, NumeroSecuencia, UnidadTiempo");
+
+// The operations of each order as read, then put in the order "ORDER BY NumeroOrden,
+// NumeroOperacion, NumeroSecuencia" gives them on the engine: a missing operation number sorts
+// first on SQLite and last on PostgreSQL.
+class TOperacionesLeidas
+{
+public:
+    explicit TOperacionesLeidas(const TSqlConnection& c)
+        : m_nulasAlFinal(c.Engine() == TSqlEngine::PostgreSQL)
+    {
+    }
+    void Anadir(const TSqlRow& f)
+    {
+        const TOperacionCoste o{int(f.Double(9)), int(f.Double(2)), f.Text(1).toCaseFolded(),
+                                f.IsNull(1) || f.Text(1).isEmpty(), f.Double(4), f.Double(5), f.Double(6),
+                                f.Double(7), f.Double(8), f.Text(3).trimmed(), f.Text(10)};
+        const int nula = f.IsNull(2) ? (m_nulasAlFinal ? 1 : -1) : 0;
+        m_leidas[int(f.Double(0))].append({{nula, o.Operacion, o.Secuencia}, o});
+    }
+    void Dejar(TDatosCosteUnitario& d)
+    {
+        for (auto it = m_leidas.begin(); it != m_leidas.end(); ++it) {
+            std::sort(it->begin(), it->end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            QList<TOperacionCoste>& operaciones = d.Operaciones[it.key()];
+            for (const auto& o : std::as_const(*it))
+                operaciones.append(o.second);
+        }
+        m_leidas.clear();
+    }
+
+private:
+    bool m_nulasAlFinal;
+    // The sequence is unique in its order: no two keys are equal.
+    QHash<int, QList<std::pair<std::tuple<int, int, int>, TOperacionCoste>>> m_leidas;
+};
+
 void LeerOperacionesCoste(TSqlConnection& c, const QVariantList& Ordenes, TDatosCosteUnitario& d)
 {
-    const TSqlResult r = ExecuteRead(c,
-        QStringLiteral("SELECT NumeroOrden, NumeroSecuencia, CodigoComponente, NumeroOperacion, Cantidad, "
-                       "TipoOperacion, Tarifa, FactorConversionCompra, TiempoPreparacionPrev, TiempoEjecucionPrev, "
-                       "UnidadTiempo FROM OORDEN WHERE NumeroOrden IN (") +
-            MarcadoresLista(int(Ordenes.size())) + QStringLiteral(") ORDER BY NumeroOrden, NumeroOperacion, NumeroSecuencia"),
-        Ordenes);
-    for (const auto& f : r.rows)
-        d.Operaciones[int(NumeroValor(f[0]))].append(
-            {int(NumeroValor(f[1])), int(NumeroValor(f[3])), Clave(f[2]), f[2].isNull() || TextoValor(f[2]).isEmpty(),
-             NumeroValor(f[4]), NumeroValor(f[6]), NumeroValor(f[7]), NumeroValor(f[8]), NumeroValor(f[9]),
-             TextoValor(f[5]).trimmed(), TextoValor(f[10])});
+    TOperacionesLeidas leidas(c);
+    ForEachTranslatedRow(c,
+        QStringLiteral("SELECT ") + kColumnasOperacionCoste + QStringLiteral(" FROM OORDEN WHERE NumeroOrden IN (") +
+            MarcadoresLista(int(Ordenes.size())) + QLatin1Char(')'),
+        Ordenes, [&](const TSqlTypedRow& f) {
+            leidas.Anadir(f);
+            return true;
+        });
+    leidas.Dejar(d);
 }
 
 // A material row of the component's operation: the order, the component, the operation, the
@@ -153,51 +188,63 @@ void LeerComponentesCoste(TSqlConnection& c, const QVariantList& Ordenes, TDatos
         });
 }
 
-// The material's standard price is read only under standard costing, the one that values a
-// material part by it (each code is one article: the join never adds a row).
-void LeerPartesCoste(TSqlConnection& c, const QVariantList& Ordenes, const QDateTime& Fecha, bool Standard,
-                     TDatosCosteUnitario& d)
+// The operations, the work parts summed by operation and the material parts of the orders in
+// one read, each row's part in its last column (0, 1, 2), the three in the same places where
+// they share a column. The material's standard price is read only under standard costing, the
+// one that values a material part by it (each code is one article: the join never adds a row).
+void LeerOperacionesYPartesCoste(TSqlConnection& c, const QVariantList& Ordenes, const QDateTime& Fecha,
+                                 bool Standard, TDatosCosteUnitario& d)
 {
     const QString lista = MarcadoresLista(int(Ordenes.size()));
     const QString limite = Fecha.isValid() ? QStringLiteral(" AND P.Fecha <= ?") : QString();
-    QVariantList valores = Ordenes;
+    QVariantList partes = Ordenes;
     if (Fecha.isValid())
-        valores << Fecha;
-    const TSqlResult trabajos = ExecuteRead(c,
+        partes << Fecha;
+    const QString sql =
+        QStringLiteral("SELECT ") + kColumnasOperacionCoste + QStringLiteral(", 0 AS Parte FROM OORDEN WHERE NumeroOrden IN (") +
+        lista +
         QStringLiteral(
-            "SELECT P.NumeroOrden, P.CodigoComponente, P.NumeroOperacion, SUM(CASE WHEN P.CodigoOperario = 0 THEN "
-            "COALESCE(P.Importe, 0) ELSE 0 END), SUM(CASE WHEN P.CodigoOperario = 0 THEN 0 ELSE (CASE WHEN "
-            "COALESCE(P.NumeroInformeInspeccion, 0) <> 0 THEN 0 ELSE COALESCE(P.Tarifa, 0) * "
+            ") UNION ALL SELECT P.NumeroOrden, P.CodigoComponente, P.NumeroOperacion, NULL, SUM(CASE WHEN "
+            "P.CodigoOperario = 0 THEN COALESCE(P.Importe, 0) ELSE 0 END), SUM(CASE WHEN P.CodigoOperario = 0 THEN 0 "
+            "ELSE (CASE WHEN COALESCE(P.NumeroInformeInspeccion, 0) <> 0 THEN 0 ELSE COALESCE(P.Tarifa, 0) * "
             "(COALESCE(P.TiempoPreparacion, 0) + COALESCE(P.TiempoEjecucion, 0)) END) + COALESCE(P.TiempoOperario, "
             "0) * COALESCE(P.TarifaOperario, 0) + COALESCE(P.Importe, 0) END), SUM(CASE WHEN "
             "P.PiezasContables = 'SI' THEN COALESCE(P.CantidadTerminada, 0) + COALESCE(P.CantidadDefectuosas, 0) "
-            "ELSE 0 END) FROM PARTE P WHERE P.NumeroOrden IN (") +
-            lista + QLatin1Char(')') + limite +
-            QStringLiteral(" AND P.CodigoComponente IS NOT NULL GROUP BY P.NumeroOrden, P.CodigoComponente, "
-                           "P.NumeroOperacion"),
-        valores);
-    for (const auto& f : trabajos.rows) {
-        TTrabajo& t = d.Trabajos[int(NumeroValor(f[0]))][{Clave(f[1]), int(NumeroValor(f[2]))}];
-        t.Externo += NumeroValor(f[3]);
-        t.Interno += NumeroValor(f[4]);
-        t.Cantidad += NumeroValor(f[5]);
-    }
-    ForEachTranslatedRow(c,
-        QStringLiteral("SELECT P.NumeroOrden, P.CodigoComponente, P.NumeroOperacion, P.CodigoMaterial, P.Cantidad, "
-                       "P.Importe, M.Importe, ") +
-            (Standard ? QStringLiteral("A.PrecioStandard") : QStringLiteral("0")) +
-            QStringLiteral(" FROM PARTMAT P LEFT JOIN MOVIMTO M ON M.Numero = P.NumeroMovimiento AND "
-                           "P.NumeroMovimiento <> 0") +
-            (Standard ? QStringLiteral(" LEFT JOIN ARTICULO A ON A.Codigo = P.CodigoMaterial") : QString()) +
-            QStringLiteral(" WHERE P.NumeroOrden IN (") + lista + QLatin1Char(')') + limite,
-        valores, [&](const TSqlTypedRow& f) {
+            "ELSE 0 END), NULL, NULL, NULL, NULL, 1 FROM PARTE P WHERE P.NumeroOrden IN (") +
+        lista + QLatin1Char(')') + limite +
+        QStringLiteral(" AND P.CodigoComponente IS NOT NULL GROUP BY P.NumeroOrden, P.CodigoComponente, "
+                       "P.NumeroOperacion UNION ALL SELECT P.NumeroOrden, P.CodigoComponente, P.NumeroOperacion, "
+                       "P.CodigoMaterial, P.Cantidad, P.Importe, M.Importe, ") +
+        (Standard ? QStringLiteral("A.PrecioStandard") : QStringLiteral("0")) +
+        QStringLiteral(", NULL, NULL, NULL, 2 FROM PARTMAT P LEFT JOIN MOVIMTO M ON M.Numero = P.NumeroMovimiento AND "
+                       "P.NumeroMovimiento <> 0") +
+        (Standard ? QStringLiteral(" LEFT JOIN ARTICULO A ON A.Codigo = P.CodigoMaterial") : QString()) +
+        QStringLiteral(" WHERE P.NumeroOrden IN (") + lista + QLatin1Char(')') + limite;
+    constexpr int kParte = 11;
+    TOperacionesLeidas operaciones(c);
+    ForEachTranslatedRow(c, sql, Ordenes + partes + partes, [&](const TSqlTypedRow& f) {
+        switch (f.Int(kParte)) {
+        case 0:
+            operaciones.Anadir(f);
+            break;
+        case 1: {
+            TTrabajo& t = d.Trabajos[int(f.Double(0))][{f.Text(1).toCaseFolded(), int(f.Double(2))}];
+            t.Externo += f.Double(4);
+            t.Interno += f.Double(5);
+            t.Cantidad += f.Double(6);
+            break;
+        }
+        default: {
             TMaterialCoste m = MaterialCoste(f);
             m.Importe = f.Double(5);
             m.ImporteMovimiento = f.Double(6);
             m.PrecioStandard = f.Double(7);
             d.PartesMaterial[int(f.Double(0))].append(m);
-            return true;
-        });
+        }
+        }
+        return true;
+    });
+    operaciones.Dejar(d);
     // A material's kind is that of its first component row in the order.
     if (!d.PartesMaterial.isEmpty())
         LeerComponentesCoste(c, Ordenes, d);
@@ -344,8 +391,7 @@ TMDProduccion::CalculaPreciosCosteUnitario(const QList<std::pair<int, int>>& Ope
     const bool standard = k.Standard, conDesperdicio = k.ConDesperdicio, global = k.Global;
     TDatosCosteUnitario datos;
     for (const QVariantList& trozo : TrozosLista(OrdenesDe(Operaciones))) {
-        LeerOperacionesCoste(c, trozo, datos);
-        LeerPartesCoste(c, trozo, Fecha, standard, datos);
+        LeerOperacionesYPartesCoste(c, trozo, Fecha, standard, datos);
     }
     for (const auto& clave : Operaciones) {
         TCosteUnitarioOperacion& r = resultado[clave];
@@ -534,32 +580,77 @@ TCostesOF TMDProduccion::CalculaCostesOF(int NumeroOrden, const QString& CodigoC
     return k;
 }
 
+namespace
+{
+// The order's entries of a component with their article's standard price and behaviour (null
+// when the article is gone), in eleven columns and a twelfth, 0.
+const QString kEntradasComponente = QStringLiteral(
+    "SELECT M.Numero, M.Fecha, M.Hora, M.CodigoAlmacen, M.NumeroLote, M.Version, M.Ubicacion, M.Cantidad, "
+    "M.LineaDocumento, A.PrecioStandard, A.Comportamiento, 0 AS Parte FROM MOVIMTO M LEFT JOIN ARTICULO A ON "
+    "A.Codigo = M.CodigoArticulo WHERE M.TipoMovimiento IN ('EOF', 'EDF') AND M.NumeroDocumento = ? AND "
+    "M.CodigoArticulo = ?");
+const QString kOrdenEntradas = QStringLiteral(" ORDER BY M.Fecha, M.Hora, M.Numero");
+// The parts of an order with entries posted at or after a moment.
+const QString kPartesConEntradasDesde = QStringLiteral(
+    " FROM PARTE WHERE NumeroOrden = ? AND (COALESCE(NumeroMovimientoEntrada, 0) <> 0 OR "
+    "COALESCE(NumeroMovimientoDefect, 0) <> 0) AND (Fecha > ? OR (Fecha = ? AND Hora >= ?))");
+} // namespace
+
 bool TMDProduccion::RecalculaEntradas(int NumeroOrden, const QString& CodigoComponente,
                                       const QHash<int, TImporte>& Sabidos,
                                       const std::optional<TParametrosCoste>& Parametros)
 {
     if (NumeroOrden == 0)
         return true;
-    TSqlConnection& c = Conexion();
-    // The entries with their article's standard price and behaviour (null when the article is gone).
-    const TSqlResult entradas = ExecuteRead(c,
-        QStringLiteral("SELECT M.Numero, M.Fecha, M.Hora, M.CodigoAlmacen, M.NumeroLote, M.Version, M.Ubicacion, "
-                       "M.Cantidad, M.LineaDocumento, A.PrecioStandard, A.Comportamiento FROM MOVIMTO M LEFT JOIN "
-                       "ARTICULO A ON A.Codigo = M.CodigoArticulo WHERE M.TipoMovimiento IN ('EOF', 'EDF') AND "
-                       "M.NumeroDocumento = ? AND M.CodigoArticulo = ? ORDER BY M.Fecha, M.Hora, M.Numero"),
-        {NumeroOrden, CodigoComponente});
-    if (!entradas.ok)
-        return false;
-    if (entradas.rows.isEmpty())
+    const TSqlResult entradas =
+        ExecuteRead(Conexion(), kEntradasComponente + kOrdenEntradas, {NumeroOrden, CodigoComponente});
+    return entradas.ok && RecalculaEntradasLeidas(NumeroOrden, CodigoComponente, Sabidos, Parametros, entradas.rows);
+}
+
+std::optional<QStringList> TMDProduccion::RecalculaEntradasConPosteriores(
+    int NumeroOrden, const QString& CodigoComponente, const QHash<int, TImporte>& Sabidos,
+    const std::optional<TParametrosCoste>& Parametros, const QDateTime& Fecha, const QDateTime& Hora)
+{
+    if (NumeroOrden == 0)
+        return QStringList();
+    // The other components after the entries, in the column of the warehouse (a code, compared as
+    // codes are): the entries in their order, the components in theirs.
+    const TSqlResult r = ExecuteRead(Conexion(),
+        kEntradasComponente +
+            QStringLiteral(" UNION ALL SELECT NULL, NULL, NULL, C.CodigoComponente, NULL, NULL, NULL, NULL, NULL, NULL, "
+                           "NULL, 1 FROM (SELECT DISTINCT CodigoComponente") +
+            kPartesConEntradasDesde + QStringLiteral(") C ORDER BY 12, 2, 3, 1, 4"),
+        {NumeroOrden, CodigoComponente, NumeroOrden, Fecha, Fecha, Hora});
+    if (!r.ok)
+        return std::nullopt;
+    QList<QVector<QVariant>> entradas;
+    QStringList componentes;
+    for (const auto& f : r.rows)
+        if (int(NumeroValor(f[11])) == 0)
+            entradas << f;
+        else
+            componentes << TextoValor(f[3]);
+    if (!RecalculaEntradasLeidas(NumeroOrden, CodigoComponente, Sabidos, Parametros, entradas))
+        return std::nullopt;
+    return componentes;
+}
+
+bool TMDProduccion::RecalculaEntradasLeidas(int NumeroOrden, const QString& CodigoComponente,
+                                            const QHash<int, TImporte>& Sabidos,
+                                            const std::optional<TParametrosCoste>& Parametros,
+                                            const QList<QVector<QVariant>>& Entradas)
+{
+    if (Entradas.isEmpty())
         return true;
+    TSqlConnection& c = Conexion();
     // The switches read once for the unit costs too.
     const TParametrosCoste parametros = Parametros ? *Parametros : ParametrosCoste();
     const bool standard = parametros.Standard;
-    const QVector<QVariant> fila = {entradas.rows[0][9], entradas.rows[0][10]};
+    const QVector<QVariant> fila = {Entradas[0][9], Entradas[0][10]};
     // One unit cost per sequence, all of them worked out from one read of the order's parts and
     // components (nothing is written before the update), then one update for all the entries.
     QList<std::pair<int, int>> lineas;
-    for (const auto& e : entradas.rows) {
+    for (const auto& e : Entradas) {
         const std::pair<int, int> clave{NumeroOrden, int(NumeroValor(e[8]))};
         if (!lineas.contains(clave) && !Sabidos.contains(clave.second))
             lineas << clave;
@@ -573,7 +664,7 @@ bool TMDProduccion::RecalculaEntradas(int NumeroOrden, const QString& CodigoComp
         return sabido != Sabidos.constEnd() ? *sabido : costes.value({NumeroOrden, Secuencia}).Unitario;
     };
     TFilasLista filas;
-    for (const auto& e : entradas.rows) {
+    for (const auto& e : Entradas) {
         const TImporte precio = standard ? precioStandard : unitario(int(NumeroValor(e[8])));
         filas << QVariantList{e[0], precio.ADouble(), RedondearLibro(precio.ADouble() * NumeroValor(e[7]))};
     }
@@ -589,7 +680,7 @@ bool TMDProduccion::RecalculaEntradas(int NumeroOrden, const QString& CodigoComp
     // or location's quantity: one regeneration of the article's own balances from the earliest
     // entry leaves what one after each entry would. From its moment, not from the entry itself:
     // a regeneration from a defective-pieces entry ends at it.
-    const auto& primera = entradas.rows[0];
+    const auto& primera = Entradas[0];
     return AlmacenActivo()->RegeneraMovimientos(CodigoComponente, {}, {}, {}, {}, SqlDateTimeArgument(primera[1]),
                                                 SqlDateTimeArgument(primera[2]), 0);
 }
@@ -604,15 +695,23 @@ bool TMDProduccion::RecalculaEntradasSalvo(int NumeroOrden, const QDateTime& Fec
                                            const QString& YaRecalculado,
                                            const std::optional<TParametrosCoste>& Parametros)
 {
-    const TSqlResult r = ExecuteRead(Conexion(),
-        QStringLiteral("SELECT DISTINCT CodigoComponente FROM PARTE WHERE NumeroOrden = ? AND "
-                       "(COALESCE(NumeroMovimientoEntrada, 0) <> 0 OR COALESCE(NumeroMovimientoDefect, 0) <> 0) AND "
-                       "(Fecha > ? OR (Fecha = ? AND Hora >= ?)) ORDER BY CodigoComponente"),
-        {NumeroOrden, Fecha, Fecha, Hora});
+    const TSqlResult r =
+        ExecuteRead(Conexion(),
+                    QStringLiteral("SELECT DISTINCT CodigoComponente") + kPartesConEntradasDesde +
+                        QStringLiteral(" ORDER BY CodigoComponente"),
+                    {NumeroOrden, Fecha, Fecha, Hora});
     if (!r.ok)
         return false;
-    for (const auto& f : r.rows) {
-        const QString componente = TextoValor(f[0]);
+    QStringList componentes;
+    for (const auto& f : r.rows)
+        componentes << TextoValor(f[0]);
+    return RecalculaComponentes(NumeroOrden, componentes, YaRecalculado, Parametros);
+}
+
+bool TMDProduccion::RecalculaComponentes(int NumeroOrden, const QStringList& Componentes, const QString& YaRecalculado,
+                                         const std::optional<TParametrosCoste>& Parametros)
+{
+    for (const QString& componente : Componentes) {
         if (!YaRecalculado.isNull() && componente == YaRecalculado)
             continue;
         if (!RecalculaEntradas(NumeroOrden, componente, {}, Parametros))

@@ -407,9 +407,11 @@ void TMDProduccion::EntradasParte(TEstadoPosteo& Estado, const TParteLeida& p)
 
 void TMDProduccion::Revalorar(const TEstadoPosteo& Estado, const TParteLeida& p)
 {
-    if (!RecalculaEntradas(p.NumeroOrden, p.CodigoComponente, Estado.CostesEntradas, Estado.Costes))
+    const std::optional<QStringList> posteriores = RecalculaEntradasConPosteriores(
+        p.NumeroOrden, p.CodigoComponente, Estado.CostesEntradas, Estado.Costes, p.Clave.Fecha, p.Clave.Hora);
+    if (!posteriores)
         Abortar(QStringLiteral("¡Error en el recálculo de entradas"));
-    if (!RecalculaEntradasSalvo(p.NumeroOrden, p.Clave.Fecha, p.Clave.Hora, p.CodigoComponente, Estado.Costes))
+    if (!RecalculaComponentes(p.NumeroOrden, *posteriores, p.CodigoComponente, Estado.Costes))
         Abortar(QStringLiteral("¡Error en el recálculo de entradas posteriores"));
 }
 
