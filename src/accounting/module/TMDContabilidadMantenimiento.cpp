@@ -338,21 +338,16 @@ bool AgruparPorMesPrimero(TSqlConnection& c, const QString& Apunte, const QStrin
     return lineas < 0 || filas <= 0 || lineas >= TMDContabilidad::ApuntesPorSaldoAgrupandoMeses * filas;
 }
 
-// The detail rows of SALDO rewritten by one statement in the server: the rows to rewrite join
-// the sums with zeros of their own, so that a row the journal does not move gets its zeros from
-// the same statement. The lines (Lineas: the month, debit and credit of each line, after the
-// account's column in a SELECT) are summed by the lower-case text of their account, which groups
-// them as the column compares codes, and spread over the months. With PorMesPrimero they are
-// first summed by the text of their account as it is written and their month, hashing plain
-// texts (grouping by the column itself hashes or sorts by its case-blind comparison at every
-// line), and only those groups are folded and spread. That text finds each SALDO row of the
-// exercise that FiltroFilas keeps (a condition on CodigoCuenta whose values follow the exercise
-// in ValoresFilas), for the zeros and for the rows written alike. A line whose account has no
-// such row counts nowhere.
-bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Ejercicio, const QString& Lineas,
-                                const QVariantList& ValoresLineas, const QString& FiltroFilas,
-                                const QVariantList& ValoresFilas, bool PorMesPrimero)
+// The statement of RegenerarCuentasEnServidor, its sums in whole hundred-millionths (Enteros)
+// or in the amounts' own decimals.
+QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const QString& DeLineas,
+                           const QString& FiltroFilas, bool PorMesPrimero, bool Enteros)
 {
+    // A line's amount in whole units, or a sum of them kept as an integer (Factor empty).
+    auto entero = [Enteros](const QString& Valor, const QString& Factor) {
+        return Enteros ? QStringLiteral("CAST(") + Valor + Factor + QStringLiteral(" AS BIGINT)") : Valor;
+    };
+    const QString unidades = QStringLiteral(" * 100000000");
     QString sumas;
     const QStringList columnas = ColumnasSaldo();
     for (int i = 0; i < columnas.size(); ++i) {
@@ -362,31 +357,60 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Eje
         const QString mes = i >= 24 ? QString()
                                     : QStringLiteral(" FILTER (WHERE Mes = ") + QString::number(i / 2 + 1) +
                                           QLatin1Char(')');
-        sumas += QStringLiteral(", SUM(") + lado + QLatin1Char(')') + mes + QStringLiteral(" AS S") + col;
+        sumas += QStringLiteral(", SUM(") + lado + QLatin1Char(')') + mes +
+                 (Enteros ? QStringLiteral(" * 0.00000001") : QString()) + QStringLiteral(" AS S") + col;
     }
     const auto [asignaciones, cambia] = ReescrituraSaldos(Saldo, QStringLiteral("S"));
+    const QString lineas = MesLinea + QStringLiteral(" AS Mes, ") + entero(QStringLiteral("ImporteDebe"), unidades) +
+                           QStringLiteral(" AS D, ") + entero(QStringLiteral("ImporteHaber"), unidades) +
+                           QStringLiteral(" AS H") + DeLineas;
+    const QString porCodigo =
+        PorMesPrimero ? QStringLiteral("SELECT ") + LowerCaseText(QStringLiteral("Cuenta")) +
+                            QStringLiteral(" AS Codigo, Mes, ") + entero(QStringLiteral("SUM(D)"), QString()) +
+                            QStringLiteral(" AS D, ") + entero(QStringLiteral("SUM(H)"), QString()) +
+                            QStringLiteral(" AS H FROM (SELECT CAST(CodigoCuenta AS TEXT) AS Cuenta, ") + lineas +
+                            QStringLiteral(") Lineas GROUP BY Cuenta, Mes")
+                      : QStringLiteral("SELECT ") + LowerCaseText(QStringLiteral("CodigoCuenta")) +
+                            QStringLiteral(" AS Codigo, ") + lineas;
+    return QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones +
+           QStringLiteral(" FROM (SELECT Codigo") + sumas + QStringLiteral(" FROM (") + porCodigo +
+           QStringLiteral(" UNION ALL SELECT ") + LowerCaseText(QStringLiteral("CodigoCuenta")) +
+           QStringLiteral(", 0, 0, 0 FROM ") + Saldo + QStringLiteral(" WHERE Ejercicio = ?") + FiltroFilas +
+           QStringLiteral(") Meses GROUP BY Codigo) Vista WHERE ") + Saldo + QStringLiteral(".Ejercicio = ? AND ") +
+           LowerCaseText(Saldo + QStringLiteral(".CodigoCuenta")) + QStringLiteral(" = Vista.Codigo") + FiltroFilas +
+           cambia;
+}
+
+// The detail rows of SALDO rewritten by one statement in the server: the rows to rewrite join
+// the sums with zeros of their own, so that a row the journal does not move gets its zeros from
+// the same statement. The lines (the month MesLinea and the debit and credit of each line of
+// DeLineas, a FROM and WHERE) are summed by the lower-case text of their account, which groups
+// them as the column compares codes, and spread over the months. With PorMesPrimero they are
+// first summed by the text of their account as it is written and their month, hashing plain
+// texts (grouping by the column itself hashes or sorts by its case-blind comparison at every
+// line), and only those groups are folded and spread. That text finds each SALDO row of the
+// exercise that FiltroFilas keeps (a condition on CodigoCuenta whose values follow the exercise
+// in ValoresFilas), for the zeros and for the rows written alike. A line whose account has no
+// such row counts nowhere.
+// The amounts are summed as whole hundred-millionths in 64-bit integers, which the server sums
+// in 128 bits, far cheaper than its decimal sums and to the same last digit (the columns keep
+// eight decimals); an amount, or a month's sum of one account, too large for 64 bits makes that
+// statement fail alone, and the decimal sums run instead.
+bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Ejercicio, const QString& MesLinea,
+                                const QString& DeLineas, const QVariantList& ValoresLineas, const QString& FiltroFilas,
+                                const QVariantList& ValoresFilas, bool PorMesPrimero)
+{
     // The lines' groups hashed in memory: at the server's default memory for it, a few hundred
     // thousand lines were sorted on disk instead. For this transaction only.
     if (!c.ExecuteNative(QStringLiteral("SET LOCAL work_mem = '64MB'")).ok)
         return false;
-    const QString lineas =
-        PorMesPrimero ? QStringLiteral("SELECT ") + LowerCaseText(QStringLiteral("Cuenta")) +
-                            QStringLiteral(" AS Codigo, Mes, SUM(D) AS D, SUM(H) AS H FROM (SELECT CAST(CodigoCuenta "
-                                           "AS TEXT) AS Cuenta, ") +
-                            Lineas + QStringLiteral(") Lineas GROUP BY Cuenta, Mes")
-                      : QStringLiteral("SELECT ") + LowerCaseText(QStringLiteral("CodigoCuenta")) +
-                            QStringLiteral(" AS Codigo, ") + Lineas;
-    return c
-        .Execute(QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones +
-                     QStringLiteral(" FROM (SELECT Codigo") + sumas + QStringLiteral(" FROM (") + lineas +
-                     QStringLiteral(" UNION ALL SELECT ") +
-                     LowerCaseText(QStringLiteral("CodigoCuenta")) + QStringLiteral(", 0, 0, 0 FROM ") + Saldo +
-                     QStringLiteral(" WHERE Ejercicio = ?") + FiltroFilas +
-                     QStringLiteral(") Meses GROUP BY Codigo) Vista WHERE ") + Saldo +
-                     QStringLiteral(".Ejercicio = ? AND ") + LowerCaseText(Saldo + QStringLiteral(".CodigoCuenta")) +
-                     QStringLiteral(" = Vista.Codigo") + FiltroFilas + cambia,
-                 ValoresLineas + ValoresFilas + QVariantList{Ejercicio} + ValoresFilas.mid(1))
-        .ok;
+    const QVariantList valores = ValoresLineas + ValoresFilas + QVariantList{Ejercicio} + ValoresFilas.mid(1);
+    {
+        TStatementFailureScope sola(c, TStatementFailure::Alone);
+        if (c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, PorMesPrimero, true), valores).ok)
+            return true;
+    }
+    return c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, PorMesPrimero, false), valores).ok;
 }
 } // namespace
 
@@ -564,11 +588,11 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
     } else {
         // The accounts' length is checked on the rows written, which decide where a line counts,
         // not on every line; a list of accounts still picks its lines, few among many.
-        const QString lineas = QStringLiteral("CASE") + meses + QStringLiteral(" ELSE 0 END AS Mes, ImporteDebe AS D, "
-                                                                              "ImporteHaber AS H FROM ") +
-                               apunte + QStringLiteral(" WHERE Ejercicio = ? AND Fecha >= ? AND Fecha < ?") +
-                               (todo ? QString() : filtroLineas);
-        detalle = RegenerarCuentasEnServidor(Conexion(), saldo, Ejercicio, lineas,
+        detalle = RegenerarCuentasEnServidor(Conexion(), saldo, Ejercicio,
+                                             QStringLiteral("CASE") + meses + QStringLiteral(" ELSE 0 END"),
+                                             QStringLiteral(" FROM ") + apunte +
+                                                 QStringLiteral(" WHERE Ejercicio = ? AND Fecha >= ? AND Fecha < ?") +
+                                                 (todo ? QString() : filtroLineas),
                                              limites + QVariantList{Ejercicio, desde, hasta} +
                                                  (todo ? QVariantList() : vLineas),
                                              filtroFilas, vFilas, AgruparPorMesPrimero(Conexion(), apunte, saldo));

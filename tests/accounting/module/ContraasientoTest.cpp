@@ -8,8 +8,10 @@
 #include "core/data/components/Transaccion.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <array>
 #include <limits>
 
 class Contraasiento : public ContabilidadTest
@@ -354,6 +356,70 @@ TEST_P(Contraasiento, RegeneracionIgualQueReescribirCadaFila)
     }
     EXPECT_EQ(Saldo("430002", 2026, 7), "0.2,0,35.3,0");
     EXPECT_EQ(Saldo("43", 2026, 6), "35.1,0,155.3,0");
+}
+
+// Amounts too large for the server to sum as whole hundred-millionths in 64 bits, one line
+// alone or a month's lines of one account together, with hundred-millionths of their own
+// beside: the balances are the exact sums all the same, to the last decimal the columns keep,
+// summing by account and month first or by account alone. (SQLite sums in this process, in one
+// way for every amount.)
+TEST_P(Contraasiento, RegeneracionConImportesMuyGrandes)
+{
+    if (!Pg())
+        GTEST_SKIP() << "the server's sums in whole units: PostgreSQL";
+    EjercicioDesdeAbril({2026, 6, 15});
+    const struct
+    {
+        const char* caso;
+        std::vector<const char*> importes;
+        const char* saldo; // June's debit and credit, the year's, as the server writes them
+        // Whether the decimal sums run after the whole units', by account and month first and
+        // by account alone: one statement more.
+        std::array<int, 2> decimales;
+    } casos[] = {
+        {"caben", {"0.00000001", "92233720368"}, "92233720368.00000001 0 92233720488.00000001 8", {0, 0}},
+        {"un apunte", {"92233720369", "-0.00000001"}, "92233720368.99999999 0 92233720488.99999999 8", {1, 1}},
+        {"un mes", {"60000000000.5", "60000000000.00000001"}, "120000000000.50000001 0 120000000120.50000001 8",
+         {1, 0}},
+        {"negativo", {"-100000000000.12345678"}, "-100000000000.12345678 0 -99999999880.12345678 8", {1, 1}},
+    };
+    const double umbral = TMDContabilidad::ApuntesPorSaldoAgrupandoMeses;
+    const auto restaurar = qScopeGuard([umbral] { TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = umbral; });
+    for (const double forzado : {0.0, std::numeric_limits<double>::infinity()}) {
+        TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = forzado;
+        qint64 sentencias = -1; // the regeneration's statements on whole units alone
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(forzado == 0 ? "por cuenta y mes" : "por cuenta");
+            SCOPED_TRACE(caso.caso);
+            Ejecutar("DELETE FROM APUNTE WHERE NumeroAsiento = 9");
+            int apunte = 0;
+            for (const char* importe : caso.importes)
+                Ejecutar(QStringLiteral("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, "
+                                        "NumeroDiario, CodigoCuenta, ImporteDebe, ImporteHaber) VALUES (2026, 9, ?, ?, "
+                                        "1, '430001', ") + QLatin1String(importe) + QStringLiteral(", 0)"),
+                         {++apunte, InicioDia({2026, 6, 20})});
+            if (Pg())
+                ASSERT_TRUE(Empresa().ExecuteNative("ANALYZE APUNTE, SALDO").ok);
+            Ejecutar("UPDATE SALDO SET SaldoD3 = 1, SaldoH13 = 2");
+            const qint64 antes = Empresa().StatementCount();
+            ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+            const qint64 decimales = caso.decimales[forzado == 0 ? 0 : 1];
+            if (sentencias < 0)
+                sentencias = Empresa().StatementCount() - antes - decimales;
+            EXPECT_EQ(Empresa().StatementCount() - antes, sentencias + decimales);
+            for (const char* codigo : {"430001", "43", "4"}) {
+                SCOPED_TRACE(codigo);
+                EXPECT_EQ(Leer("SELECT CAST(SaldoD3 AS TEXT) || ' ' || CAST(SaldoH3 - 8 AS TEXT) || ' ' || "
+                               "CAST(SaldoD13 AS TEXT) || ' ' || CAST(SaldoH13 AS TEXT) FROM SALDO WHERE "
+                               "Ejercicio = 2026 AND CodigoCuenta = ?",
+                               {QString::fromLatin1(codigo)})
+                              .toString()
+                              .remove(QRegularExpression(QStringLiteral("\\.0+\\b"))),
+                          QLatin1String(caso.saldo));
+            }
+            EXPECT_EQ(Saldo("700000", 2026, 3), "8,0,8,120");
+        }
+    }
 }
 
 // A line's date kept as a date alone ("yyyy-mm-dd", as another program may write it) falls in
