@@ -650,20 +650,28 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
         if (longitudes.contains(n))
             niveles << QStringLiteral("SELECT * FROM Nivel") + QString::number(n);
     }
+    // A group with no account below (no length's sums have its code) takes a row of zeros. The
+    // sums' codes are all different, each length's from the others' by their length, so each
+    // group's row finds one row of them without summing them again; by lower-case text, as the
+    // sums carry the accounts' own spelling of the code.
     g << Ejercicio;
-    niveles << QStringLiteral("SELECT CodigoCuenta AS Cuenta") + cerosGrupo + QStringLiteral(" FROM ") + saldo +
-                   QStringLiteral(" WHERE Ejercicio = ?") + condicion(QString(), grupos, false, g);
+    QString vista = QStringLiteral("SELECT CodigoCuenta AS Cuenta") + cerosGrupo + QStringLiteral(" FROM ") + saldo +
+                    QStringLiteral(" WHERE Ejercicio = ?") + condicion(QString(), grupos, false, g);
+    if (!niveles.isEmpty()) {
+        tablas << QStringLiteral("Sumados AS (") + niveles.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
+        vista = QStringLiteral("SELECT * FROM Sumados UNION ALL ") + vista +
+                QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Sumados WHERE ") +
+                LowerCaseText(QStringLiteral("Sumados.Cuenta")) + QStringLiteral(" = ") +
+                LowerCaseText(QStringLiteral("CodigoCuenta")) + QLatin1Char(')');
+    }
     g << Ejercicio;
     const QString filtroGrupos = condicion(saldo + QLatin1Char('.'), grupos, false, g);
     const TSqlResult grupo =
         Ejecutar((tablas.isEmpty() ? QString() : QStringLiteral("WITH ") + tablas.join(QStringLiteral(", ")) + QLatin1Char(' ')) +
-                     QStringLiteral("UPDATE ") + saldo +
-                     QStringLiteral(" SET ") + asignacionesGrupo +
-                     QStringLiteral(" FROM (SELECT MIN(Cuenta) AS Cuenta") + totalesGrupo + QStringLiteral(" FROM (") +
-                     niveles.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") Niveles GROUP BY ") +
-                     LowerCaseText(QStringLiteral("Cuenta")) + QStringLiteral(") Vista WHERE ") + saldo +
-                     QStringLiteral(".Ejercicio = ? AND ") + saldo + QStringLiteral(".CodigoCuenta = Vista.Cuenta") +
-                     filtroGrupos + cambiaGrupo,
+                     QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignacionesGrupo +
+                     QStringLiteral(" FROM (") + vista + QStringLiteral(") Vista WHERE ") + saldo +
+                     QStringLiteral(".Ejercicio = ? AND ") + LowerCaseText(saldo + QStringLiteral(".CodigoCuenta")) +
+                     QStringLiteral(" = ") + LowerCaseText(QStringLiteral("Vista.Cuenta")) + filtroGrupos + cambiaGrupo,
                  g);
     if (!grupo.ok)
         return t.Fallar();

@@ -155,10 +155,11 @@ TEST_P(Contraasiento, RegeneracionIgualAIncremental)
 TEST_P(Contraasiento, RegeneracionReparaSaldosAveriados)
 {
     ParametroConta("MesInicioEjercicio", 4);
-    Cuentas({"4", "43", "430", "430001", "43000A", "5", "57", "7", "70", "700000", "705001"});
+    Cuentas({"4", "43", "430", "430001", "43000A", "5", "57", "7", "70", "700000", "705001", "7B", "7b0001"});
     Asiento(2, {2026, 4, 1}, {{"430001", 120, 0, ""}, {"700000", 0, 120, ""}});
     Asiento(3, {2026, 9, 30}, {{"43000a", 35, 0, ""}, {"700000", 0, 35, ""}});
     Asiento(4, {2027, 3, 31}, {{"430001", 0, 7, ""}, {"43000A", 7, 0, ""}});
+    Asiento(5, {2026, 5, 2}, {{"7B0001", 11, 0, ""}, {"700000", 0, 11, ""}});
     ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
     const QString sano = Saldos();
     struct TCaso
@@ -173,6 +174,7 @@ TEST_P(Contraasiento, RegeneracionReparaSaldosAveriados)
         {"meses nulos", "430001", "UPDATE SALDO SET SaldoD1 = NULL, SaldoH12 = NULL WHERE CodigoCuenta IN ('430001', '43', '4')"},
         {"año distinto de los meses", "Todo", "UPDATE SALDO SET SaldoD13 = 1, SaldoH13 = 2"},
         {"código en otra caja", "43000a", "UPDATE SALDO SET SaldoD6 = 0, SaldoD13 = 0 WHERE CodigoCuenta IN ('43000A', '430')"},
+        {"grupo en otra caja que sus cuentas", "Todo", "UPDATE SALDO SET SaldoD2 = 0, SaldoH13 = 1 WHERE CodigoCuenta IN ('7B', '7')"},
         {"grupo pedido por su código", "43", "UPDATE SALDO SET SaldoD1 = 5, SaldoH12 = 5 WHERE CodigoCuenta IN ('43', '4')"},
         {"todo a ceros", "Todo", "UPDATE SALDO SET SaldoD1 = 0, SaldoH1 = 0, SaldoD12 = 0, SaldoH12 = 0, SaldoD13 = 0, SaldoH13 = 0"},
     };
@@ -186,6 +188,7 @@ TEST_P(Contraasiento, RegeneracionReparaSaldosAveriados)
     EXPECT_EQ(Saldo("430001", 2026, 1), "120,0,120,7");
     EXPECT_EQ(Saldo("43", 2026, 12), "7,7,162,7");
     EXPECT_EQ(Saldo("57", 2026, 1), "0,0,0,0");
+    EXPECT_EQ(Saldo("7B", 2026, 2), "11,0,11,0");
 
     // A list leaves what it does not name, even when it is wrong.
     Ejecutar("UPDATE SALDO SET SaldoD1 = 999 WHERE CodigoCuenta IN ('705001', '70', '57', '430001')");
