@@ -338,16 +338,15 @@ bool AgruparPorMesPrimero(TSqlConnection& c, const QString& Apunte, const QStrin
     return lineas < 0 || filas <= 0 || lineas >= TMDContabilidad::ApuntesPorSaldoAgrupandoMeses * filas;
 }
 
-// The statement of RegenerarCuentasEnServidor, its sums in whole hundred-millionths (Enteros)
-// or in the amounts' own decimals.
+// The statement of RegenerarCuentasEnServidor, its sums in whole hundred-millionths (Enteros,
+// summing by account alone) or in the amounts' own decimals.
 QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const QString& DeLineas,
                            const QString& FiltroFilas, bool PorMesPrimero, bool Enteros)
 {
-    // A line's amount in whole units, or a sum of them kept as an integer (Factor empty).
-    auto entero = [Enteros](const QString& Valor, const QString& Factor) {
-        return Enteros ? QStringLiteral("CAST(") + Valor + Factor + QStringLiteral(" AS BIGINT)") : Valor;
+    // A line's amount, in whole units with Enteros.
+    auto importe = [Enteros](const QString& Columna) {
+        return Enteros ? QStringLiteral("CAST(") + Columna + QStringLiteral(" * 100000000 AS BIGINT)") : Columna;
     };
-    const QString unidades = QStringLiteral(" * 100000000");
     QString sumas;
     const QStringList columnas = ColumnasSaldo();
     for (int i = 0; i < columnas.size(); ++i) {
@@ -361,14 +360,14 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
                  (Enteros ? QStringLiteral(" * 0.00000001") : QString()) + QStringLiteral(" AS S") + col;
     }
     const auto [asignaciones, cambia] = ReescrituraSaldos(Saldo, QStringLiteral("S"));
-    const QString lineas = MesLinea + QStringLiteral(" AS Mes, ") + entero(QStringLiteral("ImporteDebe"), unidades) +
-                           QStringLiteral(" AS D, ") + entero(QStringLiteral("ImporteHaber"), unidades) +
+    const QString lineas = MesLinea + QStringLiteral(" AS Mes, ") + importe(QStringLiteral("ImporteDebe")) +
+                           QStringLiteral(" AS D, ") + importe(QStringLiteral("ImporteHaber")) +
                            QStringLiteral(" AS H") + DeLineas;
     const QString porCodigo =
         PorMesPrimero ? QStringLiteral("SELECT ") + LowerCaseText(QStringLiteral("Cuenta")) +
-                            QStringLiteral(" AS Codigo, Mes, ") + entero(QStringLiteral("SUM(D)"), QString()) +
-                            QStringLiteral(" AS D, ") + entero(QStringLiteral("SUM(H)"), QString()) +
-                            QStringLiteral(" AS H FROM (SELECT CAST(CodigoCuenta AS TEXT) AS Cuenta, ") + lineas +
+                            QStringLiteral(" AS Codigo, Mes, SUM(D) AS D, SUM(H) AS H FROM (SELECT CAST(CodigoCuenta "
+                                           "AS TEXT) AS Cuenta, ") +
+                            lineas +
                             QStringLiteral(") Lineas GROUP BY Cuenta, Mes")
                       : QStringLiteral("SELECT ") + LowerCaseText(QStringLiteral("CodigoCuenta")) +
                             QStringLiteral(" AS Codigo, ") + lineas;
@@ -392,10 +391,11 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
 // exercise that FiltroFilas keeps (a condition on CodigoCuenta whose values follow the exercise
 // in ValoresFilas), for the zeros and for the rows written alike. A line whose account has no
 // such row counts nowhere.
-// The amounts are summed as whole hundred-millionths in 64-bit integers, which the server sums
-// in 128 bits, far cheaper than its decimal sums and to the same last digit (the columns keep
-// eight decimals); an amount, or a month's sum of one account, too large for 64 bits makes that
-// statement fail alone, and the decimal sums run instead.
+// Summed by account alone, the amounts are summed as whole hundred-millionths in 64-bit
+// integers, which the server sums in 128 bits, cheaper than its decimal sums at the 26 sums of
+// every line and to the same last digit (the columns keep eight decimals); an amount too large
+// for 64 bits makes that statement fail alone, and the decimal sums run instead. By month first
+// the spread runs over few groups, and there the casts of every line cost what they save.
 bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Ejercicio, const QString& MesLinea,
                                 const QString& DeLineas, const QVariantList& ValoresLineas, const QString& FiltroFilas,
                                 const QVariantList& ValoresFilas, bool PorMesPrimero)
@@ -405,9 +405,9 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Eje
     if (!c.ExecuteNative(QStringLiteral("SET LOCAL work_mem = '64MB'")).ok)
         return false;
     const QVariantList valores = ValoresLineas + ValoresFilas + QVariantList{Ejercicio} + ValoresFilas.mid(1);
-    {
+    if (!PorMesPrimero) {
         TStatementFailureScope sola(c, TStatementFailure::Alone);
-        if (c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, PorMesPrimero, true), valores).ok)
+        if (c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, false, true), valores).ok)
             return true;
     }
     return c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, PorMesPrimero, false), valores).ok;

@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
-#include <array>
 #include <limits>
 
 class Contraasiento : public ContabilidadTest
@@ -361,10 +360,10 @@ TEST_P(Contraasiento, RegeneracionIgualQueReescribirCadaFila)
     EXPECT_EQ(Saldo("43", 2026, 6), "35.1,0,155.3,0");
 }
 
-// Amounts too large for the server to sum as whole hundred-millionths in 64 bits, one line
-// alone or a month's lines of one account together, with hundred-millionths of their own
-// beside: the balances are the exact sums all the same, to the last decimal the columns keep,
-// summing by account and month first or by account alone. (SQLite sums in this process, in one
+// Amounts too large for the server to sum as whole hundred-millionths in 64 bits (one line
+// alone), or near it (a month's lines of one account together, whose sum is larger), with
+// hundred-millionths of their own beside: the balances are the exact sums all the same, to the
+// last decimal the columns keep, summing by account and month first or by account alone. (SQLite sums in this process, in one
 // way for every amount.)
 TEST_P(Contraasiento, RegeneracionConImportesMuyGrandes)
 {
@@ -376,15 +375,14 @@ TEST_P(Contraasiento, RegeneracionConImportesMuyGrandes)
         const char* caso;
         std::vector<const char*> importes;
         const char* saldo; // June's debit and credit, the year's, as the server writes them
-        // Whether the decimal sums run after the whole units', by account and month first and
-        // by account alone: one statement more.
-        std::array<int, 2> decimales;
+        // Summing by account alone, whether the decimal sums run after the whole units': one
+        // statement more (by account and month first, the decimal sums alone run).
+        int decimales;
     } casos[] = {
-        {"caben", {"0.00000001", "92233720368"}, "92233720368.00000001 0 92233720488.00000001 8", {0, 0}},
-        {"un apunte", {"92233720369", "-0.00000001"}, "92233720368.99999999 0 92233720488.99999999 8", {1, 1}},
-        {"un mes", {"60000000000.5", "60000000000.00000001"}, "120000000000.50000001 0 120000000120.50000001 8",
-         {1, 0}},
-        {"negativo", {"-100000000000.12345678"}, "-100000000000.12345678 0 -99999999880.12345678 8", {1, 1}},
+        {"caben", {"0.00000001", "92233720368"}, "92233720368.00000001 0 92233720488.00000001 8", 0},
+        {"un apunte", {"92233720369", "-0.00000001"}, "92233720368.99999999 0 92233720488.99999999 8", 1},
+        {"un mes", {"60000000000.5", "60000000000.00000001"}, "120000000000.50000001 0 120000000120.50000001 8", 0},
+        {"negativo", {"-100000000000.12345678"}, "-100000000000.12345678 0 -99999999880.12345678 8", 1},
     };
     const double umbral = TMDContabilidad::ApuntesPorSaldoAgrupandoMeses;
     const auto restaurar = qScopeGuard([umbral] { TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = umbral; });
@@ -406,7 +404,7 @@ TEST_P(Contraasiento, RegeneracionConImportesMuyGrandes)
             Ejecutar("UPDATE SALDO SET SaldoD3 = 1, SaldoH13 = 2");
             const qint64 antes = Empresa().StatementCount();
             ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
-            const qint64 decimales = caso.decimales[forzado == 0 ? 0 : 1];
+            const qint64 decimales = forzado == 0 ? 0 : caso.decimales;
             if (sentencias < 0)
                 sentencias = Empresa().StatementCount() - antes - decimales;
             EXPECT_EQ(Empresa().StatementCount() - antes, sentencias + decimales);
