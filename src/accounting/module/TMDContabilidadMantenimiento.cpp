@@ -338,21 +338,15 @@ bool AgruparPorMesPrimero(TSqlConnection& c, const QString& Apunte, const QStrin
     return lineas < 0 || filas <= 0 || lineas >= TMDContabilidad::ApuntesPorSaldoAgrupandoMeses * filas;
 }
 
-// The detail rows of SALDO rewritten by one statement in the server: the rows to rewrite join
-// the sums with zeros of their own, so that a row the journal does not move gets its zeros from
-// the same statement. The lines (Lineas: the month, debit and credit of each line, after the
-// account's column in a SELECT) are summed by the lower-case text of their account, which groups
-// them as the column compares codes, and spread over the months. With PorMesPrimero they are
-// first summed by the text of their account as it is written and their month, hashing plain
-// texts (grouping by the column itself hashes or sorts by its case-blind comparison at every
-// line), and only those groups are folded and spread. That text finds each SALDO row of the
-// exercise that FiltroFilas keeps (a condition on CodigoCuenta whose values follow the exercise
-// in ValoresFilas), for the zeros and for the rows written alike. A line whose account has no
-// such row counts nowhere.
-bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Ejercicio, const QString& Lineas,
-                                const QVariantList& ValoresLineas, const QString& FiltroFilas,
-                                const QVariantList& ValoresFilas, bool PorMesPrimero)
+// The statement of RegenerarCuentasEnServidor, its sums in whole hundred-millionths (Enteros,
+// summing by account alone) or in the amounts' own decimals.
+QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const QString& DeLineas,
+                           const QString& FiltroFilas, bool PorMesPrimero, bool Enteros)
 {
+    // A line's amount, in whole units with Enteros.
+    auto importe = [Enteros](const QString& Columna) {
+        return Enteros ? QStringLiteral("CAST(") + Columna + QStringLiteral(" * 100000000 AS BIGINT)") : Columna;
+    };
     QString sumas;
     const QStringList columnas = ColumnasSaldo();
     for (int i = 0; i < columnas.size(); ++i) {
@@ -362,31 +356,61 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Eje
         const QString mes = i >= 24 ? QString()
                                     : QStringLiteral(" FILTER (WHERE Mes = ") + QString::number(i / 2 + 1) +
                                           QLatin1Char(')');
-        sumas += QStringLiteral(", SUM(") + lado + QLatin1Char(')') + mes + QStringLiteral(" AS S") + col;
+        sumas += QStringLiteral(", SUM(") + lado + QLatin1Char(')') + mes +
+                 (Enteros ? QStringLiteral(" * 0.00000001") : QString()) + QStringLiteral(" AS S") + col;
     }
     const auto [asignaciones, cambia] = ReescrituraSaldos(Saldo, QStringLiteral("S"));
+    const QString lineas = MesLinea + QStringLiteral(" AS Mes, ") + importe(QStringLiteral("ImporteDebe")) +
+                           QStringLiteral(" AS D, ") + importe(QStringLiteral("ImporteHaber")) +
+                           QStringLiteral(" AS H") + DeLineas;
+    const QString porCodigo =
+        PorMesPrimero ? QStringLiteral("SELECT ") + LowerCaseText(QStringLiteral("Cuenta")) +
+                            QStringLiteral(" AS Codigo, Mes, SUM(D) AS D, SUM(H) AS H FROM (SELECT CAST(CodigoCuenta "
+                                           "AS TEXT) AS Cuenta, ") +
+                            lineas +
+                            QStringLiteral(") Lineas GROUP BY Cuenta, Mes")
+                      : QStringLiteral("SELECT ") + LowerCaseText(QStringLiteral("CodigoCuenta")) +
+                            QStringLiteral(" AS Codigo, ") + lineas;
+    return QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones +
+           QStringLiteral(" FROM (SELECT Codigo") + sumas + QStringLiteral(" FROM (") + porCodigo +
+           QStringLiteral(" UNION ALL SELECT ") + LowerCaseText(QStringLiteral("CodigoCuenta")) +
+           QStringLiteral(", 0, 0, 0 FROM ") + Saldo + QStringLiteral(" WHERE Ejercicio = ?") + FiltroFilas +
+           QStringLiteral(") Meses GROUP BY Codigo) Vista WHERE ") + Saldo + QStringLiteral(".Ejercicio = ? AND ") +
+           LowerCaseText(Saldo + QStringLiteral(".CodigoCuenta")) + QStringLiteral(" = Vista.Codigo") + FiltroFilas +
+           cambia;
+}
+
+// The detail rows of SALDO rewritten by one statement in the server: the rows to rewrite join
+// the sums with zeros of their own, so that a row the journal does not move gets its zeros from
+// the same statement. The lines (the month MesLinea and the debit and credit of each line of
+// DeLineas, a FROM and WHERE) are summed by the lower-case text of their account, which groups
+// them as the column compares codes, and spread over the months. With PorMesPrimero they are
+// first summed by the text of their account as it is written and their month, hashing plain
+// texts (grouping by the column itself hashes or sorts by its case-blind comparison at every
+// line), and only those groups are folded and spread. That text finds each SALDO row of the
+// exercise that FiltroFilas keeps (a condition on CodigoCuenta whose values follow the exercise
+// in ValoresFilas), for the zeros and for the rows written alike. A line whose account has no
+// such row counts nowhere.
+// Summed by account alone, the amounts are summed as whole hundred-millionths in 64-bit
+// integers, which the server sums in 128 bits, cheaper than its decimal sums at the 26 sums of
+// every line and to the same last digit (the columns keep eight decimals); an amount too large
+// for 64 bits makes that statement fail alone, and the decimal sums run instead. By month first
+// the spread runs over few groups, and there the casts of every line cost what they save.
+bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Ejercicio, const QString& MesLinea,
+                                const QString& DeLineas, const QVariantList& ValoresLineas, const QString& FiltroFilas,
+                                const QVariantList& ValoresFilas, bool PorMesPrimero)
+{
     // The lines' groups hashed in memory: at the server's default memory for it, a few hundred
     // thousand lines were sorted on disk instead. For this transaction only.
     if (!c.ExecuteNative(QStringLiteral("SET LOCAL work_mem = '64MB'")).ok)
         return false;
-    const QString lineas =
-        PorMesPrimero ? QStringLiteral("SELECT ") + LowerCaseText(QStringLiteral("Cuenta")) +
-                            QStringLiteral(" AS Codigo, Mes, SUM(D) AS D, SUM(H) AS H FROM (SELECT CAST(CodigoCuenta "
-                                           "AS TEXT) AS Cuenta, ") +
-                            Lineas + QStringLiteral(") Lineas GROUP BY Cuenta, Mes")
-                      : QStringLiteral("SELECT ") + LowerCaseText(QStringLiteral("CodigoCuenta")) +
-                            QStringLiteral(" AS Codigo, ") + Lineas;
-    return c
-        .Execute(QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones +
-                     QStringLiteral(" FROM (SELECT Codigo") + sumas + QStringLiteral(" FROM (") + lineas +
-                     QStringLiteral(" UNION ALL SELECT ") +
-                     LowerCaseText(QStringLiteral("CodigoCuenta")) + QStringLiteral(", 0, 0, 0 FROM ") + Saldo +
-                     QStringLiteral(" WHERE Ejercicio = ?") + FiltroFilas +
-                     QStringLiteral(") Meses GROUP BY Codigo) Vista WHERE ") + Saldo +
-                     QStringLiteral(".Ejercicio = ? AND ") + LowerCaseText(Saldo + QStringLiteral(".CodigoCuenta")) +
-                     QStringLiteral(" = Vista.Codigo") + FiltroFilas + cambia,
-                 ValoresLineas + ValoresFilas + QVariantList{Ejercicio} + ValoresFilas.mid(1))
-        .ok;
+    const QVariantList valores = ValoresLineas + ValoresFilas + QVariantList{Ejercicio} + ValoresFilas.mid(1);
+    if (!PorMesPrimero) {
+        TStatementFailureScope sola(c, TStatementFailure::Alone);
+        if (c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, false, true), valores).ok)
+            return true;
+    }
+    return c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, PorMesPrimero, false), valores).ok;
 }
 } // namespace
 
@@ -564,11 +588,11 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
     } else {
         // The accounts' length is checked on the rows written, which decide where a line counts,
         // not on every line; a list of accounts still picks its lines, few among many.
-        const QString lineas = QStringLiteral("CASE") + meses + QStringLiteral(" ELSE 0 END AS Mes, ImporteDebe AS D, "
-                                                                              "ImporteHaber AS H FROM ") +
-                               apunte + QStringLiteral(" WHERE Ejercicio = ? AND Fecha >= ? AND Fecha < ?") +
-                               (todo ? QString() : filtroLineas);
-        detalle = RegenerarCuentasEnServidor(Conexion(), saldo, Ejercicio, lineas,
+        detalle = RegenerarCuentasEnServidor(Conexion(), saldo, Ejercicio,
+                                             QStringLiteral("CASE") + meses + QStringLiteral(" ELSE 0 END"),
+                                             QStringLiteral(" FROM ") + apunte +
+                                                 QStringLiteral(" WHERE Ejercicio = ? AND Fecha >= ? AND Fecha < ?") +
+                                                 (todo ? QString() : filtroLineas),
                                              limites + QVariantList{Ejercicio, desde, hasta} +
                                                  (todo ? QVariantList() : vLineas),
                                              filtroFilas, vFilas, AgruparPorMesPrimero(Conexion(), apunte, saldo));
@@ -626,20 +650,28 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
         if (longitudes.contains(n))
             niveles << QStringLiteral("SELECT * FROM Nivel") + QString::number(n);
     }
+    // A group with no account below (no length's sums have its code) takes a row of zeros. The
+    // sums' codes are all different, each length's from the others' by their length, so each
+    // group's row finds one row of them without summing them again; by lower-case text, as the
+    // sums carry the accounts' own spelling of the code.
     g << Ejercicio;
-    niveles << QStringLiteral("SELECT CodigoCuenta AS Cuenta") + cerosGrupo + QStringLiteral(" FROM ") + saldo +
-                   QStringLiteral(" WHERE Ejercicio = ?") + condicion(QString(), grupos, false, g);
+    QString vista = QStringLiteral("SELECT CodigoCuenta AS Cuenta") + cerosGrupo + QStringLiteral(" FROM ") + saldo +
+                    QStringLiteral(" WHERE Ejercicio = ?") + condicion(QString(), grupos, false, g);
+    if (!niveles.isEmpty()) {
+        tablas << QStringLiteral("Sumados AS (") + niveles.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
+        vista = QStringLiteral("SELECT * FROM Sumados UNION ALL ") + vista +
+                QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Sumados WHERE ") +
+                LowerCaseText(QStringLiteral("Sumados.Cuenta")) + QStringLiteral(" = ") +
+                LowerCaseText(QStringLiteral("CodigoCuenta")) + QLatin1Char(')');
+    }
     g << Ejercicio;
     const QString filtroGrupos = condicion(saldo + QLatin1Char('.'), grupos, false, g);
     const TSqlResult grupo =
         Ejecutar((tablas.isEmpty() ? QString() : QStringLiteral("WITH ") + tablas.join(QStringLiteral(", ")) + QLatin1Char(' ')) +
-                     QStringLiteral("UPDATE ") + saldo +
-                     QStringLiteral(" SET ") + asignacionesGrupo +
-                     QStringLiteral(" FROM (SELECT MIN(Cuenta) AS Cuenta") + totalesGrupo + QStringLiteral(" FROM (") +
-                     niveles.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") Niveles GROUP BY ") +
-                     LowerCaseText(QStringLiteral("Cuenta")) + QStringLiteral(") Vista WHERE ") + saldo +
-                     QStringLiteral(".Ejercicio = ? AND ") + saldo + QStringLiteral(".CodigoCuenta = Vista.Cuenta") +
-                     filtroGrupos + cambiaGrupo,
+                     QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignacionesGrupo +
+                     QStringLiteral(" FROM (") + vista + QStringLiteral(") Vista WHERE ") + saldo +
+                     QStringLiteral(".Ejercicio = ? AND ") + LowerCaseText(saldo + QStringLiteral(".CodigoCuenta")) +
+                     QStringLiteral(" = ") + LowerCaseText(QStringLiteral("Vista.Cuenta")) + filtroGrupos + cambiaGrupo,
                  g);
     if (!grupo.ok)
         return t.Fallar();

@@ -8,6 +8,7 @@
 #include "core/data/components/Transaccion.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <limits>
@@ -153,10 +154,11 @@ TEST_P(Contraasiento, RegeneracionIgualAIncremental)
 TEST_P(Contraasiento, RegeneracionReparaSaldosAveriados)
 {
     ParametroConta("MesInicioEjercicio", 4);
-    Cuentas({"4", "43", "430", "430001", "43000A", "5", "57", "7", "70", "700000", "705001"});
+    Cuentas({"4", "43", "430", "430001", "43000A", "5", "57", "7", "70", "700000", "705001", "7B", "7b0001"});
     Asiento(2, {2026, 4, 1}, {{"430001", 120, 0, ""}, {"700000", 0, 120, ""}});
     Asiento(3, {2026, 9, 30}, {{"43000a", 35, 0, ""}, {"700000", 0, 35, ""}});
     Asiento(4, {2027, 3, 31}, {{"430001", 0, 7, ""}, {"43000A", 7, 0, ""}});
+    Asiento(5, {2026, 5, 2}, {{"7B0001", 11, 0, ""}, {"700000", 0, 11, ""}});
     ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
     const QString sano = Saldos();
     struct TCaso
@@ -171,6 +173,7 @@ TEST_P(Contraasiento, RegeneracionReparaSaldosAveriados)
         {"meses nulos", "430001", "UPDATE SALDO SET SaldoD1 = NULL, SaldoH12 = NULL WHERE CodigoCuenta IN ('430001', '43', '4')"},
         {"año distinto de los meses", "Todo", "UPDATE SALDO SET SaldoD13 = 1, SaldoH13 = 2"},
         {"código en otra caja", "43000a", "UPDATE SALDO SET SaldoD6 = 0, SaldoD13 = 0 WHERE CodigoCuenta IN ('43000A', '430')"},
+        {"grupo en otra caja que sus cuentas", "Todo", "UPDATE SALDO SET SaldoD2 = 0, SaldoH13 = 1 WHERE CodigoCuenta IN ('7B', '7')"},
         {"grupo pedido por su código", "43", "UPDATE SALDO SET SaldoD1 = 5, SaldoH12 = 5 WHERE CodigoCuenta IN ('43', '4')"},
         {"todo a ceros", "Todo", "UPDATE SALDO SET SaldoD1 = 0, SaldoH1 = 0, SaldoD12 = 0, SaldoH12 = 0, SaldoD13 = 0, SaldoH13 = 0"},
     };
@@ -184,6 +187,7 @@ TEST_P(Contraasiento, RegeneracionReparaSaldosAveriados)
     EXPECT_EQ(Saldo("430001", 2026, 1), "120,0,120,7");
     EXPECT_EQ(Saldo("43", 2026, 12), "7,7,162,7");
     EXPECT_EQ(Saldo("57", 2026, 1), "0,0,0,0");
+    EXPECT_EQ(Saldo("7B", 2026, 2), "11,0,11,0");
 
     // A list leaves what it does not name, even when it is wrong.
     Ejecutar("UPDATE SALDO SET SaldoD1 = 999 WHERE CodigoCuenta IN ('705001', '70', '57', '430001')");
@@ -354,6 +358,69 @@ TEST_P(Contraasiento, RegeneracionIgualQueReescribirCadaFila)
     }
     EXPECT_EQ(Saldo("430002", 2026, 7), "0.2,0,35.3,0");
     EXPECT_EQ(Saldo("43", 2026, 6), "35.1,0,155.3,0");
+}
+
+// Amounts too large for the server to sum as whole hundred-millionths in 64 bits (one line
+// alone), or near it (a month's lines of one account together, whose sum is larger), with
+// hundred-millionths of their own beside: the balances are the exact sums all the same, to the
+// last decimal the columns keep, summing by account and month first or by account alone. (SQLite sums in this process, in one
+// way for every amount.)
+TEST_P(Contraasiento, RegeneracionConImportesMuyGrandes)
+{
+    if (!Pg())
+        GTEST_SKIP() << "the server's sums in whole units: PostgreSQL";
+    EjercicioDesdeAbril({2026, 6, 15});
+    const struct
+    {
+        const char* caso;
+        std::vector<const char*> importes;
+        const char* saldo; // June's debit and credit, the year's, as the server writes them
+        // Summing by account alone, whether the decimal sums run after the whole units': one
+        // statement more (by account and month first, the decimal sums alone run).
+        int decimales;
+    } casos[] = {
+        {"caben", {"0.00000001", "92233720368"}, "92233720368.00000001 0 92233720488.00000001 8", 0},
+        {"un apunte", {"92233720369", "-0.00000001"}, "92233720368.99999999 0 92233720488.99999999 8", 1},
+        {"un mes", {"60000000000.5", "60000000000.00000001"}, "120000000000.50000001 0 120000000120.50000001 8", 0},
+        {"negativo", {"-100000000000.12345678"}, "-100000000000.12345678 0 -99999999880.12345678 8", 1},
+    };
+    const double umbral = TMDContabilidad::ApuntesPorSaldoAgrupandoMeses;
+    const auto restaurar = qScopeGuard([umbral] { TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = umbral; });
+    for (const double forzado : {0.0, std::numeric_limits<double>::infinity()}) {
+        TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = forzado;
+        qint64 sentencias = -1; // the regeneration's statements on whole units alone
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(forzado == 0 ? "por cuenta y mes" : "por cuenta");
+            SCOPED_TRACE(caso.caso);
+            Ejecutar("DELETE FROM APUNTE WHERE NumeroAsiento = 9");
+            int apunte = 0;
+            for (const char* importe : caso.importes)
+                Ejecutar(QStringLiteral("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, "
+                                        "NumeroDiario, CodigoCuenta, ImporteDebe, ImporteHaber) VALUES (2026, 9, ?, ?, "
+                                        "1, '430001', ") + QLatin1String(importe) + QStringLiteral(", 0)"),
+                         {++apunte, InicioDia({2026, 6, 20})});
+            if (Pg())
+                ASSERT_TRUE(Empresa().ExecuteNative("ANALYZE APUNTE, SALDO").ok);
+            Ejecutar("UPDATE SALDO SET SaldoD3 = 1, SaldoH13 = 2");
+            const qint64 antes = Empresa().StatementCount();
+            ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+            const qint64 decimales = forzado == 0 ? 0 : caso.decimales;
+            if (sentencias < 0)
+                sentencias = Empresa().StatementCount() - antes - decimales;
+            EXPECT_EQ(Empresa().StatementCount() - antes, sentencias + decimales);
+            for (const char* codigo : {"430001", "43", "4"}) {
+                SCOPED_TRACE(codigo);
+                EXPECT_EQ(Leer("SELECT CAST(SaldoD3 AS TEXT) || ' ' || CAST(SaldoH3 - 8 AS TEXT) || ' ' || "
+                               "CAST(SaldoD13 AS TEXT) || ' ' || CAST(SaldoH13 AS TEXT) FROM SALDO WHERE "
+                               "Ejercicio = 2026 AND CodigoCuenta = ?",
+                               {QString::fromLatin1(codigo)})
+                              .toString()
+                              .remove(QRegularExpression(QStringLiteral("\\.0+\\b"))),
+                          QLatin1String(caso.saldo));
+            }
+            EXPECT_EQ(Saldo("700000", 2026, 3), "8,0,8,120");
+        }
+    }
 }
 
 // A line's date kept as a date alone ("yyyy-mm-dd", as another program may write it) falls in
