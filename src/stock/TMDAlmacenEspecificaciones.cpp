@@ -522,102 +522,62 @@ TFila SiEsLaMisma(TFila Fila, std::initializer_list<std::pair<const char*, QStri
     return Fila;
 }
 
-// What the lists' reads of a pass give one article, in one read from the article's row: the
-// customer's row (the columns the lists' read takes), the article's description in the
-// customer's language, its price in the customer's price list, the pair of groups'
-// specification, the customer's own and both groups. False when it fails or no article is
-// spelt so.
-bool LeerUnArticulo(TSqlConnection& db, int Cliente, const QString& Articulo, TLecturaCliente& l)
-{
-    const QVariantList grupoCliente =
-        ValoresGrupoAnalisis(QStringLiteral("CLIENTE"), QString::number(Cliente), QStringLiteral("Cliente"));
-    const QVariantList grupoArticulo = ValoresGrupoAnalisis(QStringLiteral("ARTICULO"), Articulo, QStringLiteral("Articulo"));
-    // The pair's specification as the lists' read finds it: a record without a group has the
-    // empty group code (CodigoGrupoAnalisis).
-    const TSqlResult r = LeerFilasTipadas(
-        db,
-        QStringLiteral("SELECT 1 AS HayArticuloLeido, a.*,"
-                       " CASE WHEN c.Codigo IS NULL THEN 0 ELSE 1 END AS HayClienteLeido, c.Codigo, c.Tarifa, c.Idioma,"
-                       " c.DtoLinea1, c.DtoLinea2, c.DtoLinea3, c.ModalidadIVA,"
-                       " CASE WHEN d.CodigoArticulo IS NULL THEN 0 ELSE 1 END AS HayIdiomaLeido, d.*,"
-                       " CASE WHEN t.CodigoArticulo IS NULL THEN 0 ELSE 1 END AS HayTarifaLeida, t.*,"
-                       " CASE WHEN g.GrupoAnalisisCliente IS NULL THEN 0 ELSE 1 END AS HayGrupoLeido, g.*,"
-                       " CASE WHEN ca.CodigoCliente IS NULL THEN 0 ELSE 1 END AS HayClienteArticuloLeido, ca.*,"
-                       " 1 AS HayGruposLeidos, gr.GrupoClienteLeido, gr.GrupoArticuloLeido"
-                       " FROM ARTICULO a CROSS JOIN (") + ConsultaGruposAnalisis() +
-            QStringLiteral(") gr LEFT JOIN CLIENTE c ON c.Codigo = ?"
-                           " LEFT JOIN DESARTIC d ON c.Codigo IS NOT NULL AND d.CodigoArticulo = a.Codigo"
-                           " AND d.Idioma = COALESCE(c.Idioma, '')"
-                           " LEFT JOIN TARIFA t ON t.CodigoArticulo = a.Codigo"
-                           " AND t.NumeroTarifa = CASE WHEN c.Codigo IS NULL THEN 1 ELSE COALESCE(c.Tarifa, 0) END"
-                           " LEFT JOIN GACLIART g ON g.GrupoAnalisisCliente = COALESCE(gr.GrupoClienteLeido, '')"
-                           " AND g.GrupoAnalisisArticulo = COALESCE(gr.GrupoArticuloLeido, '')"
-                           " LEFT JOIN CLIEARTI ca ON ca.CodigoCliente = ? AND ca.CodigoArticulo = a.Codigo"
-                           " WHERE a.Codigo = ?"),
-        ValoresGruposAnalisis(grupoCliente, grupoArticulo) + QVariantList{Cliente, Cliente, Articulo});
-    if (!r.ok || r.rows.size() != 1)
-        return false;
-    l.Articulo = SiEsLaMisma(TramoDe(r, QStringLiteral("HayArticuloLeido"), QStringLiteral("HayClienteLeido")),
-                             {{"Codigo", Articulo}});
-    if (!l.Articulo.Existe)
-        return false;
-    const QVector<QVariant>& fila = r.rows[0];
-    l.GrupoCliente = CodigoGrupoAnalisis(ValorATexto(fila.value(fila.size() - 2)));
-    l.GrupoArticulo = CodigoGrupoAnalisis(ValorATexto(fila.value(fila.size() - 1)));
-    l.Cliente = SiEsLaMisma(TramoDe(r, QStringLiteral("HayClienteLeido"), QStringLiteral("HayIdiomaLeido")), {});
-    if (l.Cliente.Existe)
-        l.Idioma = SiEsLaMisma(TramoDe(r, QStringLiteral("HayIdiomaLeido"), QStringLiteral("HayTarifaLeida")),
-                               {{"CodigoArticulo", Articulo}, {"Idioma", l.Cliente.Texto(QStringLiteral("Idioma"))}});
-    l.PrecioTarifa = SiEsLaMisma(TramoDe(r, QStringLiteral("HayTarifaLeida"), QStringLiteral("HayGrupoLeido")),
-                                 {{"CodigoArticulo", Articulo}})
-                         .Valor(QStringLiteral("Precio"));
-    l.Grupo = SiEsLaMisma(TramoDe(r, QStringLiteral("HayGrupoLeido"), QStringLiteral("HayClienteArticuloLeido")),
-                          {{"GrupoAnalisisCliente", l.GrupoCliente}, {"GrupoAnalisisArticulo", l.GrupoArticulo}});
-    l.ClienteArticulo =
-        SiEsLaMisma(TramoDe(r, QStringLiteral("HayClienteArticuloLeido"), QStringLiteral("HayGruposLeidos")),
-                    {{"CodigoArticulo", Articulo}});
-    return true;
-}
-
-// A pass's rows of the day for one article, in one read, each part told apart by its first
-// column: the groups' ranges, the customer's ranges, the dated prices and the customer's rows
-// that give the article as an alternative code. False when it fails.
-bool LeerDiaDeUnArticulo(TSqlConnection& db, int Cliente, const QString& Articulo, const TLecturaCliente& l,
-                         TEspecificacionesRecordadas& R)
+// The rows of the day of one article, each part told apart by its first column: the groups'
+// ranges (for the pair of groups the same groups' read finds, a group not found being the empty
+// code), the customer's ranges, the dated prices and the customer's rows that give the article
+// as an alternative code.
+QString ConsultaDiaDeUnArticulo()
 {
     const QString rango = QStringLiteral(" Linea, DesdeCantidad, HastaCantidad, PrecioVenta, DtoLinea1, DtoLinea2,"
                                          " DtoLinea3, Comision");
-    const TSqlResult r = LeerFilasTipadas(
-        db,
-        QStringLiteral("SELECT 0 AS Origen, GrupoAnalisisCliente, GrupoAnalisisArticulo,") + rango +
-            QStringLiteral(" FROM GACLIARR WHERE DesdeFecha <= ? AND HastaFecha >= ? AND GrupoAnalisisCliente = ?"
-                           " AND GrupoAnalisisArticulo = ? UNION ALL SELECT 1, CodigoArticulo, CodigoArticulo,") +
-            rango +
-            QStringLiteral(" FROM CLIEARTR WHERE DesdeFecha <= ? AND HastaFecha >= ? AND CodigoCliente = ?"
-                           " AND CodigoArticulo = ?"
-                           " UNION ALL SELECT 2, CodigoArticulo, NULL, NumeroTarifa, NULL, NULL, Precio, NULL, NULL, NULL, NULL"
-                           " FROM TARIFA WHERE DesdeFecha <= ? AND HastaFecha >= ? AND CodigoArticulo = ?"
-                           " UNION ALL SELECT 3, CodigoAlternativo, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"
-                           " FROM CLIEARTI WHERE CodigoCliente = ? AND CodigoAlternativo = ?"),
-        {R.Dia, R.Dia, l.GrupoCliente, l.GrupoArticulo, R.Dia, R.Dia, Cliente, Articulo, R.Dia, R.Dia, Articulo,
-         Cliente, Articulo});
-    if (!r.ok)
-        return false;
-    const TPosicionesColumnas posiciones = PosicionesColumnas(r.columns);
+    return QStringLiteral("SELECT 0 AS OrigenDiaLeido, GrupoAnalisisCliente, GrupoAnalisisArticulo,") + rango +
+           QStringLiteral(" FROM GACLIARR JOIN (") + ConsultaGruposAnalisis() +
+           QStringLiteral(") gd ON GrupoAnalisisCliente = COALESCE(gd.GrupoClienteLeido, '')"
+                          " AND GrupoAnalisisArticulo = COALESCE(gd.GrupoArticuloLeido, '')"
+                          " WHERE DesdeFecha <= ? AND HastaFecha >= ?"
+                          " UNION ALL SELECT 1, CodigoArticulo, CodigoArticulo,") +
+           rango +
+           QStringLiteral(" FROM CLIEARTR WHERE DesdeFecha <= ? AND HastaFecha >= ? AND CodigoCliente = ?"
+                          " AND CodigoArticulo = ?"
+                          " UNION ALL SELECT 2, CodigoArticulo, NULL, NumeroTarifa, NULL, NULL, Precio, NULL, NULL, NULL, NULL"
+                          " FROM TARIFA WHERE DesdeFecha <= ? AND HastaFecha >= ? AND CodigoArticulo = ?"
+                          " UNION ALL SELECT 3, CodigoAlternativo, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"
+                          " FROM CLIEARTI WHERE CodigoCliente = ? AND CodigoAlternativo = ?");
+}
+
+// Where the day's columns of the joined read below begin: they are its last.
+int PrimeraColumnaDelDia(const TSqlResult& r)
+{
+    int desde = int(r.columns.size()) - 1;
+    while (desde > 0 && r.columns[desde].name.compare(QLatin1String("OrigenDiaLeido"), Qt::CaseInsensitive) != 0)
+        --desde;
+    return desde;
+}
+
+// The day's rows of the joined read below (its columns from the day's first on), kept as the
+// pass keeps them.
+void RecordarDiaLeido(const TSqlResult& r, int Desde, const QString& Articulo, TEspecificacionesRecordadas& R)
+{
+    const QVector<TSqlColumn> columnas = r.columns.mid(Desde);
+    const TPosicionesColumnas posiciones = PosicionesColumnas(columnas);
     // A dated price as the lists' read of TARIFA names its columns.
-    const QVector<TSqlColumn> tarifa{{QStringLiteral("NumeroTarifa"), r.columns.value(3).type},
-                                     {QStringLiteral("Precio"), r.columns.value(6).type}};
+    const QVector<TSqlColumn> tarifa{{QStringLiteral("NumeroTarifa"), columnas.value(3).type},
+                                     {QStringLiteral("Precio"), columnas.value(6).type}};
     const TPosicionesColumnas posicionesTarifa = PosicionesColumnas(tarifa);
     QList<TFila> grupo, cliente;
-    for (const QVector<QVariant>& f : r.rows) {
+    for (const QVector<QVariant>& fila : r.rows) {
+        // No row of the day leaves the article's row alone, its day columns empty.
+        if (fila.value(Desde).isNull())
+            continue;
+        const QVector<QVariant> f = fila.mid(Desde);
         const QString clave = ValorATexto(f.value(1));
         switch (f.value(0).toInt()) {
         case 0:
-            grupo << TFila{r.columns, f, true, posiciones};
+            grupo << TFila{columnas, f, true, posiciones};
             break;
         case 1:
             if (clave == Articulo)
-                cliente << TFila{r.columns, f, true, posiciones};
+                cliente << TFila{columnas, f, true, posiciones};
             break;
         case 2: {
             const TFila dada{tarifa, {f.value(3), f.value(6)}, true, posicionesTarifa};
@@ -635,20 +595,83 @@ bool LeerDiaDeUnArticulo(TSqlConnection& db, int Cliente, const QString& Articul
         return ClavePar(f.Texto(QStringLiteral("GrupoAnalisisCliente")), f.Texto(QStringLiteral("GrupoAnalisisArticulo")));
     });
     R.RangosCliente = RangosPor(cliente, [&Articulo](const TFila&) { return Articulo; });
+}
+
+// What the lists' reads of a pass give one article, in one read from the article's row: the
+// customer's row (the columns the lists' read takes), the article's description in the
+// customer's language, its price in the customer's price list, the pair of groups'
+// specification, the customer's own and both groups; and with it, a row for each of the day's
+// rows (ConsultaDiaDeUnArticulo), the article's columns repeated (every table joined to the
+// article's row is read by its whole key, so they are one row). False when it fails or no
+// article is spelt so.
+bool LeerUnArticulo(TSqlConnection& db, int Cliente, const QString& Articulo, const QDateTime& Dia, TLecturaCliente& l,
+                    TEspecificacionesRecordadas& R)
+{
+    const QVariantList grupoCliente =
+        ValoresGrupoAnalisis(QStringLiteral("CLIENTE"), QString::number(Cliente), QStringLiteral("Cliente"));
+    const QVariantList grupoArticulo = ValoresGrupoAnalisis(QStringLiteral("ARTICULO"), Articulo, QStringLiteral("Articulo"));
+    const QVariantList grupos = ValoresGruposAnalisis(grupoCliente, grupoArticulo);
+    // The pair's specification as the lists' read finds it: a record without a group has the
+    // empty group code (CodigoGrupoAnalisis).
+    const TSqlResult r = LeerFilasTipadas(
+        db,
+        QStringLiteral("SELECT 1 AS HayArticuloLeido, a.*,"
+                       " CASE WHEN c.Codigo IS NULL THEN 0 ELSE 1 END AS HayClienteLeido, c.Codigo, c.Tarifa, c.Idioma,"
+                       " c.DtoLinea1, c.DtoLinea2, c.DtoLinea3, c.ModalidadIVA,"
+                       " CASE WHEN d.CodigoArticulo IS NULL THEN 0 ELSE 1 END AS HayIdiomaLeido, d.*,"
+                       " CASE WHEN t.CodigoArticulo IS NULL THEN 0 ELSE 1 END AS HayTarifaLeida, t.*,"
+                       " CASE WHEN g.GrupoAnalisisCliente IS NULL THEN 0 ELSE 1 END AS HayGrupoLeido, g.*,"
+                       " CASE WHEN ca.CodigoCliente IS NULL THEN 0 ELSE 1 END AS HayClienteArticuloLeido, ca.*,"
+                       " 1 AS HayGruposLeidos, gr.GrupoClienteLeido, gr.GrupoArticuloLeido, dd.*"
+                       " FROM ARTICULO a CROSS JOIN (") + ConsultaGruposAnalisis() +
+            QStringLiteral(") gr LEFT JOIN CLIENTE c ON c.Codigo = ?"
+                           " LEFT JOIN DESARTIC d ON c.Codigo IS NOT NULL AND d.CodigoArticulo = a.Codigo"
+                           " AND d.Idioma = COALESCE(c.Idioma, '')"
+                           " LEFT JOIN TARIFA t ON t.CodigoArticulo = a.Codigo"
+                           " AND t.NumeroTarifa = CASE WHEN c.Codigo IS NULL THEN 1 ELSE COALESCE(c.Tarifa, 0) END"
+                           " LEFT JOIN GACLIART g ON g.GrupoAnalisisCliente = COALESCE(gr.GrupoClienteLeido, '')"
+                           " AND g.GrupoAnalisisArticulo = COALESCE(gr.GrupoArticuloLeido, '')"
+                           " LEFT JOIN CLIEARTI ca ON ca.CodigoCliente = ? AND ca.CodigoArticulo = a.Codigo"
+                           " LEFT JOIN (") + ConsultaDiaDeUnArticulo() +
+            QStringLiteral(") dd ON 1 = 1 WHERE a.Codigo = ?"),
+        grupos + QVariantList{Cliente, Cliente} + grupos +
+            QVariantList{Dia, Dia, Dia, Dia, Cliente, Articulo, Dia, Dia, Articulo, Cliente, Articulo, Articulo});
+    if (!r.ok || r.rows.isEmpty())
+        return false;
+    l.Articulo = SiEsLaMisma(TramoDe(r, QStringLiteral("HayArticuloLeido"), QStringLiteral("HayClienteLeido")),
+                             {{"Codigo", Articulo}});
+    if (!l.Articulo.Existe)
+        return false;
+    // Both groups are the columns just before the day's.
+    const int dia = PrimeraColumnaDelDia(r);
+    const QVector<QVariant>& fila = r.rows[0];
+    l.GrupoCliente = CodigoGrupoAnalisis(ValorATexto(fila.value(dia - 2)));
+    l.GrupoArticulo = CodigoGrupoAnalisis(ValorATexto(fila.value(dia - 1)));
+    l.Cliente = SiEsLaMisma(TramoDe(r, QStringLiteral("HayClienteLeido"), QStringLiteral("HayIdiomaLeido")), {});
+    if (l.Cliente.Existe)
+        l.Idioma = SiEsLaMisma(TramoDe(r, QStringLiteral("HayIdiomaLeido"), QStringLiteral("HayTarifaLeida")),
+                               {{"CodigoArticulo", Articulo}, {"Idioma", l.Cliente.Texto(QStringLiteral("Idioma"))}});
+    l.PrecioTarifa = SiEsLaMisma(TramoDe(r, QStringLiteral("HayTarifaLeida"), QStringLiteral("HayGrupoLeido")),
+                                 {{"CodigoArticulo", Articulo}})
+                         .Valor(QStringLiteral("Precio"));
+    l.Grupo = SiEsLaMisma(TramoDe(r, QStringLiteral("HayGrupoLeido"), QStringLiteral("HayClienteArticuloLeido")),
+                          {{"GrupoAnalisisCliente", l.GrupoCliente}, {"GrupoAnalisisArticulo", l.GrupoArticulo}});
+    l.ClienteArticulo =
+        SiEsLaMisma(TramoDe(r, QStringLiteral("HayClienteArticuloLeido"), QStringLiteral("HayGruposLeidos")),
+                    {{"CodigoArticulo", Articulo}});
+    RecordarDiaLeido(r, dia, Articulo, R);
     return true;
 }
 
-// The pass of one article (a line at the counter, an order line) in the two reads above; false,
+// The pass of one article (a line at the counter, an order line) in the one read above; false,
 // with nothing kept, when the lists' reads must answer.
 bool RecordarUnArticulo(TSqlConnection& db, int Cliente, const QString& Articulo, TEspecificacionesRecordadas& R)
 {
     TLecturaCliente l;
-    if (!LeerUnArticulo(db, Cliente, Articulo, l))
-        return false;
     TEspecificacionesRecordadas leidas;
     leidas.Cliente = R.Cliente;
     leidas.Dia = R.Dia;
-    if (!LeerDiaDeUnArticulo(db, Cliente, Articulo, l, leidas))
+    if (!LeerUnArticulo(db, Cliente, Articulo, R.Dia, l, leidas))
         return false;
     leidas.Lecturas.insert(Articulo, l);
     R = std::move(leidas);

@@ -409,6 +409,34 @@ TEST_P(ServicioTickets, EachQuickEntryLineLooksItsCodeUpAfresh)
     EXPECT_EQ(sentencias.value(" A ") + 1, sentencias.value("8400"));
 }
 
+// The customer's conditions are read afresh for each quick-entry line: a condition changed
+// between two lines of one ticket, of the same article, prices the next line by what it says.
+TEST_P(ServicioTickets, EachQuickEntryLineIsPricedByTheConditionsAsTheyAreThen)
+{
+    TablasDeCondiciones();
+    PrecioCliente();
+    const QVariant desde = QDateTime(QDate(2000, 1, 1), QTime(0, 0)), hasta = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
+    struct Caso {
+        const char* cambio; // run before the line
+        const char* precio; // the line's price and first discount
+    };
+    for (const Caso& c : {Caso{nullptr, "4,10"}, Caso{"UPDATE CLIEARTR SET PrecioVenta = 5", "5,10"},
+                          Caso{"INSERT INTO CLIEARTR (CodigoCliente, CodigoArticulo, Linea, DesdeFecha, HastaFecha, "
+                               "DesdeCantidad, HastaCantidad, PrecioVenta, DtoLinea1) VALUES (1, 'A', 2, ?, ?, 1, 100, 6, 2)",
+                               "6,2"},
+                          Caso{"DELETE FROM CLIEARTR", "9,0"}, Caso{"UPDATE CLIEARTI SET PrecioVenta = 7", "7,0"}}) {
+        SCOPED_TRACE(c.cambio ? c.cambio : "");
+        if (c.cambio)
+            Ejecutar(c.cambio, QString::fromLatin1(c.cambio).contains('?') ? QVariantList{desde, hasta} : QVariantList{});
+        QVariantMap l;
+        QString error;
+        ASSERT_TRUE(tickets->AgregarLineaRapida(10, "A", l, error)) << qPrintable(error);
+        EXPECT_EQ(Texto(QString("SELECT Precio, Dto1 FROM LALBARAN WHERE NumeroAlbaran = 10 AND Linea = %1")
+                            .arg(l.value("Linea").toInt())),
+                  QString::fromLatin1(c.precio));
+    }
+}
+
 // The customer's own description of the article wins in a quick-entry line, whatever code the
 // article was typed by; an article the customer has no description of keeps its own.
 TEST_P(ServicioTickets, AQuickEntryLineTakesTheCustomersDescription)
@@ -438,7 +466,7 @@ TEST_P(ServicioTickets, AQuickEntryLineTakesTheCustomersDescription)
 // it; it reads the customer's conditions of its article once, for its description, its check,
 // taxes, commission and price; the series' VAT mode, the currency's decimals and the agent's
 // commission are read once per ticket: every such line costs the same few statements, however
-// long the ticket (54, 39, 22, 20, 10, then 9 before).
+// long the ticket (54, 39, 22, 20, 10, 9, then 8 before).
 TEST_P(ServicioTickets, AQuickEntryLineTakesTheSameStatementsEachTime)
 {
     TablasDeCondiciones();
@@ -446,7 +474,7 @@ TEST_P(ServicioTickets, AQuickEntryLineTakesTheSameStatementsEachTime)
     const QList<qint64> sentencias = CostesLineasRapidas(3, &TSqlConnection::StatementCount);
     ASSERT_EQ(sentencias.size(), 3);
     EXPECT_EQ(sentencias[1], sentencias[2]);
-    EXPECT_LE(sentencias[1], 8) << sentencias[1];
+    EXPECT_LE(sentencias[1], 7) << sentencias[1];
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 10").toInt(), 3);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 10").toInt(), 3);
 }

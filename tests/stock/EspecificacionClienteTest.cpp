@@ -244,7 +244,7 @@ TEST_P(EspecificacionCliente, UnFalloDeLaLecturaSeDiceYSoloUnaTablaQueFaltaSeLee
 }
 
 // A pass of one article (a counter line, an order line) reads what the lists' reads of a pass
-// of many give it, in two statements: the customer's price list, language, groups and their
+// of many give it, in one statement: the customer's price list, language, groups and their
 // specification and ranges, the customer's own specification and ranges and the dated prices
 // answer the same for a customer with all of them, one without group or
 // language, one that does not exist and an article spelt otherwise than its row.
@@ -288,7 +288,7 @@ TEST_P(EspecificacionCliente, ElPasoDeUnArticuloComoElDeVarios)
             const qint64 antes = Sentencias();
             almacen->RecordarEspecificaciones(cliente, {articulo}, Dia(10));
             if (articulo == QLatin1String("A"))
-                EXPECT_EQ(Sentencias() - antes, 2);
+                EXPECT_EQ(Sentencias() - antes, 1);
             const QVariantList uno = respuestas(cliente, articulo);
             almacen->RecordarEspecificaciones(cliente, {articulo, "B"}, Dia(10));
             EXPECT_EQ(uno, respuestas(cliente, articulo));
