@@ -406,6 +406,38 @@ QStringList DistintosLista(const QStringList& Valores)
         }
     return distintos;
 }
+
+// A list's new rows without and with their ledger values, all or none. Rows of both kinds are
+// two statements under a savepoint of their own; rows of one kind (the usual list) go as
+// InsertarListaEntera writes them, with no savepoint of their own where the connection undoes
+// their one statement alone.
+bool EscribirFilasLista(TSqlConnection& Conexion, const TFilasLista& Filas, const TFilasLista& ConLibro,
+                        QString& Error)
+{
+    if (!Filas.isEmpty() && !ConLibro.isEmpty())
+        return EnPuntoGuardado(Conexion, QStringLiteral("movimientos_lista"), [&] {
+            return InsertarLista(Conexion, QStringLiteral("MOVIMTO"), ColumnasMovimientoLista(), Filas, &Error) &&
+                   InsertarLista(Conexion, QStringLiteral("MOVIMTO"), ColumnasMovimientoListaConLibro(), ConLibro,
+                                 &Error);
+        });
+    const bool conLibro = Filas.isEmpty();
+    const TFilasLista& f = conLibro ? ConLibro : Filas;
+    const TFilasLeidas leidas{int(f.size()), [&f](int i, int k) -> const QVariant& { return f[i][k]; }};
+    return InsertarListaEntera(Conexion, QStringLiteral("movimientos_lista"), QStringLiteral("MOVIMTO"),
+                               conLibro ? ColumnasMovimientoListaConLibro() : ColumnasMovimientoLista(), leidas,
+                               &Error);
+}
+
+// Whether another workstation holds one of the Filas numbers from Primero now that the list's
+// own rows were undone: the one failure a new numbering cures. Asked of the table: the list's
+// statements leave no failure's kind on the connection.
+bool NumerosTomados(TSqlConnection& Conexion, int Primero, int Filas)
+{
+    const TSqlResult r = Conexion.Execute(
+        QStringLiteral("SELECT COUNT(*) FROM MOVIMTO WHERE Numero >= ? AND Numero < ?"), {Primero, Primero + Filas});
+    return r.ok && !r.rows.isEmpty() && r.rows[0].value(0).toInt() > 0;
+}
+
 } // namespace
 
 QHash<QString, QString> TMDAlmacen::Comportamientos(const QStringList& CodigosArticulo,
@@ -620,22 +652,13 @@ bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos
                 filas << fila;
             }
         }
-        // The one statement that may fail on purpose (a number taken): under a savepoint of its
-        // own, so that the list is tried again whole.
+        // The one statement that may fail on purpose (a number taken): undone alone, so that the
+        // list is tried again whole.
         TStatementFailureScope sola(Conexion(), TStatementFailure::Alone);
-        TSqlErrorCategory categoria = TSqlErrorCategory::None;
         QString motivo;
-        if (EnPuntoGuardado(Conexion(), QStringLiteral("movimientos_lista"), [&] {
-                if (InsertarLista(Conexion(), QStringLiteral("MOVIMTO"), ColumnasMovimientoLista(), filas,
-                                  &motivo) &&
-                    InsertarLista(Conexion(), QStringLiteral("MOVIMTO"), ColumnasMovimientoListaConLibro(),
-                                  conLibro, &motivo))
-                    return true;
-                categoria = Conexion().LastErrorCategory();
-                return false;
-            }))
+        if (EscribirFilasLista(Conexion(), filas, conLibro, motivo))
             return true;
-        if (categoria != TSqlErrorCategory::DuplicateKey) {
+        if (!NumerosTomados(Conexion(), primero, int(Movimientos.size()))) {
             Error = motivo;
             return false;
         }

@@ -36,6 +36,31 @@ protected:
         }
         db->Conexion().Close();
     }
+
+    // Another workstation, on a connection of its own thread, writes a movement numbered Numero
+    // and commits it after a pause; answered once the row is written (its commit's answer to
+    // come), or invalid when it could not be.
+    std::future<bool> TomarNumero(int Numero)
+    {
+        std::promise<bool> escrita;
+        std::future<bool> hecha = escrita.get_future();
+        auto otro = std::async(std::launch::async, [this, Numero, escrita = std::move(escrita)]() mutable {
+            TSqlConnection c;
+            const bool ok = c.Open(Params(Empresa().DatabaseName())) && c.BeginTransaction() &&
+                            c.Execute("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, "
+                                      "Cantidad) VALUES (?, 'B', ?, ?, 'EC', 1)",
+                                      {Numero, Dia(1), Hora(9, 0, 0)})
+                                .ok;
+            escrita.set_value(ok);
+            if (!ok)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const bool confirmada = c.Commit();
+            c.Close();
+            return confirmada;
+        });
+        return hecha.get() ? std::move(otro) : std::future<bool>();
+    }
 };
 
 TEST_P(ConcurrenciaStock, NumerosDistintosYSaldosCorrectos)
@@ -197,25 +222,8 @@ TEST_P(ConcurrenciaStock, UnNumeroTomadoFueraDelServicioDaElSiguiente)
     Articulo("A");
     Insertar({.tipo = "EC", .cantidad = 5});
     const int siguiente = Leer("SELECT MAX(Numero) FROM MOVIMTO").toInt() + 1;
-    // The other workstation, on a connection of its own thread: the row written, then a pause
-    // before its commit.
-    std::promise<bool> escrita;
-    auto otro = std::async(std::launch::async, [&] {
-        TSqlConnection c;
-        const bool ok = c.Open(Params(Empresa().DatabaseName())) && c.BeginTransaction() &&
-                        c.Execute("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad)"
-                                  " VALUES (?, 'B', ?, ?, 'EC', 1)",
-                                  {siguiente, Dia(1), Hora(9, 0, 0)})
-                            .ok;
-        escrita.set_value(ok);
-        if (!ok)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const bool confirmada = c.Commit();
-        c.Close();
-        return confirmada;
-    });
-    ASSERT_TRUE(escrita.get_future().get());
+    std::future<bool> otro = TomarNumero(siguiente);
+    ASSERT_TRUE(otro.valid());
     int numero = 0;
     QString error;
     EXPECT_TRUE(almacen->InsertarMovimiento("A", Dia(2), Hora(9, 0, 0), "SV", 0, {}, 1, TImporte(2), TImporte(2), 0, 0, {},
@@ -225,6 +233,50 @@ TEST_P(ConcurrenciaStock, UnNumeroTomadoFueraDelServicioDaElSiguiente)
     EXPECT_EQ(numero, siguiente + 1);
     EXPECT_EQ(Leer("SELECT CodigoArticulo FROM MOVIMTO WHERE Numero = ?", {numero}).toString(), "A");
     EXPECT_EQ(Leer("SELECT CodigoArticulo FROM MOVIMTO WHERE Numero = ?", {siguiente}).toString(), "B");
+}
+
+// The same for a list of movements, whether its rows go as one statement (all of them last in
+// their articles' ledgers) or as two (one of them back-dated): the whole list takes the numbers
+// after the one taken, each row written once.
+TEST_P(ConcurrenciaStock, UnNumeroTomadoFueraDelServicioDaLaListaSiguiente)
+{
+    if (!Pg())
+        GTEST_SKIP() << "SQLite's transaction holds the whole database's write lock";
+    Articulo("A");
+    Articulo("C");
+    struct TCaso
+    {
+        const char* nombre;
+        int diaA; // the list's movement of A; A has a movement on day 3
+    };
+    for (const TCaso& caso : {TCaso{"todos al final", 5}, TCaso{"uno atrasado", 2}}) {
+        SCOPED_TRACE(caso.nombre);
+        Ejecutar("DELETE FROM MOVIMTO");
+        Insertar({.fecha = Dia(3), .tipo = "EC", .cantidad = 5, .precio = 1});
+        const int siguiente = Leer("SELECT MAX(Numero) FROM MOVIMTO").toInt() + 1;
+        QList<TMDAlmacen::TMovimientoLista> lista(2);
+        for (int i = 0; i < lista.size(); ++i) {
+            lista[i].CodigoArticulo = i ? "C" : "A";
+            lista[i].Fecha = Dia(i ? 5 : caso.diaA);
+            lista[i].Hora = Hora(9, 0, i);
+            lista[i].TipoMovimiento = "EC";
+            lista[i].Cantidad = 1 + i;
+            lista[i].Precio = TImporte(2);
+            lista[i].Importe = TImporte(2 * (1 + i));
+        }
+        std::future<bool> otro = TomarNumero(siguiente);
+        ASSERT_TRUE(otro.valid());
+        QString error;
+        EXPECT_TRUE(almacen->InsertarMovimientos(lista, {}, error)) << qPrintable(error);
+        EXPECT_TRUE(otro.get());
+        EXPECT_EQ(lista[0].NumeroMovimiento, siguiente + 1);
+        EXPECT_EQ(lista[1].NumeroMovimiento, siguiente + 2);
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 4);
+        EXPECT_EQ(Leer("SELECT CodigoArticulo FROM MOVIMTO WHERE Numero = ?", {siguiente}).toString(), "B");
+        EXPECT_EQ(Leer("SELECT StockArticulo FROM MOVIMTO WHERE Numero = ?", {siguiente + 2}).toDouble(), 2);
+        // The back-dated movement's article regenerated after it: its later row counts it.
+        EXPECT_EQ(Leer("SELECT MAX(StockArticulo) FROM MOVIMTO WHERE CodigoArticulo = 'A'").toDouble(), 6);
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(ConcurrenciaStock);
