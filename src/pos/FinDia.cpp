@@ -166,26 +166,27 @@ bool TFinDia::CargarTickets(QString& Error)
     // as the totals' reading of the parameters and currencies gives them.
     int decimales = 0;
     constexpr int k = TAlbaranesConTotales::kColumnasTotales;
+    constexpr int kNumero = TAlbaranesConTotales::kColumnaNumero, kCambio = TAlbaranesConTotales::kColumnaCambio;
     FRelojProgreso.invalidate();
+    // The note's number and its rate are among the totals' columns: not asked for twice.
     return RecorrerAlbaranesConTotales(
-        FConexion,
-        QStringLiteral("A.NumeroAlbaran, A.Fecha, A.Hora, A.CodigoAgente, A.ImporteAnticipo, A.Cambio, F.Descripcion"),
+        FConexion, QStringLiteral("A.Fecha, A.Hora, A.CodigoAgente, A.ImporteAnticipo, F.Descripcion"),
         QStringLiteral("LEFT JOIN FPAGO F ON F.Codigo = A.CodigoFPago"), condicion, valores,
         QStringLiteral("A.Fecha, A.NumeroAlbaran"),
         [&](const TSqlTypedRow& f, const TImporte& total) {
             if (!Seguir())
                 return false;
-            const QTime hora = f.TimeOfDay(k + 2);
+            const QTime hora = f.TimeOfDay(k + 1);
             if (!EnRangoHora(hora))
                 return true;
-            const int numero = int(f.Int(k));
+            const int numero = int(f.Int(kNumero));
             if (TocaProgreso())
                 FMostrar(QStringLiteral("Albaran ") + QString::number(numero));
-            const int agente = int(f.Int(k + 3));
+            const int agente = int(f.Int(k + 2));
             if (!EnRangoAgente(agente))
                 return true;
-            const bool contado = f.Text(k + 6).toUpper().contains(QLatin1String("CONTADO"));
-            double importe = contado ? total.ADouble() : Redondear(decimales, f.Double(k + 4) * f.Double(k + 5));
+            const bool contado = f.Text(k + 4).toUpper().contains(QLatin1String("CONTADO"));
+            double importe = contado ? total.ADouble() : Redondear(decimales, f.Double(k + 3) * f.Double(kCambio));
             QString tipo = contado ? QStringLiteral("Venta") : QStringLiteral("Anticipo");
             if (importe < 0) {
                 tipo = QStringLiteral("Devolución");
@@ -193,7 +194,7 @@ bool TFinDia::CargarTickets(QString& Error)
             }
             if (importe != 0)
                 AgregarLineaFinDia(agente, {}, importe, tipo, QStringLiteral("Albarán nº ") + QString::number(numero),
-                                   hora, f.Date(k + 1));
+                                   hora, f.Date(k));
             return true;
         },
         Error, &decimales) && Error.isEmpty();

@@ -171,26 +171,26 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
         for (const auto& f : nc.rows)
             excluidos.insert(f[0].toInt());
     }
-    // Each ticket goes into its row as it is read: its own columns come straight from the row.
+    // Each ticket goes into its row as it is read: its own columns come straight from the row
+    // (its number from the totals' columns, not asked for twice).
     constexpr int k = TAlbaranesConTotales::kColumnasTotales;
     QHash<qint64, QString> agentes, formasPago;
     return RecorrerAlbaranesConTotales(
         FConexion,
-        QStringLiteral("A.NumeroAlbaran, A.Fecha, A.CodigoAgente, A.CodigoFPago, A.CodigoCliente, A.Nombre, AG.Nombre, "
-                       "F.Descripcion"),
+        QStringLiteral("A.Fecha, A.CodigoAgente, A.CodigoFPago, A.CodigoCliente, A.Nombre, AG.Nombre, F.Descripcion"),
         QStringLiteral("LEFT JOIN AGENTE AG ON AG.Codigo = A.CodigoAgente LEFT JOIN FPAGO F ON F.Codigo = A.CodigoFPago"),
         condicion, valores, QStringLiteral("A.Fecha, A.NumeroAlbaran"),
         [&](const TSqlTypedRow& a, const TImporte& total) {
             if (!Seguir())
                 return false;
-            const int numero = int(a.Int(k));
+            const int numero = int(a.Int(TAlbaranesConTotales::kColumnaNumero));
             if (excluidos.contains(numero))
                 return true;
             const double importe = total.ADouble();
-            const int agente = int(a.Int(k + 2)), forma = int(a.Int(k + 3));
-            const QString& nombreAgente = NombreDeCodigo(agentes, a, k + 2, k + 6);
-            const QString& descripcionForma = NombreDeCodigo(formasPago, a, k + 3, k + 7);
-            TFilaListadoVentas& f = Fila(1, s.PorAgente ? agente : forma, a.Date(k + 1),
+            const int agente = int(a.Int(k + 1)), forma = int(a.Int(k + 2));
+            const QString& nombreAgente = NombreDeCodigo(agentes, a, k + 1, k + 5);
+            const QString& descripcionForma = NombreDeCodigo(formasPago, a, k + 2, k + 6);
+            TFilaListadoVentas& f = Fila(1, s.PorAgente ? agente : forma, a.Date(k),
                                          s.ResumenDiario ? 0 : numero);
             f.DescripcionPrefijo1 = s.PorAgente ? nombreAgente : descripcionForma;
             f.Campo2 = s.PorAgente ? forma : agente;
@@ -199,8 +199,8 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
                 f.Descripcion = QStringLiteral("Resumen Diario");
                 f.Importe += importe;
             } else {
-                f.CodigoClienteProveedor = int(a.Int(k + 4));
-                f.NombreClienteProveedor = a.Text(k + 5).left(40);
+                f.CodigoClienteProveedor = int(a.Int(k + 3));
+                f.NombreClienteProveedor = a.Text(k + 4).left(40);
                 f.Importe = importe;
             }
             TotalVentas += importe;

@@ -367,6 +367,33 @@ TEST_P(CajaDia, TheRangesLimitMovementsAndTickets)
     }
 }
 
+TEST_P(CajaDia, TicketsOfTheSameAgentAndTimeComeInDateThenNumberOrderWhateverOrderTheyWereWritten)
+{
+    // All at 11:00 for agent 1, written out of order; two of them dated later in the day than
+    // the rest, the higher number earlier. A movement of that time comes before the tickets.
+    Movimiento(1, "Cobro", 1, QTime(11, 0));
+    for (int n : {3, 5, 1, 4, 2})
+        Ticket(n, QTime(11, 0), 1, 1, n);
+    Ejecutar("UPDATE ALBARAN SET Fecha = ? WHERE NumeroAlbaran = 5", {QDateTime(kDia, QTime(8, 0))});
+    Ejecutar("UPDATE ALBARAN SET Fecha = ? WHERE NumeroAlbaran = 4", {QDateTime(kDia, QTime(9, 0))});
+    // With the table's statistics PostgreSQL reads the whole small table in the order it was
+    // written, not by the date's index.
+    TSqlConnection& c = sesion->Database->Conexion();
+    if (c.Engine() == TSqlEngine::PostgreSQL)
+        ASSERT_TRUE(c.ExecuteNative("ANALYZE albaran").ok);
+    const TFinDia d = Calcular(Dia());
+    QStringList vistas;
+    QList<int> lineas;
+    for (const TFilaFinDia& f : d.Filas()) {
+        vistas << f.Identificacion;
+        lineas << f.Linea;
+    }
+    EXPECT_EQ(vistas, QStringList({"Contador: 1", "Albarán nº 1", "Albarán nº 2", "Albarán nº 3", "Albarán nº 5",
+                                   "Albarán nº 4"}));
+    EXPECT_EQ(lineas, QList<int>({1, 2, 3, 4, 5, 6}));
+    EXPECT_NEAR(d.Filas().last().Saldo, 1 + 1 + 2 + 3 + 5 + 4, 1e-9);
+}
+
 TEST_P(CajaDia, AnAdvanceIsRoundedToTheBaseCurrencysDecimals)
 {
     // A credit sale's advance of three decimals. The parameters' row that names a currency there

@@ -1894,6 +1894,7 @@ void TSqlConnectionPrivate::LoadSpellings()
     // composite type's columns through its type): the server has no index of tables by schema,
     // and a scan of every table or comment of the server grew with the other schemas' tables
     // and with the dead rows that dropped ones leave until the server cleans them up.
+    ++exchanges;
     if (!q.exec(QStringLiteral(
             "SELECT d.description FROM pg_depend r "
             "LEFT JOIN pg_type t ON r.classid = 'pg_type'::regclass AND t.oid = r.objid "

@@ -132,7 +132,7 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
     return ForEachTranslatedRow(
         c, cabecera, Valores,
         [&](const TSqlTypedRow& f) {
-            const qint64 numero = f.Int(0);
+            const qint64 numero = f.Int(TAlbaranesConTotales::kColumnaNumero);
             TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(f, 1);
             lineas.clear();
             for (qsizetype i = inicio.value(numero, lin.size()); i < lin.size() && lin[i].first == numero; ++i)
@@ -154,7 +154,8 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
             // Only the total is kept: it alone is brought to the base currency.
             const TImporte total = CalcularTotalesVenta(d, p).Total;
             d.Lineas.swap(lineas);
-            return Albaran(f, ImporteAlCambio(total, f.Double(14), m.Invertido, decimalesBase));
+            const double cambio = f.Double(TAlbaranesConTotales::kColumnaCambio);
+            return Albaran(f, ImporteAlCambio(total, cambio, m.Invertido, decimalesBase));
         },
         &Error);
 }
@@ -167,7 +168,7 @@ bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const Q
     const bool ok = RecorrerAlbaranesConTotales(
         c, Columnas, Uniones, Condicion, Valores, Orden,
         [&Resultado](const TSqlTypedRow& f, const TImporte& Total) {
-            Resultado.Totales.insert(int(f.Int(0)), Total);
+            Resultado.Totales.insert(int(f.Int(TAlbaranesConTotales::kColumnaNumero)), Total);
             QVector<QVariant> propias(f.ColumnCount() - TAlbaranesConTotales::kColumnasTotales);
             for (int i = 0; i < propias.size(); ++i)
                 propias[i] = f.Value(i + TAlbaranesConTotales::kColumnasTotales);

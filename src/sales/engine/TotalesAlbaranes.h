@@ -22,6 +22,10 @@ struct TAlbaranesConTotales
 {
     // The columns the totals read, ahead of the caller's in the statement.
     static constexpr int kColumnasTotales = 16;
+    // Among them, the note's number and its exchange rate: a caller that needs them reads them
+    // there rather than asking for the same columns again.
+    static constexpr int kColumnaNumero = 0;
+    static constexpr int kColumnaCambio = 14;
     // Where the caller's columns start in each row: each row holds the caller's columns alone.
     static constexpr int kPrimeraColumna = 0;
     QVector<QVector<QVariant>> Filas;

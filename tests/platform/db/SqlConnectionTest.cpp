@@ -85,7 +85,8 @@ TEST_P(SqlConnectionTest, TheSameStatementAnswersTheColumnsAsTheTableIsNow)
 }
 
 // Another session of the database reads the columns' spellings from what their creation left:
-// the tables' and the views' columns, not those of another database's tables.
+// the tables' and the views' columns, not those of another database's tables. On PostgreSQL that
+// read is an exchange of the session's own, counted with the others.
 TEST_P(SqlConnectionTest, AnotherSessionAnswersTheColumnsAsTheyWereCreated)
 {
     CreateClientes();
@@ -102,13 +103,18 @@ TEST_P(SqlConnectionTest, AnotherSessionAnswersTheColumnsAsTheyWereCreated)
 
     TSqlConnection second;
     ASSERT_TRUE(second.Open(Params(m_main))) << qPrintable(second.LastError());
+    qint64 antes = second.Exchanges();
     const TSqlResult r = second.Execute("SELECT * FROM CLIENTE");
+    const qint64 primera = second.Exchanges() - antes;
     ASSERT_TRUE(r.ok) << qPrintable(r.error);
     QStringList names;
     for (const auto& col : r.columns)
         names << col.name;
     EXPECT_EQ(names, QStringList({"Codigo", "Nombre", "Fecha", "Importe", "Notas"}));
+    antes = second.Exchanges();
     const TSqlResult view = second.Execute("SELECT * FROM VistaClientes");
+    // Another statement's first run, with the spellings already read.
+    EXPECT_EQ(primera, second.Exchanges() - antes + (second.Engine() == TSqlEngine::PostgreSQL ? 1 : 0));
     ASSERT_TRUE(view.ok) << qPrintable(view.error);
     ASSERT_EQ(view.columns.size(), 2);
     EXPECT_EQ(view.columns[1].name, "Nombre");
