@@ -345,6 +345,13 @@ void AplicarMovimientoLlevando(TEstadoLibro& Estado, QVector<TMovimientoLibro>& 
         if (llevada[d])
             f.stock[d] = Estado.dimension[d];
     Redondear(f, DecimalesImporte);
+    // The next row goes on from this one as stored, as a regeneration starting after it reads
+    // it: so a regeneration from any point leaves the rows a regeneration from the first does.
+    Estado.stock = f.stockArticulo;
+    Estado.precioMedio = f.precioMedio;
+    for (int d = 0; d < NumDimensiones; ++d)
+        if (llevada[d])
+            Estado.dimension[d] = f.stock[d];
 }
 
 namespace

@@ -162,7 +162,7 @@ protected:
         return motivo;
     }
     // The rows of a statement as text: columns joined by ",", rows by ";" (numbers as numbers).
-    QString Filas(const QString& sql, const QVariantList& p = {})
+    QString Filas(const QString& sql, const QVariantList& p = {}, int cifras = 6)
     {
         const TSqlResult r = Empresa().Execute(sql, p);
         EXPECT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
@@ -171,7 +171,7 @@ protected:
             QStringList c;
             for (const QVariant& v : f)
                 c << (v.isNull() ? QStringLiteral("-")
-                                 : v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toDouble()));
+                                 : v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toDouble(), 'g', cifras));
             filas << c.join(',');
         }
         return filas.join(';');

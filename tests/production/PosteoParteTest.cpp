@@ -390,16 +390,21 @@ TEST_P(PosteoParte, RevaluationRepricesOtherComponentsEntriesFromItsMoment)
 // re-valuation's from the order's earliest entry leave every balance, average price and valued
 // exit of the ledger as a full regeneration does: whether the new entry is the order's earliest
 // or lies after earlier ones, with other movements of the component (in and out, in the entries'
-// lot and warehouse) around them; at the unit cost and at the standard price.
+// lot and warehouse) around them; at the unit cost and at the standard price. With a unit cost of
+// fractions of a cent the average prices carry six decimals, compared to the last one.
 TEST_P(PosteoParte, RevaluedEntriesLeaveTheBalancesOfAFullRegeneration)
 {
-    for (const char* calculo : {"", "A Precio Standard"}) {
-        SCOPED_TRACE(calculo);
+    struct Caso {
+        const char* calculo;
+        double terminadas; // 5: a unit cost of whole cents (2); 7: of fractions of a cent (10 / 7)
+    };
+    for (const Caso& c : {Caso{"", 5}, Caso{"", 7}, Caso{"A Precio Standard", 7}}) {
+        SCOPED_TRACE(std::string(c.calculo) + " " + std::to_string(c.terminadas));
         Limpiar();
         Parametros({{"ControlAlmacenes", "SI"}, {"AlmacenProduccion", "A1"}, {"ControlNumeroLote", "SI"},
                     {"PrefijoNLote", "L"}});
         ParametroProduccion("RecalculoCosteAutomatico", "SI");
-        ParametroProduccion("TipoCalculoCostes", calculo);
+        ParametroProduccion("TipoCalculoCostes", c.calculo);
         Ejecutar("UPDATE ARTICULO SET PrecioStandard = 4 WHERE Codigo = 'P'");
         // Each entry's lot, typed at its prompt.
         THeadlessMessageSink sink;
@@ -411,9 +416,9 @@ TEST_P(PosteoParte, RevaluedEntriesLeaveTheBalancesOfAFullRegeneration)
         Insertar({.articulo = "P", .fecha = Dia(3), .tipo = "SI", .cantidad = 4, .almacen = "A1", .lote = "LA"});
         Insertar({.articulo = "P", .fecha = Dia(5), .cantidad = 2, .precio = 7, .almacen = "A2", .lote = "LB"});
         const QDateTime momentos[][2] = {{Dia(4), Hora(8)}, {Dia(2), Hora(9)}, {Dia(4), Hora(7)}, {Dia(6), Hora(8)}};
-        // Equal parts: a unit cost of whole cents, which a full regeneration reads back unrounded.
         for (const auto& m : momentos) {
-            EXPECT_EQ(Postear(P({.fecha = m[0], .hora = m[1], .terminada = 5, .ejecucion = 1, .tarifa = 10})), "");
+            EXPECT_EQ(Postear(P({.fecha = m[0], .hora = m[1], .terminada = c.terminadas, .ejecucion = 1, .tarifa = 10})),
+                      "");
             // Stock out of the entries' lot after each of them.
             Insertar({.articulo = "P", .fecha = m[0], .hora = Hora(12), .tipo = "SI", .cantidad = 1, .almacen = "A1",
                       .lote = "LX"});
@@ -421,13 +426,13 @@ TEST_P(PosteoParte, RevaluedEntriesLeaveTheBalancesOfAFullRegeneration)
         TMensajeria::Instance().SetSink(anterior);
         const QString saldos = "SELECT Numero, TipoMovimiento, Precio, Importe, StockArticulo, StockAlmacen, "
                                "StockLote, PrecioMedio FROM MOVIMTO ORDER BY Numero";
-        const QString dejados = Filas(saldos);
+        const QString dejados = Filas(saldos, {}, 15);
         EXPECT_EQ(Filas("SELECT COUNT(*) FROM MOVIMTO WHERE TipoMovimiento = 'EOF' AND NumeroLote = 'LX' AND "
                         "CodigoAlmacen = 'A1'"),
                   "4");
         EXPECT_EQ(Leer("SELECT COUNT(DISTINCT Precio) FROM MOVIMTO WHERE TipoMovimiento = 'EOF'").toInt(), 1);
         EXPECT_EQ(almacen->RegeneraMovimientos("P|01/01/2000", {}), "");
-        EXPECT_EQ(Filas(saldos), dejados);
+        EXPECT_EQ(Filas(saldos, {}, 15), dejados);
     }
 }
 
