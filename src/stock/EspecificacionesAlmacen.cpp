@@ -9,7 +9,9 @@
 namespace especificaciones
 {
 
-TPosicionesColumnas PosicionesColumnas(const QVector<TSqlColumn>& Columnas)
+namespace
+{
+TPosicionesColumnas NuevasPosiciones(const QVector<TSqlColumn>& Columnas)
 {
     auto posiciones = std::make_shared<QHash<QString, int>>();
     posiciones->reserve(Columnas.size() * 2);
@@ -19,6 +21,42 @@ TPosicionesColumnas PosicionesColumnas(const QVector<TSqlColumn>& Columnas)
         posiciones->insert(Columnas[i].name.toLower(), i);
     }
     return posiciones;
+}
+
+bool MismosNombres(const QVector<TSqlColumn>& A, const QVector<TSqlColumn>& B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype i = 0; i < A.size(); ++i)
+        if (A[i].name != B[i].name)
+            return false;
+    return true;
+}
+} // namespace
+
+TPosicionesColumnas PosicionesColumnas(const QVector<TSqlColumn>& Columnas)
+{
+    // The same statements are read again and again (each line of a document, each line at the
+    // counter), and the positions depend on the names alone: the column lists seen lately keep
+    // theirs, the most recent first.
+    struct TVistas
+    {
+        QVector<TSqlColumn> Columnas;
+        TPosicionesColumnas Posiciones;
+    };
+    constexpr qsizetype kVistas = 32;
+    thread_local QList<TVistas> vistas;
+    for (qsizetype k = 0; k < vistas.size(); ++k) {
+        if (!MismosNombres(vistas[k].Columnas, Columnas))
+            continue;
+        if (k > 0)
+            vistas.move(k, 0);
+        return vistas.first().Posiciones;
+    }
+    if (vistas.size() == kVistas)
+        vistas.removeLast();
+    vistas.prepend({Columnas, NuevasPosiciones(Columnas)});
+    return vistas.first().Posiciones;
 }
 
 int TFila::Indice(const QString& Columna) const

@@ -153,11 +153,11 @@ QVariant Componer(const TLecturaCliente& Lectura, const QString& Campos)
 // when empty), each table's columns as its own read has them; Desde holds 1 when the row exists.
 TFila TramoDe(const TSqlResult& r, const QString& Desde, const QString& Hasta)
 {
+    // The markers are found as a row's columns are, by the result's positions.
+    const TFila todas{r.columns, {}, false, PosicionesColumnas(r.columns)};
     auto posicion = [&](const QString& nombre) {
-        for (int i = 0; i < r.columns.size(); ++i)
-            if (r.columns[i].name.compare(nombre, Qt::CaseInsensitive) == 0)
-                return i;
-        return int(r.columns.size());
+        const int i = todas.Indice(nombre);
+        return i < 0 ? int(r.columns.size()) : i;
     };
     const int desde = posicion(Desde);
     const int hasta = Hasta.isEmpty() ? int(r.columns.size()) : posicion(Hasta);

@@ -2,6 +2,8 @@
 // and customer-article specifications, their ranges, and the line amount.
 #include "EspecificacionesFixture.h"
 
+#include "stock/EspecificacionesAlmacen.h"
+
 #include <functional>
 
 namespace
@@ -348,6 +350,40 @@ TEST_P(EspecificacionCliente, ElPasoDeUnArticuloComoElDeVarios)
     almacen->RecordarEspecificaciones(2, {"A"}, Dia(10));
     EXPECT_EQ(almacen->MirarEspecificacionCliente(2, "A", "Descripcion").toList().value(0), "Article A");
     almacen->OlvidarEspecificaciones();
+}
+
+TEST_P(EspecificacionCliente, CadaFilaSeLeePorLosNombresDeSuLectura)
+{
+    // Reads of one row whose columns differ only in order, in case or in number, in turn, and
+    // more of them than are ever read at once: each row answers by its own read's names.
+    TSqlConnection& db = sesion->Database->Conexion();
+    struct Caso {
+        const char* sql;
+        const char* columna;
+        const char* esperado;
+    };
+    const QList<Caso> casos = {
+        {"SELECT Codigo, Descripcion FROM ARTICULO WHERE Codigo = 'A'", "Descripcion", "Artículo A"},
+        {"SELECT Descripcion AS Codigo, Codigo AS Descripcion FROM ARTICULO WHERE Codigo = 'A'", "Descripcion", "A"},
+        {"SELECT Codigo AS CODIGO, Descripcion FROM ARTICULO WHERE Codigo = 'A'", "codigo", "A"},
+        {"SELECT Codigo, Descripcion, Comision FROM ARTICULO WHERE Codigo = 'A'", "Descripcion", "Artículo A"},
+        {"SELECT Codigo, Descripcion FROM ARTICULO WHERE Codigo = 'A'", "Codigo", "A"},
+    };
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.sql);
+            const especificaciones::TFila f = especificaciones::LeerFila(db, QString::fromUtf8(c.sql), {});
+            ASSERT_TRUE(f.Existe);
+            EXPECT_EQ(f.Texto(QString::fromLatin1(c.columna)), QString::fromUtf8(c.esperado));
+        }
+        for (int k = 0; k < 40; ++k) {
+            const especificaciones::TFila f = especificaciones::LeerFila(
+                db, QStringLiteral("SELECT %1 AS N%1, Codigo FROM ARTICULO WHERE Codigo = 'A'").arg(k), {});
+            EXPECT_EQ(f.Numero(QStringLiteral("N%1").arg(k)), k);
+            EXPECT_EQ(f.Indice(QStringLiteral("Codigo")), 1);
+            EXPECT_FALSE(f.TieneColumna(QStringLiteral("N%1").arg(k + 1)));
+        }
+    }
 }
 
 TEST_P(EspecificacionCliente, MonedaDelCliente)
