@@ -269,6 +269,7 @@ TEST_F(VentanaAsistente, ConversacionEnLaPagina)
     EXPECT_EQ(v->Estado(), "Espere a que termine o cancele la impresión en curso.");
     EnPagina(v->EdgeBrowser, "window.dispatchEvent(new Event('afterprint')); 1");
     ASSERT_TRUE(Esperar([&] { return !v->PrintInProgress(); }));
+    EXPECT_EQ(v->Estado(), "");
 
     // Deleting the last question takes it out of the conversation for good.
     antes = cargas;
@@ -284,6 +285,10 @@ TEST_F(VentanaAsistente, ConversacionEnLaPagina)
     TfGENECIAG::DialogoGuardarPdf() = [&](QWidget*) { return pdf; };
     v->pbPDFClick();
     ASSERT_TRUE(Esperar([&] { return v->Estado() == "El archivo PDF se ha generado correctamente."; }));
+    // The export raises the page's print messages too; their end, even after the result, leaves it.
+    ASSERT_TRUE(Esperar([&] { return !v->PrintInProgress(); }));
+    v->WebMessageReceived(R"({"type":"print-end"})");
+    EXPECT_EQ(v->Estado(), "El archivo PDF se ha generado correctamente.");
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF-"));

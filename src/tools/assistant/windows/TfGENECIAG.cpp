@@ -60,6 +60,9 @@ namespace
 const QString kArchivosNucleo = QStringLiteral("Database.txt;Forgkeys.txt;DBFuncs.txt");
 const QString kPaginaConversacion = QStringLiteral("chat.html");
 const QString kPaginaInformacion = QStringLiteral("informacion.html");
+// The status messages of a printing, which go when it ends.
+const QString kImprimiendo = QStringLiteral("Imprimiendo...");
+const QString kEsperaImpresion = QStringLiteral("Espere a que termine o cancele la impresión en curso.");
 
 // Installed once per page ahead of every command the window runs in it: the functions the
 // window and the page's buttons call, and the print listeners that tell the window.
@@ -657,10 +660,9 @@ void TfGENECIAG::WebMessageReceived(const QString& Mensaje)
     const QString id = doc.object().value(QStringLiteral("questionId")).toString();
     if (tipo == QLatin1String("print-start")) {
         FPrintInProgress = true;
-        MensajeStatusBar(QStringLiteral("Imprimiendo..."));
+        MensajeStatusBar(kImprimiendo);
     } else if (tipo == QLatin1String("print-end")) {
-        FPrintInProgress = false;
-        MensajeStatusBar(QString());
+        FinImpresion();
     } else if (tipo == QLatin1String("delete-question") && !id.isEmpty()) {
         DeleteQuestion(id);
     }
@@ -738,15 +740,20 @@ void TfGENECIAG::Imprimir(QWebEngineView* Vista)
     if (!DialogoImprimir()(*impresora, this))
         return;
     FPrintInProgress = true;
-    MensajeStatusBar(QStringLiteral("Imprimiendo..."));
+    MensajeStatusBar(kImprimiendo);
     connect(
-        Vista, &QWebEngineView::printFinished, this,
-        [this, impresora](bool) {
-            FPrintInProgress = false;
-            MensajeStatusBar(QString());
-        },
+        Vista, &QWebEngineView::printFinished, this, [this, impresora](bool) { FinImpresion(); },
         Qt::SingleShotConnection);
     Vista->print(impresora.get());
+}
+
+// Only the printing's own messages go: the engine's PDF export raises the page's print messages
+// too, and their end may come after the export's result, which the user must still see.
+void TfGENECIAG::FinImpresion()
+{
+    FPrintInProgress = false;
+    if (Estado() == kImprimiendo || Estado() == kEsperaImpresion)
+        MensajeStatusBar(QString());
 }
 
 void TfGENECIAG::pbPDFClick()
@@ -843,7 +850,7 @@ void TfGENECIAG::FormClose(QObject*, TCloseAction& Action)
         MensajeStatusBar(QStringLiteral("Espere a que termine la consulta en curso."));
         Action = TCloseAction::caNone;
     } else if (FPrintInProgress) {
-        MensajeStatusBar(QStringLiteral("Espere a que termine o cancele la impresión en curso."));
+        MensajeStatusBar(kEsperaImpresion);
         Action = TCloseAction::caNone;
     } else if (!Modal()) {
         Action = TCloseAction::caFree;

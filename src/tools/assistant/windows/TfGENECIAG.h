@@ -157,6 +157,8 @@ private:
     void SetRequestInProgress(bool Ocupado);
     // The print dialog, then the page to the chosen printer.
     void Imprimir(QWebEngineView* Vista);
+    // The end of a printing, the page's or the printer's.
+    void FinImpresion();
     // Prints the page of the active tab to the file; false when the export cannot start.
     bool StartPdfExport(const QString& Archivo, std::function<void(bool)> Callback);
     void PdfTerminado(const QString& Archivo, bool Correcto);
