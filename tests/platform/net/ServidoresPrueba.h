@@ -34,14 +34,19 @@ inline int PuertoLibre()
 }
 
 // A key and a self-signed certificate for "localhost" and 127.0.0.1 in `carpeta`
-// (nombre.pem and nombre.key). False when openssl failed.
+// (nombre.pem and nombre.key). False when openssl failed. The key is an elliptic-curve one:
+// every loopback server of the suite makes its own, and an RSA key of 2048 bits took openssl
+// about half a second of processor each time, some sixty times a run, for a certificate no
+// test looks into beyond the handshake.
 inline bool CrearCertificado(const QString& carpeta, const QString& nombre,
                              const QString& sujeto = QStringLiteral("/CN=localhost"))
 {
     return EjecutarHerramienta(
                QStringLiteral("openssl"),
                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                QStringLiteral("-keyout"),
                 carpeta + QLatin1Char('/') + nombre + QStringLiteral(".key"),
                 QStringLiteral("-out"), carpeta + QLatin1Char('/') + nombre + QStringLiteral(".pem"),
                 QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), sujeto,
