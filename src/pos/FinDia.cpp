@@ -7,6 +7,7 @@
 #include "sales/engine/TotalesAlbaranes.h"
 
 #include <algorithm>
+#include <numeric>
 #include <tuple>
 
 namespace
@@ -168,6 +169,7 @@ bool TFinDia::CargarTickets(QString& Error)
     constexpr int k = TAlbaranesConTotales::kColumnasTotales;
     constexpr int kNumero = TAlbaranesConTotales::kColumnaNumero, kCambio = TAlbaranesConTotales::kColumnaCambio;
     FRelojProgreso.invalidate();
+    QHash<QString, bool> contados;
     // The note's number and its rate are among the totals' columns: not asked for twice.
     return RecorrerAlbaranesConTotales(
         FConexion, QStringLiteral("A.Fecha, A.Hora, A.CodigoAgente, A.ImporteAnticipo, F.Descripcion"),
@@ -185,7 +187,12 @@ bool TFinDia::CargarTickets(QString& Error)
             const int agente = int(f.Int(k + 2));
             if (!EnRangoAgente(agente))
                 return true;
-            const bool contado = f.Text(k + 4).toUpper().contains(QLatin1String("CONTADO"));
+            // The notes name a few payment methods: each one's text is tested once.
+            const QString forma = f.Text(k + 4);
+            auto c = contados.constFind(forma);
+            if (c == contados.constEnd())
+                c = contados.insert(forma, forma.toUpper().contains(QLatin1String("CONTADO")));
+            const bool contado = *c;
             double importe = contado ? total.ADouble() : Redondear(decimales, f.Double(k + 3) * f.Double(kCambio));
             QString tipo = contado ? QStringLiteral("Venta") : QStringLiteral("Anticipo");
             if (importe < 0) {
@@ -223,9 +230,20 @@ void TFinDia::AgregarLineaFinDia(int Agente, const QString& Descripcion, double 
 
 void TFinDia::CalcularSaldos()
 {
-    std::stable_sort(FFilas.begin(), FFilas.end(), [](const TFilaFinDia& a, const TFilaFinDia& b) {
+    // The rows' places are sorted, not the rows: a row is a dozen texts, dates and amounts, and
+    // moving them through every step of the sort cost more than comparing them.
+    QVector<qsizetype> orden(FFilas.size());
+    std::iota(orden.begin(), orden.end(), 0);
+    const QVector<TFilaFinDia>& filas = FFilas;
+    std::stable_sort(orden.begin(), orden.end(), [&filas](qsizetype i, qsizetype j) {
+        const TFilaFinDia &a = filas[i], &b = filas[j];
         return std::tie(a.CodigoAgente, a.Fecha, a.Hora, a.Linea) < std::tie(b.CodigoAgente, b.Fecha, b.Hora, b.Linea);
     });
+    QVector<TFilaFinDia> ordenadas;
+    ordenadas.reserve(FFilas.size());
+    for (qsizetype i : orden)
+        ordenadas.append(std::move(FFilas[i]));
+    FFilas = std::move(ordenadas);
     double saldo = 0;
     bool apertura = true;
     FRelojProgreso.invalidate();

@@ -10,8 +10,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <limits>
-
 namespace
 {
 QDateTime DiaListado(const QDate& Fecha)
@@ -19,15 +17,29 @@ QDateTime DiaListado(const QDate& Fecha)
     return QDateTime(Fecha, QTime(0, 0));
 }
 
-// The name or description a row reads through a join on a code is the same for every row of that
-// code: it is made once per code (a null code joins nothing, so it is kept apart from a code 0).
-const QString& NombreDeCodigo(QHash<qint64, QString>& Nombres, const TSqlTypedRow& Fila, int Codigo, int Nombre)
+// The names of a small master's codes (code -> name cut to 40), read once for the listing instead
+// of joined into every note: a year of notes names a handful of agents and payment methods, and
+// the joins and the names repeated on every note made the notes' read on the server about a
+// third longer.
+bool NombresDeCodigos(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores,
+                      QHash<qint64, QString>& Nombres, QString& Error)
 {
-    const qint64 clave = Fila.IsNull(Codigo) ? std::numeric_limits<qint64>::min() : Fila.Int(Codigo);
-    auto i = Nombres.find(clave);
-    if (i == Nombres.end())
-        i = Nombres.insert(clave, Fila.Text(Nombre).left(40));
-    return *i;
+    const TSqlResult r = Conexion.Execute(Sql, Valores);
+    if (!r.ok) {
+        Error = r.error;
+        return false;
+    }
+    for (const auto& f : r.rows)
+        if (!f[0].isNull())
+            Nombres.insert(f[0].toLongLong(), f[1].toString().left(40));
+    return true;
+}
+
+// A note's name for its code: none for a null code or a code the master does not hold, as the
+// join found no row for them.
+QString NombreDeCodigo(const QHash<qint64, QString>& Nombres, const TSqlTypedRow& Fila, int Codigo)
+{
+    return Fila.IsNull(Codigo) ? QString() : Nombres.value(Fila.Int(Codigo));
 }
 } // namespace
 
@@ -154,8 +166,10 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
             .arg(MarcadoresLista(int(formas.size())));
     QVariantList valores{DiaListado(s.DesdeFecha), DiaListado(s.HastaFecha.addDays(1)), s.DesdeTicket, s.HastaTicket,
                          s.DesdeAgente, s.HastaAgente, s.DesdeMoneda, s.HastaMoneda};
+    QVariantList codigosFormas;
     for (int f : formas)
-        valores << f;
+        codigosFormas << f;
+    valores.append(codigosFormas);
     // The notes that do not count, read once for the period. A note of the view carries its own
     // date, so only notes of the period are left out; the days are read a day wider so that a
     // date stored without its time still falls inside.
@@ -174,11 +188,17 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
     // Each ticket goes into its row as it is read: its own columns come straight from the row
     // (its number from the totals' columns, not asked for twice).
     constexpr int k = TAlbaranesConTotales::kColumnasTotales;
+    // Only the codes the notes can carry: the selection's agents and the grouping's methods.
     QHash<qint64, QString> agentes, formasPago;
+    if (!NombresDeCodigos(FConexion, QStringLiteral("SELECT Codigo, Nombre FROM AGENTE WHERE Codigo >= ? AND Codigo <= ?"),
+                          {s.DesdeAgente, s.HastaAgente}, agentes, Error) ||
+        !NombresDeCodigos(FConexion,
+                          QStringLiteral("SELECT Codigo, Descripcion FROM FPAGO WHERE Codigo IN (%1)")
+                              .arg(MarcadoresLista(int(formas.size()))),
+                          codigosFormas, formasPago, Error))
+        return false;
     return RecorrerAlbaranesConTotales(
-        FConexion,
-        QStringLiteral("A.Fecha, A.CodigoAgente, A.CodigoFPago, A.CodigoCliente, A.Nombre, AG.Nombre, F.Descripcion"),
-        QStringLiteral("LEFT JOIN AGENTE AG ON AG.Codigo = A.CodigoAgente LEFT JOIN FPAGO F ON F.Codigo = A.CodigoFPago"),
+        FConexion, QStringLiteral("A.Fecha, A.CodigoAgente, A.CodigoFPago, A.CodigoCliente, A.Nombre"), QString(),
         condicion, valores, QStringLiteral("A.Fecha, A.NumeroAlbaran"),
         [&](const TSqlTypedRow& a, const TImporte& total) {
             if (!Seguir())
@@ -188,8 +208,8 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
                 return true;
             const double importe = total.ADouble();
             const int agente = int(a.Int(k + 1)), forma = int(a.Int(k + 2));
-            const QString& nombreAgente = NombreDeCodigo(agentes, a, k + 1, k + 5);
-            const QString& descripcionForma = NombreDeCodigo(formasPago, a, k + 2, k + 6);
+            const QString nombreAgente = NombreDeCodigo(agentes, a, k + 1);
+            const QString descripcionForma = NombreDeCodigo(formasPago, a, k + 2);
             TFilaListadoVentas& f = Fila(1, s.PorAgente ? agente : forma, a.Date(k),
                                          s.ResumenDiario ? 0 : numero);
             f.DescripcionPrefijo1 = s.PorAgente ? nombreAgente : descripcionForma;

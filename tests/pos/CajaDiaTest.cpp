@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -587,6 +588,38 @@ TEST_P(ListadoVentas, ABadListStopsTheRunAndAnEmptyOneListsNoSale)
         ASSERT_FALSE(vacia.Filas().isEmpty());
         EXPECT_EQ(vacia.Filas()[0].Tipo, 2) << agrupacion;
         EXPECT_EQ(vacia.TotalVentas, 0);
+    }
+}
+
+// Each sale names its agent and its payment method by the masters, by agent and by method alike; an agent or a method the masters do not hold leaves its name empty.
+TEST_P(ListadoVentas, EachSaleNamesItsAgentAndMethodAndCodesTheMastersDoNotHoldStayUnnamed)
+{
+    Ejecutar("INSERT INTO AFPAGO (Codigo, Descripcion, FormasDePago) VALUES (4, 'Con huecos', '1,3,9,')");
+    Ejecutar("INSERT INTO AGENTE (Codigo, Nombre) VALUES (4, 'Carla')");
+    Ticket(8, QTime(18, 0), 3, 9, 5);
+    Ticket(9, QTime(18, 30), 2, 3, 6);
+    Ticket(10, QTime(19, 0), 4, 1, 7);
+    struct TCaso {
+        int Ticket;
+        QString Agente, Forma;
+    };
+    const QList<TCaso> casos{{8, {}, {}}, {9, "Beto", "contado tarjeta"}, {10, "Carla", "Contado"}};
+    for (bool porAgente : {true, false}) {
+        SeleccionListadoVentas s = Periodo(4);
+        s.PorAgente = porAgente;
+        s.PorFormaDePago = !porAgente;
+        TListadoVentasFormaPago l(sesion->Database->Conexion(), s);
+        QString error;
+        ASSERT_TRUE(Cargar(l, error)) << qPrintable(error);
+        for (const TCaso& c : casos) {
+            const QVector<TFilaListadoVentas> filas = l.Filas();
+            const auto f = std::find_if(filas.begin(), filas.end(), [&](const TFilaListadoVentas& x) {
+                return x.Tipo == 1 && x.Numero == c.Ticket;
+            });
+            ASSERT_NE(f, filas.end()) << c.Ticket;
+            EXPECT_EQ(f->DescripcionPrefijo1, porAgente ? c.Agente : c.Forma) << c.Ticket << " " << porAgente;
+            EXPECT_EQ(f->DescripcionCampo2, porAgente ? c.Forma : c.Agente) << c.Ticket << " " << porAgente;
+        }
     }
 }
 

@@ -33,6 +33,8 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
+#include <type_traits>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -2816,8 +2818,42 @@ private:
         const char* digits = text + (text != end && *text == '-');
         if (digits == end || (!std::isdigit(uchar(*digits)) && *digits != '.'))
             return false;
+        if constexpr (std::is_same_v<T, double>)
+            if (ShortDecimal(digits, end, v)) {
+                v = digits == text ? v : -v;
+                return true;
+            }
         const auto [stop, ec] = std::from_chars(text, end, v);
         return ec == std::errc() && stop == end;
+    }
+    // A decimal with no sign nor exponent of at most 15 digits, less the trailing zeros of its
+    // decimals: the whole number M they spell over 10^k for its k decimals. Both are exact doubles
+    // and the division rounds once, to the nearest, so it is the double from_chars reads the text
+    // as, at a fraction of the cost ("21.00000000" is 21 / 1; a decimal column's amounts are read
+    // by the hundred thousand). Anything else is from_chars' to read.
+    static bool ShortDecimal(const char* p, const char* end, double& v)
+    {
+        static constexpr double kPotencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const char* punto = std::find(p, end, '.');
+        if (punto != end)
+            while (end[-1] == '0')
+                --end;
+        const int decimales = punto == end ? 0 : int(end - punto - 1);
+        const int cifras = int(end - p) - (punto != end);
+        if (cifras == 0 || cifras > 15)
+            return false;
+        std::uint64_t m = 0;
+        for (; p != end; ++p) {
+            if (p == punto)
+                continue;
+            const unsigned cifra = unsigned(uchar(*p)) - '0';
+            if (cifra > 9)
+                return false;
+            m = m * 10 + cifra;
+        }
+        v = double(m) / kPotencias[decimales];
+        return true;
     }
     // A whole-number column's value, when it is one the driver reads the same way: an int
     // column's number beyond an int (an oid) is the driver's to convert.

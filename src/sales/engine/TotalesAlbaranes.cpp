@@ -91,9 +91,13 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
             return true;
         },
         &errorLineas);
-    std::sort(lin.begin(), lin.end(), [](const auto& a, const auto& b) {
+    const auto porNotaYLinea = [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second.Linea < b.second.Linea;
-    });
+    };
+    // A table read whole usually answers in the order its lines were written, which is already
+    // note and line order: a look over them is enough then.
+    if (!std::is_sorted(lin.begin(), lin.end(), porNotaYLinea))
+        std::sort(lin.begin(), lin.end(), porNotaYLinea);
     for (const TSqlResult* r : std::initializer_list<const TSqlResult*>{&g, &eco, &monedas})
         if (!r->ok) {
             Error = r->error;

@@ -1301,7 +1301,13 @@ TEST_P(SqlConnectionTest, ANumberReadInOneLookIsThePlainReadsOwn)
           "-0.1234567890123", "0.000123456789012345", "NaN", "Infinity", "-Infinity"}},
         {"DECIMALES", "decimal(30,10)",
          {nullptr, "0", "-0", "0.1", "-99.99", "-0.0000000001", "1e5", "12345678901234567890.1234567891",
-          "0.3333333333", "12345.6789012345", "-123456.7890123456", "99999.9999999999", "NaN"}},
+          "0.3333333333", "12345.6789012345", "-123456.7890123456", "99999.9999999999", "NaN", "21", "21.5",
+          "-12.345", "0.0000000001", "1.0000000001", "900719925.4740991", "-900719925.4740993",
+          "1234567890123.4567"}},
+        // Amounts as the notes' lines hold them: whole, a few decimals, and more digits than 2^53.
+        {"IMPORTES", "decimal(28,8)",
+         {"21", "12.345", "-20", "0.00000001", "1234.56", "0.07", "-0.5", "99999999999999999999.99999999",
+          "90071992.54740992", "90071992.54740993"}},
     };
     const auto mismo = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : std::memcmp(&a, &b, sizeof a) == 0; };
     for (const auto& caso : casos) {
