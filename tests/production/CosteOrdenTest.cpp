@@ -269,16 +269,27 @@ TEST_P(CosteOrden, RealUnitCostTakesAMaterialsKindFromItsFirstComponentRow)
              "NumeroMovimiento, NumeroOperacion, Fecha) VALUES (1, 'P', 1, 'W', 1, 5, 0, 10, ?)",
              {Dia(2)});
     struct Caso {
-        const char* otro;        // the article of W's other component row, as waste
+        const char* otro;        // the article of W's other component row
         const char* desperdicio; // whether waste counts
         double coste;
+        const char* tipo = "Desperdicio"; // that row's kind, as typed
     };
-    const Caso casos[] = {{"a", "SI", 2.5}, {"a", "NO", 3}, {"Z", "SI", 3.5}, {"Z", "NO", 3.5}};
+    // A kind is waste only as "Desperdicio" once trimmed, in that case; with no such row the
+    // material counts in full.
+    const Caso casos[] = {{"a", "SI", 2.5},
+                          {"a", "NO", 3},
+                          {"Z", "SI", 3.5},
+                          {"Z", "NO", 3.5},
+                          {"a", "SI", 2.5, " Desperdicio "},
+                          {"a", "NO", 3, " Desperdicio "},
+                          {"a", "SI", 3.5, "desperdicio"},
+                          {"a", "SI", 3.5, "Desperdicios"},
+                          {"a", "SI", 3.5, "Pieza"}};
     for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(c.otro) + c.desperdicio);
+        SCOPED_TRACE(std::string(c.otro) + c.desperdicio + c.tipo);
         Ejecutar("DELETE FROM CORDEN");
         Comp(1, "P", 2, "W", 1, 10, "Pieza");
-        Comp(1, c.otro, 1, "W", 1, 10, "Desperdicio");
+        Comp(1, c.otro, 1, "W", 1, 10, c.tipo);
         ParametroProduccion("IncluirDesperdicioEnCoste", c.desperdicio);
         EXPECT_DOUBLE_EQ(D(produccion->CalculaPrecioCosteUnitario(1, 10)), c.coste);
     }

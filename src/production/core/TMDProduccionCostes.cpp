@@ -103,7 +103,8 @@ struct TDatosCosteUnitario
     QHash<int, QList<TOperacionCoste>> Operaciones;           // by order, in operation order
     QHash<int, QHash<std::pair<QString, int>, TTrabajo>> Trabajos;   // by order, component, operation
     QHash<int, QList<TMaterialCoste>> PartesMaterial;         // by order
-    QHash<int, QList<TMaterialCoste>> Componentes;            // by order, in article and sequence order
+    // by order, in article and sequence order (for a real cost, only the orders that may have waste)
+    QHash<int, QList<TMaterialCoste>> Componentes;
 };
 
 // The columns of an operation as TOperacionesLeidas takes them: the order, the component and
@@ -192,6 +193,10 @@ void LeerComponentesCoste(TSqlConnection& c, const QVariantList& Ordenes, TDatos
 // one read, each row's part in its last column (0, 1, 2), the three in the same places where
 // they share a column. The material's standard price is read only under standard costing, the
 // one that values a material part by it (each code is one article: the join never adds a row).
+// A fourth part (3) names the orders with a component row that may be waste: a material's kind
+// counts only when it is waste, so the component rows are read only for those orders. A row
+// left out is one whose kind the engine takes for "Pieza" or "Conjunto" (or none): never one
+// that is "Desperdicio" once trimmed, however the engine compares.
 void LeerOperacionesYPartesCoste(TSqlConnection& c, const QVariantList& Ordenes, const QDateTime& Fecha,
                                  bool Standard, TDatosCosteUnitario& d)
 {
@@ -219,10 +224,14 @@ void LeerOperacionesYPartesCoste(TSqlConnection& c, const QVariantList& Ordenes,
         QStringLiteral(", NULL, NULL, NULL, 2 FROM PARTMAT P LEFT JOIN MOVIMTO M ON M.Numero = P.NumeroMovimiento AND "
                        "P.NumeroMovimiento <> 0") +
         (Standard ? QStringLiteral(" LEFT JOIN ARTICULO A ON A.Codigo = P.CodigoMaterial") : QString()) +
-        QStringLiteral(" WHERE P.NumeroOrden IN (") + lista + QLatin1Char(')') + limite;
+        QStringLiteral(" WHERE P.NumeroOrden IN (") + lista + QLatin1Char(')') + limite +
+        QStringLiteral(" UNION ALL SELECT NumeroOrden, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 3 "
+                       "FROM CORDEN WHERE NumeroOrden IN (") +
+        lista + QStringLiteral(") AND Tipo NOT IN ('Pieza', 'Conjunto')");
     constexpr int kParte = 11;
     TOperacionesLeidas operaciones(c);
-    ForEachTranslatedRow(c, sql, Ordenes + partes + partes, [&](const TSqlTypedRow& f) {
+    QSet<int> conDesperdicio;
+    ForEachTranslatedRow(c, sql, Ordenes + partes + partes + Ordenes, [&](const TSqlTypedRow& f) {
         switch (f.Int(kParte)) {
         case 0:
             operaciones.Anadir(f);
@@ -234,6 +243,9 @@ void LeerOperacionesYPartesCoste(TSqlConnection& c, const QVariantList& Ordenes,
             t.Cantidad += f.Double(6);
             break;
         }
+        case 3:
+            conDesperdicio.insert(int(f.Double(0)));
+            break;
         default: {
             TMaterialCoste m = MaterialCoste(f);
             m.Importe = f.Double(5);
@@ -246,8 +258,12 @@ void LeerOperacionesYPartesCoste(TSqlConnection& c, const QVariantList& Ordenes,
     });
     operaciones.Dejar(d);
     // A material's kind is that of its first component row in the order.
-    if (!d.PartesMaterial.isEmpty())
-        LeerComponentesCoste(c, Ordenes, d);
+    QVariantList conTipos;
+    for (const QVariant& orden : Ordenes)
+        if (conDesperdicio.contains(orden.toInt()) && d.PartesMaterial.contains(orden.toInt()))
+            conTipos << orden;
+    if (!conTipos.isEmpty())
+        LeerComponentesCoste(c, conTipos, d);
 }
 
 const TOperacionCoste* BuscarOperacion(const TDatosCosteUnitario& d, int NumeroOrden, int NumeroSecuencia)

@@ -107,75 +107,78 @@ TMDProduccion::TParteLeida TMDProduccion::LeerParte(const TClaveParte& Clave, TE
 {
     // The part with its operation, the operation's order, the part's process centre and whether
     // it has a voucher, in one statement.
-    static const QString columnas = [] {
+    static const auto sql = [](bool ConParametros) {
         QStringList c = kColumnasParte.split(QStringLiteral(", "));
         for (QString& n : c)
             n.prepend(QStringLiteral("P."));
-        return c.join(QStringLiteral(", "));
-    }();
-    const TSqlResult r = ExecuteRead(Conexion(),
-        QStringLiteral("SELECT ") + columnas +
-            QStringLiteral(", O.NumeroOrden, O.NumeroSecuencia, O.CodigoComponente, O.NumeroOperacion, "
-                           "O.CodigoProceso, O.TiempoPreparacionPrev, O.TiempoEjecucionPrev, O.UnidadTiempo, "
-                           "O.OperacionCronometrada, O.OperacionPERT, R.CodigoCliente, R.NumerosLoteReservados, "
-                           "R.Numero, C.ModoTrabajo, CASE WHEN EXISTS (SELECT 1 FROM OORDEN U WHERE U.NumeroOrden = "
-                           "P.NumeroOrden AND U.CodigoComponente = O.CodigoComponente AND U.NumeroSecuencia > "
-                           "P.NumeroSecuencia) THEN 0 ELSE 1 END, CASE WHEN EXISTS (SELECT 1 FROM BONO B WHERE "
-                           "B.CodigoOperario = P.CodigoOperario AND B.Fecha = P.Fecha AND B.Hora = P.Hora AND "
-                           "B.NumeroParte = P.NumeroParte) THEN 1 ELSE 0 END") +
-            (Parametros ? kColumnasParametros : QString()) +
-            QStringLiteral(" FROM PARTE P LEFT JOIN OORDEN O ON O.NumeroOrden = P.NumeroOrden "
-                           "AND O.NumeroSecuencia = P.NumeroSecuencia LEFT JOIN ORDEN R ON R.Numero = O.NumeroOrden "
-                           "LEFT JOIN PROCESO C ON C.Codigo = P.CodigoProceso") +
-            (Parametros ? kTablasParametros : QString()) +
-            QStringLiteral(" WHERE P.CodigoOperario = ? AND P.Fecha = ? AND P.Hora = ? AND P.NumeroParte = ?"),
-        Clave.Valores());
-    if (!r.ok)
-        Abortar(QStringLiteral("Error abriendo la tabla ") + kTablaParte);
-    if (r.rows.isEmpty())
-        Abortar(QStringLiteral("Registro no encontrado en la tabla PARTE"));
-    const auto& f = r.rows[0];
+        return QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) +
+               QStringLiteral(", O.NumeroOrden, O.NumeroSecuencia, O.CodigoComponente, O.NumeroOperacion, "
+                              "O.CodigoProceso, O.TiempoPreparacionPrev, O.TiempoEjecucionPrev, O.UnidadTiempo, "
+                              "O.OperacionCronometrada, O.OperacionPERT, R.CodigoCliente, R.NumerosLoteReservados, "
+                              "R.Numero, C.ModoTrabajo, CASE WHEN EXISTS (SELECT 1 FROM OORDEN U WHERE U.NumeroOrden = "
+                              "P.NumeroOrden AND U.CodigoComponente = O.CodigoComponente AND U.NumeroSecuencia > "
+                              "P.NumeroSecuencia) THEN 0 ELSE 1 END, CASE WHEN EXISTS (SELECT 1 FROM BONO B WHERE "
+                              "B.CodigoOperario = P.CodigoOperario AND B.Fecha = P.Fecha AND B.Hora = P.Hora AND "
+                              "B.NumeroParte = P.NumeroParte) THEN 1 ELSE 0 END") +
+               (ConParametros ? kColumnasParametros : QString()) +
+               QStringLiteral(" FROM PARTE P LEFT JOIN OORDEN O ON O.NumeroOrden = P.NumeroOrden "
+                              "AND O.NumeroSecuencia = P.NumeroSecuencia LEFT JOIN ORDEN R ON R.Numero = O.NumeroOrden "
+                              "LEFT JOIN PROCESO C ON C.Codigo = P.CodigoProceso") +
+               (ConParametros ? kTablasParametros : QString()) +
+               QStringLiteral(" WHERE P.CodigoOperario = ? AND P.Fecha = ? AND P.Hora = ? AND P.NumeroParte = ?");
+    };
+    static const QString sinParametros = sql(false), conParametros = sql(true);
+    // The row read typed: numbers as numbers, texts as TextoValor gives them (a null one null);
+    // only the date-times and the parameters are made values.
     TParteLeida p;
-    p.Clave = {Entero(f[0]), SqlDateTimeArgument(f[1]), SqlDateTimeArgument(f[2]), Entero(f[3])};
-    p.NumeroOrden = Entero(f[4]);
-    p.NumeroSecuencia = Entero(f[5]);
-    p.CodigoProceso = TextoValor(f[6]);
-    p.CantidadTerminada = NumeroValor(f[7]);
-    p.CantidadDefectuosas = NumeroValor(f[8]);
-    p.CantidadRecuperable = NumeroValor(f[9]);
-    p.TiempoPreparacion = NumeroValor(f[10]);
-    p.TiempoEjecucion = NumeroValor(f[11]);
-    p.GradoAvance = TextoValor(f[12]);
-    p.PiezasContables = TextoValorRecortado(f[13]);
-    p.NumeroInformeInspeccion = Entero(f[14]);
-    p.CodigoIncidencia = Entero(f[15]);
-    p.FechaFinal = SqlDateTimeArgument(f[16]);
-    p.HoraFinal = SqlDateTimeArgument(f[17]);
-    p.NumeroMovimientoEntrada = Entero(f[18]);
-    p.NumeroMovimientoDefect = Entero(f[19]);
-    p.NumeroMovimientoSalida = TextoValor(f[20]);
-    p.CodigoComponente = TextoValor(f[21]);
-    p.NumeroOperacion = Entero(f[22]);
-    p.ModoTrabajo = TextoValorRecortado(f[36]);
-    // As EsUltimaOperacion tells it: no later operation of the part's component.
-    p.UltimaOperacion = p.NumeroOrden != 0 && Entero(f[37]) != 0;
-    p.ConBono = Entero(f[38]) != 0;
-    if (Parametros)
-        LeerParametrosPosteo(*Parametros, f, 39);
-    // The operation counts only with its order.
-    if (!f[23].isNull() && !f[35].isNull())
-        p.Operacion = TOperacionParte{Entero(f[23]),
-                                      Entero(f[24]),
-                                      TextoValor(f[25]),
-                                      Entero(f[26]),
-                                      TextoValor(f[27]),
-                                      NumeroValor(f[28]),
-                                      NumeroValor(f[29]),
-                                      TextoValorRecortado(f[30]),
-                                      TextoValorRecortado(f[31]),
-                                      TextoValor(f[32]),
-                                      Entero(f[33]),
-                                      TextoValor(f[34])};
+    bool hallada = false;
+    const bool ok = ForEachTranslatedRow(Conexion(), Parametros ? conParametros : sinParametros, Clave.Valores(),
+                                         [&](const TSqlTypedRow& f) {
+        const auto entero = [&](int i) { return int(f.Double(i)); };
+        const auto texto = [&](int i) { return f.IsNull(i) ? QString() : f.Text(i); };
+        const auto recortado = [&](int i) { return texto(i).trimmed(); };
+        hallada = true;
+        p.Clave = {entero(0), SqlDateTimeArgument(f.Value(1)), SqlDateTimeArgument(f.Value(2)), entero(3)};
+        p.NumeroOrden = entero(4);
+        p.NumeroSecuencia = entero(5);
+        p.CodigoProceso = texto(6);
+        p.CantidadTerminada = f.Double(7);
+        p.CantidadDefectuosas = f.Double(8);
+        p.CantidadRecuperable = f.Double(9);
+        p.TiempoPreparacion = f.Double(10);
+        p.TiempoEjecucion = f.Double(11);
+        p.GradoAvance = texto(12);
+        p.PiezasContables = recortado(13);
+        p.NumeroInformeInspeccion = entero(14);
+        p.CodigoIncidencia = entero(15);
+        p.FechaFinal = SqlDateTimeArgument(f.Value(16));
+        p.HoraFinal = SqlDateTimeArgument(f.Value(17));
+        p.NumeroMovimientoEntrada = entero(18);
+        p.NumeroMovimientoDefect = entero(19);
+        p.NumeroMovimientoSalida = texto(20);
+        p.CodigoComponente = texto(21);
+        p.NumeroOperacion = entero(22);
+        p.ModoTrabajo = recortado(36);
+        // As EsUltimaOperacion tells it: no later operation of the part's component.
+        p.UltimaOperacion = p.NumeroOrden != 0 && entero(37) != 0;
+        p.ConBono = entero(38) != 0;
+        if (Parametros) {
+            QVector<QVariant> parametros;
+            for (int i = 39; i < f.ColumnCount(); ++i)
+                parametros << f.Value(i);
+            LeerParametrosPosteo(*Parametros, parametros, 0);
+        }
+        // The operation counts only with its order.
+        if (!f.IsNull(23) && !f.IsNull(35))
+            p.Operacion = TOperacionParte{entero(23), entero(24), texto(25), entero(26), texto(27), f.Double(28),
+                                          f.Double(29), recortado(30), recortado(31), texto(32), entero(33),
+                                          texto(34)};
+        return true;
+    });
+    if (!ok)
+        Abortar(QStringLiteral("Error abriendo la tabla ") + kTablaParte);
+    if (!hallada)
+        Abortar(QStringLiteral("Registro no encontrado en la tabla PARTE"));
     return p;
 }
 
