@@ -401,8 +401,13 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Eje
                                 const QVariantList& ValoresFilas, bool PorMesPrimero)
 {
     // The lines' groups hashed in memory: at the server's default memory for it, a few hundred
-    // thousand lines were sorted on disk instead. For this transaction only.
-    if (!c.ExecuteNative(QStringLiteral("SET LOCAL work_mem = '64MB'")).ok)
+    // thousand lines were sorted on disk instead. And planned for each run's values: from its
+    // sixth run on a connection the server would keep one plan for any values, which sorts the
+    // lines by their code instead of hashing them (slower by a tenth at 200,000 lines, no faster
+    // at 20,000). Both for this transaction only, in one exchange.
+    if (!c.ExecuteNative(QStringLiteral("SELECT set_config('work_mem', '64MB', true), "
+                                        "set_config('plan_cache_mode', 'force_custom_plan', true)"))
+             .ok)
         return false;
     const QVariantList valores = ValoresLineas + ValoresFilas + QVariantList{Ejercicio} + ValoresFilas.mid(1);
     if (!PorMesPrimero) {

@@ -423,6 +423,26 @@ TEST_P(Contraasiento, RegeneracionConImportesMuyGrandes)
     }
 }
 
+// The server settings the regeneration takes for its own statements end with its transaction:
+// the connection's next statements are planned and given memory as before it.
+TEST_P(Contraasiento, RegeneracionNoDejaAjustesDelServidor)
+{
+    if (!Pg())
+        GTEST_SKIP() << "settings of the server: PostgreSQL";
+    EjercicioDesdeAbril({2026, 6, 15});
+    const char* ajustes = "SELECT current_setting('work_mem') || ' ' || current_setting('plan_cache_mode')";
+    const QString antes = Leer(ajustes).toString(), sano = Saldos();
+    // More runs than the server plans a prepared statement for before it may keep one plan.
+    for (int ronda = 0; ronda < 7; ++ronda) {
+        SCOPED_TRACE(ronda);
+        Ejecutar("UPDATE SALDO SET SaldoD1 = 1, SaldoH13 = 2");
+        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+        EXPECT_EQ(Leer(ajustes).toString(), antes);
+        EXPECT_EQ(Saldos(), sano);
+    }
+    EXPECT_EQ(Saldo("4", 2026, 3), "0,8,120,8");
+}
+
 // A line's date kept as a date alone ("yyyy-mm-dd", as another program may write it) falls in
 // the same month, or outside the exercise, as the same instant written in full: at the
 // exercise's first day, in a month, and the day before the exercise.
