@@ -3,6 +3,16 @@
 
 set(TARVELO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# GCC collects its garbage from 128 MB of heap on, and each collection marks all that the
+# precompiled header loaded (some 150 MB, with GoogleTest's in the tests): a test batch spent
+# about a tenth of its compile time there, a library batch about a twentieth. From 1 GB on a
+# batch collects once or never, for about a sixth more memory (1.5 GB for the largest test batch,
+# 0.8 GB for a library batch).
+set(TARVELO_GCC_HEAP "")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(TARVELO_GCC_HEAP --param=ggc-min-heapsize=1048576)
+endif()
+
 # One precompiled header for the whole tree: Qt's headers are parsed once, not per library.
 # A precompiled header is only used by targets compiled with the same Qt module definitions,
 # so every library links the same Qt modules (and every test program the same plus QtTest, with its own header defined in tests/, since
@@ -10,14 +20,14 @@ set(TARVELO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 set(TARVELO_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::PrintSupport)
 add_library(tv_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(tv_pch PUBLIC ${TARVELO_QT_LIBS})
-target_compile_options(tv_pch PRIVATE ${TARVELO_WARNINGS})
+target_compile_options(tv_pch PRIVATE ${TARVELO_WARNINGS} ${TARVELO_GCC_HEAP})
 # The window libraries' header also holds the Qt Widgets headers they share (pch_ventanas.h).
 target_precompile_headers(tv_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_ventanas.h)
 # The data libraries link Qt without Widgets, so they share a precompiled header of their own.
 set(TARVELO_QT_DATOS_LIBS Qt6::Core Qt6::Gui Qt6::Sql Qt6::Network)
 add_library(tv_pch_datos STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(tv_pch_datos PUBLIC ${TARVELO_QT_DATOS_LIBS})
-target_compile_options(tv_pch_datos PRIVATE ${TARVELO_WARNINGS})
+target_compile_options(tv_pch_datos PRIVATE ${TARVELO_WARNINGS} ${TARVELO_GCC_HEAP})
 target_precompile_headers(tv_pch_datos PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 function(_tv_target_name out dir)
   string(REPLACE "/" "_" name "${dir}")
@@ -54,7 +64,7 @@ function(tarvelo_library dir)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${qt_libs} ${ARG_LIBS})
-  target_compile_options(${target} PRIVATE ${TARVELO_WARNINGS})
+  target_compile_options(${target} PRIVATE ${TARVELO_WARNINGS} ${TARVELO_GCC_HEAP})
   if(ARG_PCH_PROPIO)
     target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
   else()
@@ -86,13 +96,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanit
 endif()
 set(TARVELO_TEST_CXX "${tarvelo_test_cxx_defecto}" CACHE STRING
     "Compiler of the test programs' sources (empty: the tree's compiler)")
-# GCC collects its garbage from 128 MB of heap on, and each collection marks all that the
-# precompiled header loaded (some 150 MB with GoogleTest's): a test batch spent about a tenth of
-# its compile time there. From 1 GB on a batch collects once or never, for about a sixth more
-# memory (1.5 GB for the largest).
+# GCC's larger garbage heap (TARVELO_GCC_HEAP above) when GCC compiles the tests too.
 set(TARVELO_TEST_FLAGS ${TARVELO_TEST_OPT})
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TARVELO_TEST_CXX)
-  list(APPEND TARVELO_TEST_FLAGS --param=ggc-min-heapsize=1048576)
+if(NOT TARVELO_TEST_CXX)
+  list(APPEND TARVELO_TEST_FLAGS ${TARVELO_GCC_HEAP})
 endif()
 
 # A test program's sources compile as one batch (up to this many), not in batches of

@@ -47,6 +47,10 @@ class VentanasEnlaceContable : public EnlaceContableTest
 protected:
     void SetUp() override
     {
+        // The windows start on today's exercise and dates, and the invoices are of March 2026:
+        // the date is fixed, so the run's own year never changes what they choose.
+        hoyDelProceso = Reloj::Hoy();
+        Reloj::FijarHoy({2026, 12, 29});
         EnlaceContableTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -82,7 +86,6 @@ protected:
                  {InicioDia({2026, 7, 1}), InicioDia({2026, 8, 1}), InicioDia({2026, 9, 1}),
                   InicioDia({2026, 10, 1}), InicioDia({2027, 7, 1})});
         Ejecutar("UPDATE FACTURA SET Fecha = ? WHERE NumeroFactura = 1", {InicioDia({2027, 3, 5})});
-        hoyDelProceso = Reloj::Hoy();
         Reloj::FijarHoy({2027, 3, 10});
     }
     // The sales window's run over the window's own start values (today's dates): the invoice
@@ -99,9 +102,8 @@ protected:
     }
     void TearDown() override
     {
-        if (hoyDelProceso.isValid())
-            Reloj::FijarHoy(hoyDelProceso);
         EnlaceContableTest::TearDown();
+        Reloj::FijarHoy(hoyDelProceso);
     }
     QDate hoyDelProceso;
     QString TextoPDF(const QString& pdf)

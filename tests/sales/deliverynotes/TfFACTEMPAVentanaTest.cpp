@@ -8,6 +8,7 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "print/TfGENELIMP.h"
 #include "sales/deliverynotes/RegistroAlbaranes.h"
@@ -28,6 +29,10 @@ class VentanaListaEmpaque : public AlbaranesTest
 protected:
     void SetUp() override
     {
+        // The label listing's dates start at this year's first day, and the notes are of
+        // March 2026: the year is fixed, so the run's own date never leaves them out.
+        hoyDelProceso = Reloj::Hoy();
+        Reloj::FijarHoy({2026, 12, 29});
         AlbaranesTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -52,7 +57,9 @@ protected:
         TRegistroClases::Instance().Instancia(QStringLiteral("TMDFacturacion")) = nullptr;
         ImpresionSinDialogo = false;
         AlbaranesTest::TearDown();
+        Reloj::FijarHoy(hoyDelProceso);
     }
+    QDate hoyDelProceso;
 
     void Abrir(int numero)
     {
