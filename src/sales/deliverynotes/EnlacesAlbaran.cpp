@@ -43,6 +43,16 @@ TCalidadAlbaranes& CalidadAlbaranes()
     return calidad;
 }
 
+QString TMovimientosAlbaranFacturacion::operator()(const QString& TextoLinea) const
+{
+    return Facturacion->InsertarMovimientoAlbaran(TextoLinea);
+}
+
+QString TMovimientosAlbaranFacturacion::operator()(const QVariantMap& Cabecera, const QVariantMap& Linea) const
+{
+    return Facturacion->InsertarMovimientoLineaAlbaran(Cabecera, Linea);
+}
+
 TEnlacesAlbaran EnlacesAlbaranPorDefecto(TXOQDatabase* Database, TMDFacturacion* Facturacion)
 {
     TEnlacesAlbaran e;
@@ -68,9 +78,7 @@ TEnlacesAlbaran EnlacesAlbaranPorDefecto(TXOQDatabase* Database, TMDFacturacion*
                                                    const QString&) {
         return FacturasDelCliente(Database, Facturas, CodigoCliente);
     };
-    e.InsertarMovimientoAlbaran = [Facturacion](const QString& Texto) {
-        return Facturacion->InsertarMovimientoAlbaran(Texto);
-    };
+    e.InsertarMovimientoAlbaran = TMovimientosAlbaranFacturacion{Facturacion};
     e.AsignarEmbalajeYTransporte = [Facturacion](int NumeroAlbaran, const QString& Opciones) {
         return Facturacion->AsignarEmbalajeYTransporte(NumeroAlbaran, Opciones);
     };

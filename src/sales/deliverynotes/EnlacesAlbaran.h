@@ -4,6 +4,7 @@
 // hook with a default implementation (EnlacesAlbaranPorDefecto); tests script them.
 
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 class TXOQDatabase;
@@ -41,6 +42,16 @@ struct TEnlacesAlbaran
 
     // ---- Questions to the user (default answer "NO" while silent) ----
     std::function<bool(const QString& Pregunta)> Confirmar;
+};
+
+// The program's own answer to InsertarMovimientoAlbaran: the sales module's movements. The
+// delivery-note service recognises it in the hook and hands it the header's and the line's
+// fields as they are, which spares writing the text and reading it back.
+struct TMovimientosAlbaranFacturacion
+{
+    TMDFacturacion* Facturacion = nullptr;
+    QString operator()(const QString& TextoLinea) const;
+    QString operator()(const QVariantMap& Cabecera, const QVariantMap& Linea) const;
 };
 
 // The quality area's answers to the delivery notes (one per process, installed by that area

@@ -245,20 +245,7 @@ bool TServicioAlbaranes::TerminarTransaccionPendiente()
 
 QString TServicioAlbaranes::TextoMovimientoLinea(const QVariantMap& Cabecera, const QVariantMap& Linea) const
 {
-    const auto t = [](const QVariant& v) { return ValorATexto(v); };
-    QStringList l;
-    l << QStringLiteral("CodigoAlmacenEntrada=") + t(Cabecera.value("CodigoAlmacenEntrada"))
-      << QStringLiteral("CodigoArticulo=") + t(Linea.value("CodigoArticulo"))
-      << QStringLiteral("Fecha=") + t(Cabecera.value("Fecha")) << QStringLiteral("Hora=") + t(Cabecera.value("Hora"))
-      << QStringLiteral("CodigoCliente=") + t(Cabecera.value("CodigoCliente"))
-      << QStringLiteral("CodigoAlmacenSalida=") + t(Linea.value("CodigoAlmacenSalida"))
-      << QStringLiteral("Cantidad=") + t(Linea.value("Cantidad"))
-      << QStringLiteral("Cantidad2=") + t(Linea.value("Cantidad2"))
-      << QStringLiteral("Importe=") + t(Linea.value("Importe"))
-      << QStringLiteral("NumeroAlbaran=") + t(Cabecera.value("NumeroAlbaran"))
-      << QStringLiteral("Linea=") + t(Linea.value("Linea")) << QStringLiteral("NumeroLote=") + t(Linea.value("NumeroLote"))
-      << QStringLiteral("Version=") + t(Linea.value("Version")) << QStringLiteral("Ubicacion=") + t(Linea.value("Ubicacion"));
-    return l.join(QStringLiteral("\r\n"));
+    return TMDFacturacion::TextoMovimientoLinea(Cabecera, Linea);
 }
 
 bool TServicioAlbaranes::GrabarLinea(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior,
@@ -386,7 +373,10 @@ bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap
     }
     if (cambiaStock && Enlaces.InsertarMovimientoAlbaran) {
         const TStatementFailureScope entera(m_db->Conexion(), FalloEscrituraLinea());
-        const QString r = Enlaces.InsertarMovimientoAlbaran(TextoMovimientoLinea(cabecera, Linea));
+        // The program's own hook takes the fields as they are; one put in its place gets the text.
+        const auto* propio = Enlaces.InsertarMovimientoAlbaran.target<TMovimientosAlbaranFacturacion>();
+        const QString r = propio ? (*propio)(cabecera, Linea)
+                                 : Enlaces.InsertarMovimientoAlbaran(TextoMovimientoLinea(cabecera, Linea));
         if (r.startsWith(QLatin1String("Error:"))) {
             Resultado.Error = r;
             return false;

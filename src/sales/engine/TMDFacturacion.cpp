@@ -236,6 +236,11 @@ bool TMDFacturacion::CalculaTotalesAlbaran(int NumeroAlbaran, const QString& Tip
 
 void TMDFacturacion::LeerTotalesAlbaran(const QString& Texto, std::array<double, 24>& Totales)
 {
+    // No text (no totals were asked for) has no figure: all of them 0, as each empty value reads.
+    if (Texto.isEmpty()) {
+        Totales.fill(0);
+        return;
+    }
     // The text read once for its 24 names.
     const QHash<QString, QString> valores = ValoresClave(Texto);
     for (int i = 0; i < 24; ++i)

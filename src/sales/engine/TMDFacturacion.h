@@ -89,6 +89,12 @@ public:
     // begins "Error: "; the caller then rolls back. Options: "SinRegeneracion" (running
     // balances left for the caller), "ExcluirMovimientosMontaje" (no assembly movements).
     QString InsertarMovimientoAlbaran(const QString& Datos, const QString& Opciones = {});
+    // The same for a line given as its note's header and its own fields (the names above): each
+    // field is read as its text would read back, without building and parsing the text.
+    QString InsertarMovimientoLineaAlbaran(const QVariantMap& Cabecera, const QVariantMap& Linea,
+                                           const QString& Opciones = {});
+    // The Name=Value text of such a line, as the routine above reads it.
+    static QString TextoMovimientoLinea(const QVariantMap& Cabecera, const QVariantMap& Linea);
     // Re-prices the assembly entries of the note's kits at their assembly cost and recomputes
     // the running balances from each. Empty on success, else "Error: " and the reason.
     QString RegenerarMovimientosMontaje(int NumeroAlbaran);
@@ -630,6 +636,9 @@ private:
     QString ParametroGeneralValidacion(const QString& Nombre) const;
     QString Certificado(const QString& Cual) const;
     std::shared_ptr<TServiciosTributariosVentas> Tributarios() const;
+    // The movements of one line whose fields Datos reads (its text or its header and row).
+    template <typename Campos>
+    QString InsertarMovimientoLeido(const Campos& Datos, const QString& Opciones);
     int ContarValidacion(const QString& Sql, const QVariantList& Valores, QString& Lineas) const;
     QString FuncionSerieDocumento(const QVariant& Numero) const;
     QString ValidarCertificados();

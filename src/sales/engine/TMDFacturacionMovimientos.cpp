@@ -40,39 +40,196 @@ QString Fallido(TTransaccion& t, const QString& Error)
     return Error;
 }
 
-bool LeerLinea(const QString& Datos, TMDAlmacen& Almacen, TLineaMovimiento& l, QString& Error)
+// The fields of a line's movement text, in its order, and whether each comes from the note's
+// header or from the line.
+struct TCampoMovimiento
 {
-    const QHash<QString, QString> valores = ValoresClave(Datos);
-    const auto valor = [&valores](const char* nombre) { return valores.value(QString::fromLatin1(nombre).toCaseFolded()); };
+    const char* Nombre;
+    bool DeCabecera;
+};
+constexpr TCampoMovimiento kCamposMovimiento[] = {
+    {"CodigoAlmacenEntrada", true}, {"CodigoArticulo", false}, {"Fecha", true},      {"Hora", true},
+    {"CodigoCliente", true},        {"CodigoAlmacenSalida", false}, {"Cantidad", false}, {"Cantidad2", false},
+    {"Importe", false},             {"NumeroAlbaran", true},    {"Linea", false},     {"NumeroLote", false},
+    {"Version", false},             {"Ubicacion", false}};
+
+// A line's fields read back from its Name=Value text.
+class TCamposTexto
+{
+public:
+    explicit TCamposTexto(const QString& Datos)
+        : m_valores(ValoresClave(Datos))
+    {
+    }
+    QString Texto(const char* Nombre) const { return m_valores.value(QString::fromLatin1(Nombre).toCaseFolded()); }
+    int Entero(const char* Nombre, bool* Ok = nullptr) const { return ::Entero(Texto(Nombre), Ok); }
+    double Numero(const char* Nombre) const { return TextoANumero(Texto(Nombre)); }
+    QDateTime Dia(const char* Nombre) const { return TextoAFechaHora(Texto(Nombre).section(QLatin1Char(' '), 0, 0)); }
+    QDateTime FechaHora(const char* Nombre) const { return TextoAFechaHora(Texto(Nombre)); }
+
+private:
+    QHash<QString, QString> m_valores;
+};
+
+// The time a date's text carries: to the second.
+QTime HoraAlSegundo(const QTime& Hora)
+{
+    return QTime(Hora.hour(), Hora.minute(), Hora.second());
+}
+
+// A date the text writes as day, month and four-digit year and its time to the second (the
+// empty date with a time as the time alone), so it reads back from those parts; any other
+// value goes through its text.
+bool FechaSinTexto(const QVariant& Valor, QDateTime& Fecha)
+{
+    if (Valor.typeId() == QMetaType::QDateTime)
+        Fecha = Valor.toDateTime();
+    else if (Valor.typeId() == QMetaType::QDate)
+        Fecha = QDateTime(Valor.toDate(), QTime(0, 0));
+    else
+        return false;
+    const QDate dia = Fecha.date();
+    return dia.isValid() && dia.year() >= 1000 && dia.year() <= 9999;
+}
+
+// The same fields taken from the header and the line themselves, each read as its text would
+// read back: the text form is built only where a value's own reading could differ from it.
+class TCamposFila
+{
+public:
+    TCamposFila(const QVariantMap& Cabecera, const QVariantMap& Linea)
+        : m_cabecera(Cabecera), m_linea(Linea)
+    {
+    }
+    // Whether every field reads back as itself: a line break inside a value would cut the
+    // text's line and lose the rest of it.
+    bool SinSaltosDeLinea() const
+    {
+        for (const TCampoMovimiento& c : kCamposMovimiento) {
+            const QVariant v = Valor(c.Nombre);
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Double:
+            case QMetaType::QDate:
+            case QMetaType::QDateTime:
+                continue;  // written as figures and marks only
+            default:
+                break;
+            }
+            const QString texto = ValorATexto(v);
+            if (texto.contains(QLatin1Char('\r')) || texto.contains(QLatin1Char('\n')))
+                return false;
+        }
+        return true;
+    }
+    // Empty, never null: every name is in the text, so its value reads back as an empty text
+    // (a null text would be written as NULL).
+    QString Texto(const char* Nombre) const
+    {
+        const QString texto = ValorATexto(Valor(Nombre));
+        return texto.isNull() ? QString::fromLatin1("") : texto;
+    }
+    int Entero(const char* Nombre, bool* Ok = nullptr) const
+    {
+        const QVariant v = Valor(Nombre);
+        if (v.typeId() != QMetaType::Int)
+            return ::Entero(ValorATexto(v), Ok);
+        if (Ok)
+            *Ok = true;
+        return v.toInt();
+    }
+    double Numero(const char* Nombre) const
+    {
+        const QVariant v = Valor(Nombre);
+        return v.typeId() == QMetaType::Int ? v.toInt() : TextoANumero(ValorATexto(v));
+    }
+    QDateTime Dia(const char* Nombre) const
+    {
+        const QVariant v = Valor(Nombre);
+        QDateTime f;
+        if (!FechaSinTexto(v, f))
+            return TextoAFechaHora(ValorATexto(v).section(QLatin1Char(' '), 0, 0));
+        // The empty date with a time is written as the time alone, which is all its day reads.
+        if (f.date() == FechaVacia().date() && f.time() != QTime(0, 0))
+            return QDateTime(f.date(), HoraAlSegundo(f.time()));
+        return InicioDia(f.date());
+    }
+    QDateTime FechaHora(const char* Nombre) const
+    {
+        const QVariant v = Valor(Nombre);
+        QDateTime f;
+        return FechaSinTexto(v, f) ? QDateTime(f.date(), HoraAlSegundo(f.time())) : TextoAFechaHora(ValorATexto(v));
+    }
+
+private:
+    QVariant Valor(const char* Nombre) const
+    {
+        for (const TCampoMovimiento& c : kCamposMovimiento)
+            if (qstrcmp(c.Nombre, Nombre) == 0)
+                return (c.DeCabecera ? m_cabecera : m_linea).value(QString::fromLatin1(Nombre));
+        return {};
+    }
+    const QVariantMap& m_cabecera;
+    const QVariantMap& m_linea;
+};
+
+template <typename Campos>
+bool LeerLinea(const Campos& Datos, TMDAlmacen& Almacen, TLineaMovimiento& l, QString& Error)
+{
     bool albaranOk = false, lineaOk = false;
-    l.albaran = Entero(valor("NumeroAlbaran"), &albaranOk);
-    l.linea = Entero(valor("Linea"), &lineaOk);
+    l.albaran = Datos.Entero("NumeroAlbaran", &albaranOk);
+    l.linea = Datos.Entero("Linea", &lineaOk);
     if (!albaranOk || !lineaOk) {
         Error = ErrorMovimiento(QStringLiteral("la línea no indica su albarán y su número"));
         return false;
     }
-    l.articulo = valor("CodigoArticulo");
-    l.almacenSalida = valor("CodigoAlmacenSalida");
-    l.almacenEntrada = valor("CodigoAlmacenEntrada");
-    l.lote = valor("NumeroLote");
-    l.version = valor("Version");
-    l.ubicacion = valor("Ubicacion");
-    l.cuenta = Entero(valor("CodigoCliente"));
-    l.cantidad = TextoANumero(valor("Cantidad"));
-    l.movida = Almacen.TieneUnidadAlternativa(l.articulo, QStringLiteral("Venta")) ? TextoANumero(valor("Cantidad2"))
+    l.articulo = Datos.Texto("CodigoArticulo");
+    l.almacenSalida = Datos.Texto("CodigoAlmacenSalida");
+    l.almacenEntrada = Datos.Texto("CodigoAlmacenEntrada");
+    l.lote = Datos.Texto("NumeroLote");
+    l.version = Datos.Texto("Version");
+    l.ubicacion = Datos.Texto("Ubicacion");
+    l.cuenta = Datos.Entero("CodigoCliente");
+    l.cantidad = Datos.Numero("Cantidad");
+    l.movida = Almacen.TieneUnidadAlternativa(l.articulo, QStringLiteral("Venta")) ? Datos.Numero("Cantidad2")
                                                                                    : l.cantidad;
-    const double importe = TextoANumero(valor("Importe"));
+    const double importe = Datos.Numero("Importe");
     l.importe = TImporte::DeDouble(std::fabs(importe));
     // The unit price of the measure-unit quantity, even when the ledger moves the alternative one.
     const TImporte cantidad = TImporte::DeDouble(l.cantidad);
     l.precio = cantidad.EsCero() ? TImporte() : TImporte::DeDouble(importe) / cantidad;
-    l.fecha = TextoAFechaHora(valor("Fecha").section(QLatin1Char(' '), 0, 0));
-    l.hora = TextoAFechaHora(valor("Hora"));
+    l.fecha = Datos.Dia("Fecha");
+    l.hora = Datos.FechaHora("Hora");
     return true;
 }
 } // namespace
 
+QString TMDFacturacion::TextoMovimientoLinea(const QVariantMap& Cabecera, const QVariantMap& Linea)
+{
+    QStringList l;
+    for (const TCampoMovimiento& c : kCamposMovimiento)
+        l << QString::fromLatin1(c.Nombre) + QLatin1Char('=') +
+                 ValorATexto((c.DeCabecera ? Cabecera : Linea).value(QString::fromLatin1(c.Nombre)));
+    return l.join(QStringLiteral("\r\n"));
+}
+
 QString TMDFacturacion::InsertarMovimientoAlbaran(const QString& Datos, const QString& Opciones)
+{
+    return InsertarMovimientoLeido(TCamposTexto(Datos), Opciones);
+}
+
+QString TMDFacturacion::InsertarMovimientoLineaAlbaran(const QVariantMap& Cabecera, const QVariantMap& Linea,
+                                                       const QString& Opciones)
+{
+    const TCamposFila campos(Cabecera, Linea);
+    if (!campos.SinSaltosDeLinea())
+        return InsertarMovimientoAlbaran(TextoMovimientoLinea(Cabecera, Linea), Opciones);
+    return InsertarMovimientoLeido(campos, Opciones);
+}
+
+template <typename Campos>
+QString TMDFacturacion::InsertarMovimientoLeido(const Campos& Datos, const QString& Opciones)
 {
     TMDAlmacen* almacen = MDAlmacen();
     if (!almacen)

@@ -2,6 +2,8 @@
 // transfers, and what a failure at any write leaves behind (nothing).
 #include "AlbaranesFixture.h"
 
+#include <cmath>
+
 class MovimientosAlbaran : public AlbaranesMotorTest
 {
 protected:
@@ -204,6 +206,82 @@ TEST_P(MovimientosAlbaran, MontajeYSusOpciones)
     EXPECT_DOUBLE_EQ(Leer("SELECT Precio FROM MOVIMTO WHERE TipoMovimiento = 'EOF' AND CodigoArticulo = 'KIT'")
                          .toDouble(),
                      15);
+}
+
+// A line handed as its header's and its own fields writes what its text writes, for every kind
+// of value the rows and the windows give: each case is run both ways and rolled back, and the
+// answer, the movements and the line must be the same.
+TEST_P(MovimientosAlbaran, LaLineaComoCamposEscribeLoMismoQueSuTexto)
+{
+    Ejecutar("INSERT INTO NALMACEN (Codigo, Nombre, UbicacionEntrada, UbicacionSalida) VALUES "
+             "('AL1', 'Uno', 'E1', 'S1'), ('AL2', 'Dos', 'E2', 'S2')");
+    const QVariantMap cabecera{{"NumeroAlbaran", 50},
+                               {"Fecha", QDateTime(QDate(2026, 3, 10), QTime(14, 25, 36, 789))},
+                               {"Hora", QDateTime(QDate(1899, 12, 30), QTime(10, 30, 15, 500))},
+                               {"CodigoCliente", 7},
+                               {"CodigoAlmacenEntrada", QString()}};
+    const QVariantMap linea{{"Linea", 1},          {"CodigoArticulo", "A"},       {"Cantidad", 3.0},
+                            {"Cantidad2", QVariant()}, {"Importe", 10.0},         {"CodigoAlmacenSalida", "AL1"},
+                            {"NumeroLote", "L1"},  {"Version", QString()},       {"Ubicacion", "U1"}};
+    struct TCaso
+    {
+        const char* nombre;
+        QVariantMap cabecera, linea;  // what each case changes
+    };
+    const TCaso casos[] = {
+        {"as the rows give them", {}, {}},
+        {"figures beyond fifteen digits", {}, {{"Cantidad", 0.1 + 0.2}, {"Importe", 10.0 / 3}}},
+        // Its fifteen digits round up to the half millionth, the float itself does not.
+        {"an amount a hair below a half millionth", {}, {{"Cantidad", 1}, {"Importe", std::nextafter(1.5e-6, 0.0)}}},
+        {"whole figures and texts", {{"NumeroAlbaran", qlonglong(50)}, {"CodigoCliente", "7"}},
+         {{"Linea", " 1 "}, {"Cantidad", 4}, {"Importe", "4,5"}}},
+        {"a return", {}, {{"Cantidad", -2.0}, {"Importe", -20.0}}},
+        {"the alternative unit", {}, {{"CodigoArticulo", "ALT"}, {"Cantidad", 4.0}, {"Cantidad2", 2.5}}},
+        {"a day without time and a time on its day", {{"Fecha", QDate(2026, 3, 11)},
+                                                      {"Hora", QDateTime(QDate(2026, 3, 11), QTime(9, 5))}},
+         {}},
+        {"midnight on the empty day", {{"Fecha", QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
+                                       {"Hora", QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0, 400))}},
+         {}},
+        {"the empty day with a time as the date", {{"Fecha", QDateTime(QDate(1899, 12, 30), QTime(8, 0, 1))}}, {}},
+        {"dates as text and a time alone", {{"Fecha", "10/03/2026 9:00:00"}, {"Hora", QTime(11, 12, 13)}}, {}},
+        {"a year of three figures", {{"Fecha", QDateTime(QDate(999, 1, 2), QTime(3, 4))}}, {}},
+        {"no date", {{"Fecha", QVariant()}, {"Hora", QDateTime()}}, {}},
+        {"a transfer", {{"CodigoAlmacenEntrada", "AL2"}}, {}},
+        {"a line break inside a value", {}, {{"NumeroLote", "L1\r\nCantidad=9"}, {"Version", "V\n2"}}},
+        {"an article that moves no stock", {}, {{"CodigoArticulo", "NADA"}}},
+        {"no note number", {{"NumeroAlbaran", QVariant()}}, {}},
+    };
+    const auto con = [](QVariantMap base, const QVariantMap& cambios) {
+        for (auto i = cambios.begin(); i != cambios.end(); ++i)
+            base.insert(i.key(), i.value());
+        return base;
+    };
+    for (const TCaso& c : casos) {
+        const QVariantMap cab = con(cabecera, c.cabecera), lin = con(linea, c.linea);
+        QStringList escrito[2];
+        for (int forma = 0; forma < 2; ++forma) {
+            TTransaccion t(sesion->Database);
+            Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo) VALUES (50, 1, ?)",
+                     {lin.value("CodigoArticulo")});
+            // Without the recomputation of the balances, so that the price and amount stay as given.
+            const QString sinSaldos = QStringLiteral("SinRegeneracion");
+            escrito[forma] << (forma == 0 ? facturacion->InsertarMovimientoAlbaran(
+                                                TMDFacturacion::TextoMovimientoLinea(cab, lin), sinSaldos)
+                                          : facturacion->InsertarMovimientoLineaAlbaran(cab, lin, sinSaldos));
+            for (const char* consulta : {"SELECT * FROM MOVIMTO ORDER BY Numero",
+                                         "SELECT * FROM LALBARAN WHERE NumeroAlbaran = 50 ORDER BY Linea"})
+                for (const QVector<QVariant>& fila : Empresa().Execute(consulta).rows) {
+                    QStringList valores;
+                    for (const QVariant& v : fila)
+                        valores << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+                    escrito[forma] << valores.join('|');
+                }
+            t.Fallar();
+        }
+        EXPECT_GT(escrito[0].size(), 1) << c.nombre;
+        EXPECT_EQ(escrito[1], escrito[0]) << c.nombre;
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(MovimientosAlbaran);

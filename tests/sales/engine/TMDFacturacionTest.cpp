@@ -140,6 +140,14 @@ TEST_P(Facturacion, TotalesDelAlbaranSeLeenConPuntoDecimal)
     EXPECT_DOUBLE_EQ(totales[4], 0);
     EXPECT_DOUBLE_EQ(totales[22], 0.5);
     EXPECT_DOUBLE_EQ(totales[23], 0);
+    // No answer at all (the totals not asked for) gives 0 everywhere, and so does an answer of
+    // blanks only.
+    for (const char* texto : {"", " ", "\r\n"}) {
+        totales.fill(-1);
+        TMDFacturacion::LeerTotalesAlbaran(QString::fromLatin1(texto), totales);
+        for (double t : totales)
+            EXPECT_DOUBLE_EQ(t, 0) << '"' << texto << '"';
+    }
     // Note 0 leaves the array as it was.
     totales.fill(7);
     facturacion->CalculaTotalesAlbaran(0, "Todo", totales, false);

@@ -92,48 +92,58 @@ QString FechaHoraATexto(const QDateTime& fechaHora)
 
 } // namespace rutinas
 
+namespace
+{
+QString CifrasDeDos(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// A mark of a date format and the text it stands for.
+struct TMarcaFormato {
+    QLatin1String marca;
+    QString (*valor)(const QDateTime&);
+};
+
+// Longest marks first, so "yyyy" is not read as two "yy". Made once: a format is written at
+// every movement and file name, and the table is the same for all of them.
+const TMarcaFormato kMarcasFormato[] = {
+    {QLatin1String("yyyy"),
+     [](const QDateTime& f) { return QStringLiteral("%1").arg(f.date().year(), 4, 10, QLatin1Char('0')); }},
+    {QLatin1String("yy"), [](const QDateTime& f) { return CifrasDeDos(f.date().year() % 100); }},
+    // "zzz": the milliseconds, as the record files name themselves.
+    {QLatin1String("zzz"),
+     [](const QDateTime& f) { return QStringLiteral("%1").arg(f.time().msec(), 3, 10, QLatin1Char('0')); }},
+    {QLatin1String("mm"), [](const QDateTime& f) { return CifrasDeDos(f.date().month()); }},
+    {QLatin1String("m"), [](const QDateTime& f) { return QString::number(f.date().month()); }},
+    {QLatin1String("dd"), [](const QDateTime& f) { return CifrasDeDos(f.date().day()); }},
+    {QLatin1String("d"), [](const QDateTime& f) { return QString::number(f.date().day()); }},
+    {QLatin1String("hh"), [](const QDateTime& f) { return CifrasDeDos(f.time().hour()); }},
+    {QLatin1String("h"), [](const QDateTime& f) { return QString::number(f.time().hour()); }},
+    {QLatin1String("nn"), [](const QDateTime& f) { return CifrasDeDos(f.time().minute()); }},
+    {QLatin1String("n"), [](const QDateTime& f) { return QString::number(f.time().minute()); }},
+    {QLatin1String("ss"), [](const QDateTime& f) { return CifrasDeDos(f.time().second()); }},
+    {QLatin1String("s"), [](const QDateTime& f) { return QString::number(f.time().second()); }},
+};
+} // namespace
+
 QString FormatearFechaHora(const QDateTime& FechaHora, const QString& Formato)
 {
-    struct TMarca {
-        const char* marca;
-        std::function<QString(const QDateTime&)> valor;
-    };
-    auto dos = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    // Longest marks first, so "yyyy" is not read as two "yy".
-    const TMarca marcas[] = {
-        {"yyyy",
-         [](const QDateTime& f) {
-             return QStringLiteral("%1").arg(f.date().year(), 4, 10, QLatin1Char('0'));
-         }},
-        {"yy", [dos](const QDateTime& f) { return dos(f.date().year() % 100); }},
-        // "zzz": the milliseconds, as the record files name themselves.
-        {"zzz", [](const QDateTime& f) { return QStringLiteral("%1").arg(f.time().msec(), 3, 10, QLatin1Char('0')); }},
-        {"mm", [dos](const QDateTime& f) { return dos(f.date().month()); }},
-        {"m", [](const QDateTime& f) { return QString::number(f.date().month()); }},
-        {"dd", [dos](const QDateTime& f) { return dos(f.date().day()); }},
-        {"d", [](const QDateTime& f) { return QString::number(f.date().day()); }},
-        {"hh", [dos](const QDateTime& f) { return dos(f.time().hour()); }},
-        {"h", [](const QDateTime& f) { return QString::number(f.time().hour()); }},
-        {"nn", [dos](const QDateTime& f) { return dos(f.time().minute()); }},
-        {"n", [](const QDateTime& f) { return QString::number(f.time().minute()); }},
-        {"ss", [dos](const QDateTime& f) { return dos(f.time().second()); }},
-        {"s", [](const QDateTime& f) { return QString::number(f.time().second()); }},
-    };
+    const QStringView formato(Formato);
     QString resultado;
     int i = 0;
-    while (i < Formato.size()) {
+    while (i < formato.size()) {
         bool hallada = false;
-        for (const auto& m : marcas) {
-            const QLatin1String marca(m.marca);
-            if (Formato.mid(i, marca.size()).compare(marca, Qt::CaseInsensitive) == 0) {
+        for (const auto& m : kMarcasFormato) {
+            if (formato.mid(i, m.marca.size()).compare(m.marca, Qt::CaseInsensitive) == 0) {
                 resultado += m.valor(FechaHora);
-                i += static_cast<int>(marca.size());
+                i += static_cast<int>(m.marca.size());
                 hallada = true;
                 break;
             }
         }
         if (!hallada)
-            resultado += Formato.at(i++);
+            resultado += formato.at(i++);
     }
     return resultado;
 }

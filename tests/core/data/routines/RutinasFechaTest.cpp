@@ -69,6 +69,21 @@ TEST(RutinasFechaTest, FormatearFechaHora)
     EXPECT_EQ(FormatearFechaHora(f, "dd/mm/yyyy"), "05/03/2024");
     EXPECT_EQ(FormatearFechaHora(f, "mm/dd/yyyy"), "03/05/2024");
     EXPECT_EQ(FormatearFechaHora(f, "d/m/yy"), "5/3/24");
+    // Every mark, in either case, beside text that is none; a mark cut short by the end of the
+    // format is text.
+    const QDateTime g(QDate(987, 11, 23), QTime(14, 5, 7, 42));
+    const std::pair<const char*, const char*> casos[] = {
+        {"yyyy|yy|zzz|mm|m|dd|d|hh|h|nn|n|ss|s", "0987|87|042|11|11|23|23|14|14|05|5|07|7"},
+        {"YYYY-MM-DD HH:NN:SS.ZZZ", "0987-11-23 14:05:07.042"},
+        {"dd/mm/yyyy hh:nn:ss", "23/11/0987 14:05:07"},
+        {"hh:nn:ss", "14:05:07"},
+        {"Hoy es d", "14oy e7 23"},
+        {"y", "y"},
+        {"zz", "zz"},
+        {"", ""},
+    };
+    for (const auto& [formato, esperado] : casos)
+        EXPECT_EQ(FormatearFechaHora(g, QString::fromLatin1(formato)), QString::fromLatin1(esperado)) << formato;
 }
 
 using RutinasFechaAvisoTest = RutinasConMensajes;
