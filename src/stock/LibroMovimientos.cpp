@@ -125,15 +125,23 @@ class TParametrosAntes
 public:
     void Anadir(const TPuntoRegeneracion& p, QVariantList& Valores)
     {
+        const QVariantList& v = Del(p);
+        Valores << v[0] << v[1] << p.numeroActual;
+    }
+    // The point's date alone, as the first of those values.
+    void AnadirFecha(const TPuntoRegeneracion& p, QVariantList& Valores) { Valores << Del(p)[0]; }
+
+private:
+    const QVariantList& Del(const TPuntoRegeneracion& p)
+    {
         if (m_valores.isEmpty() || p.fecha != m_fecha || p.hora != m_hora) {
             m_valores = ParametrosAntes(p);
             m_fecha = p.fecha;
             m_hora = p.hora;
         }
-        Valores << m_valores[0] << m_valores[1] << p.numeroActual;
+        return m_valores;
     }
 
-private:
     QVariantList m_valores;
     QDate m_fecha;
     THoraMovimiento m_hora;
@@ -482,15 +490,30 @@ namespace
 // point of the article (Dim < 0) or of the article and its value of dimension Dim; with Dim
 // kFilasDesde, the first row of the article on or after the point's date, which only tells
 // whether it has one. "LIMIT 1" in a derived table, which both engines take inside a UNION ALL.
+// Only an article's start is read for its price and date: a balance gives its stock alone and
+// the first row from a date nothing, so past the statement's first part (whose columns give
+// SQLite the answer's types) their other columns are constants and the row from the date is
+// read from the article's index alone.
 constexpr int kFilasDesde = -2;
 
 QString TextoParteInicio(int Parte, int Dim)
 {
-    QString sql = QStringLiteral("SELECT ") + QString::number(Parte) +
-                  QStringLiteral(" AS Parte, L.Saldo, L.Medio, L.Fecha, L.Numero FROM (SELECT ");
-    sql += Dim < 0 ? QStringLiteral("StockArticulo AS Saldo, PrecioMedio AS Medio")
-                   : QString(QLatin1String(kColumnaStock[Dim])) + QStringLiteral(" AS Saldo, 0.0 AS Medio");
-    sql += QStringLiteral(", Fecha, Numero FROM MOVIMTO WHERE CodigoArticulo = ?");
+    const QString saldo = Dim < 0 ? QStringLiteral("StockArticulo AS Saldo")
+                                  : QString(QLatin1String(kColumnaStock[Dim])) + QStringLiteral(" AS Saldo");
+    QString leidas, devueltas;
+    if (Parte == 0 || Dim == -1) {
+        leidas = saldo + (Dim < 0 ? QStringLiteral(", PrecioMedio AS Medio") : QStringLiteral(", 0.0 AS Medio")) +
+                 QStringLiteral(", Fecha, Numero");
+        devueltas = QStringLiteral("L.Saldo, L.Medio, L.Fecha, L.Numero");
+    } else if (Dim == kFilasDesde) {
+        leidas = QStringLiteral("Numero");
+        devueltas = QStringLiteral("0.0, 0.0, NULL, L.Numero");
+    } else {
+        leidas = saldo + QStringLiteral(", Numero");
+        devueltas = QStringLiteral("L.Saldo, 0.0, NULL, L.Numero");
+    }
+    QString sql = QStringLiteral("SELECT ") + QString::number(Parte) + QStringLiteral(" AS Parte, ") + devueltas +
+                  QStringLiteral(" FROM (SELECT ") + leidas + QStringLiteral(" FROM MOVIMTO WHERE CodigoArticulo = ?");
     if (Dim == kFilasDesde)
         return sql + QStringLiteral(" AND Fecha >= ? LIMIT 1) L");
     if (Dim >= 0)
@@ -543,7 +566,7 @@ bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas
             sql << ParteInicio(n - desde, k < 0 ? k : l.Saldos[k].first);
             valores << p.articulo;
             if (k == kFilasDesde) {
-                valores << QDateTime(p.fecha, QTime(0, 0));
+                antes.AnadirFecha(p, valores);
                 continue;
             }
             if (k >= 0)

@@ -610,10 +610,18 @@ public:
     // article and warehouse are the statement's parameters (in ParametrosMovLote order).
     static QString SentenciaSQLMovLote(const QString& CodigoAlmacen);
     static QVariantList ParametrosMovLote(const QString& CodigoArticulo, const QString& CodigoAlmacen);
-    // SentenciaSQLMovLote's rows for every article of a list, read in one statement whose text
-    // does not depend on the list's length (PostgreSQL keeps one plan for it): by article as
-    // given, each in that statement's order. Nothing when the statement fails.
-    std::optional<QHash<QString, QList<QVector<QVariant>>>> MovimientosLoteArticulos(
+    // Of a lot's last movement, what taking from the lot needs.
+    struct TUltimoMovimientoLote
+    {
+        QString NumeroLote;
+        double StockLote = 0;
+        QDate FechaCaducidad;
+    };
+    // SentenciaSQLMovLote's rows (their lot, stock and expiry) for every article of a list,
+    // read in one statement whose text does not depend on the list's length (PostgreSQL keeps
+    // one plan for it): by article as given, each in that statement's order. Nothing when the
+    // statement fails.
+    std::optional<QHash<QString, QList<TUltimoMovimientoLote>>> MovimientosLoteArticulos(
         const QString& CodigoAlmacen, const QStringList& CodigosArticulo);
     // The EAN-13 code with its check digit recomputed; false (CodigoNuevo untouched) when the
     // code is not 12 or 13 characters whose first 12 are digits.

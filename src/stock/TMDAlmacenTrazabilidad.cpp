@@ -11,6 +11,7 @@
 #include "core/data/module/InteraccionDatos.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlServerObjects.h"
 #include "platform/db/SqlTypedRows.h"
 #include "platform/db/dataset/ADOQuery.h"
 #include "platform/db/dataset/Field.h"
@@ -262,7 +263,7 @@ QString TMDAlmacen::SentenciaSQLMovLote(const QString& CodigoAlmacen)
     return sql + QStringLiteral(" ORDER BY M1.NumeroLote, M1.Fecha, M1.Hora");
 }
 
-std::optional<QHash<QString, QList<QVector<QVariant>>>> TMDAlmacen::MovimientosLoteArticulos(
+std::optional<QHash<QString, QList<TMDAlmacen::TUltimoMovimientoLote>>> TMDAlmacen::MovimientosLoteArticulos(
     const QString& CodigoAlmacen, const QStringList& CodigosArticulo)
 {
     // The codes compare as the column compares them, without regard to case: each row goes to
@@ -274,7 +275,7 @@ std::optional<QHash<QString, QList<QVector<QVariant>>>> TMDAlmacen::MovimientosL
             pedidos.insert(a.toCaseFolded(), a);
             distintos << a;
         }
-    QHash<QString, QList<QVector<QVariant>>> lotes;
+    QHash<QString, QList<TUltimoMovimientoLote>> lotes;
     if (distintos.isEmpty())
         return lotes;
     for (const QVariantList& trozo : TrozosLista(distintos)) {
@@ -289,9 +290,10 @@ std::optional<QHash<QString, QList<QVector<QVariant>>>> TMDAlmacen::MovimientosL
         // article is dated after it (the same as not before the article's last inventory):
         // asked so, the inventory is sought only among the movements after the lot's last one
         // (the ledger's article and date index), never through the article's whole history.
+        // Only the columns taken from a lot are read: any other would be turned into a value
+        // for nothing.
         QString sql = QStringLiteral(
-            "SELECT M1.Numero, M1.CodigoArticulo, M1.NumeroLote, M1.Fecha, M1.Hora, M1.StockLote,"
-            " M1.TipoMovimiento, M1.CodigoAlmacen, M1.FechaCaducidad, M1.Ubicacion FROM (SELECT (SELECT M2.Numero"
+            "SELECT M1.CodigoArticulo, M1.NumeroLote, M1.StockLote, M1.FechaCaducidad FROM (SELECT (SELECT M2.Numero"
             " FROM MOVIMTO M2 WHERE M2.CodigoArticulo = L.CodigoArticulo AND M2.NumeroLote = L.NumeroLote"
             " ORDER BY M2.Fecha DESC, M2.Hora DESC, M2.Numero DESC LIMIT 1) AS Ultimo FROM MOVIMTO L"
             " WHERE L.CodigoArticulo") + lista.Condicion + QStringLiteral(
@@ -310,7 +312,8 @@ std::optional<QHash<QString, QList<QVector<QVariant>>>> TMDAlmacen::MovimientosL
         if (!r.ok)
             return std::nullopt;
         for (const auto& f : r.rows)
-            lotes[pedidos.value(TextoValor(f[1]).toCaseFolded(), TextoValor(f[1]))] << f;
+            lotes[pedidos.value(TextoValor(f[0]).toCaseFolded(), TextoValor(f[0]))]
+                << TUltimoMovimientoLote{TextoValor(f[1]), NumeroValor(f[2]), SqlDateTimeArgument(f[3]).date()};
     }
     return lotes;
 }

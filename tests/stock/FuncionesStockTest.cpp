@@ -1,7 +1,9 @@
 // The database's stock under criteria and in consignment against the module's own figures,
 // availability in alternative units, and the versions an article has.
 #include "DocumentosFixture.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Reloj.h"
+#include "platform/db/SqlServerObjects.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -222,8 +224,8 @@ TEST_P(FuncionesStock, LaRegeneracionSoloEscribeLoQueCambia)
 
 // The lots of several articles read together are each article's own lot query: each lot's
 // last movement with stock, none of a lot emptied or moved before the last inventory, the
-// rows given to the code as asked, in another case too, every column with the value and type
-// the lot query gives it (dates as date-times, an expiry date or none).
+// rows given to the code as asked, in another case too, each row's lot, stock and expiry (an
+// expiry date, or none: the empty date) as the lot query's own row gives them.
 TEST_P(FuncionesStock, LotesDeVariosArticulosComoLosDeCadaUno)
 {
     Parametros({{"ControlNumeroLote", "SI"}});
@@ -257,15 +259,14 @@ TEST_P(FuncionesStock, LotesDeVariosArticulosComoLosDeCadaUno)
     Insertar({.articulo = "E", .fecha = Dia(6), .tipo = "EC", .cantidad = 2, .precio = 1, .lote = "E6"});
     ASSERT_TRUE(Empresa().Execute("UPDATE MOVIMTO SET FechaCaducidad = ? WHERE NumeroLote IN ('L3', 'K3')",
                                   {QDateTime(QDate(2027, 6, 30), QTime(0, 0))}).ok);
-    auto filas = [](const QList<QVector<QVariant>>& r) {
+    auto fila = [](const QString& lote, double stock, const QDate& caducidad) {
+        return lote + ':' + QString::number(stock, 'g', 17) + ':' +
+               (caducidad.isValid() ? caducidad.toString(Qt::ISODate) : QStringLiteral("none"));
+    };
+    auto filas = [&](const QList<TMDAlmacen::TUltimoMovimientoLote>& r) {
         QStringList t;
-        for (const auto& f : r) {
-            QStringList v;
-            for (const QVariant& x : f)
-                v << QString::fromLatin1(x.metaType().name()) + '=' +
-                         (x.isNull() ? QStringLiteral("null") : x.toString());
-            t << v.join(':');
-        }
+        for (const auto& u : r)
+            t << fila(u.NumeroLote, u.StockLote, u.FechaCaducidad);
         return t;
     };
     const auto juntos = almacen->MovimientosLoteArticulos({}, {"A", "b", "C", "A", "D", "E"});
@@ -276,18 +277,20 @@ TEST_P(FuncionesStock, LotesDeVariosArticulosComoLosDeCadaUno)
         const TSqlResult uno = Empresa().Execute(TMDAlmacen::SentenciaSQLMovLote({}),
                                                  TMDAlmacen::ParametrosMovLote(a, {}));
         ASSERT_TRUE(uno.ok) << qPrintable(uno.error);
-        EXPECT_EQ(filas(juntos->value(a)), filas(uno.rows)) << qPrintable(a);
+        QStringList esperadas;
+        for (const auto& f : uno.rows)
+            esperadas << fila(TextoValor(f[2]), NumeroValor(f[5]), SqlDateTimeArgument(f[8]).date());
+        EXPECT_EQ(filas(juntos->value(a)), esperadas) << qPrintable(a);
     }
-    QStringList lotesA, lotesB;
-    for (const auto& f : juntos->value("A"))
-        lotesA << f[2].toString();
-    for (const auto& f : juntos->value("b"))
-        lotesB << f[2].toString();
-    EXPECT_EQ(lotesA, QStringList({"L1", "L3"}));
+    EXPECT_EQ(filas(juntos->value("A")), QStringList({"L1:6:1899-12-30", "L3:3:2027-06-30"}));
+    QStringList lotesB;
+    for (const auto& u : juntos->value("b"))
+        lotesB << u.NumeroLote;
     EXPECT_EQ(lotesB, QStringList({"K2", "K3"}));
+    EXPECT_EQ(juntos->value("b").value(1).FechaCaducidad, QDate(2027, 6, 30));
     QStringList lotesE;
-    for (const auto& f : juntos->value("E"))
-        lotesE << f[2].toString();
+    for (const auto& u : juntos->value("E"))
+        lotesE << u.NumeroLote;
     EXPECT_EQ(lotesE, QStringList({"E4", "E5", "E6"}));
 }
 

@@ -270,6 +270,7 @@ TEST_P(LibroMovimientos, ElInicioDeUnaRegeneracionEsLaFilaAnteriorAlPunto)
     };
     QVector<TLecturaLibro> juntas;
     QVector<QPair<int, int>> esperados; // the article's previous row and the lot's, for each point
+    QVector<TInicioLibro> solos;         // the start read for that point alone
     for (int dia = 1; dia <= 3; ++dia)
         for (const QTime& hora : {QTime(0, 0), QTime(9, 59, 59), QTime(10, 0), QTime(10, 0, 1), QTime(23, 0, 1)})
             for (int actual : {0, 2, 5}) {
@@ -311,12 +312,17 @@ TEST_P(LibroMovimientos, ElInicioDeUnaRegeneracionEsLaFilaAnteriorAlPunto)
                 l.Saldos = {qMakePair(int(DimLote), p)};
                 juntas << l;
                 esperados << qMakePair(previo, previoLote);
+                solos << inicio;
             }
+    // Read together, in statements of several parts whose first may be a balance or an
+    // article's start: each start's date and price as read alone.
     ASSERT_TRUE(LeerArticulosLibro(Empresa(), juntas));
     for (int i = 0; i < juntas.size(); ++i) {
         EXPECT_EQ(juntas[i].Inicio.numeroPrevio, esperados[i].first) << i;
         EXPECT_DOUBLE_EQ(juntas[i].Inicio.estado.stock, esperados[i].first * 10) << i;
         EXPECT_DOUBLE_EQ(juntas[i].Valores.value(0, -1), esperados[i].second * 100) << i;
+        EXPECT_EQ(juntas[i].Inicio.fechaPrevio, solos[i].fechaPrevio) << i;
+        EXPECT_EQ(juntas[i].Inicio.estado.precioMedio, solos[i].estado.precioMedio) << i;
     }
     // Whether rows lie from the point's date, asked with the start, is what the rows' read
     // finds; the starts and balances come the same, with a previous row or without one: points

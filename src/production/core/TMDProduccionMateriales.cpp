@@ -10,7 +10,6 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlTypedRows.h"
-#include "platform/db/SqlServerObjects.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QHash>
@@ -311,13 +310,11 @@ QList<TLineaMaterial> TMDProduccion::ProponerMateriales(TEstadoPosteo& Estado, c
     QList<TLineaMaterial> lineas;
     for (TPropuesta& m : propuestas) {
         if (Estado.Lotes && (Manuales || !m.Desperdicio) && m.Necesita > 0)
-            for (const auto& f : lotes->value(m.Base.CodigoArticulo)) {
+            for (const TMDAlmacen::TUltimoMovimientoLote& u : lotes->value(m.Base.CodigoArticulo)) {
                 if (m.Necesita <= 0)
                     break;
-                const double stock = NumeroValor(f[5]);
-                const QString lote = TextoValor(f[2]);
-                if (stock > 0 && !reservados.contains(m.Base.CodigoArticulo + QStringLiteral(";") + lote))
-                    m.Linea(std::min(stock, m.Necesita), lote, SqlDateTimeArgument(f[8]).date());
+                if (u.StockLote > 0 && !reservados.contains(m.Base.CodigoArticulo + QStringLiteral(";") + u.NumeroLote))
+                    m.Linea(std::min(u.StockLote, m.Necesita), u.NumeroLote, u.FechaCaducidad);
             }
         if (m.Necesita != 0) {
             QString lote;
