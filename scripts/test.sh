@@ -59,10 +59,6 @@ fi
 
 cd "$build"
 estado=0
-# One test program more than the cores: about an eighth of a run on 2 cores is spent waiting
-# (loopback servers' answers and deadlines, child programs), which the extra one fills
-# (2 cores: 943 s at 2 at a time, 900 s at 3).
-jobs="${TARVELO_JOBS:-$(($(nproc) + 1))}"
-ctest --output-on-failure --parallel "$jobs" "$@" || estado=$?
-echo "Build: ${tiempo_build} s; tests: $((SECONDS - inicio_tests)) s ($jobs jobs)"
+ctest --output-on-failure --parallel "${TARVELO_JOBS:-$(nproc)}" "$@" || estado=$?
+echo "Build: ${tiempo_build} s; tests: $((SECONDS - inicio_tests)) s (${TARVELO_JOBS:-$(nproc)} jobs)"
 exit $estado
