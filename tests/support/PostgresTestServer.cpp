@@ -72,8 +72,10 @@ const char* const kReservaTablas[] = {
     "CREATE SCHEMA tvreserva",
     // The tables of the schemas from the definitions, shown or put aside, with the definitions'
     // key; the schemas whose structure changed otherwise.
+    // The spellings of a table's columns are kept with it: read from the catalogue's comments
+    // once, when the table is made, not again each time a test takes it.
     "CREATE TABLE tvreserva.tablas (esquema name, tabla name, oculta boolean, clave text, "
-    "PRIMARY KEY (esquema, tabla))",
+    "nombres text, PRIMARY KEY (esquema, tabla))",
     "CREATE TABLE tvreserva.cambios (esquema name)",
     // Every change of structure made outside the reserve's own work and the tables' creation
     // from the definitions (tvreserva.propio) is noted by its schema. The program's routines and
@@ -97,37 +99,52 @@ BEGIN
 END $f$)",
     "CREATE EVENT TRIGGER tvreserva_anotar ON ddl_command_end EXECUTE FUNCTION tvreserva.anotar()",
     "CREATE EVENT TRIGGER tvreserva_anotar_borrado ON sql_drop EXECUTE FUNCTION tvreserva.anotar_borrado()",
+    // A hidden table keeps the names of its indexes and counters (renaming each of them apart
+    // cost the server more than a third of a database test's time), which a structure made
+    // outside the reserve's own work could want: before such a statement the hidden tables it
+    // could clash with go. Every such name holds its table's name, so a statement whose text
+    // says what it makes clashes only with the hidden tables its text names; one run from a
+    // routine or a block could make anything, and all of them go. It is rare: a test's own
+    // table, or the program making one by another road than the definitions' creation.
+    R"(CREATE FUNCTION tvreserva.apartar() RETURNS event_trigger LANGUAGE plpgsql SECURITY DEFINER AS $f$
+DECLARE r record; q text := lower(current_query()); todas boolean;
+BEGIN
+  IF current_setting('tvreserva.propio', true) = 'on' THEN RETURN; END IF;
+  todas := q IS NULL OR q !~ '^\s*(create|alter)\s';
+  PERFORM set_config('tvreserva.propio', 'on', true);
+  FOR r IN DELETE FROM tvreserva.tablas WHERE oculta AND (todas OR strpos(q, tabla) > 0)
+           RETURNING esquema, tabla LOOP
+    EXECUTE format('DROP TABLE IF EXISTS %I.%I CASCADE', r.esquema, 'tvoculta_' || r.tabla);
+  END LOOP;
+  PERFORM set_config('tvreserva.propio', 'off', true);
+END $f$)",
+    "CREATE EVENT TRIGGER tvreserva_apartar ON ddl_command_start WHEN TAG IN ('CREATE TABLE', "
+    "'CREATE TABLE AS', 'SELECT INTO', 'CREATE INDEX', 'CREATE SEQUENCE', 'ALTER TABLE', "
+    "'ALTER INDEX', 'ALTER SEQUENCE') EXECUTE FUNCTION tvreserva.apartar()",
     // The end of a creation from the definitions that tvreserva.tomar let go ahead: a table
     // made (hecha 1) and still empty is one the test may hand back.
     R"(CREATE FUNCTION tvreserva.registrar(esq text, tab text, cla text, hecha integer) RETURNS void
 LANGUAGE plpgsql AS $f$
-DECLARE t regclass := to_regclass(format('%I.%I', esq, tab)); hay boolean;
+DECLARE t regclass := to_regclass(format('%I.%I', esq, tab)); hay boolean; nom text;
 BEGIN
   PERFORM set_config('tvreserva.propio', 'off', false);
   IF hecha = 0 OR t IS NULL THEN RETURN; END IF;
   EXECUTE format('SELECT EXISTS (SELECT 1 FROM %s)', t) INTO hay;
   IF hay THEN RETURN; END IF;
-  INSERT INTO tvreserva.tablas VALUES (esq, tab, false, cla)
-  ON CONFLICT (esquema, tabla) DO UPDATE SET oculta = false, clave = EXCLUDED.clave;
+  -- The spellings as the creation wrote them: each column comment's first part.
+  SELECT coalesce(string_agg(split_part(col_description(a.attrelid, a.attnum), ';', 1), ','
+                             ORDER BY a.attnum), '')
+    INTO nom FROM pg_attribute a WHERE a.attrelid = t AND a.attnum > 0 AND NOT a.attisdropped;
+  INSERT INTO tvreserva.tablas VALUES (esq, tab, false, cla, nom)
+  ON CONFLICT (esquema, tabla) DO UPDATE SET oculta = false, clave = EXCLUDED.clave,
+                                             nombres = EXCLUDED.nombres;
 END $f$)",
-    // Renames a table between its name and its hidden one, with its indexes and its counters,
-    // whose names a new table of that name would take. Looked up from the table (the
-    // catalogue's indexes answer), never by a scan of the schema.
+    // Renames a table between its name and its hidden one (its indexes and counters keep
+    // theirs: see tvreserva.apartar).
     R"(CREATE FUNCTION tvreserva.renombrar(esq text, tab text, ocultar boolean) RETURNS void
 LANGUAGE plpgsql AS $f$
 DECLARE t regclass := to_regclass(format('%I.%I', esq, CASE WHEN ocultar THEN tab ELSE 'tvoculta_' || tab END));
-        o record;
 BEGIN
-  FOR o IN SELECT i.relname, i.relkind FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid
-            WHERE x.indrelid = t
-           UNION ALL
-           SELECT q.relname, q.relkind FROM pg_depend e JOIN pg_class q ON q.oid = e.objid
-            WHERE e.refclassid = 'pg_class'::regclass AND e.refobjid = t
-              AND e.classid = 'pg_class'::regclass AND q.relkind = 'S' LOOP
-    EXECUTE format('ALTER %s %I.%I RENAME TO %I',
-                   CASE WHEN o.relkind = 'S' THEN 'SEQUENCE' ELSE 'INDEX' END, esq, o.relname,
-                   CASE WHEN ocultar THEN 'tvoculta_' || o.relname ELSE substr(o.relname, 10) END);
-  END LOOP;
   EXECUTE format('ALTER TABLE %s RENAME TO %I', t, CASE WHEN ocultar THEN 'tvoculta_' || tab ELSE tab END);
 END $f$)",
     // The hidden table of that name and key brought back; the spellings of its columns (their
@@ -140,18 +157,21 @@ DECLARE nombres text;
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM tvreserva.tablas WHERE esquema = esq AND tabla = tab AND oculta
                  AND clave = cla) OR to_regclass(format('%I.%I', esq, tab)) IS NOT NULL THEN
+    -- A hidden table of that name from other definitions would keep the names of the indexes
+    -- the creation that follows makes.
+    IF EXISTS (SELECT 1 FROM tvreserva.tablas WHERE esquema = esq AND tabla = tab AND oculta) THEN
+      PERFORM set_config('tvreserva.propio', 'on', true);
+      EXECUTE format('DROP TABLE IF EXISTS %I.%I CASCADE', esq, 'tvoculta_' || tab);
+      DELETE FROM tvreserva.tablas WHERE esquema = esq AND tabla = tab;
+    END IF;
     PERFORM set_config('tvreserva.propio', 'on', false);
     RETURN NULL;
   END IF;
   PERFORM set_config('tvreserva.propio', 'on', true);
   PERFORM tvreserva.renombrar(esq, tab, false);
   PERFORM set_config('tvreserva.propio', 'off', true);
-  UPDATE tvreserva.tablas SET oculta = false WHERE esquema = esq AND tabla = tab;
-  SELECT coalesce(string_agg(split_part(col_description(a.attrelid, a.attnum), ';', 1), ','
-                             ORDER BY a.attnum), '')
-    INTO nombres FROM pg_attribute a
-   WHERE a.attrelid = to_regclass(format('%I.%I', esq, tab)) AND a.attnum > 0
-     AND NOT a.attisdropped;
+  UPDATE tvreserva.tablas SET oculta = false WHERE esquema = esq AND tabla = tab
+  RETURNING coalesce(tablas.nombres, '') INTO nombres;
   RETURN nombres;
 END $f$)",
     // One schema at the end of its test: its routines dropped (the next session installs them),
