@@ -517,13 +517,15 @@ public:
     sqlite3_stmt* schemaProbe = nullptr;
     QStringList schemaProbeDatabases;
 
-    // SQLite: the statements of ForEachRow kept prepared, the most recently used last (a window
-    // read repeats its text with new values: the engine compiles it once, not once a window).
-    // One is taken out while it runs, so a read run from inside another prepares its own. As
-    // many as Execute keeps: a document's posting runs a few dozen texts in turn, and fewer
-    // kept went round, each read compiled again at every run.
+    // SQLite: the statements kept prepared, the most recently used last: Execute's with values
+    // and the reads it keeps (run on the engine directly), ForEachRow's and ExecuteForRows' (a
+    // window read repeats its text with new values: the engine compiles it once, not once a
+    // window). One is taken out while it runs, so a statement run from inside another prepares
+    // its own. Room for as many as Execute and the passes over rows kept apart before: a
+    // document's posting runs a few dozen texts in turn, and fewer kept went round, each one
+    // compiled again at every run.
     std::vector<std::pair<QString, sqlite3_stmt*>> keptRows;
-    static constexpr size_t kMaxKeptRows = kMaxPrepared;
+    static constexpr size_t kMaxKeptRows = 2 * kMaxPrepared;
     // PostgreSQL: ForEachRow has the next RunQuery hand back the query that ran, its answer
     // whole in libpq's result, instead of its rows as values (see TPgAnswerRow); the RunQuery
     // takes the request, so a statement run meanwhile answers as usual.
@@ -563,25 +565,31 @@ public:
         keptColumns.erase(st);
         TSqliteApi::Get()->finalize(st);
     }
+    // Looked for from the most recently used: a posting's texts come round within a few dozen.
+    std::vector<std::pair<QString, sqlite3_stmt*>>::iterator FindKeptRows(const QString& sql)
+    {
+        const auto found = std::find_if(keptRows.rbegin(), keptRows.rend(),
+                                        [&sql](const auto& k) { return k.first == sql; });
+        return found == keptRows.rend() ? keptRows.end() : std::prev(found.base());
+    }
     sqlite3_stmt* TakeKeptRows(const QString& sql)
     {
-        for (auto it = keptRows.begin(); it != keptRows.end(); ++it)
-            if (it->first == sql) {
-                sqlite3_stmt* st = it->second;
-                keptRows.erase(it);
-                return st;
-            }
-        return nullptr;
+        const auto it = FindKeptRows(sql);
+        if (it == keptRows.end())
+            return nullptr;
+        sqlite3_stmt* st = it->second;
+        keptRows.erase(it);
+        return st;
     }
-    // Keeps a statement that has run (reset: it holds no read of the database), letting the
-    // least recently used one go. A write is kept when its caller runs it for many rows again
-    // and again (ExecuteForRows: a ledger's rows written back after each posting), never a
-    // definition.
-    void KeepRows(const QString& sql, sqlite3_stmt* st, bool Writes = false)
+    // Keeps a statement that has run (reset: it holds no read of the database), when `keep`,
+    // letting the least recently used one go; otherwise lets it go. Reads are kept, and writes
+    // their callers run again and again with new values (Execute's, and ExecuteForRows': a
+    // ledger's rows written back after each posting), never a definition.
+    void KeepRows(const QString& sql, sqlite3_stmt* st, bool keep)
     {
         const TSqliteApi* api = TSqliteApi::Get();
         api->reset(st);
-        if (Writes ? IsDefinition(sql) : !IsRead(sql)) {
+        if (!keep) {
             FinalizeKept(st);
             return;
         }
@@ -651,7 +659,7 @@ public:
     {
         if (!MayKeepHere(sql) || plainOnly.contains(sql) || !PreparingKeepsText(sql))
             return false;
-        if (prepared.contains(sql) || recentPlain.contains(sql))
+        if (prepared.contains(sql) || recentPlain.contains(sql) || FindKeptRows(sql) != keptRows.end())
             return true;
         if (recentPlain.size() >= kRecentPlain)
             recentPlain.removeFirst();
@@ -777,6 +785,10 @@ public:
         ranBefore.insert(sql);
     }
     TSqlResult RunQuery(const QString& sql, const QVariantList& params, const TSqlTranslation* tr);
+    std::optional<TSqlResult> RunKeptSqlite(const QString& sql, const QVariantList& params,
+                                            const TSqlTranslation* tr);
+    bool RunSqliteStatement(const TSqliteApi& api, sqlite3_stmt* st, const QVariantList& params,
+                            const TSqlTranslation* tr, TSqlResult& r, bool& fit);
     TSqlResult RunOutOfLine(const QString& sql, const QList<QByteArray>& values);
     TSqlResult RunCopy(const QString& sql, const std::function<bool(QByteArray&)>& nextBlock);
     TSqlResult PgFailure(PGconn* pg, PGresult* res);
@@ -795,6 +807,7 @@ public:
     // An SQLite statement of the layer's passes over many rows (see ForEachRow).
     bool PrepareSqlite(const QString& sql, TSqliteStatement& statement);
     bool FailSqlite(int rc);
+    QString SqliteFailure(int rc, const TSqlTranslation* tr = nullptr);
     bool UpgradeSqliteSchema(const QString& schema);
     bool UpgradePostgresSchema(const QString& schema);
     bool RunPostgresUpgrade(const QString& schema, QString& error);
@@ -1724,7 +1737,11 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
         ++exchanges;
         return plain->exec(sql);
     };
-    if (params.isEmpty() && !KeepPlain(sql)) {
+    const bool keep = !params.isEmpty() || KeepPlain(sql);
+    if (keep && !Pg())
+        if (std::optional<TSqlResult> direct = RunKeptSqlite(sql, params, tr))
+            return std::move(*direct);
+    if (!keep) {
         ok = runPlain();
     } else {
         bool reused = false;
@@ -2566,6 +2583,16 @@ public:
         }
     }
     int ColumnCount() const override { return m_api.column_count(m_st); }
+    // Every column of the statement, as Column names and types each.
+    QVector<TSqlColumn> Columns() const
+    {
+        QVector<TSqlColumn> columns(ColumnCount());
+        for (int c = 0; c < columns.size(); ++c)
+            columns[c] = Column(c);
+        return columns;
+    }
+    // A column's values typed as `type` instead of by its declared type (a computed date).
+    void TypeAs(int c, QMetaType::Type type) const { Columna(c).tipo = type; }
     TSqlColumn Column(int c) const override
     {
         if (!m_kept)
@@ -2621,6 +2648,25 @@ private:
     std::shared_ptr<TSqlConnectionPrivate::TKeptColumns> m_kept;
     mutable QVector<TColumna> m_columnas;
 };
+
+// A row's values as Execute gives them, each made in its place (no empty value made first and
+// replaced).
+QVector<QVariant> ValuesOf(const TSqlTypedRow& row, int columns)
+{
+    QVector<QVariant> values;
+    values.reserve(columns);
+    for (int i = 0; i < columns; ++i)
+        values.emplace_back(row.Value(i));
+    return values;
+}
+
+// SQLite: a column of no declared type takes the type of its values.
+void TypeByValues(TSqlResult& r)
+{
+    for (int i = 0; i < r.columns.size(); ++i)
+        if (r.columns[i].type == QMetaType::UnknownType)
+            r.columns[i].type = TypeOfValues(r.rows, i);
+}
 
 // A row of an answer already read whole (PostgreSQL).
 class TResultRow : public TSqlTypedRow
@@ -2907,6 +2953,25 @@ template <typename F> void HandOverAnswer(QSqlQuery& answer, const QVector<TSqlC
 
 } // namespace
 
+namespace {
+// SQLite's statement of a text prepared on the connection's handle: SQLITE_OK, or the engine's
+// code. SQLite prepares the first statement of a text and leaves the rest unread: a text of
+// several is refused (`several`), as Execute refuses it, instead of running only its first.
+int PrepareOne(const TSqliteApi& api, sqlite3* handle, const QString& sql, sqlite3_stmt*& st, bool& several)
+{
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    st = nullptr;
+    const int rc = api.prepare_v2(handle, text.constData(), int(text.size()), &st, &tail);
+    several = rc == SQLITE_OK && tail &&
+              !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty();
+    if (rc == SQLITE_OK && !several)
+        return SQLITE_OK;
+    api.finalize(std::exchange(st, nullptr));
+    return several ? SQLITE_MISUSE : rc;
+}
+} // namespace
+
 // SQLite's own statement, prepared on the connection's handle; false with the error kept.
 bool TSqlConnectionPrivate::PrepareSqlite(const QString& sql, TSqliteStatement& s)
 {
@@ -2914,24 +2979,117 @@ bool TSqlConnectionPrivate::PrepareSqlite(const QString& sql, TSqliteStatement& 
     sqlite3* handle = SqliteHandle();
     if (!s.api || !handle)
         return Fail(QStringLiteral("No se puede acceder a la biblioteca de SQLite."));
-    const QByteArray text = sql.toUtf8();
-    const char* tail = nullptr;
-    const int rc = s.api->prepare_v2(handle, text.constData(), int(text.size()), &s.st, &tail);
-    if (rc != SQLITE_OK)
-        return FailSqlite(rc);
-    // SQLite prepares the first statement of a text and leaves the rest unread: a text of
-    // several is refused, as Execute refuses it, instead of running only its first.
-    if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty()) {
-        s.api->finalize(std::exchange(s.st, nullptr));
+    bool several = false;
+    const int rc = PrepareOne(*s.api, handle, sql, s.st, several);
+    if (several)
         return Fail(QStringLiteral("No se pueden ejecutar varias sentencias a la vez."));
+    return rc == SQLITE_OK || FailSqlite(rc);
+}
+
+// Execute's kept statements on SQLite (those with values, and the reads it keeps) run on the
+// engine directly, kept with the passes' own: each value bound once as Qt's driver binds it (no
+// placeholder's name made for it), the answer as the driver's road gives it (the same values and
+// types, column names, rows affected and failures; a kept statement that fails is prepared afresh
+// and run once more outside a transaction). None when the driver's road is to run it: the library
+// out of reach, a first preparing the engine refuses (that road words the failure, or runs a text
+// of several statements as it is), or values not as many as the statement's markers.
+std::optional<TSqlResult> TSqlConnectionPrivate::RunKeptSqlite(const QString& sql, const QVariantList& params,
+                                                             const TSqlTranslation* tr)
+{
+    const TSqliteApi* api = TSqliteApi::Get();
+    sqlite3* handle = SqliteHandle();
+    if (!api || !handle)
+        return std::nullopt;
+    const bool keep = MayKeepHere(sql);
+    bool several = false;
+    sqlite3_stmt* st = TakeKeptRows(sql);
+    const bool reused = st != nullptr;
+    if (!st && PrepareOne(*api, handle, sql, st, several) != SQLITE_OK)
+        return std::nullopt;
+    if (api->bind_parameter_count(st) != params.size()) {
+        KeepRows(sql, st, keep);
+        return std::nullopt;
     }
+    TSqlResult r;
+    bool fit = true;
+    if (!RunSqliteStatement(*api, st, params, tr, r, fit) && reused && !inTransaction) {
+        // A kept statement can fail where a new one would not (the table it read was dropped
+        // and made again): prepared afresh once.
+        FinalizeKept(st);
+        r = TSqlResult();
+        const int rc = PrepareOne(*api, handle, sql, st, several);
+        if (rc != SQLITE_OK) {
+            FailResult(r, SqliteFailure(rc, tr));
+            return r;
+        }
+        fit = true;
+        RunSqliteStatement(*api, st, params, tr, r, fit);
+    }
+    if (fit)
+        KeepRows(sql, st, keep);
+    else
+        FinalizeKept(st);
+    return r;
+}
+
+// Binds the values as Qt's driver binds them and runs the statement to its end, its answer (or
+// its failure, worded as the driver words it) in `r`; false when it failed. `fit` goes false
+// when the engine refused a value: the driver lets such a statement go.
+bool TSqlConnectionPrivate::RunSqliteStatement(const TSqliteApi& api, sqlite3_stmt* st, const QVariantList& params,
+                                               const TSqlTranslation* tr, TSqlResult& r, bool& fit)
+{
+    ++exchanges;
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        const int rc = BindsAsItIs(v) ? api.BindAsQtDriver(st, i + 1, v)
+                                      : api.BindAsQtDriver(st, i + 1, BindValue(v, TSqlEngine::SQLite));
+        if (rc != SQLITE_OK) {
+            fit = false;
+            FailResult(r, SqliteFailure(rc, tr));
+            return false;
+        }
+    }
+    int rc = api.step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        // The driver words a generic failure and a refused constraint after the reset, which
+        // gives their specific text; any other before.
+        if (rc == SQLITE_ERROR || rc == SQLITE_CONSTRAINT)
+            rc = api.reset(st);
+        FailResult(r, SqliteFailure(rc, tr));
+        api.reset(st);
+        return false;
+    }
+    // A read's too: the rows the last write changed, as the driver answers it.
+    r.rowsAffected = api.changes(SqliteHandle());
+    if (api.column_count(st) == 0)
+        return true;
+    const TSqliteRow current(api, st, KeptColumns(st));
+    r.columns = current.Columns();
+    const int columns = int(r.columns.size());
+    for (const int c : tr ? tr->dateColumns : QList<int>())
+        if (c < columns) {
+            r.columns[c].type = QMetaType::QDateTime;
+            current.TypeAs(c, QMetaType::QDateTime);
+        }
+    // A failure after the first row ends the rows there, as the driver's road ends them.
+    for (; rc == SQLITE_ROW; rc = api.step(st))
+        r.rows.push_back(ValuesOf(current, columns));
+    TypeByValues(r);
     return true;
 }
 
 bool TSqlConnectionPrivate::FailSqlite(int rc)
 {
+    return Fail(SqliteFailure(rc));
+}
+
+// SQLite's failure of code `rc` as Qt's driver reports it (the code and the connection's text),
+// normalised.
+QString TSqlConnectionPrivate::SqliteFailure(int rc, const TSqlTranslation* tr)
+{
     const char* text = TSqliteApi::Get()->errmsg(SqliteHandle());
-    return Fail(NormalisedEngine(QString::number(rc), QString::fromUtf8(text)));
+    return NormalisedEngine(QString::number(rc), QString::fromUtf8(text),
+                            tr ? tr->selectSpellings + tr->otherSpellings : QStringList());
 }
 
 bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
@@ -2972,7 +3130,7 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
     if (!prepared)
         return false;
     // However the read ends, its statement goes back to the kept ones.
-    const auto keep = qScopeGuard([&] { d->KeepRows(sql, std::exchange(s.st, nullptr)); });
+    const auto keep = qScopeGuard([&] { d->KeepRows(sql, std::exchange(s.st, nullptr), d->IsRead(sql)); });
     for (int i = 0; i < params.size(); ++i)
         if (!s.api->Bind(s.st, i + 1, BindValue(params[i], d->params.engine)))
             return d->FailSqlite(SQLITE_RANGE);
@@ -3018,7 +3176,7 @@ bool TSqlConnection::ExecuteForRows(const QString& sql, int parameters, int coun
     s.st = d->TakeKeptRows(sql);
     if (!s.st && !d->PrepareSqlite(sql, s))
         return false;
-    const auto keep = qScopeGuard([&] { d->KeepRows(sql, std::exchange(s.st, nullptr), true); });
+    const auto keep = qScopeGuard([&] { d->KeepRows(sql, std::exchange(s.st, nullptr), !IsDefinition(sql)); });
     TSqliteDeadline deadline(d->SqliteHandle(), d->statementTimeoutMs);
     // SQLite keeps a statement's bindings across its resets: a value equal to the one the
     // previous row bound in the same place is not converted and bound again (a kept statement's
@@ -3072,13 +3230,7 @@ TSqlResult ExecuteRead(TSqlConnection& connection, const QString& sql, const QVa
     const bool ok = connection.ForEachRow(
         native, params,
         [&](const TSqlRow& f) {
-            const auto& fila = static_cast<const TSqlTypedRow&>(f);
-            // Each value made in its place: no empty value made first and replaced.
-            QVector<QVariant> valores;
-            valores.reserve(r.columns.size());
-            for (int i = 0; i < r.columns.size(); ++i)
-                valores.emplace_back(fila.Value(i));
-            r.rows.push_back(std::move(valores));
+            r.rows.push_back(ValuesOf(static_cast<const TSqlTypedRow&>(f), int(r.columns.size())));
             return true;
         },
         [&](const TSqlRow& f) {
@@ -3099,9 +3251,7 @@ TSqlResult ExecuteRead(TSqlConnection& connection, const QString& sql, const QVa
         fallo.nativeCode = connection.LastNativeCode();
         return fallo;
     }
-    for (int i = 0; i < r.columns.size(); ++i)
-        if (r.columns[i].type == QMetaType::UnknownType)
-            r.columns[i].type = TypeOfValues(r.rows, i);
+    TypeByValues(r);
     return r;
 }
 

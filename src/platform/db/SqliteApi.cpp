@@ -1,5 +1,8 @@
 #include "platform/db/SqliteApi.h"
 
+#include <QDateTime>
+#include <QUuid>
+
 #include <dlfcn.h>
 
 namespace {
@@ -57,6 +60,10 @@ TSqliteApi Load()
     ok &= Resolve(lib, "sqlite3_get_autocommit", api.get_autocommit);
     ok &= Resolve(lib, "sqlite3_value_bytes", api.value_bytes);
     ok &= Resolve(lib, "sqlite3_extended_result_codes", api.extended_result_codes);
+    ok &= Resolve(lib, "sqlite3_bind_text16", api.bind_text16);
+    ok &= Resolve(lib, "sqlite3_bind_blob", api.bind_blob);
+    ok &= Resolve(lib, "sqlite3_bind_parameter_count", api.bind_parameter_count);
+    ok &= Resolve(lib, "sqlite3_changes", api.changes);
     if (!ok)
         api.create_function_v2 = nullptr;
     return api;
@@ -68,6 +75,30 @@ TSqliteApi Load()
 // length check of each text column a row is written with); given up to its terminator, the copy
 // SQLite makes keeps it. The same bytes are stored either way.
 int TextLength(const QByteArray& Text) { return Text.contains('\0') ? int(Text.size()) : -1; }
+
+// Whether Qt's drivers bind a value as NULL: a null variant, and the values Qt 6 no longer
+// counts as a null variant but its drivers still bind as one.
+bool NullForQtDriver(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QDate:
+        return static_cast<const QDate*>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return !static_cast<const QTime*>(v.constData())->isValid();
+    case QMetaType::QUuid:
+        return static_cast<const QUuid*>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -134,5 +165,36 @@ bool TSqliteApi::Bind(sqlite3_stmt* st, int index, const QVariant& v) const
         const QByteArray text = v.toString().toUtf8();
         return bind_text(st, index, text.constData(), TextLength(text), SQLITE_TRANSIENT) == SQLITE_OK;
     }
+    }
+}
+
+int TSqliteApi::BindAsQtDriver(sqlite3_stmt* st, int index, const QVariant& v) const
+{
+    if (NullForQtDriver(v))
+        return bind_null(st, index);
+    const auto text = [&](const QString& s) {
+        return bind_text16(st, index, s.utf16(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    };
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const auto* bytes = static_cast<const QByteArray*>(v.constData());
+        return bind_blob(st, index, bytes->constData(), int(bytes->size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return bind_int64(st, index, v.toInt());
+    case QMetaType::Double:
+        return bind_double(st, index, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return bind_int64(st, index, v.toLongLong());
+    case QMetaType::QDateTime:
+        return text(v.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime:
+        return text(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    case QMetaType::QString:
+        return text(*static_cast<const QString*>(v.constData()));
+    default:
+        return text(v.toString());
     }
 }

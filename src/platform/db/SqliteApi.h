@@ -44,6 +44,10 @@ struct TSqliteApi {
     decltype(&::sqlite3_reset) reset = nullptr;
     decltype(&::sqlite3_stmt_status) stmt_status = nullptr;
     decltype(&::sqlite3_extended_result_codes) extended_result_codes = nullptr;
+    decltype(&::sqlite3_bind_text16) bind_text16 = nullptr;
+    decltype(&::sqlite3_bind_blob) bind_blob = nullptr;
+    decltype(&::sqlite3_bind_parameter_count) bind_parameter_count = nullptr;
+    decltype(&::sqlite3_changes) changes = nullptr;
 
     // Null when the library cannot be reached (then no user function can be registered).
     static const TSqliteApi* Get();
@@ -52,4 +56,9 @@ struct TSqliteApi {
     QVariant Value(sqlite3_value* v) const;
     void Result(sqlite3_context* ctx, const QVariant& v) const;
     bool Bind(sqlite3_stmt* st, int index, const QVariant& v) const;
+    // A value bound as Qt's SQLite driver binds it, so that a statement run here stores and
+    // finds what the driver's would: a null text or byte array (an invalid date or time too) is
+    // NULL, a byte array a blob, a text its UTF-16 (converted by SQLite itself), an int or
+    // truth value a 32-bit integer; any other value its text. SQLite's answer code.
+    int BindAsQtDriver(sqlite3_stmt* st, int index, const QVariant& v) const;
 };

@@ -1019,14 +1019,146 @@ TEST_P(SqlConnectionTest, ReadForADataSetGivesWhatExecuteGives)
 }
 
 // A table of a whole-number key "Id" and one more column.
-void CrearTablaConId(TSqlConnection& c, const char* Tabla, const char* Columna, const char* Tipo)
+// A table keyed by an int Id, with these columns (name and type) after it.
+void CrearTablaConId(TSqlConnection& c, const char* Tabla, std::initializer_list<std::pair<const char*, const char*>> Columnas)
 {
     TSqlTableDefinition t;
     t.name = Tabla;
-    t.columns = {TSqlColumnInfo::FromText("Id", "int"), TSqlColumnInfo::FromText(Columna, Tipo)};
+    t.columns = {TSqlColumnInfo::FromText("Id", "int")};
+    for (const auto& [columna, tipo] : Columnas)
+        t.columns << TSqlColumnInfo::FromText(columna, tipo);
     t.primaryKey = {"Id"};
     QString error;
     ASSERT_TRUE(c.Catalogue().CreateTable(t, &error)) << qPrintable(error);
+}
+
+void CrearTablaConId(TSqlConnection& c, const char* Tabla, const char* Columna, const char* Tipo)
+{
+    CrearTablaConId(c, Tabla, {{Columna, Tipo}});
+}
+
+// Values bound to a statement run again and again (as a posting runs its inserts and reads) are
+// stored and read back as they were bound, on both engines: a null text and an empty one, a text
+// beyond ASCII, whole numbers of 32 and 64 bits, doubles to the last bit, a truth value, byte
+// arrays (a null one is NULL), and a null in each typed column, read typed as the column.
+TEST_P(SqlConnectionTest, KeptStatementsStoreAndReadEachValueAsBound)
+{
+    CrearTablaConId(*c, "VALORES",
+                    {{"Texto", "varchar(40)"}, {"Entero", "int"}, {"Grande", "bigint"}, {"Doble", "float"},
+                     {"Datos", "image"}, {"Fecha", "datetime"}});
+    const QStringList columnas = {"Texto", "Entero", "Grande", "Doble", "Datos", "Fecha"};
+    const QByteArray bytes("\0\x01\xfe\xff", 4);
+    struct TCaso {
+        const char* nombre;
+        int columna; // in `columnas`
+        QVariant valor;
+        QVariant leido; // invalid: read back as a null of the column's type
+    } casos[] = {
+        {"null text", 0, QString(), {}},
+        {"empty text", 0, QString(""), QString("")},
+        {"text beyond ASCII", 0, QString::fromUtf8("Ñandú € \xF0\x9F\x98\x80 ü"), QString::fromUtf8("Ñandú € \xF0\x9F\x98\x80 ü")},
+        {"whole number", 1, 42, 42},
+        {"negative whole number", 1, -2147483647 - 1, -2147483647 - 1},
+        {"truth value", 1, true, 1},
+        {"null whole number", 1, QVariant(QMetaType(QMetaType::Int)), {}},
+        {"null of no type", 1, QVariant(), {}},
+        {"64-bit number", 2, qlonglong(1) << 40 | 3, qlonglong(1) << 40 | 3},
+        {"negative 64-bit number", 2, -(qlonglong(1) << 53) - 1, -(qlonglong(1) << 53) - 1},
+        {"null 64-bit number", 2, QVariant(QMetaType(QMetaType::LongLong)), {}},
+        {"double", 3, 0.1 + 0.2, 0.1 + 0.2},
+        {"tiny double", 3, -1.5e-300, -1.5e-300},
+        {"null double", 3, QVariant(QMetaType(QMetaType::Double)), {}},
+        {"bytes", 4, bytes, bytes},
+        {"null bytes", 4, QByteArray(), {}},
+        {"date and time", 5, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58))},
+        {"null date and time", 5, QDateTime(), {}},
+    };
+    const QString insert = "INSERT INTO VALORES (Id, Texto, Entero, Grande, Doble, Datos, Fecha) VALUES (?, ?, ?, ?, ?, ?, ?)";
+    const QString lectura = "SELECT Texto, Entero, Grande, Doble, Datos, Fecha FROM VALORES WHERE Id = ?";
+    const QMetaType::Type tipos[] = {QMetaType::QString, QMetaType::Int,        QMetaType::LongLong,
+                                     QMetaType::Double,  QMetaType::QByteArray, QMetaType::QDateTime};
+    for (int id = 0; id < int(std::size(casos)); ++id) {
+        const TCaso& caso = casos[id];
+        SCOPED_TRACE(caso.nombre);
+        QVariantList valores = {id, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+        valores[caso.columna + 1] = caso.valor;
+        const TSqlResult escrito = c->Execute(insert, valores);
+        ASSERT_TRUE(escrito.ok) << qPrintable(escrito.error);
+        EXPECT_EQ(escrito.rowsAffected, 1);
+        const TSqlResult r = c->Execute(lectura, {id});
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        ASSERT_EQ(r.rows.size(), 1);
+        ASSERT_EQ(r.columns.size(), columnas.size());
+        for (int i = 0; i < columnas.size(); ++i) {
+            EXPECT_EQ(r.columns[i].name, columnas[i]);
+            EXPECT_EQ(r.columns[i].type, tipos[i]) << i;
+            const QVariant& v = r.rows[0][i];
+            const QVariant esperado = i == caso.columna ? caso.leido : QVariant();
+            // PostgreSQL's driver gives a bigint that is not negative as an unsigned number.
+            const bool sinSigno = Pg() && tipos[i] == QMetaType::LongLong && !v.isNull() && v.toLongLong() >= 0;
+            EXPECT_EQ(v.typeId(), sinSigno ? int(QMetaType::ULongLong) : int(tipos[i])) << i;
+            EXPECT_EQ(v.isNull(), !esperado.isValid()) << i;
+            if (esperado.isValid()) {
+                EXPECT_EQ(v, esperado) << i;
+            }
+            if (esperado.typeId() == QMetaType::QString) {
+                EXPECT_FALSE(v.toString().isNull()) << i;
+            }
+        }
+        const QString nulo = QStringLiteral("SELECT COUNT(*) FROM VALORES WHERE Id = ? AND %1 IS NULL").arg(columnas[caso.columna]);
+        EXPECT_EQ(Value(nulo, {id}).toInt(), caso.leido.isValid() ? 0 : 1);
+    }
+    // An empty byte array is no NULL.
+    const int vacio = int(std::size(casos));
+    ASSERT_TRUE(c->Execute(insert, {vacio, QVariant(), QVariant(), QVariant(), QVariant(), QByteArray(""), QVariant()}).ok);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM VALORES WHERE Id = ? AND Datos IS NULL", {vacio}).toInt(), 0);
+    EXPECT_TRUE(Value("SELECT Datos FROM VALORES WHERE Id = ?", {vacio}).toByteArray().isEmpty());
+    // A computed column takes the type of its values; one of dates is a date-time.
+    const TSqlResult calculado =
+        c->Execute("SELECT Entero + 1 AS Siguiente, DATEADD(day, 1, Fecha) AS Manana FROM VALORES WHERE Id = ?", {16});
+    ASSERT_TRUE(calculado.ok) << qPrintable(calculado.error);
+    ASSERT_EQ(calculado.rows.size(), 1);
+    EXPECT_EQ(calculado.columns[0].name, "Siguiente");
+    EXPECT_EQ(calculado.columns[1].name, "Manana");
+    EXPECT_EQ(calculado.columns[1].type, QMetaType::QDateTime);
+    EXPECT_EQ(calculado.rows[0][1].toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(23, 59, 58)));
+}
+
+// A write run again answers the rows it changed, and one that fails after running (a key
+// already there) fails alone with its category and the text callers test for, outside a
+// transaction and inside one, which goes on and commits.
+TEST_P(SqlConnectionTest, AKeptWriteAnswersItsRowsAndFailsAloneAfterRunning)
+{
+    CreateClientes();
+    const QString insert = "INSERT INTO CLIENTE (Codigo, Nombre) VALUES (?, ?)";
+    for (const bool transaccion : {false, true}) {
+        SCOPED_TRACE(transaccion ? "in a transaction" : "alone");
+        const int base = transaccion ? 200 : 100;
+        if (transaccion)
+            ASSERT_TRUE(c->BeginTransaction());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Exec(insert, {base + i, "n"}).rowsAffected, 1);
+        const TSqlResult duplicado = c->Execute(insert, {base, "otro"});
+        EXPECT_FALSE(duplicado.ok);
+        EXPECT_TRUE(duplicado.error.contains("PRIMARY KEY")) << qPrintable(duplicado.error);
+        EXPECT_EQ(duplicado.category, TSqlErrorCategory::DuplicateKey);
+        EXPECT_FALSE(duplicado.nativeCode.isEmpty());
+        EXPECT_EQ(Exec(insert, {base + 3, QString::fromUtf8("ñ")}).rowsAffected, 1);
+        const QString update = "UPDATE CLIENTE SET Nombre = ? WHERE Codigo >= ? AND Codigo < ?";
+        EXPECT_EQ(Exec(update, {"m", base, base + 10}).rowsAffected, 4);
+        EXPECT_EQ(Exec(update, {"p", base + 2, base + 10}).rowsAffected, 2);
+        const QString borrado = "DELETE FROM CLIENTE WHERE Codigo = ?";
+        EXPECT_EQ(Exec(borrado, {base + 1}).rowsAffected, 1);
+        EXPECT_EQ(Exec(borrado, {base + 1}).rowsAffected, 0);
+        if (transaccion)
+            ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
+        const TSqlResult filas =
+            Exec("SELECT Codigo, Nombre FROM CLIENTE WHERE Codigo >= ? AND Codigo < ? ORDER BY Codigo", {base, base + 10});
+        ASSERT_EQ(filas.rows.size(), 3);
+        EXPECT_EQ(filas.rows[0][1].toString(), "m");
+        EXPECT_EQ(filas.rows[1][1].toString(), "p");
+        EXPECT_EQ(filas.rows[2][0].toInt(), base + 3);
+    }
 }
 
 // Texts of every length up to past two blocks of eight bytes, each with a character beyond

@@ -91,4 +91,40 @@ TEST_P(SqlSearchSupportTest, StatementTimeOutStopsALongStatementOnce)
     EXPECT_TRUE(c->Commit());
 }
 
+// A read run again with its values stops at the time-out too, and runs on afterwards, alone and
+// inside a transaction.
+TEST_P(SqlSearchSupportTest, StatementTimeOutStopsAReadRunAgainWithItsValues)
+{
+    const QString cuenta =
+        Pg() ? QStringLiteral("SELECT count(*) FROM generate_series(1, CAST(? AS bigint))")
+             : QStringLiteral("SELECT count(*) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                              "FROM n WHERE i < ?) SELECT i FROM n)");
+    const auto contar = [&](qlonglong hasta) { return c->ExecuteNative(cuenta, {hasta}); };
+    for (const bool transaccion : {false, true}) {
+        SCOPED_TRACE(transaccion ? "in a transaction" : "alone");
+        if (transaccion)
+            ASSERT_TRUE(c->BeginTransaction());
+        for (int i = 0; i < 2; ++i) {
+            const TSqlResult r = contar(10);
+            ASSERT_TRUE(r.ok) << qPrintable(r.error);
+            EXPECT_EQ(r.rows.value(0).value(0).toInt(), 10);
+        }
+        QElapsedTimer reloj;
+        reloj.start();
+        {
+            const TStatementTimeout limite(c.get(), 300);
+            const TSqlResult r = contar(30000000000LL);
+            ASSERT_FALSE(r.ok);
+            EXPECT_TRUE(r.error.contains("Timeout expired")) << qPrintable(r.error);
+            EXPECT_EQ(r.category, TSqlErrorCategory::Busy);
+        }
+        EXPECT_LT(reloj.elapsed(), 60000);
+        const TSqlResult despues = contar(12);
+        ASSERT_TRUE(despues.ok) << qPrintable(despues.error);
+        EXPECT_EQ(despues.rows.value(0).value(0).toInt(), 12);
+        if (transaccion)
+            EXPECT_TRUE(c->Commit());
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(SqlSearchSupportTest);
