@@ -124,10 +124,17 @@ QVariant CalculaTotalesPedido(TSqlFunctionCall& c) { return CalculaTotalesDocume
 QVariant CalculaTotalesOferta(TSqlFunctionCall& c) { return CalculaTotalesDocumento(c, kOferta); }
 
 // PostgreSQL: a document's weight (%3 line table, %4 key column, %5 condition on the lines).
-const char* kPesoVentaPostgres = R"(SELECT coalesce(sum(round(round(w.cantidad::numeric, 6) * round(x.masaneta::numeric, 6), 6) * w.lineas), 0)
+// Each group's mass is read through the article's key, one look-up per group whatever the
+// statistics say. Joined instead, the plan was the planner's choice: planned for a long note
+// against an analysed catalogue of 20,000 articles it read the whole catalogue by hash (4.5 ms
+// a call for 200 lines, against 0.25 ms by key), as every session's first calls and those after
+// each new analysis are. A group without article or mass multiplies by NULL, which the sum
+// leaves out.
+const char* kPesoVentaPostgres = R"(SELECT coalesce(sum(round(round(w.cantidad::numeric, 6) *
+                                (SELECT round(x.masaneta::numeric, 6) FROM articulo x
+                                  WHERE x.codigo = w.codigo::citext AND x.masaneta <> 0), 6) * w.lineas), 0)
       FROM (SELECT l.codigoarticulo::text AS codigo, coalesce(l.cantidad, 0) AS cantidad, count(*) AS lineas
-              FROM %3 l WHERE l.%4 = p_numero AND l.linea < 9000%5 GROUP BY 1, 2) w
-      JOIN articulo x ON x.codigo = w.codigo::citext AND x.masaneta <> 0)";
+              FROM %3 l WHERE l.%4 = p_numero AND l.linea < 9000%5 GROUP BY 1, 2) w)";
 
 // PostgreSQL: the same steps over arrays of rate pairs, one text for every kind of document
 // (%1 names, %2 header table, %3 line table, %4 key column, %5 condition on the lines, %6 whether
@@ -152,12 +159,12 @@ BEGIN
         RETURN NULL;
     END IF;
     -- A line whose article has no mass adds nothing to the weight. The note's lines come grouped
-    -- by code and quantity, so each article is joined once per group instead of once per line
+    -- by code and quantity, so each article is looked up once per group instead of once per line
     -- (a case-insensitive key costs the most in a look-up, and a long note repeats its
     -- articles). Every line of a group has the same rounded weight and numeric sums are exact, so
     -- the group's weight times its lines is what the lines one by one add up to. The code is
-    -- grouped as plain text: spellings of one code then form groups of their own, each joined
-    -- to the same article.
+    -- grouped as plain text: spellings of one code then form groups of their own, each finding
+    -- the same article.
     %7 INTO peso;
     IF position('solopeso' IN lower(coalesce(p_opciones, ''))) > 0 THEN
         a[9] := peso;

@@ -186,6 +186,11 @@ TEST_P(GenerarAlbaran, PortesPesoYBultos)
     Ejecutar("UPDATE LALBARAN SET Importe = 50 WHERE NumeroAlbaran = ? AND Linea = 1", {n});
     EXPECT_EQ(facturacion->AsignarEmbalajeYTransporte(n), "");
     EXPECT_EQ(nota(), "En Factura|12|8|3"); // below it again: the customer's freight
+    // A line without packages, of a code no article has, adds neither packages nor weight.
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, NumeroBultos) "
+             "VALUES (?, 3, 'NOESTA', 4, NULL)", {n});
+    EXPECT_EQ(facturacion->AsignarEmbalajeYTransporte(n), "");
+    EXPECT_EQ(nota(), "En Factura|12|8|3");
     // A packing list owns the package count.
     Ejecutar("INSERT INTO LPACKING (NumeroAlbaran, Linea, NumeroEnvase) VALUES (?, 1, 1)", {n});
     Ejecutar("UPDATE ALBARAN SET NumeroBultos = 1 WHERE NumeroAlbaran = ?", {n});

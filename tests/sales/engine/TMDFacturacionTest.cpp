@@ -156,15 +156,17 @@ TEST_P(Facturacion, TotalesDelAlbaranSeLeenConPuntoDecimal)
 
 // A note's weight adds each line's quantity times its article's mass, each product rounded on its
 // own: lines repeating an article and a quantity, a code spelled in another case, an article
-// without mass, a line without article or quantity, and the lines from 9000 on (left out).
+// with a mass of 0 or none, a code no article has, a line without article or quantity, and the
+// lines from 9000 on (left out).
 TEST_P(Facturacion, ElPesoDelAlbaranSumaCadaLineaConLaMasaDeSuArticulo)
 {
     Albaran(1);
     Ejecutar("INSERT INTO ARTICULO (Codigo, MasaNeta) VALUES ('A', 0.125), ('B', 3), ('ECO1', 0)");
+    Ejecutar("INSERT INTO ARTICULO (Codigo, MasaNeta) VALUES ('SINMASA', NULL)");
     const double tercio = 1.0 / 3;
     const QList<QPair<QVariant, QVariant>> lineas = {{"A", 2},      {"A", 2},      {"a", 2},   {"B", tercio},
                                                      {"B", tercio}, {"B", tercio}, {"ECO1", 5}, {QVariant(), 4},
-                                                     {"B", QVariant()}};
+                                                     {"B", QVariant()}, {"SINMASA", 7}, {"NOESTA", 6}};
     int linea = 0;
     for (const auto& [articulo, cantidad] : lineas)
         Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad) VALUES (1, ?, ?, ?)",
