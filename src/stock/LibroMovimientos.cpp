@@ -408,6 +408,21 @@ void LeerFilaLibro(const TSqlRow& v, int Desde, TMovimientoLibro& f)
         f.valoresNulos = v.IsNull(c);
 }
 
+// The start a regeneration takes from the row before its point.
+void AnotarInicio(TInicioLibro& Inicio, double Stock, double Medio, const QDate& Fecha, int Numero)
+{
+    Inicio.hayPrevio = true;
+    Inicio.estado.stock = Stock;
+    Inicio.estado.precioMedio = RedondearLibro(Medio);
+    Inicio.fechaPrevio = Fecha;
+    Inicio.numeroPrevio = Numero;
+}
+
+void AnotarInicio(TInicioLibro& Inicio, const TMovimientoLibro& Previo)
+{
+    AnotarInicio(Inicio, Previo.stockArticulo, Previo.precioMedio, Previo.fecha, Previo.numero);
+}
+
 // Parts of a read of many articles in one statement, within what either engine binds. On
 // SQLite, where a statement costs no round trip, binding a long statement's values costs the
 // driver and the engine time that grows with the square of their number (200 parts: about
@@ -458,11 +473,7 @@ bool LeerInicioYMovimientos(TSqlConnection& Conexion, const TPuntoRegeneracion& 
             }
             TMovimientoLibro previo;
             LeerFilaLibro(v, 1, previo);
-            Inicio.hayPrevio = true;
-            Inicio.estado.stock = previo.stockArticulo;
-            Inicio.estado.precioMedio = RedondearLibro(previo.precioMedio);
-            Inicio.fechaPrevio = previo.fecha;
-            Inicio.numeroPrevio = previo.numero;
+            AnotarInicio(Inicio, previo);
             return true;
         });
     if (!ok) {
@@ -486,34 +497,51 @@ bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lectur
 
 namespace
 {
-// One part of a read of starts, as (Parte, Saldo, Medio, Fecha, Numero): the last row before the
-// point of the article (Dim < 0) or of the article and its value of dimension Dim; with Dim
+// One part of a read of starts, as (Parte, Saldo, Medio, Fecha, Numero, Caso): the last row before
+// the point of the article (Dim < 0) or of the article and its value of dimension Dim; with Dim
 // kFilasDesde, the first row of the article on or after the point's date, which only tells
 // whether it has one. "LIMIT 1" in a derived table, which both engines take inside a UNION ALL.
 // Only an article's start is read for its price and date: a balance gives its stock alone and
 // the first row from a date nothing, so past the statement's first part (whose columns give
 // SQLite the answer's types) their other columns are constants and the row from the date is
 // read from the article's index alone.
+// With Dim kUltimaFila, the article's last row, one search where the start and the rows from
+// the date take two: Caso tells what it answers (kEsInicio: it lies before the point, so it is
+// the start; kHayDesde: it lies on or after the point's date, and so some row does). Neither
+// when its date is null (PostgreSQL puts those first when reading backwards) or it is the
+// current movement: the two parts are then asked.
 constexpr int kFilasDesde = -2;
+constexpr int kUltimaFila = -3;
+constexpr int kEsInicio = 1;
+constexpr int kHayDesde = 2;
 
 QString TextoParteInicio(int Parte, int Dim)
 {
     const QString saldo = Dim < 0 ? QStringLiteral("StockArticulo AS Saldo")
                                   : QString(QLatin1String(kColumnaStock[Dim])) + QStringLiteral(" AS Saldo");
     QString leidas, devueltas;
-    if (Parte == 0 || Dim == -1) {
+    if (Dim == kUltimaFila) {
+        leidas = QStringLiteral("StockArticulo AS Saldo, PrecioMedio AS Medio, Fecha, Numero,"
+                                " CASE WHEN (Fecha, Hora) < (?, ?) AND Numero <> ? THEN %1 ELSE 0 END"
+                                " + CASE WHEN Fecha >= ? THEN %2 ELSE 0 END AS Caso")
+                     .arg(kEsInicio)
+                     .arg(kHayDesde);
+        devueltas = QStringLiteral("L.Saldo, L.Medio, L.Fecha, L.Numero, L.Caso");
+    } else if (Parte == 0 || Dim == -1) {
         leidas = saldo + (Dim < 0 ? QStringLiteral(", PrecioMedio AS Medio") : QStringLiteral(", 0.0 AS Medio")) +
                  QStringLiteral(", Fecha, Numero");
-        devueltas = QStringLiteral("L.Saldo, L.Medio, L.Fecha, L.Numero");
+        devueltas = QStringLiteral("L.Saldo, L.Medio, L.Fecha, L.Numero, 0 AS Caso");
     } else if (Dim == kFilasDesde) {
         leidas = QStringLiteral("Numero");
-        devueltas = QStringLiteral("0.0, 0.0, NULL, L.Numero");
+        devueltas = QStringLiteral("0.0, 0.0, NULL, L.Numero, 0");
     } else {
         leidas = saldo + QStringLiteral(", Numero");
-        devueltas = QStringLiteral("L.Saldo, 0.0, NULL, L.Numero");
+        devueltas = QStringLiteral("L.Saldo, 0.0, NULL, L.Numero, 0");
     }
     QString sql = QStringLiteral("SELECT ") + QString::number(Parte) + QStringLiteral(" AS Parte, ") + devueltas +
                   QStringLiteral(" FROM (SELECT ") + leidas + QStringLiteral(" FROM MOVIMTO WHERE CodigoArticulo = ?");
+    if (Dim == kUltimaFila)
+        return sql + QStringLiteral(" ORDER BY Fecha DESC, Hora DESC, Numero DESC LIMIT 1) L");
     if (Dim == kFilasDesde)
         return sql + QStringLiteral(" AND Fecha >= ? LIMIT 1) L");
     if (Dim >= 0)
@@ -526,31 +554,18 @@ QString TextoParteInicio(int Parte, int Dim)
 const QString& ParteInicio(int Parte, int Dim)
 {
     thread_local QHash<int, QString> textos;
-    const int clave = Parte * 8 + (Dim - kFilasDesde);
+    const int clave = Parte * 8 + (Dim - kUltimaFila);
     auto t = textos.find(clave);
     if (t == textos.end())
         t = textos.insert(clave, TextoParteInicio(Parte, Dim));
     return *t;
 }
-} // namespace
 
-// Each statement reads its parts (an article's start, a dimension balance, whether it has rows
-// from its date) told apart by their place.
-bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas, QString* Error)
+// The parts (reading, kind) in statements of PartesPorLectura parts each, their answers kept in
+// the readings; the readings whose last row told neither answer are added to Otra.
+bool LeerPartesInicio(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas,
+                      const QVector<QPair<int, int>>& partes, QVector<int>& Otra, QString* Error)
 {
-    // (reading, -1 for the article's start, kFilasDesde, or the index of its balance)
-    QVector<QPair<int, int>> partes;
-    for (int i = 0; i < Lecturas.size(); ++i) {
-        TLecturaLibro& l = Lecturas[i];
-        l.Inicio = TInicioLibro();
-        l.HayFilasDesde = false;
-        l.Valores.fill(0.0, l.Saldos.size());
-        partes << qMakePair(i, -1);
-        if (l.PreguntarFilasDesde)
-            partes << qMakePair(i, kFilasDesde);
-        for (int k = 0; k < l.Saldos.size(); ++k)
-            partes << qMakePair(i, k);
-    }
     const int porLectura = PartesPorLectura(Conexion);
     TParametrosAntes antes;
     for (int desde = 0; desde < partes.size(); desde += porLectura) {
@@ -564,6 +579,12 @@ bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas
             // The part's place within its statement, so that statements of the same shape are
             // one text: translated and prepared once, not once a slice.
             sql << ParteInicio(n - desde, k < 0 ? k : l.Saldos[k].first);
+            if (k == kUltimaFila) {
+                antes.Anadir(p, valores);
+                antes.AnadirFecha(p, valores);
+                valores << p.articulo;
+                continue;
+            }
             valores << p.articulo;
             if (k == kFilasDesde) {
                 antes.AnadirFecha(p, valores);
@@ -592,14 +613,47 @@ bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas
                 l.Valores[parte.second] = NumeroValor(f[1]);
                 continue;
             }
-            l.Inicio.hayPrevio = true;
-            l.Inicio.estado.stock = NumeroValor(f[1]);
-            l.Inicio.estado.precioMedio = RedondearLibro(NumeroValor(f[2]));
-            l.Inicio.fechaPrevio = f[3].toDateTime().date();
-            l.Inicio.numeroPrevio = f[4].toInt();
+            const int caso = parte.second == kUltimaFila ? f[5].toInt() : kEsInicio;
+            if (caso == 0) {
+                Otra << parte.first;
+                continue;
+            }
+            l.HayFilasDesde = l.HayFilasDesde || (caso & kHayDesde);
+            if (caso & kEsInicio)
+                AnotarInicio(l.Inicio, NumeroValor(f[1]), NumeroValor(f[2]), f[3].toDateTime().date(), f[4].toInt());
+            else
+                l.InicioConFilas = true;
         }
     }
     return true;
+}
+} // namespace
+
+// Each statement reads its parts (an article's start, a dimension balance, whether it has rows
+// from its date, or its last row for both) told apart by their place.
+bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas, QString* Error)
+{
+    // (reading, -1 for the article's start, kFilasDesde, kUltimaFila, or the index of its balance)
+    QVector<QPair<int, int>> partes;
+    for (int i = 0; i < Lecturas.size(); ++i) {
+        TLecturaLibro& l = Lecturas[i];
+        l.Inicio = TInicioLibro();
+        l.HayFilasDesde = false;
+        l.InicioConFilas = false;
+        l.Valores.fill(0.0, l.Saldos.size());
+        partes << qMakePair(i, l.PreguntarFilasDesde ? kUltimaFila : -1);
+        for (int k = 0; k < l.Saldos.size(); ++k)
+            partes << qMakePair(i, k);
+    }
+    QVector<int> otra;
+    if (!LeerPartesInicio(Conexion, Lecturas, partes, otra, Error))
+        return false;
+    if (otra.isEmpty())
+        return true;
+    partes.clear();
+    for (int i : std::as_const(otra))
+        partes << qMakePair(i, -1) << qMakePair(i, kFilasDesde);
+    return LeerPartesInicio(Conexion, Lecturas, partes, otra, Error);
 }
 
 bool LeerFilasLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas, QString* Error)
@@ -614,11 +668,14 @@ bool LeerFilasLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas, 
     // it, without regard to case.
     QHash<QString, QVector<int>> porCodigo;
     QStringList codigos;
+    QVector<int> inicios;
     for (int i = 0; i < Lecturas.size(); ++i) {
         const QString codigo = Lecturas[i].Punto.articulo.toCaseFolded();
         if (!porCodigo.contains(codigo))
             codigos << codigo;
         porCodigo[codigo] << i;
+        if (Lecturas[i].InicioConFilas)
+            inicios << i;
     }
     QMap<QDate, QVariantList> porFecha;
     for (const QString& codigo : codigos) {
@@ -628,22 +685,39 @@ bool LeerFilasLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas, 
             desde = std::min(desde, Lecturas[i].Punto.fecha);
         porFecha[desde] << Lecturas[lecturas.first()].Punto.articulo;
     }
+    // The starts left to this read come in the same statement, each the row before its point
+    // (as LeerInicioYMovimientos reads it), told from the rows by a first column: its place
+    // among them plus one, 0 for the rows. Without them the statement is the rows alone.
+    const int primera = inicios.isEmpty() ? 0 : 1;
+    const QString marca = inicios.isEmpty() ? QString() : QStringLiteral("0 AS K, ");
+    const QString columnas = ColumnasFilaLibro(Conexion) + QStringLiteral(", Fecha AS F, Hora AS H");
     QStringList sql;
     QVariantList valores;
     for (auto f = porFecha.cbegin(); f != porFecha.cend(); ++f)
         for (const QVariantList& trozo : TrozosLista(f.value())) {
             const TListaLigada lista = ListaLigada(Conexion, trozo, QStringLiteral("citext"));
-            sql << QStringLiteral("SELECT CodigoArticulo AS A, ") + ColumnasFilaLibro(Conexion) +
-                       QStringLiteral(", Fecha AS F, Hora AS H FROM MOVIMTO WHERE CodigoArticulo") + lista.Condicion +
+            sql << QStringLiteral("SELECT ") + marca + QStringLiteral("CodigoArticulo AS A, ") + columnas +
+                       QStringLiteral(" FROM MOVIMTO WHERE CodigoArticulo") + lista.Condicion +
                        QStringLiteral(" AND Fecha >= ?");
             valores << lista.Valores << QDateTime(f.key(), QTime(0, 0));
         }
+    for (int n = 0; n < inicios.size(); ++n) {
+        const TPuntoRegeneracion& p = Lecturas[inicios[n]].Punto;
+        sql << QStringLiteral("SELECT ") + QString::number(n + 1) + QStringLiteral(", CodigoArticulo, ") + columnas +
+                   QStringLiteral(" FROM (SELECT * FROM MOVIMTO WHERE CodigoArticulo = ?") +
+                   QLatin1String(kAntesDelPunto) + QStringLiteral(" LIMIT 1) P");
+        valores << p.articulo << ParametrosAntes(p);
+    }
     const bool ok = Conexion.ForEachRow(
         sql.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY A, F, H, Numero"), valores,
         [&](const TSqlRow& v) {
             TMovimientoLibro fila;
-            LeerFilaLibro(v, 1, fila);
-            for (int i : porCodigo.value(v.Text(0).toCaseFolded()))
+            LeerFilaLibro(v, primera + 1, fila);
+            if (primera && v.Int(0) > 0) {
+                AnotarInicio(Lecturas[inicios[int(v.Int(0)) - 1]].Inicio, fila);
+                return true;
+            }
+            for (int i : porCodigo.value(v.Text(primera).toCaseFolded()))
                 // An article's rows from its own date: another article of the same code read
                 // from an earlier date shares the statement.
                 if (fila.fecha >= Lecturas[i].Punto.fecha)

@@ -179,6 +179,10 @@ struct TLecturaLibro
     // asked with its start (the rows themselves are not read), and its answer.
     bool PreguntarFilasDesde = false;
     bool HayFilasDesde = false;
+    // Where asked so, an article whose last row lies at or after its point (so that it has rows
+    // from the point's date) gets no start from LeerIniciosLibro: the start is read with its
+    // rows, which such an article reads anyway (LeerFilasLibro).
+    bool InicioConFilas = false;
 };
 // LeerInicioRegeneracion, LeerSaldoDimensionAntes and LeerMovimientosDesde for many articles:
 // the starts and balances of all of them in one statement, their rows in another (a statement
@@ -186,7 +190,7 @@ struct TLecturaLibro
 bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas,
                         QString* Error = nullptr);
 // Its two halves: the starts and balances (Inicio, Valores, and HayFilasDesde where asked),
-// and the rows (Filas).
+// and the rows (Filas, and the starts left to them: InicioConFilas).
 bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas,
                       QString* Error = nullptr);
 bool LeerFilasLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas,

@@ -499,9 +499,11 @@ bool TRegeneracionLista::RegenerarResto(TSqlConnection& Conexion,
         pasos.emplace_back();
         TLecturaLibro& l = lecturas.emplace_back();
         PrepararPaso(Puntos[i], d->control, pasos.back(), l);
-        // The starts read before the insert, each balance found by its dimension and value.
+        // The starts read before the insert (or left to the rows' read), each balance found by
+        // its dimension and value.
         const TLecturaLibro& leida = d->lecturas[i];
         l.Inicio = leida.Inicio;
+        l.InicioConFilas = leida.InicioConFilas;
         for (const auto& [dim, punto] : std::as_const(l.Saldos)) {
             double valor = 0;
             for (int k = 0; k < leida.Saldos.size(); ++k)

@@ -332,11 +332,16 @@ TEST_P(LibroMovimientos, ElInicioDeUnaRegeneracionEsLaFilaAnteriorAlPunto)
     Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad, NumeroLote, "
              "StockArticulo, StockLote, PrecioMedio) VALUES (7, 'B', ?, ?, 'EC', 1, 'L1', 70, 700, 7.5)",
              {Dia(2), QDateTime(QDate(1899, 12, 30), QTime(12, 0))});
-    // Also the last row itself the current movement, and a last row before the point on its
-    // date (the same point asked and not).
+    // A row without a date is no start and no row from a date (PostgreSQL reads it first
+    // backwards, SQLite last).
+    Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad, NumeroLote, "
+             "StockArticulo, StockLote, PrecioMedio) VALUES (8, 'B', NULL, NULL, 'EC', 1, 'L1', 80, 800, 8.5)");
+    // Also the last row itself the current movement (on the point's date and before it), and a
+    // last row before the point on its date (the same point asked and not).
     const struct { const char* articulo; int dia; bool hay; QTime hora = QTime(8, 0); int actual = 0; } otros[] = {
         {"A", 3, true}, {"A", 4, false}, {"b", 1, true}, {"b", 2, true}, {"b", 3, false}, {"C", 1, false},
-        {"A", 3, true, QTime(10, 0), 6}, {"b", 2, true, QTime(14, 0)}, {"b", 2, true, QTime(14, 0)}};
+        {"A", 3, true, QTime(10, 0), 6}, {"b", 2, true, QTime(14, 0)}, {"b", 2, true, QTime(14, 0)},
+        {"A", 4, false, QTime(8, 0), 6}};
     QVector<TLecturaLibro> leidas = juntas, preguntadas;
     for (const auto& o : otros) {
         TLecturaLibro l;
@@ -356,9 +361,23 @@ TEST_P(LibroMovimientos, ElInicioDeUnaRegeneracionEsLaFilaAnteriorAlPunto)
         preguntadas.last().PreguntarFilasDesde = i % 3 != 1;
     }
     ASSERT_TRUE(LeerIniciosLibro(Empresa(), preguntadas));
+    // Asked with the rows from the date, an article whose last row lies at or after its point
+    // leaves its start to the rows' read, which brings it in its one statement.
+    int conFilas = 0;
+    for (const TLecturaLibro& p : std::as_const(preguntadas)) {
+        EXPECT_TRUE(!p.InicioConFilas || (p.PreguntarFilasDesde && p.HayFilasDesde && !p.Inicio.hayPrevio));
+        conFilas += p.InicioConFilas ? 1 : 0;
+    }
+    EXPECT_GT(conFilas, 0);
+    const qint64 sentencias = Empresa().StatementCount();
+    ASSERT_TRUE(LeerFilasLibro(Empresa(), preguntadas));
+    EXPECT_EQ(Empresa().StatementCount() - sentencias, 1);
     for (int i = 0; i < leidas.size(); ++i) {
         const TLecturaLibro &l = leidas[i], &p = preguntadas[i];
         EXPECT_EQ(p.HayFilasDesde, p.PreguntarFilasDesde && !l.Filas.isEmpty()) << i;
+        ASSERT_EQ(p.Filas.size(), l.Filas.size()) << i;
+        for (int k = 0; k < l.Filas.size(); ++k)
+            EXPECT_EQ(p.Filas[k].numero, l.Filas[k].numero) << i;
         EXPECT_EQ(p.Inicio.hayPrevio, l.Inicio.hayPrevio) << i;
         EXPECT_EQ(p.Inicio.numeroPrevio, l.Inicio.numeroPrevio) << i;
         EXPECT_EQ(p.Inicio.fechaPrevio, l.Inicio.fechaPrevio) << i;
