@@ -338,6 +338,23 @@ bool AgruparPorMesPrimero(TSqlConnection& c, const QString& Apunte, const QStrin
     return lineas < 0 || filas <= 0 || lineas >= TMDContabilidad::ApuntesPorSaldoAgrupandoMeses * filas;
 }
 
+// A line's month (1 to 12; 0 before the first limit or from the last on) from the months'
+// limits Limites[Desde - 1 .. Hasta - 1], first day of each month and the day after the last:
+// the line's date against the middle limit of those left, so that a line takes about four
+// comparisons instead of one for each month up to its own. The limits go into Valores in the
+// order the text names them.
+QString MesPorMitades(const QVariantList& Limites, int Desde, int Hasta, QVariantList& Valores)
+{
+    if (Desde == Hasta)
+        return QString::number(Hasta == Limites.size() ? 0 : Desde);
+    const int medio = (Desde + Hasta + 1) / 2;
+    Valores << Limites[medio - 1];
+    const QString antes = MesPorMitades(Limites, Desde, medio - 1, Valores);
+    const QString despues = MesPorMitades(Limites, medio, Hasta, Valores);
+    return QStringLiteral("CASE WHEN Fecha < ? THEN ") + antes + QStringLiteral(" ELSE ") + despues +
+           QStringLiteral(" END");
+}
+
 // The statement of RegenerarCuentasEnServidor, its sums in whole hundred-millionths (Enteros,
 // summing by account alone) or in the amounts' own decimals.
 QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const QString& DeLineas,
@@ -593,12 +610,13 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
     } else {
         // The accounts' length is checked on the rows written, which decide where a line counts,
         // not on every line; a list of accounts still picks its lines, few among many.
-        detalle = RegenerarCuentasEnServidor(Conexion(), saldo, Ejercicio,
-                                             QStringLiteral("CASE") + meses + QStringLiteral(" ELSE 0 END"),
+        QVariantList vMeses;
+        const QString mes = MesPorMitades(limites, 0, int(limites.size()), vMeses);
+        detalle = RegenerarCuentasEnServidor(Conexion(), saldo, Ejercicio, mes,
                                              QStringLiteral(" FROM ") + apunte +
                                                  QStringLiteral(" WHERE Ejercicio = ? AND Fecha >= ? AND Fecha < ?") +
                                                  (todo ? QString() : filtroLineas),
-                                             limites + QVariantList{Ejercicio, desde, hasta} +
+                                             vMeses + QVariantList{Ejercicio, desde, hasta} +
                                                  (todo ? QVariantList() : vLineas),
                                              filtroFilas, vFilas, AgruparPorMesPrimero(Conexion(), apunte, saldo));
     }

@@ -423,6 +423,40 @@ TEST_P(Contraasiento, RegeneracionConImportesMuyGrandes)
     }
 }
 
+// Lines on the first and the last second of each month of an exercise from April count in that
+// month alone, and every one in the year, summing by account and month first or by account alone.
+TEST_P(Contraasiento, RegeneracionCadaMesEnSuColumna)
+{
+    ParametroConta("MesInicioEjercicio", 4);
+    Cuentas({"4", "43", "430001"});
+    QStringList esperados;
+    for (int mes = 1; mes <= 12; ++mes) {
+        const QDate primero = QDate(2026, 4, 1).addMonths(mes - 1);
+        const QDateTime ultimo = InicioDia(primero.addMonths(1)).addSecs(-1);
+        Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, CodigoCuenta, "
+                 "ImporteDebe, ImporteHaber) VALUES (2026, 2, ?, ?, 1, '430001', ?, 0), (2026, 2, ?, ?, 1, '430001', "
+                 "0, ?)",
+                 {2 * mes, InicioDia(primero), mes, 2 * mes + 1, ultimo, 100 * mes});
+        esperados << QStringLiteral("%1,%2,78,7800").arg(mes).arg(100 * mes);
+    }
+    ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
+    const double umbral = TMDContabilidad::ApuntesPorSaldoAgrupandoMeses;
+    const auto restaurar = qScopeGuard([umbral] { TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = umbral; });
+    for (const double forzado : {0.0, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(forzado == 0 ? "por cuenta y mes" : "por cuenta");
+        TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = forzado;
+        if (Pg())
+            ASSERT_TRUE(Empresa().ExecuteNative("ANALYZE APUNTE, SALDO").ok);
+        Ejecutar("UPDATE SALDO SET SaldoD1 = 5, SaldoH12 = 5, SaldoD13 = 0");
+        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+        for (const char* codigo : {"430001", "43", "4"}) {
+            SCOPED_TRACE(codigo);
+            for (int mes = 1; mes <= 12; ++mes)
+                EXPECT_EQ(Saldo(QString::fromLatin1(codigo), 2026, mes), esperados[mes - 1]) << mes;
+        }
+    }
+}
+
 // The server settings the regeneration takes for its own statements end with its transaction:
 // the connection's next statements are planned and given memory as before it.
 TEST_P(Contraasiento, RegeneracionNoDejaAjustesDelServidor)
