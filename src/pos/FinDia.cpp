@@ -7,7 +7,7 @@
 #include "sales/engine/TotalesAlbaranes.h"
 
 #include <algorithm>
-#include <numeric>
+#include <limits>
 #include <tuple>
 
 namespace
@@ -228,21 +228,54 @@ void TFinDia::AgregarLineaFinDia(int Agente, const QString& Descripcion, double 
     FFilas.append(f);
 }
 
+namespace
+{
+// A row's place in the table's key, in plain numbers: the day as its instant, worked out once per
+// row, rather than the two rows' local date-times weighed against each other at every step of the
+// sort. An invalid day comes before every valid one, as QDateTime orders them.
+struct TClaveFilaFinDia
+{
+    int Agente;
+    qint64 Dia;
+    QTime Hora;
+    int Linea;
+    qsizetype Fila;
+
+    friend bool operator<(const TClaveFilaFinDia& a, const TClaveFilaFinDia& b)
+    {
+        return std::tie(a.Agente, a.Dia, a.Hora, a.Linea) < std::tie(b.Agente, b.Dia, b.Hora, b.Linea);
+    }
+};
+
+QVector<TClaveFilaFinDia> ClavesFilasFinDia(const QVector<TFilaFinDia>& Filas)
+{
+    QVector<TClaveFilaFinDia> claves;
+    claves.reserve(Filas.size());
+    // The rows of a run share their day: its instant is worked out again only when it changes.
+    QDateTime dia;
+    qint64 instante = std::numeric_limits<qint64>::min();
+    for (qsizetype i = 0; i < Filas.size(); ++i) {
+        const TFilaFinDia& f = Filas[i];
+        if (i == 0 || f.Fecha != dia) {
+            dia = f.Fecha;
+            instante = dia.isValid() ? dia.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+        }
+        claves.append({f.CodigoAgente, instante, f.Hora, f.Linea, i});
+    }
+    return claves;
+}
+} // namespace
+
 void TFinDia::CalcularSaldos()
 {
-    // The rows' places are sorted, not the rows: a row is a dozen texts, dates and amounts, and
+    // The rows' keys are sorted, not the rows: a row is a dozen texts, dates and amounts, and
     // moving them through every step of the sort cost more than comparing them.
-    QVector<qsizetype> orden(FFilas.size());
-    std::iota(orden.begin(), orden.end(), 0);
-    const QVector<TFilaFinDia>& filas = FFilas;
-    std::stable_sort(orden.begin(), orden.end(), [&filas](qsizetype i, qsizetype j) {
-        const TFilaFinDia &a = filas[i], &b = filas[j];
-        return std::tie(a.CodigoAgente, a.Fecha, a.Hora, a.Linea) < std::tie(b.CodigoAgente, b.Fecha, b.Hora, b.Linea);
-    });
+    QVector<TClaveFilaFinDia> claves = ClavesFilasFinDia(FFilas);
+    std::stable_sort(claves.begin(), claves.end());
     QVector<TFilaFinDia> ordenadas;
     ordenadas.reserve(FFilas.size());
-    for (qsizetype i : orden)
-        ordenadas.append(std::move(FFilas[i]));
+    for (const TClaveFilaFinDia& c : claves)
+        ordenadas.append(std::move(FFilas[c.Fila]));
     FFilas = std::move(ordenadas);
     double saldo = 0;
     bool apertura = true;

@@ -197,9 +197,11 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
                               .arg(MarcadoresLista(int(formas.size()))),
                           codigosFormas, formasPago, Error))
         return false;
+    // A daily summary names no customer: their code and name are not read.
+    const QString columnas = QStringLiteral("A.Fecha, A.CodigoAgente, A.CodigoFPago") +
+                             (s.ResumenDiario ? QString() : QStringLiteral(", A.CodigoCliente, A.Nombre"));
     return RecorrerAlbaranesConTotales(
-        FConexion, QStringLiteral("A.Fecha, A.CodigoAgente, A.CodigoFPago, A.CodigoCliente, A.Nombre"), QString(),
-        condicion, valores, QStringLiteral("A.Fecha, A.NumeroAlbaran"),
+        FConexion, columnas, QString(), condicion, valores, QStringLiteral("A.Fecha, A.NumeroAlbaran"),
         [&](const TSqlTypedRow& a, const TImporte& total) {
             if (!Seguir())
                 return false;

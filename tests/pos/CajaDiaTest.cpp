@@ -395,6 +395,37 @@ TEST_P(CajaDia, TicketsOfTheSameAgentAndTimeComeInDateThenNumberOrderWhateverOrd
     EXPECT_NEAR(d.Filas().last().Saldo, 1 + 1 + 2 + 3 + 5 + 4, 1e-9);
 }
 
+TEST_P(CajaDia, RowsGoByAgentDayTimeAndLineAndAnInvalidDayOrTimeComesFirst)
+{
+    // Rows added out of order, numbered 1..8 as they come: two agents, three days and an invalid
+    // one (a null date makes no date-time), equal times, and a null time.
+    struct TFila
+    {
+        int agente;
+        QDate dia;
+        QTime hora;
+    };
+    const TFila filas[] = {
+        {1, kDia, QTime(10, 0)},             {1, QDate(), QTime(11, 0)}, {2, kDia.addDays(-1), QTime(9, 0)},
+        {1, kDia.addDays(-1), QTime(12, 0)}, {1, QDate(), QTime(9, 0)},  {1, kDia, QTime(10, 0)},
+        {2, QDate(), QTime(23, 0)},          {1, kDia, QTime()},
+    };
+    SeleccionFinDia s = Dia();
+    s.SepararAgentes = true;
+    TFinDia d(sesion->Database->Conexion(), s);
+    for (const TFila& f : filas)
+        d.AgregarLineaFinDia(f.agente, {}, 1, QStringLiteral("Cobro"), {}, f.hora, f.dia);
+    d.CalcularSaldos();
+    QList<int> lineas;
+    QList<double> saldos;
+    for (const TFilaFinDia& f : d.Filas()) {
+        lineas << f.Linea;
+        saldos << f.Saldo;
+    }
+    EXPECT_EQ(lineas, QList<int>({5, 2, 4, 8, 1, 6, 7, 3}));
+    EXPECT_EQ(saldos, QList<double>({1, 2, 3, 4, 5, 6, 1, 2}));
+}
+
 TEST_P(CajaDia, AnAdvanceIsRoundedToTheBaseCurrencysDecimals)
 {
     // A credit sale's advance of three decimals. The parameters' row that names a currency there

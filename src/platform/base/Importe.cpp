@@ -16,23 +16,32 @@ using Entero128 = __int128;
 
 constexpr std::int64_t kMaximo = std::numeric_limits<std::int64_t>::max();
 
+// 10^n for the places an amount can be rounded to (0..kDecimales).
 std::int64_t Potencia10(int n)
 {
-    std::int64_t p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
+    static constexpr std::int64_t kPotencias[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    static_assert(std::size(kPotencias) == TImporte::kDecimales + 1);
+    return kPotencias[n];
 }
 
-// The quotient rounded to the nearest integer, halves away from zero.
+// The quotient rounded to the nearest integer, halves away from zero. Amounts, their products
+// and the divisors almost always fit in 64 bits: there the processor divides them in one
+// instruction, where a 128-bit division is a library call. The same quotient either way.
 Entero128 DividirRedondeando(Entero128 dividendo, Entero128 divisor)
 {
     const bool negativo = (dividendo < 0) != (divisor < 0);
     const Entero128 a = dividendo < 0 ? -dividendo : dividendo;
     const Entero128 b = divisor < 0 ? -divisor : divisor;
-    Entero128 q = a / b;
-    if ((a % b) * 2 >= b)
-        ++q;
+    Entero128 q;
+    if (a <= Entero128(UINT64_MAX) && b <= Entero128(UINT64_MAX)) {
+        const std::uint64_t a64 = std::uint64_t(a), b64 = std::uint64_t(b), r = a64 % b64;
+        // r < b: twice r against b without doubling past 64 bits.
+        q = Entero128(a64 / b64) + (r >= b64 - r ? 1 : 0);
+    } else {
+        q = a / b;
+        if ((a % b) * 2 >= b)
+            ++q;
+    }
     return negativo ? -q : q;
 }
 

@@ -142,12 +142,12 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
             for (qsizetype i = inicio.value(numero, lin.size()); i < lin.size() && lin[i].first == numero; ++i)
                 lineas << lin[i].second;
             d.Lineas.swap(lineas);
-            const QVariant modalidadNota = f.Value(15);
+            // Without a series whose prices include VAT every note's mode is the same null.
+            const QVariant modalidadNota = modalidad ? f.Value(15) : QVariant();
             // What the look-up reads of the currency: whether it is null, and its code.
-            const QVariant moneda = f.Value(13);
-            const std::pair<bool, qint64> claveMoneda{moneda.isNull(), moneda.toLongLong()};
+            const std::pair<bool, qint64> claveMoneda{f.IsNull(13), f.Int(13)};
             if (decimalesNota < 0 || claveMoneda != monedaAnterior) {
-                decimalesNota = m.De(moneda);
+                decimalesNota = m.De(f.Value(13));
                 monedaAnterior = claveMoneda;
             }
             if (decimalesNota != decimalesParametros || modalidadNota != modalidadParametros) {

@@ -48,6 +48,29 @@ TEST(TImporte, ArithmeticAndRoundingToCurrencyDecimals)
     EXPECT_EQ(TImporte(2) / TImporte(3), I("0,666667"));
 }
 
+TEST(TImporte, ProductsQuotientsAndRoundingsAlikeWhetherOrNotTheyFitIn64Bits)
+{
+    struct TCaso {
+        const char* nombre;
+        std::function<TImporte()> calculo;
+        const char* esperado;
+    };
+    const TCaso casos[] = {
+        {"half a millionth rounds up", [] { return I("0,000001") * I("0,5"); }, "0,000001"},
+        {"and away from zero", [] { return I("-0,000001") * I("0,5"); }, "-0,000001"},
+        {"just under half rounds down", [] { return I("0,000001") * I("0,499999"); }, "0"},
+        // 40.000.000,000001 x 0,5 in millionths is past 2^64 before it is scaled back: a half.
+        {"a product past 64 bits", [] { return I("40000000,000001") * I("0,5"); }, "20000000,000001"},
+        {"negative", [] { return I("-40000000,000001") * I("0,5"); }, "-20000000,000001"},
+        {"a quotient past 64 bits", [] { return I("20000000,000001") / I("0,5"); }, "40000000,000002"},
+        {"a percentage past 64 bits", [] { return I("90000000000").Porcentaje(TImporte(150)); }, "135000000000"},
+        {"a large amount to cents", [] { return I("9000000000000,005").Redondeado(2); }, "9000000000000,01"},
+        {"to units", [] { return I("-9000000000000,5").Redondeado(0); }, "-9000000000001"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(c.calculo(), I(c.esperado)) << c.nombre;
+}
+
 TEST(TImporte, SplitGivesTheRemainderToTheLastPart)
 {
     struct TCaso {
