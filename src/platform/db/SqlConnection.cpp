@@ -787,6 +787,7 @@ public:
     TSqlResult RunQuery(const QString& sql, const QVariantList& params, const TSqlTranslation* tr);
     std::optional<TSqlResult> RunKeptSqlite(const QString& sql, const QVariantList& params,
                                             const TSqlTranslation* tr);
+    void FailStep(const TSqliteApi& api, sqlite3_stmt* st, int rc, const TSqlTranslation* tr, TSqlResult& r);
     bool RunSqliteStatement(const TSqliteApi& api, sqlite3_stmt* st, const QVariantList& params,
                             const TSqlTranslation* tr, TSqlResult& r, bool& fit);
     TSqlResult RunOutOfLine(const QString& sql, const QList<QByteArray>& values);
@@ -1775,13 +1776,16 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
         }
     }
     QSqlQuery& q = kept ? *kept : *plain;
-    if (!ok) {
+    const auto failed = [&](const QSqlError& error) {
+        TSqlResult f;
         QStringList spellings;
         if (tr)
             spellings = tr->selectSpellings + tr->otherSpellings;
-        FailResult(r, Normalised(q.lastError(), spellings));
-        return r;
-    }
+        FailResult(f, Normalised(error, spellings));
+        return f;
+    };
+    if (!ok)
+        return failed(q.lastError());
     if (!q.isSelect()) {
         r.rowsAffected = q.numRowsAffected();
         return r;
@@ -1810,7 +1814,12 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
                 row[i] = q.value(i);
             r.rows << row;
         }
+        // SQLite's rows come step by step: one that fails (the time-out) fails the read, whose
+        // rows so far are no answer. PostgreSQL's answer came whole, or its exec failed.
+        const QSqlError stopped = q.lastError();
         q.finish();
+        if (stopped.type() != QSqlError::NoError)
+            return failed(stopped);
     }
     // Only now: the spellings may need a query of their own, which would cut this one short.
     if (Pg())
@@ -3014,7 +3023,8 @@ std::optional<TSqlResult> TSqlConnectionPrivate::RunKeptSqlite(const QString& sq
     bool fit = true;
     if (!RunSqliteStatement(*api, st, params, tr, r, fit) && reused && !inTransaction) {
         // A kept statement can fail where a new one would not (the table it read was dropped
-        // and made again): prepared afresh once.
+        // and made again): prepared afresh once. A read that fails once its rows came is not
+        // run again, as on the driver's road.
         FinalizeKept(st);
         r = TSqlResult();
         const int rc = PrepareOne(*api, handle, sql, st, several);
@@ -3033,8 +3043,9 @@ std::optional<TSqlResult> TSqlConnectionPrivate::RunKeptSqlite(const QString& sq
 }
 
 // Binds the values as Qt's driver binds them and runs the statement to its end, its answer (or
-// its failure, worded as the driver words it) in `r`; false when it failed. `fit` goes false
-// when the engine refused a value: the driver lets such a statement go.
+// its failure, worded as the driver words it) in `r`; false when it failed before its first row
+// (a failure after it is in `r` alone). `fit` goes false when the engine refused a value: the
+// driver lets such a statement go.
 bool TSqlConnectionPrivate::RunSqliteStatement(const TSqliteApi& api, sqlite3_stmt* st, const QVariantList& params,
                                                const TSqlTranslation* tr, TSqlResult& r, bool& fit)
 {
@@ -3051,12 +3062,7 @@ bool TSqlConnectionPrivate::RunSqliteStatement(const TSqliteApi& api, sqlite3_st
     }
     int rc = api.step(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        // The driver words a generic failure and a refused constraint after the reset, which
-        // gives their specific text; any other before.
-        if (rc == SQLITE_ERROR || rc == SQLITE_CONSTRAINT)
-            rc = api.reset(st);
-        FailResult(r, SqliteFailure(rc, tr));
-        api.reset(st);
+        FailStep(api, st, rc, tr, r);
         return false;
     }
     // A read's too: the rows the last write changed, as the driver answers it.
@@ -3071,11 +3077,26 @@ bool TSqlConnectionPrivate::RunSqliteStatement(const TSqliteApi& api, sqlite3_st
             r.columns[c].type = QMetaType::QDateTime;
             current.TypeAs(c, QMetaType::QDateTime);
         }
-    // A failure after the first row ends the rows there, as the driver's road ends them.
     for (; rc == SQLITE_ROW; rc = api.step(st))
         r.rows.push_back(ValuesOf(current, columns));
-    TypeByValues(r);
+    if (rc != SQLITE_DONE)
+        FailStep(api, st, rc, tr, r);
+    else
+        TypeByValues(r);
     return true;
+}
+
+// A failed step as the statement's whole answer (the rows read before it are no answer: a read
+// cut short is not the read), worded as the driver words it: a generic failure and a refused
+// constraint after the reset, which gives their specific text; any other before.
+void TSqlConnectionPrivate::FailStep(const TSqliteApi& api, sqlite3_stmt* st, int rc, const TSqlTranslation* tr,
+                                     TSqlResult& r)
+{
+    if (rc == SQLITE_ERROR || rc == SQLITE_CONSTRAINT)
+        rc = api.reset(st);
+    r = TSqlResult();
+    FailResult(r, SqliteFailure(rc, tr));
+    api.reset(st);
 }
 
 bool TSqlConnectionPrivate::FailSqlite(int rc)

@@ -127,4 +127,40 @@ TEST_P(SqlSearchSupportTest, StatementTimeOutStopsAReadRunAgainWithItsValues)
     }
 }
 
+// A read the time-out stops once some of its rows came has failed: none of its rows are handed
+// back (a listing cut short is not shown as the whole), and the next read runs. SQLite steps to
+// each row: its read is stopped after the first; PostgreSQL's answer comes whole or not at all.
+TEST_P(SqlSearchSupportTest, ReadStoppedByTheTimeOutAfterItsFirstRowsHandsBackNone)
+{
+    // The first number at once, then one in a million.
+    const QString serie =
+        Pg() ? QStringLiteral("SELECT i FROM generate_series(1, CAST(%1 AS bigint)) AS g(i) "
+                              "WHERE i = 1 OR i % 1000000 = 0")
+             : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                              "SELECT i FROM n WHERE i = 1 OR i % 1000000 = 0");
+    const struct TCaso {
+        const char* nombre;
+        bool conValores; // kept, its value bound; or a text of its own run plain
+    } casos[] = {{"kept", true}, {"plain", false}};
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const auto leer = [&](qlonglong hasta) {
+            return caso.conValores ? c->ExecuteNative(serie.arg(QLatin1Char('?')), {hasta})
+                                   : c->ExecuteNative(serie.arg(hasta));
+        };
+        {
+            const TStatementTimeout limite(c.get(), 300);
+            const TSqlResult r = leer(30000000000LL);
+            ASSERT_FALSE(r.ok);
+            EXPECT_TRUE(r.rows.isEmpty()) << r.rows.size();
+            EXPECT_TRUE(r.error.contains("Timeout expired")) << qPrintable(r.error);
+            EXPECT_EQ(r.category, TSqlErrorCategory::Busy);
+        }
+        const TSqlResult despues = leer(2000000);
+        ASSERT_TRUE(despues.ok) << qPrintable(despues.error);
+        ASSERT_EQ(despues.rows.size(), 3);
+        EXPECT_EQ(despues.rows[2].value(0).toLongLong(), 2000000);
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(SqlSearchSupportTest);
