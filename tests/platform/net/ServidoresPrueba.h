@@ -80,7 +80,10 @@ public:
 
     // Starts the program and waits (at most a minute: a loaded machine may take seconds to
     // start an interpreter) until `listo` appears on its output, or, with an empty `listo`,
-    // until the port accepts connections.
+    // until the port accepts connections. Its output is a file, which gives no signal when
+    // written, so it is looked at every few milliseconds: a server is ready a few tens of
+    // milliseconds after its start, and a coarser look kept every test that starts one waiting
+    // for nothing, some hundreds of times a run.
     bool Iniciar(const QString& programa, const QStringList& args, const QByteArray& listo,
                  int puerto)
     {
@@ -97,13 +100,13 @@ public:
             if (!listo.isEmpty()) {
                 if (Salida().contains(listo))
                     return true;
-                m_proceso->waitForFinished(100);
+                m_proceso->waitForFinished(kMiradaMs);
             } else {
                 QTcpSocket s;
                 s.connectToHost(QHostAddress::LocalHost, quint16(puerto));
                 if (s.waitForConnected(200))
                     return true;
-                QThread::msleep(100);
+                QThread::msleep(kMiradaMs);
             }
         }
         return false;
@@ -116,6 +119,7 @@ public:
     }
 
 private:
+    static constexpr int kMiradaMs = 5;
     TTempFolder m_carpeta;
     std::unique_ptr<QProcess> m_proceso;
 };

@@ -21,7 +21,7 @@ protected:
         Firmada();
         // Answered as already held; the query that follows is held four seconds.
         servidor.Guion({"duplicado", "colgar:4"});
-        tbai->TiempoEsperaRespuestaMs = 1500;
+        tbai->TiempoEsperaRespuestaMs = kPlazoEstancadaMs;
         QElapsedTimer reloj;
         reloj.start();
         const QString r = tbai->EnviarTicketBAI(7001, "Enviar");

@@ -16,9 +16,11 @@
 // waits. Only a request the server holds unanswered ("esperar") gets the short one, set for
 // that request alone: its answer never comes, so the case lasts as long as the deadline. It is
 // still long enough for the connection and its handshake on a loaded machine, since a request
-// timed out before it left counts as never sent and is sent again.
+// timed out before it left counts as never sent and is sent again: on a machine running three
+// times as many programs as its cores, the request reached the server some 30 ms after the
+// client connected. The held query of the waits' tests has had this deadline all along.
 inline constexpr int kPlazoRespuestaMs = 60000;
-inline constexpr int kPlazoEstancadaMs = 3000;
+inline constexpr int kPlazoEstancadaMs = 1500;
 
 // True once a loopback server has written `archivo`, false when it did not within a minute. A
 // client that gave up on a held request may be back before the server has even recorded it
