@@ -366,7 +366,7 @@ bool CreacionTablaOK(QString& Tabla, TSqlConnection& conexion, const QString& Ar
         definicion = d.Definicion;
     } else {
         const QString texto = TextoEstructuras(ArchivoDATABASETXT, opciones.CarpetaDefiniciones);
-        if (texto.trimmed().isEmpty()) {
+        if (QStringView(texto).trimmed().isEmpty()) {
             MensajeError(QStringLiteral(
                 "¡ Imposible abrir el fichero de estructuras de la Base de Datos !"));
             return false;

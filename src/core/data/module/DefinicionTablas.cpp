@@ -3,6 +3,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,7 +72,7 @@ std::shared_ptr<const TSeriesDeTexto> SeriesDeTexto(const QString& texto)
     {
         QMutexLocker lock(&mutex);
         for (qsizetype i = 0; i < recientes.size(); ++i)
-            if (recientes[i]->texto == texto) {
+            if (recientes[i]->texto.isSharedWith(texto) || recientes[i]->texto == texto) {
                 recientes.move(i, 0);
                 return recientes.first();
             }
@@ -305,16 +306,42 @@ QString LineaCampoUsuario(const QString& nombreTabla, const TCampoUsuario& campo
 
 // --- Assembling ---------------------------------------------------------------------------------
 
-QString GetArchivoCfg(const QString& NombreArchivoCfg, const QString& NombreArchivoCfgEspecial,
-                      const QString& NombresArchivosCfgComplementarios)
+namespace {
+
+// What the assembled text depends on: each file's path, size and time of change (the areas'
+// files as the folder lists them now). A file edited, added or removed changes it.
+QByteArray SelloArchivosCfg(const QString& principal, const QString& especial,
+                            const QString& complementarios)
 {
+    QStringList rutas{especial, principal};
+    if (!principal.isEmpty())
+        rutas << ArchivosTablasAreas(principal);
+    rutas << complementarios.split(QLatin1Char(','));
+    QByteArray sello;
+    for (const QString& ruta : rutas) {
+        const QFileInfo info(ruta);
+        sello += ruta.toUtf8() + '|';
+        if (!ruta.isEmpty() && info.exists())
+            sello += QByteArray::number(info.size()) + '|' +
+                     QByteArray::number(info.lastModified().toMSecsSinceEpoch());
+        sello += '\n';
+    }
+    return sello;
+}
+
+// Reads and joins the files; `completo` is false when the main file could not be read.
+QString ArmarArchivoCfg(const QString& NombreArchivoCfg, const QString& NombreArchivoCfgEspecial,
+                        const QString& NombresArchivosCfgComplementarios, bool& completo)
+{
+    completo = true;
     QString resultado;
     QString texto;
     if (!NombreArchivoCfgEspecial.isEmpty() && CargarArchivo(NombreArchivoCfgEspecial, texto) &&
         !texto.isEmpty())
         resultado = texto;
     if (!NombreArchivoCfg.isEmpty()) {
-        if (!CargarArchivo(NombreArchivoCfg, texto))
+        completo = CargarArchivo(NombreArchivoCfg, texto);
+        if (!completo)
             MensajeAviso("No está disponible el archivo " + NombreArchivoCfg);
         else if (!texto.isEmpty())
             resultado += kCRLF + texto;
@@ -329,6 +356,45 @@ QString GetArchivoCfg(const QString& NombreArchivoCfg, const QString& NombreArch
             resultado = FusionarArchivoCfgComplementario(resultado, texto);
     }
     return resultado;
+}
+
+} // namespace
+
+// Every table made asks for the same files' text: it is read and joined again only when one
+// of the files changed. A missing main file is not kept, so that each call warns of it.
+QString GetArchivoCfg(const QString& NombreArchivoCfg, const QString& NombreArchivoCfgEspecial,
+                      const QString& NombresArchivosCfgComplementarios)
+{
+    struct TArmado {
+        QByteArray sello;
+        QString texto;
+    };
+    static constexpr qsizetype kArmadosGuardados = 8;
+    static QMutex mutex;
+    static QHash<QString, TArmado> armados;
+    const QString clave = NombreArchivoCfg + QLatin1Char('\n') + NombreArchivoCfgEspecial +
+                          QLatin1Char('\n') + NombresArchivosCfgComplementarios;
+    const QByteArray sello =
+        SelloArchivosCfg(NombreArchivoCfg, NombreArchivoCfgEspecial, NombresArchivosCfgComplementarios);
+    {
+        QMutexLocker lock(&mutex);
+        const auto it = armados.constFind(clave);
+        if (it != armados.constEnd() && it->sello == sello)
+            return it->texto;
+    }
+    bool completo = false;
+    const QString texto = ArmarArchivoCfg(NombreArchivoCfg, NombreArchivoCfgEspecial,
+                                          NombresArchivosCfgComplementarios, completo);
+    QMutexLocker lock(&mutex);
+    // A run uses a few sets of files (the program one, tests a folder each): a handful kept,
+    // not every folder ever read.
+    if (completo && !armados.contains(clave) && armados.size() >= kArmadosGuardados)
+        armados.clear();
+    if (completo)
+        armados.insert(clave, {sello, texto});
+    else
+        armados.remove(clave);
+    return texto;
 }
 
 QStringList ArchivosTablasAreas(const QString& NombreArchivoCfg)

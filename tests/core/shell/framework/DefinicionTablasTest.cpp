@@ -5,7 +5,10 @@
 #include "platform/base/MessageSink.h"
 #include "support/TempFolder.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,6 +144,58 @@ TEST_F(DefinicionTablasTest, MissingMainFileWarnsAndKeepsTheSpecialFile)
               "No está disponible el archivo " + carpeta.File("DATABASE.TXT"));
     EXPECT_EQ(GetCamposTablaFromScript("CLIENTE", GetScriptCfgTabla("CLIENTE", texto)),
               QStringList{"X"});
+}
+
+// The text is read once while its files stay as they are; an edit the user makes between two
+// creations is what the next one reads.
+TEST_F(DefinicionTablasTest, EditedDefinitionFilesAreReadAnew)
+{
+    const QStringList zona = {"CLIENTE/Clientes|2024-01-10", "CLIENTE/C/1/Zona/ftInteger/0/*"};
+    const QStringList ruta = {"CLIENTE/Clientes|2024-01-10", "CLIENTE/C/1/Ruta/ftInteger/0/*"};
+    const struct {
+        const char* descripcion;
+        std::function<void(const TTempFolder&)> cambio;
+        QString campo;
+    } casos[] = {
+        {"the main file gains a table", [](const TTempFolder& c) {
+             Escribir(c, "DATABASE.TXT", kEstandar + QStringList{"PROVEEDR/Proveedores|2024-06-01"});
+         }, "Codigo"},
+        {"the special file is written", [&](const TTempFolder& c) { Escribir(c, "DATABASE.ESP", zona); },
+         "Zona"},
+        {"the special file changes to one of the same size at another time",
+         [&](const TTempFolder& c) {
+             Escribir(c, "DATABASE.ESP", zona);
+             (void)GetArchivoCfgEstandar(c.Path());
+             Escribir(c, "DATABASE.ESP", ruta);
+             QFile archivo(c.File("DATABASE.ESP"));
+             ASSERT_TRUE(archivo.open(QIODevice::ReadWrite));
+             archivo.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                 QFileDevice::FileModificationTime);
+         }, "Ruta"},
+        {"an area's tables file is added", [&](const TTempFolder& c) {
+             ASSERT_TRUE(QDir(c.Path()).mkpath("areas"));
+             Escribir(c, "areas/VENTAS.TXT", {"ZONAS/Zonas|2024-06-01", "ZONAS/C/1/Zona/ftInteger/0/*"});
+         }, "Codigo"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.descripcion);
+        TTempFolder carpeta;
+        Escribir(carpeta, "DATABASE.TXT", kEstandar);
+        const QString antes = GetArchivoCfgEstandar(carpeta.Path());
+        ASSERT_EQ(GetArchivoCfgEstandar(carpeta.Path()), antes);
+        caso.cambio(carpeta);
+        const QString despues = GetArchivoCfgEstandar(carpeta.Path());
+        EXPECT_NE(despues, antes);
+        TTempFolder fresca;
+        for (const QString& nombre : {"DATABASE.TXT", "DATABASE.ESP", "areas/VENTAS.TXT"})
+            if (QFile::exists(carpeta.File(nombre))) {
+                QDir(fresca.Path()).mkpath("areas");
+                QFile::copy(carpeta.File(nombre), fresca.File(nombre));
+            }
+        EXPECT_EQ(despues, GetArchivoCfgEstandar(fresca.Path()));
+        EXPECT_EQ(LeerDefinicionTabla("CLIENTE", despues).Columnas.first().Nombre, caso.campo);
+    }
+    EXPECT_TRUE(sink.Shown().isEmpty());
 }
 
 TEST_F(DefinicionTablasTest, ScriptPartsFollowTheOptions)
