@@ -1,9 +1,13 @@
 // The reserve of tables that the tests' own PostgreSQL database keeps (support/ReservaTablas.h,
 // support/PostgresTestServer.cpp): a table handed back is hidden under another name while its
-// indexes keep theirs, so a table of its name made by hand, by any road, must still be made.
+// indexes keep theirs, so ARTICULO made from its definitions by a road other than the reserve's,
+// or a test's own structure taking one of those names, must still be made.
 #include "ModuloDatosAFixture.h"
+#include "support/TablasDefinidas.h"
 
 #include "platform/db/SqlTranslator.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -13,17 +17,6 @@ namespace
 class ReservaTablasTest : public ModuloDatosATest
 {
 protected:
-    // ARTICULO from the program's definitions, through the reserve as every test makes it.
-    bool CrearArticulo()
-    {
-        TOpcionesCreacionTabla opciones;
-        opciones.CarpetaDefiniciones = CarpetaDefinicionesPrueba();
-        opciones.ConexionGeneral = &sesion->DatabaseGeneral->Conexion();
-        opciones.SinPrimeraEmpresa = true;
-        QString tabla = QStringLiteral("ARTICULO");
-        return CrearTablaDefinida(tabla, sesion->Database->Conexion(), opciones);
-    }
-
     // The company schema handed back as a test's end hands it back: its tables hidden.
     void Devolver(TSqlConnection& empresa, const QString& esquema)
     {
@@ -40,33 +33,53 @@ protected:
     }
 };
 
-TEST_P(ReservaTablasTest, UnaTablaHechaAManoOcupaElLugarDeUnaApartada)
+TEST_P(ReservaTablasTest, UnaTablaDeSuNombreHechaPorOtroCaminoOcupaElLugarDeUnaApartada)
 {
     if (!Pg() || !m_server.tableReserve)
         GTEST_SKIP() << "PostgreSQL's reserve of tables only";
-    struct Caso {
-        const char* como;
-        const char* sentencia;
-    };
-    // Each makes the key index the definitions give ARTICULO, which the hidden one still has.
-    const Caso casos[] = {
-        {"the statement names it",
-         "CREATE TABLE articulo (codigo text, CONSTRAINT articulo_clave1 PRIMARY KEY (codigo))"},
-        {"a block whose text does not",
-         "DO $$ BEGIN EXECUTE format('CREATE TABLE %1$s (codigo text, CONSTRAINT %1$s_clave1 "
-         "PRIMARY KEY (codigo))', reverse('olucitra')); END $$"},
-        {"an index made apart",
-         "CREATE TABLE articulo (codigo text); CREATE UNIQUE INDEX articulo_clave1 ON articulo (codigo)"},
-    };
     TSqlConnection& empresa = sesion->Database->Conexion();
     const QString esquema = TSqlTranslator::SchemaName(empresa.DatabaseName()).toLower();
+    // Each makes an index of the name the definitions give ARTICULO's key, which the hidden one
+    // still has: the program making the table from its definitions on its own road (as it does
+    // for a table with user fields), or a test's own table (TVPRUEBA, no table of the program)
+    // by a statement that names the index or by a block whose text does not.
+    struct Caso {
+        const char* como;
+        std::function<bool()> hacer;
+        const char* quitar;
+    };
+    const auto sentencia = [&](const char* texto) {
+        return [&empresa, texto] {
+            const TSqlResult r = empresa.ExecuteNative(QString::fromUtf8(texto));
+            EXPECT_TRUE(r.ok) << qPrintable(r.error);
+            return r.ok;
+        };
+    };
+    const Caso casos[] = {
+        {"the definitions' creation by the program's own road",
+         [&] {
+             TOpcionesCreacionTabla opciones;
+             opciones.CarpetaDefiniciones = CarpetaDefinicionesPrueba();
+             opciones.SinPrimeraEmpresa = true;
+             QString tabla = QStringLiteral("ARTICULO");
+             return CreacionTablaOK(tabla, empresa, {}, -1, opciones);
+         },
+         "DROP TABLE articulo"},
+        {"a statement that names the index",
+         sentencia("CREATE TABLE tvprueba (codigo text); "
+                   "CREATE UNIQUE INDEX articulo_clave1 ON tvprueba (codigo)"),
+         "DROP TABLE tvprueba"},
+        {"a block whose text does not",
+         sentencia("DO $$ BEGIN EXECUTE format('CREATE TABLE tvprueba (codigo text, CONSTRAINT "
+                   "%s_clave1 PRIMARY KEY (codigo))', reverse('olucitra')); END $$"),
+         "DROP TABLE tvprueba"},
+    };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.como);
-        ASSERT_TRUE(CrearArticulo());
+        ASSERT_NO_FATAL_FAILURE(CrearTablasDefinidas(empresa, {QStringLiteral("ARTICULO")}));
         Devolver(empresa, esquema);
-        const TSqlResult hecha = empresa.ExecuteNative(QString::fromUtf8(caso.sentencia));
-        ASSERT_TRUE(hecha.ok) << qPrintable(hecha.error);
-        ASSERT_TRUE(empresa.ExecuteNative(QStringLiteral("DROP TABLE articulo")).ok);
+        ASSERT_TRUE(caso.hacer());
+        ASSERT_TRUE(empresa.ExecuteNative(QString::fromUtf8(caso.quitar)).ok);
     }
     // Taken again from the definitions, the hidden table itself comes back, with its indexes'
     // names.
@@ -74,10 +87,10 @@ TEST_P(ReservaTablasTest, UnaTablaHechaAManoOcupaElLugarDeUnaApartada)
         const TSqlResult r = empresa.ExecuteNative(QStringLiteral("SELECT 'articulo'::regclass::oid::bigint"));
         return r.ok && r.rows.size() == 1 ? r.rows[0][0].toLongLong() : -1;
     };
-    ASSERT_TRUE(CrearArticulo());
+    ASSERT_NO_FATAL_FAILURE(CrearTablasDefinidas(empresa, {QStringLiteral("ARTICULO")}));
     const qlonglong antes = oid();
     Devolver(empresa, esquema);
-    ASSERT_TRUE(CrearArticulo());
+    ASSERT_NO_FATAL_FAILURE(CrearTablasDefinidas(empresa, {QStringLiteral("ARTICULO")}));
     EXPECT_EQ(oid(), antes);
     const TSqlResult indice = empresa.ExecuteNative(
         QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = ? AND tablename = 'articulo' "
