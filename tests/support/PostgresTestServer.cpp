@@ -107,15 +107,18 @@ END $f$)",
     // routine or a block could make anything, and all of them go. It is rare: a test's own
     // table, or the program making one by another road than the definitions' creation.
     R"(CREATE FUNCTION tvreserva.apartar() RETURNS event_trigger LANGUAGE plpgsql SECURITY DEFINER AS $f$
-DECLARE r record; q text := lower(current_query()); todas boolean;
+DECLARE r text; q text := lower(current_query()); todas boolean;
 BEGIN
   IF current_setting('tvreserva.propio', true) = 'on' THEN RETURN; END IF;
   todas := q IS NULL OR q !~ '^\s*(create|alter)\s';
   PERFORM set_config('tvreserva.propio', 'on', true);
-  FOR r IN DELETE FROM tvreserva.tablas WHERE oculta AND (todas OR strpos(q, tabla) > 0)
-           RETURNING esquema, tabla LOOP
-    EXECUTE format('DROP TABLE IF EXISTS %I.%I CASCADE', r.esquema, 'tvoculta_' || r.tabla);
-  END LOOP;
+  -- One statement for all of them: one round of the server's cache invalidations.
+  WITH idas AS (DELETE FROM tvreserva.tablas WHERE oculta AND (todas OR strpos(q, tabla) > 0)
+                RETURNING esquema, tabla)
+  SELECT string_agg(format('%I.%I', esquema, 'tvoculta_' || tabla), ', ') INTO r FROM idas;
+  IF r IS NOT NULL THEN
+    EXECUTE 'DROP TABLE IF EXISTS ' || r || ' CASCADE';
+  END IF;
   PERFORM set_config('tvreserva.propio', 'off', true);
 END $f$)",
     "CREATE EVENT TRIGGER tvreserva_apartar ON ddl_command_start WHEN TAG IN ('CREATE TABLE', "
