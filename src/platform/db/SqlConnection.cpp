@@ -428,6 +428,14 @@ struct TSqliteStatement {
             api->finalize(st);
     }
 };
+
+// PostgreSQL: a read's answer handed back whole, held by the driver's query that ran it or, on
+// the layer's own road, libpq's result itself.
+struct TPgAnswer {
+    std::shared_ptr<QSqlQuery> query;
+    std::shared_ptr<PGresult> result;
+    explicit operator bool() const { return query || result; }
+};
 } // namespace
 
 class TSqlConnectionPrivate {
@@ -530,7 +538,42 @@ public:
     // whole in libpq's result, instead of its rows as values (see TPgAnswerRow); the RunQuery
     // takes the request, so a statement run meanwhile answers as usual.
     bool handBackAnswer = false;
-    std::shared_ptr<QSqlQuery> answer;
+    TPgAnswer answer;
+    // PostgreSQL: Execute's kept statements prepared on the driver's connection by the layer
+    // itself (see RunKeptPg), the most recently used last, as many as the driver's own: each
+    // with the types the server gave its parameters and, once it has run, its columns.
+    struct TPgKept {
+        QString sql;
+        QByteArray name;
+        std::vector<Oid> types;
+        bool columnsKnown = false;
+        QVector<TSqlColumn> columns;
+    };
+    std::vector<TPgKept> pgKept;
+    int pgKeptCounter = 0;
+    std::vector<TPgKept>::iterator FindPgKept(const QString& sql)
+    {
+        const auto found = std::find_if(pgKept.rbegin(), pgKept.rend(), [&sql](const TPgKept& k) { return k.sql == sql; });
+        return found == pgKept.rend() ? pgKept.end() : std::prev(found.base());
+    }
+    // Lets the named statements go on the server, in one exchange.
+    void DeallocatePg(const QList<QByteArray>& names)
+    {
+        QStringList texts;
+        for (const QByteArray& name : names)
+            texts << QStringLiteral("DEALLOCATE ") + QString::fromLatin1(name);
+        if (!texts.isEmpty() && Db().isOpen())
+            Exec(texts.join(QLatin1String("; ")));
+    }
+    void ForgetPgKept(const QString& sql)
+    {
+        const auto it = FindPgKept(sql);
+        if (it == pgKept.end())
+            return;
+        const QByteArray name = it->name;
+        pgKept.erase(it);
+        DeallocatePg({name});
+    }
     // PostgreSQL: ExecuteNativeTexts has the next RunQuery send these values as parameters of
     // their own (libpq on the driver's connection) instead of quoted into the statement's text;
     // the RunQuery takes them, as it takes handBackAnswer.
@@ -622,6 +665,11 @@ public:
         ranBefore.clear();
         while (!outOfLineOrder.isEmpty())
             ForgetOutOfLine(outOfLineOrder.front());
+        QList<QByteArray> names;
+        for (const TPgKept& k : pgKept)
+            names << k.name;
+        pgKept.clear();
+        DeallocatePg(names);
     }
     // What was worked out for the engine and database of the connection that closed: opened
     // again, maybe on the other engine, the connection works it out afresh for its new one.
@@ -659,7 +707,8 @@ public:
     {
         if (!MayKeepHere(sql) || plainOnly.contains(sql) || !PreparingKeepsText(sql))
             return false;
-        if (prepared.contains(sql) || recentPlain.contains(sql) || FindKeptRows(sql) != keptRows.end())
+        if (prepared.contains(sql) || recentPlain.contains(sql) || FindKeptRows(sql) != keptRows.end() ||
+            FindPgKept(sql) != pgKept.end())
             return true;
         if (recentPlain.size() >= kRecentPlain)
             recentPlain.removeFirst();
@@ -787,12 +836,16 @@ public:
     TSqlResult RunQuery(const QString& sql, const QVariantList& params, const TSqlTranslation* tr);
     std::optional<TSqlResult> RunKeptSqlite(const QString& sql, const QVariantList& params,
                                             const TSqlTranslation* tr);
+    std::optional<TSqlResult> RunKeptPg(const QString& sql, const QVariantList& params,
+                                        const TSqlTranslation* tr, bool handBack);
+    bool PreparePg(PGconn* pg, const QString& sql, PGresult*& refused);
+    TSqlResult PgAnswerOf(const QString& sql, PGresult* res, const TSqlTranslation* tr, bool handBack);
     void FailStep(const TSqliteApi& api, sqlite3_stmt* st, int rc, const TSqlTranslation* tr, TSqlResult& r);
     bool RunSqliteStatement(const TSqliteApi& api, sqlite3_stmt* st, const QVariantList& params,
                             const TSqlTranslation* tr, TSqlResult& r, bool& fit);
     TSqlResult RunOutOfLine(const QString& sql, const QList<QByteArray>& values);
     TSqlResult RunCopy(const QString& sql, const std::function<bool(QByteArray&)>& nextBlock);
-    TSqlResult PgFailure(PGconn* pg, PGresult* res);
+    TSqlResult PgFailure(PGconn* pg, PGresult* res, const TSqlTranslation* tr = nullptr);
     QVector<TSqlColumn> Columns(QSqlQuery& q, const TSqlTranslation* tr) const;
     QString Spelling(const QString& returned, const TSqlTranslation* tr);
     void LoadSpellings();
@@ -1742,6 +1795,9 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
     if (keep && !Pg())
         if (std::optional<TSqlResult> direct = RunKeptSqlite(sql, params, tr))
             return std::move(*direct);
+    if (keep && Pg())
+        if (std::optional<TSqlResult> direct = RunKeptPg(sql, params, tr, handBack))
+            return std::move(*direct);
     if (!keep) {
         ok = runPlain();
     } else {
@@ -1806,7 +1862,7 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
     }
     const int columns = int(r.columns.size());
     if (handBack) {
-        answer = kept ? kept : plain; // the caller reads its rows and finishes it
+        answer.query = kept ? kept : plain; // the caller reads its rows and finishes it
     } else {
         while (q.next()) {
             QVector<QVariant> row(columns);
@@ -2405,7 +2461,7 @@ TSqlResult TSqlConnectionPrivate::RunOutOfLine(const QString& sql, const QList<Q
 
 // A failure of libpq's own statements put as the driver puts it (libpq's message and the
 // SQLSTATE), so that it is normalised the same. Clears res.
-TSqlResult TSqlConnectionPrivate::PgFailure(PGconn* pg, PGresult* res)
+TSqlResult TSqlConnectionPrivate::PgFailure(PGconn* pg, PGresult* res, const TSqlTranslation* tr)
 {
     TSqlResult r;
     const QString code = res ? QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QString();
@@ -2414,7 +2470,7 @@ TSqlResult TSqlConnectionPrivate::PgFailure(PGconn* pg, PGresult* res)
         text += QStringLiteral("(%1)").arg(code);
     if (text.isEmpty())
         text = QStringLiteral("QPSQL: Unable to create query");
-    FailResult(r, NormalisedEngine(code, text));
+    FailResult(r, NormalisedEngine(code, text, tr ? tr->selectSpellings + tr->otherSpellings : QStringList()));
     PQclear(res);
     return r;
 }
@@ -2695,6 +2751,90 @@ private:
     const QVector<TSqlColumn>& m_columns;
 };
 
+// The type Qt's PostgreSQL driver gives a column of the server's type `oid`.
+QMetaType::Type DriversPgType(Oid oid)
+{
+    switch (oid) {
+    case 16: // bool
+        return QMetaType::Bool;
+    case 20: // int8
+        return QMetaType::LongLong;
+    case 21: // int2
+    case 23: // int4
+    case 2278: // the driver's "oid" (void)
+    case 24: // regproc
+    case 28: // xid
+    case 29: // cid
+        return QMetaType::Int;
+    case 1700: // numeric
+    case 700: // float4
+    case 701: // float8
+        return QMetaType::Double;
+    case 702: // abstime
+    case 703: // reltime
+    case 1082: // date
+        return QMetaType::QDate;
+    case 1083: // time
+    case 1266: // timetz
+        return QMetaType::QTime;
+    case 1114: // timestamp
+    case 1184: // timestamptz
+        return QMetaType::QDateTime;
+    case 17: // bytea
+        return QMetaType::QByteArray;
+    default:
+        return QMetaType::QString;
+    }
+}
+
+// A value of an answer as Qt's driver makes it from its text (numbers the low-precision way the
+// layer reads them), a null as a null of the column's type.
+QVariant DriversPgValue(const PGresult* res, int row, int c, QMetaType::Type type)
+{
+    if (PQgetisnull(res, row, c))
+        return QVariant(QMetaType(type));
+    const char* val = PQgetvalue(res, row, c);
+    switch (type) {
+    case QMetaType::Bool:
+        return QVariant(bool(val[0] == 't'));
+    case QMetaType::QString:
+        return QString::fromUtf8(val);
+    case QMetaType::LongLong:
+        if (val[0] == '-')
+            return QByteArray::fromRawData(val, qstrlen(val)).toLongLong();
+        return QByteArray::fromRawData(val, qstrlen(val)).toULongLong();
+    case QMetaType::Int:
+        return std::atoi(val);
+    case QMetaType::Double: {
+        if (qstricmp(val, "NaN") == 0)
+            return qQNaN();
+        if (qstricmp(val, "Infinity") == 0)
+            return qInf();
+        if (qstricmp(val, "-Infinity") == 0)
+            return -qInf();
+        double d = 0;
+        const char* end = val + qstrlen(val);
+        const auto [stop, ec] = std::from_chars(val, end, d);
+        return ec == std::errc() && stop != val ? QVariant(d) : QVariant();
+    }
+    case QMetaType::QDate:
+        return QVariant(QDate::fromString(QString::fromLatin1(val), Qt::ISODate));
+    case QMetaType::QTime:
+        return QVariant(QTime::fromString(QString::fromLatin1(val), Qt::ISODate));
+    case QMetaType::QDateTime:
+        return QVariant(QDateTime::fromString(QString::fromLatin1(val), Qt::ISODate).toLocalTime());
+    case QMetaType::QByteArray: {
+        size_t length = 0;
+        unsigned char* data = PQunescapeBytea(reinterpret_cast<const unsigned char*>(val), &length);
+        const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(length));
+        PQfreemem(data);
+        return QVariant(bytes);
+    }
+    default:
+        return QVariant();
+    }
+}
+
 // A row of PostgreSQL's answer as Qt's driver holds it, whole in libpq's result: a text, a
 // whole number or a double is taken straight from the answer's text, as the driver converts
 // it; anything else (a date, a number asked as a text, a text asked as a number) is the
@@ -2703,13 +2843,14 @@ private:
 class TPgAnswerRow : public TSqlTypedRow
 {
 public:
-    TPgAnswerRow(QSqlQuery& q, const QVector<TSqlColumn>& columns) : m_q(q), m_columns(columns)
+    TPgAnswerRow(const TPgAnswer& answer, const QVector<TSqlColumn>& columns)
+        : m_q(answer.query.get()), m_result(answer.result.get()), m_columns(columns)
     {
         // The driver's handle, named as the compiler names libpq's type.
-        const QVariant h = q.result()->handle();
+        const QVariant h = m_q ? m_q->result()->handle() : QVariant();
         if (h.isValid() && (qstrcmp(h.typeName(), "pg_result*") == 0 || qstrcmp(h.typeName(), "PGresult*") == 0))
             m_result = *static_cast<PGresult* const*>(h.constData());
-        m_rows = m_result ? PQntuples(m_result) : std::max(q.size(), 0);
+        m_rows = m_result ? PQntuples(m_result) : std::max(m_q->size(), 0);
     }
     int Rows() const { return m_rows; }
     void At(int row) { m_row = row; }
@@ -2808,11 +2949,14 @@ public:
     TSqlColumn Column(int c) const override { return m_columns[c]; }
 
 private:
+    // Without the driver's query (the layer's own road), made as the driver makes it.
     QVariant DriverValue(int c) const
     {
-        if (m_q.at() != m_row)
-            m_q.seek(m_row);
-        return m_q.value(c);
+        if (!m_q)
+            return DriversPgValue(m_result, m_row, c, m_columns[c].type);
+        if (m_q->at() != m_row)
+            m_q->seek(m_row);
+        return m_q->value(c);
     }
     // A timestamp of whole seconds, read from its text, made as the driver makes it (a local
     // date-time, with no look-up of the text's form); anything else the driver's.
@@ -2932,9 +3076,9 @@ private:
         return m_number.ok;
     }
 
-    QSqlQuery& m_q;
+    QSqlQuery* m_q;
+    PGresult* m_result;
     const QVector<TSqlColumn>& m_columns;
-    PGresult* m_result = nullptr;
     int m_rows = 0;
     int m_row = 0;
     mutable QVector<TLast> m_last;
@@ -2949,9 +3093,12 @@ private:
 
 // Hands the rows of PostgreSQL's answer held whole by the driver over to `row` (which answers
 // false to stop), then finishes the answer.
-template <typename F> void HandOverAnswer(QSqlQuery& answer, const QVector<TSqlColumn>& columns, const F& row)
+template <typename F> void HandOverAnswer(const TPgAnswer& answer, const QVector<TSqlColumn>& columns, const F& row)
 {
-    const auto finish = qScopeGuard([&] { answer.finish(); });
+    const auto finish = qScopeGuard([&] {
+        if (answer.query)
+            answer.query->finish();
+    });
     TPgAnswerRow current(answer, columns);
     for (int i = 0; i < current.Rows(); ++i) {
         current.At(i);
@@ -2993,6 +3140,303 @@ bool TSqlConnectionPrivate::PrepareSqlite(const QString& sql, TSqliteStatement& 
     if (several)
         return Fail(QStringLiteral("No se pueden ejecutar varias sentencias a la vez."));
     return rc == SQLITE_OK || FailSqlite(rc);
+}
+
+namespace {
+// The server's types a value's text is read as here (pg_type's oids).
+enum TPgOid : Oid {
+    kPgInt8 = 20, kPgInt2 = 21, kPgInt4 = 23, kPgText = 25, kPgFloat4 = 700, kPgFloat8 = 701,
+    kPgBpchar = 1042, kPgVarchar = 1043, kPgTimestamp = 1114, kPgTimestampTz = 1184, kPgNumeric = 1700
+};
+
+// A whole number the driver writes as a bare constant, as the text its parameter's type reads
+// as the same value the server made of the constant: the number's own digits, for a number or
+// text parameter it fits (a smaller whole number type's overflow is the driver's to word).
+bool WholeNumberText(qint64 v, bool beyondInt64, Oid type, QByteArray& text)
+{
+    switch (type) {
+    case kPgInt2:
+        if (beyondInt64 || v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max())
+            return false;
+        break;
+    case kPgInt4:
+        if (beyondInt64 || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+            return false;
+        break;
+    case kPgInt8:
+        if (beyondInt64)
+            return false;
+        break;
+    case kPgNumeric:
+    case kPgFloat4:
+    case kPgFloat8:
+    case kPgText:
+    case kPgVarchar:
+    case kPgBpchar:
+        break;
+    default:
+        return false;
+    }
+    if (!beyondInt64)
+        text = QByteArray::number(v);
+    return true;
+}
+
+// A double as the driver writes it (its shortest text, the infinities and NaN quoted): quoted,
+// or a decimal for a number parameter, the server reads the same number; a whole one is a whole
+// number's constant.
+bool DoubleText(const QVariant& v, Oid type, QByteArray& text)
+{
+    const double d = v.toDouble();
+    if (qIsNaN(d) || qIsInf(d)) {
+        text = qIsNaN(d) ? QByteArrayLiteral("NaN") : d < 0 ? QByteArrayLiteral("-Infinity") : QByteArrayLiteral("Infinity");
+        return true;
+    }
+    text = v.toString().toLatin1();
+    const char* begin = text.constData();
+    const char* end = begin + text.size();
+    const char* digits = begin + (begin != end && *begin == '-');
+    if (digits != end && std::all_of(digits, end, [](char ch) { return ch >= '0' && ch <= '9'; })) {
+        qint64 whole = 0;
+        const auto [stop, ec] = std::from_chars(begin, end, whole);
+        if (ec != std::errc() || stop != end)
+            return false;
+        return WholeNumberText(whole, false, type, text); // "-0" is the constant 0
+    }
+    return type == kPgNumeric || type == kPgFloat4 || type == kPgFloat8;
+}
+
+// A date-time as the driver writes it (a UTC time stamp with time zone), for a parameter that
+// reads the same instant from the text: one with time zone, or one without it when the session's
+// zone is UTC (the server takes the zone's wall time, which the text's fields are).
+bool DateTimeText(const QDateTime& local, Oid type, bool utcSession, QByteArray& text)
+{
+    if (type != kPgTimestampTz && !(type == kPgTimestamp && utcSession))
+        return false;
+    const QDateTime dt = local.toUTC();
+    const QDate date = dt.date();
+    const QTime time = dt.time();
+    if (date.year() < 1000 || date.year() > 9999)
+        return false;
+    char out[32];
+    const int n = std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", date.year(), date.month(),
+                                date.day(), time.hour(), time.minute(), time.second(), time.msec());
+    text = QByteArray(out, n);
+    return true;
+}
+
+// The text a parameter of the server's type `type` takes for `v` (bound as BindValue makes it),
+// read by the server as the same value it reads from the driver's EXECUTE: a quoted literal's
+// own text, or the text of a constant the parameter's type reads alike; false when none is
+// (the driver's road runs the statement). `null` for an SQL NULL.
+bool PgParameterText(const QVariant& v, Oid type, bool utcSession, QByteArray& text, bool& null)
+{
+    null = NullForQtDriver(v);
+    if (null)
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        text = s.toUtf8();
+        return !text.contains('\0'); // the driver's text would end there
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+        text = QByteArrayLiteral("\\x") + b.toHex();
+        return true;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return WholeNumberText(v.toLongLong(), false, type, text);
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        const qulonglong u = v.toULongLong();
+        const bool beyond = u > qulonglong(std::numeric_limits<qint64>::max());
+        if (beyond)
+            text = QByteArray::number(u);
+        return WholeNumberText(beyond ? 0 : qint64(u), beyond, type, text);
+    }
+    case QMetaType::Double:
+        return DoubleText(v, type, text);
+    case QMetaType::QDateTime:
+        return DateTimeText(*static_cast<const QDateTime*>(v.constData()), type, utcSession, text);
+    default:
+        return false;
+    }
+}
+
+bool UtcZone(const char* zone)
+{
+    static const char* const kUtc[] = {"UTC", "Etc/UTC", "GMT", "Etc/GMT", "UCT", "Etc/UCT"};
+    return zone && std::any_of(std::begin(kUtc), std::end(kUtc), [zone](const char* z) { return qstrcmp(z, zone) == 0; });
+}
+
+bool PgSucceeded(const PGresult* res)
+{
+    return PQresultStatus(res) == PGRES_COMMAND_OK || PQresultStatus(res) == PGRES_TUPLES_OK;
+}
+} // namespace
+
+// A kept statement of Execute's prepared by the layer, with its parameters' types (false with the
+// server's answer in refused). The least recently used one goes when the list is full.
+bool TSqlConnectionPrivate::PreparePg(PGconn* pg, const QString& sql, PGresult*& refused)
+{
+    TPgKept k;
+    k.sql = sql;
+    k.name = "tv_kept_" + QByteArray::number(++pgKeptCounter);
+    // The preparing and the question for the parameters' types go in one exchange.
+    std::vector<PGresult*> answers;
+    ++exchanges;
+    if (PQenterPipelineMode(pg) == 1 &&
+        PQsendPrepare(pg, k.name.constData(), NumberedParameters(sql).constData(), 0, nullptr) == 1 &&
+        PQsendDescribePrepared(pg, k.name.constData()) == 1 && PQpipelineSync(pg) == 1) {
+        // Each statement's results end with none; two nones in a row: the connection is lost.
+        bool ended = false;
+        for (PGresult* res = PQgetResult(pg);; res = PQgetResult(pg)) {
+            if (!res) {
+                if (std::exchange(ended, true))
+                    break;
+                continue;
+            }
+            ended = false;
+            if (PQresultStatus(res) == PGRES_PIPELINE_SYNC) {
+                PQclear(res);
+                break;
+            }
+            answers.push_back(res);
+        }
+    }
+    PQexitPipelineMode(pg);
+    const auto clear = qScopeGuard([&] {
+        for (PGresult* res : answers)
+            PQclear(res);
+    });
+    if (answers.size() != 2 || PQresultStatus(answers[0]) != PGRES_COMMAND_OK) {
+        refused = answers.empty() ? nullptr : std::exchange(answers[0], nullptr);
+        return false;
+    }
+    if (PQresultStatus(answers[1]) != PGRES_COMMAND_OK) {
+        refused = std::exchange(answers[1], nullptr);
+        DeallocatePg({k.name});
+        return false;
+    }
+    for (int i = 0; i < PQnparams(answers[1]); ++i)
+        k.types.push_back(PQparamtype(answers[1], i));
+    if (pgKept.size() >= size_t(kMaxPrepared))
+        ForgetPgKept(pgKept.front().sql);
+    pgKept.push_back(std::move(k));
+    return true;
+}
+
+// A statement's answer as the driver's road gives it: rows affected by a write; a read's columns
+// (worked out once for the kept statement), its rows made as the driver makes them, or the whole
+// answer handed back.
+TSqlResult TSqlConnectionPrivate::PgAnswerOf(const QString& sql, PGresult* res, const TSqlTranslation* tr,
+                                             bool handBack)
+{
+    TSqlResult r;
+    if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+        r.rowsAffected = QByteArray(PQcmdTuples(res)).toInt();
+        PQclear(res);
+        return r;
+    }
+    TPgKept& k = *FindPgKept(sql);
+    if (!k.columnsKnown) {
+        for (int i = 0; i < PQnfields(res); ++i)
+            k.columns.push_back({QString::fromUtf8(PQfname(res, i)), DriversPgType(PQftype(res, i))});
+        k.columnsKnown = true;
+    }
+    r.columns = k.columns;
+    if (handBack) {
+        answer.result = std::shared_ptr<PGresult>(res, PQclear); // the caller reads its rows
+    } else {
+        const int columns = int(r.columns.size());
+        for (int row = 0; row < PQntuples(res); ++row) {
+            QVector<QVariant> values(columns);
+            for (int i = 0; i < columns; ++i)
+                values[i] = DriversPgValue(res, row, i, r.columns[i].type);
+            r.rows << values;
+        }
+        PQclear(res);
+    }
+    SpellColumns(sql, r.columns, tr);
+    return r;
+}
+
+// Execute's kept statements on PostgreSQL (those with values, and the reads it keeps) run on
+// libpq directly: prepared once under a name of the layer's own, each value sent apart from the
+// text as the text the server reads as the value the driver's EXECUTE quotes into its own (no
+// statement text written and parsed for every run), the answer as the driver's road gives it,
+// failures worded as the driver words them. None when the driver's road is to run it: a first
+// preparing the server refuses (that road words the failure, makes a missing table, runs a text
+// of several statements as it is), a value it alone can give the same, values not as many as the
+// statement's markers, or a value the server cannot read as its parameter's type (the driver's
+// failure says where in its text).
+std::optional<TSqlResult> TSqlConnectionPrivate::RunKeptPg(const QString& sql, const QVariantList& params,
+                                                          const TSqlTranslation* tr, bool handBack)
+{
+    PGconn* pg = PgConnection();
+    if (!pg || PQtransactionStatus(pg) == PQTRANS_ACTIVE || !MayKeep(sql) ||
+        qstrcmp(PQparameterStatus(pg, "standard_conforming_strings"), "on") != 0)
+        return std::nullopt;
+    const bool utcSession = UtcZone(PQparameterStatus(pg, "TimeZone"));
+    const int n = int(params.size());
+    std::vector<QByteArray> texts(static_cast<size_t>(n));
+    std::vector<const char*> data(static_cast<size_t>(n));
+    // The kept statement, prepared when it is not yet, at the back of the list.
+    const auto prepared = [&](std::optional<TSqlResult>& failure) {
+        PGresult* refused = nullptr;
+        if (PreparePg(pg, sql, refused))
+            return true;
+        if (CanRunAgain())
+            PQclear(refused);
+        else
+            failure = PgFailure(pg, refused, tr);
+        return false;
+    };
+    const auto run = [&]() -> PGresult* {
+        const TPgKept& k = pgKept.back();
+        if (int(k.types.size()) != n)
+            return nullptr;
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = BindsAsItIs(params[i]) ? params[i] : BindValue(params[i], this->params.engine);
+            bool null = false;
+            if (!PgParameterText(v, k.types[size_t(i)], utcSession, texts[size_t(i)], null))
+                return nullptr;
+            data[size_t(i)] = null ? nullptr : texts[size_t(i)].constData();
+        }
+        ++exchanges;
+        return PQexecPrepared(pg, k.name.constData(), n, data.data(), nullptr, nullptr, 0);
+    };
+    std::optional<TSqlResult> failure;
+    const auto found = FindPgKept(sql);
+    const bool reused = found != pgKept.end();
+    if (reused)
+        std::rotate(found, std::next(found), pgKept.end());
+    else if (!prepared(failure))
+        return failure;
+    PGresult* res = run();
+    if (!res)
+        return std::nullopt;
+    if (!PgSucceeded(res) && reused && CanRunAgain()) {
+        // A kept statement can fail where a new one would not (PostgreSQL's plan of it no
+        // longer gives the columns the table has now): prepared afresh once.
+        PQclear(res);
+        ForgetPgKept(sql);
+        if (!prepared(failure))
+            return failure;
+        if (!(res = run()))
+            return std::nullopt;
+    }
+    if (!PgSucceeded(res)) {
+        const char* code = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+        if (code && std::strncmp(code, "22", 2) == 0 && CanRunAgain()) {
+            PQclear(res);
+            return std::nullopt;
+        }
+        return PgFailure(pg, res, tr);
+    }
+    return PgAnswerOf(sql, res, tr, handBack);
 }
 
 // Execute's kept statements on SQLite (those with values, and the reads it keeps) run on the
@@ -3133,13 +3577,13 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
         TSqlResult r = run();
         while (!r.ok && CreateTableOfError(*this, r.error, made))
             r = run();
-        const std::shared_ptr<QSqlQuery> answer = std::exchange(d->answer, nullptr);
+        const TPgAnswer answer = std::exchange(d->answer, {});
         if (!r.ok)
             return d->Fail(r.error);
         if (columns)
             columns(TResultRow({}, r.columns));
         if (answer)
-            HandOverAnswer(*answer, r.columns, row);
+            HandOverAnswer(answer, r.columns, row);
         return true; // no answer: no read, no rows
     }
     TSqliteStatement s;
@@ -3298,14 +3742,14 @@ bool ForEachTranslatedRow(TSqlConnection& connection, const QString& sql, const 
     // every value first.
     const bool pg = connection.Engine() == TSqlEngine::PostgreSQL;
     const TSqlResult r = connection.ExecuteTranslated(sql, params, pg);
-    const std::shared_ptr<QSqlQuery> answer = std::exchange(connection.d->answer, nullptr);
+    const TPgAnswer answer = std::exchange(connection.d->answer, {});
     if (!r.ok) {
         if (error)
             *error = r.error;
         return false;
     }
     if (answer) {
-        HandOverAnswer(*answer, r.columns, row);
+        HandOverAnswer(answer, r.columns, row);
         return true;
     }
     for (const QVector<QVariant>& values : r.rows)

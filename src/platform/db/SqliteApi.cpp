@@ -76,8 +76,8 @@ TSqliteApi Load()
 // SQLite makes keeps it. The same bytes are stored either way.
 int TextLength(const QByteArray& Text) { return Text.contains('\0') ? int(Text.size()) : -1; }
 
-// Whether Qt's drivers bind a value as NULL: a null variant, and the values Qt 6 no longer
-// counts as a null variant but its drivers still bind as one.
+} // namespace
+
 bool NullForQtDriver(const QVariant& v)
 {
     if (v.isNull())
@@ -99,8 +99,6 @@ bool NullForQtDriver(const QVariant& v)
         return false;
     }
 }
-
-} // namespace
 
 const TSqliteApi* TSqliteApi::Get()
 {

@@ -62,3 +62,7 @@ struct TSqliteApi {
     // truth value a 32-bit integer; any other value its text. SQLite's answer code.
     int BindAsQtDriver(sqlite3_stmt* st, int index, const QVariant& v) const;
 };
+
+// Whether Qt's drivers bind a value as NULL (SQLite's) or write it as NULL (PostgreSQL's): a null
+// variant, and the values Qt 6 no longer counts as a null variant but its drivers still take as one.
+bool NullForQtDriver(const QVariant& v);

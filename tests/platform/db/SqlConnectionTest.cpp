@@ -1124,6 +1124,141 @@ TEST_P(SqlConnectionTest, KeptStatementsStoreAndReadEachValueAsBound)
     EXPECT_EQ(calculado.rows[0][1].toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(23, 59, 58)));
 }
 
+// PostgreSQL: a kept read (one with values) answers every type of the server as a plain read
+// does, which Qt's driver reads: the same column type, the same value's type, null or not and
+// value, a date-time's zone, a double to the bit.
+TEST_P(SqlConnectionTest, KeptReadsAnswerEachTypeAsPlainReads)
+{
+    if (!Pg())
+        return; // the server's own types
+    const char* expresiones[] = {
+        "TIMESTAMP '2024-02-29 23:59:58'", "TIMESTAMP '2024-02-29 23:59:58.123'",
+        "TIMESTAMPTZ '2024-02-29 23:59:58.5+02'", "CAST(NULL AS timestamp)", "DATE '2024-02-29'",
+        "CAST(NULL AS date)", "TIME '23:59:58.25'", "TIMETZ '10:00:00+02'", "true", "false",
+        "CAST(NULL AS boolean)", "CAST(12 AS smallint)", "CAST(-7 AS int)", "CAST(NULL AS int)",
+        "CAST(9223372036854775807 AS bigint)", "CAST(-9223372036854775808 AS bigint)", "CAST(0 AS bigint)",
+        "CAST(NULL AS bigint)", "CAST(4000000000 AS oid)", "CAST(0.1 AS real)", "CAST(0.1 AS float8) + 0.2",
+        "CAST(-0.0 AS float8)", "CAST(5e-324 AS float8)", "CAST('Infinity' AS float8)", "CAST('-Infinity' AS float8)",
+        "CAST('NaN' AS float8)", "CAST('NaN' AS numeric)", "CAST(123.4500 AS numeric(10, 4))",
+        "CAST(12345678901234567890.12345 AS numeric)", "CAST(NULL AS numeric)", "CAST('\\x00ff41' AS bytea)",
+        "CAST('' AS bytea)", "CAST(NULL AS bytea)", "CAST('Ñandú € 😀' AS text)", "CAST('' AS text)",
+        "CAST(NULL AS text)", "CAST('Abc' AS citext)", "CAST('x' AS varchar(3))", "INTERVAL '1 day 02:00'",
+        "CAST('a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11' AS uuid)",
+    };
+    for (const char* e : expresiones) {
+        SCOPED_TRACE(e);
+        const TSqlResult plana = c->ExecuteNative(QStringLiteral("SELECT %1 AS v").arg(QString::fromUtf8(e)));
+        const TSqlResult guardada = c->ExecuteNative(QStringLiteral("SELECT %1 AS v WHERE 1 = ?").arg(QString::fromUtf8(e)), {1});
+        ASSERT_TRUE(plana.ok) << qPrintable(plana.error);
+        ASSERT_TRUE(guardada.ok) << qPrintable(guardada.error);
+        ASSERT_EQ(plana.rows.size(), 1);
+        ASSERT_EQ(guardada.rows.size(), 1);
+        EXPECT_EQ(guardada.columns[0].name, plana.columns[0].name);
+        EXPECT_EQ(guardada.columns[0].type, plana.columns[0].type);
+        const QVariant& a = plana.rows[0][0];
+        const QVariant& b = guardada.rows[0][0];
+        EXPECT_EQ(b.typeId(), a.typeId());
+        EXPECT_EQ(b.isNull(), a.isNull());
+        if (a.typeId() == QMetaType::Double) {
+            const double x = a.toDouble(), y = b.toDouble();
+            EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << x << " " << y;
+        } else {
+            EXPECT_EQ(b, a);
+        }
+        if (a.typeId() == QMetaType::QDateTime) {
+            EXPECT_EQ(b.toDateTime().timeSpec(), a.toDateTime().timeSpec());
+            EXPECT_EQ(b.toDateTime().offsetFromUtc(), a.toDateTime().offsetFromUtc());
+        }
+    }
+}
+
+// PostgreSQL: a kept write stores every value as the server reads it from the driver's statement,
+// whatever the column's type: a double in a whole number column rounded, -0 as 0, whole numbers
+// and doubles in text columns, date-times in UTC, NULL for null values. A value the column's
+// type cannot read fails with its code in a transaction, which goes on and commits.
+TEST_P(SqlConnectionTest, KeptWritesStoreEachValueAsTheServerReadsTheDriversOwn)
+{
+    if (!Pg())
+        return; // the server's own types
+    ASSERT_TRUE(c->ExecuteNative("CREATE TABLE tv_valores (id int PRIMARY KEY, i2 smallint, i4 int, i8 bigint, "
+                                 "nu numeric, f8 float8, f4 real, tx text, ci citext, vc varchar(30), by bytea, "
+                                 "ts timestamp(0), tz timestamptz, dt date)")
+                    .ok);
+    const QString cienCeros = QStringLiteral("-0.") + QString(299, u'0') + QStringLiteral("15");
+    struct TCaso {
+        const char* columna;
+        QVariant valor;
+        const char* leido; // null: NULL
+    } casos[] = {
+        {"i2", 42, "42"},
+        {"i4", 12.5, "13"},
+        {"i4", -0.0, "0"},
+        {"i4", QString("77"), "77"},
+        {"i4", QVariant(), nullptr},
+        {"i4", QVariant(QMetaType(QMetaType::Int)), nullptr},
+        {"i8", -(qlonglong(1) << 53) - 1, "-9007199254740993"},
+        {"i8", 1e15, "1000000000000000"},
+        {"i8", 2147483648.0, "2147483648"},
+        {"nu", 0.1 + 0.2, "0.30000000000000004"},
+        {"nu", 1e20, "100000000000000000000"},
+        {"nu", std::numeric_limits<qlonglong>::max(), "9223372036854775807"},
+        {"nu", std::numeric_limits<qulonglong>::max(), "18446744073709551615"},
+        {"nu", 7u, "7"},
+        {"f8", 0.1 + 0.2, "0.30000000000000004"},
+        {"f8", -0.0, "0"},
+        {"f8", 5e-324, "5e-324"},
+        {"f8", std::numeric_limits<double>::infinity(), "Infinity"},
+        {"f8", std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {"f8", qlonglong(1) << 60, "1.152921504606847e+18"},
+        {"f4", 0.1, "0.1"},
+        {"f4", 16777217, "1.6777216e+07"},
+        {"tx", 42, "42"},
+        {"tx", 0.5, "0.5"},
+        {"tx", QString::fromUtf8("O'Brien \\ ñ 😀"), "O'Brien \\ ñ 😀"},
+        {"tx", QString(), nullptr},
+        {"tx", QString(""), ""},
+        {"ci", 7, "7"},
+        {"vc", qlonglong(5), "5"},
+        {"by", QByteArray("\0\x01\xfe\xff", 4), "\\000\\001\\376\\377"},
+        {"by", QByteArray(), nullptr},
+        {"by", QByteArray(""), ""},
+        {"by", QString("\\x41"), "A"},
+        {"ts", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 600)), "2024-02-29 23:59:58"},
+        {"ts", QDate(2024, 2, 29), "2024-02-29 00:00:00"},
+        {"ts", QString("2024-03-01 10:11:12"), "2024-03-01 10:11:12"},
+        {"ts", QDateTime(), nullptr},
+        {"tz", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)), "2024-02-29 23:59:58+00"},
+        {"dt", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)), "2024-02-29"},
+    };
+    for (int id = 0; id < int(std::size(casos)); ++id) {
+        const TCaso& caso = casos[id];
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(caso.columna).arg(id).toStdString());
+        const QString insert = QStringLiteral("INSERT INTO tv_valores (id, %1) VALUES (?, ?)").arg(caso.columna);
+        const TSqlResult escrito = c->ExecuteNative(insert, {id, caso.valor});
+        ASSERT_TRUE(escrito.ok) << qPrintable(escrito.error);
+        EXPECT_EQ(escrito.rowsAffected, 1);
+        const TSqlResult leido =
+            c->ExecuteNative(QStringLiteral("SELECT CAST(%1 AS text) FROM tv_valores WHERE id = %2").arg(caso.columna).arg(id));
+        ASSERT_TRUE(leido.ok) << qPrintable(leido.error);
+        ASSERT_EQ(leido.rows.size(), 1);
+        const QVariant v = leido.rows[0][0];
+        EXPECT_EQ(v.isNull(), caso.leido == nullptr);
+        if (caso.leido)
+            EXPECT_EQ(v.toString(), caso.columna == QLatin1String("nu") && caso.valor.toDouble() < 0 ? cienCeros
+                                                                                                      : QString::fromUtf8(caso.leido));
+    }
+    const QString insert = QStringLiteral("INSERT INTO tv_valores (id, i4) VALUES (?, ?)");
+    ASSERT_TRUE(c->BeginTransaction());
+    EXPECT_TRUE(c->ExecuteNative(insert, {1000, 1}).ok);
+    const TSqlResult mal = c->ExecuteNative(insert, {1001, QString("abc")});
+    EXPECT_FALSE(mal.ok);
+    EXPECT_EQ(mal.nativeCode, "22P02");
+    EXPECT_TRUE(mal.error.contains("abc")) << qPrintable(mal.error);
+    EXPECT_TRUE(c->ExecuteNative(insert, {1002, 2}).ok);
+    ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM tv_valores WHERE id >= 1000").toInt(), 2);
+}
+
 // A write run again answers the rows it changed, and one that fails after running (a key
 // already there) fails alone with its category and the text callers test for, outside a
 // transaction and inside one, which goes on and commits.
@@ -1143,6 +1278,10 @@ TEST_P(SqlConnectionTest, AKeptWriteAnswersItsRowsAndFailsAloneAfterRunning)
         EXPECT_TRUE(duplicado.error.contains("PRIMARY KEY")) << qPrintable(duplicado.error);
         EXPECT_EQ(duplicado.category, TSqlErrorCategory::DuplicateKey);
         EXPECT_FALSE(duplicado.nativeCode.isEmpty());
+        // Worded as the same failure of a statement with its values in its text.
+        const TSqlResult plano = c->Execute(QStringLiteral("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (%1, 'otro')").arg(base));
+        EXPECT_EQ(plano.error, duplicado.error);
+        EXPECT_EQ(plano.nativeCode, duplicado.nativeCode);
         EXPECT_EQ(Exec(insert, {base + 3, QString::fromUtf8("ñ")}).rowsAffected, 1);
         const QString update = "UPDATE CLIENTE SET Nombre = ? WHERE Codigo >= ? AND Codigo < ?";
         EXPECT_EQ(Exec(update, {"m", base, base + 10}).rowsAffected, 4);
