@@ -157,6 +157,66 @@ TEST_P(DiarioContable, LoteLeeElPlanUnaVez)
     EXPECT_EQ(Saldo("7", 2026, 3), "0,5,0,5");
 }
 
+// A run's rows written whether they were there (at zero) or not: the same lines on the accounts
+// under "43", whose rows are there, and on their twins under "44", whose rows are not, leave the
+// same rows, value by value and (SQLite) stored alike, over slices that mix both kinds; the
+// amounts to the cent, a month of credit alone, a negative amount, months with nothing.
+TEST_P(DiarioContable, LoteFilasNuevasComoLasExistentes)
+{
+    QStringList cuentas{"4", "43", "430", "44", "440"};
+    for (int k = 1; k <= 12; ++k)
+        cuentas << QStringLiteral("4300%1").arg(k, 2, 10, QLatin1Char('0'))
+                << QStringLiteral("4400%1").arg(k, 2, 10, QLatin1Char('0'));
+    Cuentas(cuentas);
+    QString columnas = "SaldoOrigen";
+    QString ceros = "0";
+    for (int m = 1; m <= 13; ++m) {
+        columnas += QStringLiteral(", SaldoD%1, SaldoH%1").arg(m);
+        ceros += ", 0, 0";
+    }
+    for (const QString& c : cuentas)
+        if (c.startsWith("43") || c == "4")
+            Ejecutar("INSERT INTO SALDO (CodigoCuenta, Ejercicio, " + columnas +
+                         ") VALUES (?, 2026, " + ceros + ")",
+                     {c});
+    {
+        TTransaccion t(sesion->Database);
+        TMDContabilidad::TLotePosteo lote(*conta);
+        for (const char* grupo : {"4300", "4400"})
+            for (int k = 1; k <= 12; ++k) {
+                const QString cuenta = grupo + QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+                ASSERT_GT(conta->AgregarApunte(Linea(2, cuenta, I("10,25"), {}, {2026, k, 3})), 0);
+                ASSERT_GT(
+                    conta->AgregarApunte(Linea(2, cuenta, {}, I("0,07"), {2026, k % 12 + 1, 28})),
+                    0);
+                if (k % 3 == 0)
+                    ASSERT_GT(conta->AgregarApunte(Linea(2, cuenta, I("-2,5"), {}, {2026, 3, 9})),
+                              0);
+            }
+        ASSERT_TRUE(lote.Grabar());
+        ASSERT_TRUE(t.Confirmar());
+    }
+    QString tipos = "typeof(SaldoOrigen)";
+    for (int m = 1; m <= 13; ++m)
+        tipos += QStringLiteral(", typeof(SaldoD%1), typeof(SaldoH%1)").arg(m);
+    const auto fila = [&](const QString& c) {
+        return Filas("SELECT " + columnas + (Pg() ? QString() : ", " + tipos) +
+                         " FROM SALDO WHERE CodigoCuenta = ? AND Ejercicio = 2026",
+                     {c});
+    };
+    for (const QString& c : cuentas)
+        if (c.startsWith("44")) {
+            QString gemela = c;
+            gemela[1] = QLatin1Char('3');
+            EXPECT_EQ(fila(c), fila(gemela)) << qPrintable(c);
+        }
+    EXPECT_EQ(Saldo("440003", 2026, 3), "7.75,0,7.75,0.07");
+    EXPECT_EQ(Saldo("440003", 2026, 4), "0,0.07,7.75,0.07");
+    EXPECT_EQ(Saldo("44", 2026, 3), "0.25,0.07,113,0.84");
+    EXPECT_EQ(Saldo("4", 2026, 1), "20.5,0.14,226,1.68");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM SALDO"), QString::number(cuentas.size()));
+}
+
 INSTANTIATE_FOR_ENGINES(DiarioContable);
 
 // A posting run gathers its lines' balances and writes them once per row before its commit;
