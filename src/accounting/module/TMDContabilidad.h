@@ -303,7 +303,10 @@ private:
     // A posting run's gathered movements added to their SALDO rows, a slice of rows of one
     // exercise per statement; the rows missing are inserted (on SQLite with their movements).
     bool SumarSaldosLote(const QMap<QPair<QString, int>, TMovimientoSaldo>& Pendientes);
-    bool SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString, const TMovimientoSaldo*>>& Filas);
+    // One slice; LeerPrimero: look for its rows before updating them, and on return whether the
+    // next slice should (none of this one's rows was there).
+    bool SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString, const TMovimientoSaldo*>>& Filas,
+                          bool& LeerPrimero);
     // The missing rows of a slice inserted: with their movements, PorSumar the rows still to
     // update; or at zero, every row in PorSumar.
     TSqlResult InsertarSaldos(int Ejercicio, const QList<QPair<QString, const TMovimientoSaldo*>>& Filas,

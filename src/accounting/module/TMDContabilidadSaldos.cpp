@@ -353,7 +353,8 @@ bool TMDContabilidad::SaldoDeGrupo(const QStringList& codigos, int Ejercicio, co
     QList<QPair<QString, const TMovimientoSaldo*>> filas;
     for (const QString& c : codigos)
         filas << qMakePair(c, &Movimiento);
-    return SumarSaldosTrozo(Ejercicio, filas);
+    bool leerPrimero = false;
+    return SumarSaldosTrozo(Ejercicio, filas, leerPrimero);
 }
 
 bool TMDContabilidad::SumarSaldosLote(const QMap<QPair<QString, int>, TMovimientoSaldo>& Pendientes)
@@ -362,24 +363,40 @@ bool TMDContabilidad::SumarSaldosLote(const QMap<QPair<QString, int>, TMovimient
     for (auto it = Pendientes.constBegin(); it != Pendientes.constEnd(); ++it)
         porEjercicio[it.key().second] << qMakePair(it.key().first, &it.value());
     // Slices in the order of the codes as the column compares them (without case), the order
-    // each slice's statement locks its rows in.
-    for (auto& filas : porEjercicio)
-        std::stable_sort(filas.begin(), filas.end(),
-                         [](const auto& a, const auto& b) { return a.first.toCaseFolded() < b.first.toCaseFolded(); });
+    // each slice's statement locks its rows in; each code folded once.
+    for (auto& filas : porEjercicio) {
+        QList<std::pair<QString, qsizetype>> claves;
+        claves.reserve(filas.size());
+        for (qsizetype i = 0; i < filas.size(); ++i)
+            claves.append({filas[i].first.toCaseFolded(), i});
+        std::stable_sort(claves.begin(), claves.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        QList<QPair<QString, const TMovimientoSaldo*>> ordenadas;
+        ordenadas.reserve(filas.size());
+        for (const auto& c : std::as_const(claves))
+            ordenadas << filas[c.second];
+        filas = std::move(ordenadas);
+    }
     const int porSentencia = FilasSaldoSentencia(Conexion().Engine());
-    for (auto it = porEjercicio.constBegin(); it != porEjercicio.constEnd(); ++it)
+    for (auto it = porEjercicio.constBegin(); it != porEjercicio.constEnd(); ++it) {
+        bool leerPrimero = false;
         for (qsizetype desde = 0; desde < it->size(); desde += porSentencia)
-            if (!SumarSaldosTrozo(it.key(), it->mid(desde, porSentencia)))
+            if (!SumarSaldosTrozo(it.key(), it->mid(desde, porSentencia), leerPrimero))
                 return false;
+    }
     return true;
 }
 
 // Adds the movements of each row to the SALDO row of its code, each month's and their sum to
-// column 13, in one statement for all of them. A missing row is inserted first (a row another
+// column 13, in one statement for all of them. A missing row is inserted (a row another
 // connection inserted meanwhile counts as there); each update adds to what the row holds, so
 // concurrent postings add up. A row locked by another connection is tried again a few times,
-// then the update fails.
-bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString, const TMovimientoSaldo*>>& Filas)
+// then the update fails. The rows are updated first and looked for only when some were not
+// there, unless LeerPrimero: then they are looked for first and only those there updated. It
+// comes out true when none of the slice's rows was there, as in an exercise's first postings,
+// where the next slice's rows are most likely missing too and an update first would find none.
+bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString, const TMovimientoSaldo*>>& Filas,
+                                       bool& LeerPrimero)
 {
     if (Filas.isEmpty())
         return true;
@@ -403,11 +420,13 @@ bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString,
                      QStringLiteral("!: ") + r.error);
         return false;
     };
-    const TSqlResult r = sumar(Filas);
-    if (!r.ok)
-        return fallo(r);
-    if (r.rowsAffected == Filas.size())
-        return true;
+    if (!LeerPrimero) {
+        const TSqlResult r = sumar(Filas);
+        if (!r.ok)
+            return fallo(r);
+        if (r.rowsAffected == Filas.size())
+            return true;
+    }
     // Some rows are missing: find them, insert them, and add the movements to those.
     QVariantList codigos;
     for (const auto& f : Filas)
@@ -421,10 +440,15 @@ bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString,
     QSet<QString> presentes;
     for (const auto& f : hay.rows)
         presentes.insert(TextoValorRecortado(f[0]).toCaseFolded());
-    QList<QPair<QString, const TMovimientoSaldo*>> nuevas;
+    QList<QPair<QString, const TMovimientoSaldo*>> nuevas, halladas;
     for (const auto& f : Filas)
-        if (!presentes.contains(f.first.toCaseFolded()))
-            nuevas << f;
+        (presentes.contains(f.first.toCaseFolded()) ? halladas : nuevas) << f;
+    const bool leidas = std::exchange(LeerPrimero, halladas.isEmpty());
+    if (leidas && !halladas.isEmpty()) {
+        const TSqlResult r = sumar(halladas);
+        if (!r.ok)
+            return fallo(r);
+    }
     if (nuevas.isEmpty())
         return true;
     QList<QPair<QString, const TMovimientoSaldo*>> porSumar;
