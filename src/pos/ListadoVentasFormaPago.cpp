@@ -35,11 +35,11 @@ bool NombresDeCodigos(TSqlConnection& Conexion, const QString& Sql, const QVaria
     return true;
 }
 
-// A note's name for its code: none for a null code or a code the master does not hold, as the
-// join found no row for them.
-QString NombreDeCodigo(const QHash<qint64, QString>& Nombres, const TSqlTypedRow& Fila, int Codigo)
+// A note's name for its code (column Columna, already read as Codigo): none for a null code or a
+// code the master does not hold, as the join found no row for them.
+QString NombreDeCodigo(const QHash<qint64, QString>& Nombres, const TSqlTypedRow& Fila, int Columna, int Codigo)
 {
-    return Fila.IsNull(Codigo) ? QString() : Nombres.value(Fila.Int(Codigo));
+    return Fila.IsNull(Columna) ? QString() : Nombres.value(Codigo);
 }
 } // namespace
 
@@ -210,8 +210,8 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
                 return true;
             const double importe = total.ADouble();
             const int agente = int(a.Int(k + 1)), forma = int(a.Int(k + 2));
-            const QString nombreAgente = NombreDeCodigo(agentes, a, k + 1);
-            const QString descripcionForma = NombreDeCodigo(formasPago, a, k + 2);
+            const QString nombreAgente = NombreDeCodigo(agentes, a, k + 1, agente);
+            const QString descripcionForma = NombreDeCodigo(formasPago, a, k + 2, forma);
             TFilaListadoVentas& f = Fila(1, s.PorAgente ? agente : forma, a.Date(k),
                                          s.ResumenDiario ? 0 : numero);
             f.DescripcionPrefijo1 = s.PorAgente ? nombreAgente : descripcionForma;

@@ -9,7 +9,6 @@
 #include "platform/base/MessageSink.h"
 #include "platform/base/TextoArchivo.h"
 #include "platform/db/SqlConnection.h"
-#include "stock/CodigoPropioArticulo.h"
 #include "stock/TMDAlmacen.h"
 
 namespace
@@ -301,14 +300,13 @@ void TMDPuntoVenta::MensajeDisplay(const QString& Texto, const QString& Cantidad
 
 namespace
 {
-// An article's look-up by any of its codes, its first step taken from the caller when it has read it.
+// An article's look-up by any of its codes, taken from the caller when it has read it.
 bool EsArticulo(TMDAlmacen& Almacen, const QString& CualquierCodigo, const std::optional<QString>& CodigoPropio,
                 QString& CodigoArticulo)
 {
     if (!CodigoPropio || CualquierCodigo.isEmpty())
         return Almacen.ExisteCodigoArticulo(CualquierCodigo, CodigoArticulo);
-    CodigoArticulo = CodigoPropio->isEmpty() ? CodigoArticuloPorOtroCodigo(Almacen.Conexion(), CualquierCodigo)
-                                             : *CodigoPropio;
+    CodigoArticulo = *CodigoPropio;
     return !CodigoArticulo.isEmpty();
 }
 } // namespace

@@ -106,8 +106,8 @@ public:
     // ArticuloEncontrado, when given, is told the article's own code before the customer's
     // description of it is read (a caller about to price the line may remember the customer's
     // conditions of the article then, and the description is read from them). CodigoPropio, when
-    // given, is what the caller has just read for the code typed as an article's own code
-    // (LecturaCodigoPropioArticulo; empty: no article has it), so that step is not read again.
+    // given, is the article the caller has just read for the code typed by any of its codes
+    // (LecturaCodigoArticulo; empty: no article has it), so that look-up is not read again.
     bool BuscaArticulo(const QString& CualquierCodigo, int CodigoCliente, QString& CodigoArticulo,
                        QString& Descripcion, QString& DescripcionAmpliada, double& Cantidad,
                        const std::function<void(const QString&)>& ArticuloEncontrado = {},

@@ -3,6 +3,7 @@
 // the article whose own code is the one given, else the one whose other codes have it.
 
 #include <QString>
+#include <QVariantList>
 
 class TSqlConnection;
 
@@ -13,3 +14,9 @@ QString LecturaCodigoPropioArticulo();
 // The second step: the article whose alternative code, EAN bar code or drawing number is the
 // one given, in that order, then the lowest code; empty when none.
 QString CodigoArticuloPorOtroCodigo(TSqlConnection& Conexion, const QString& CualquierCodigo);
+// Both steps as one value, for a caller's read of its own (in parentheses): the article's own
+// code when the code given is one, else the one its other codes give; NULL when neither. The
+// second step is read only when the first answered nothing. The code is bound at each of its
+// marks: ValoresLecturaCodigoArticulo gives them in order.
+QString LecturaCodigoArticulo();
+QVariantList ValoresLecturaCodigoArticulo(const QString& CualquierCodigo);

@@ -61,6 +61,20 @@ bool ExisteCodigoSocioArticulo(TMDAlmacen& Almacen, const TSocio& socio, int Cod
 }
 } // namespace
 
+namespace
+{
+// The second step's read, the code bound at each of its marks.
+const QString kPorOtroCodigo = QStringLiteral("SELECT TOP 1 Codigo FROM ARTICULO"
+                                              " WHERE CodigoAlternativo = ? OR CodigoEAN = ? OR NumeroPlano = ?"
+                                              " ORDER BY CASE WHEN CodigoAlternativo = ? THEN 0"
+                                              " WHEN CodigoEAN = ? THEN 1 ELSE 2 END, Codigo");
+
+QVariantList ValoresPorOtroCodigo(const QString& CualquierCodigo)
+{
+    return QVariantList(kPorOtroCodigo.count(QLatin1Char('?')), CualquierCodigo);
+}
+} // namespace
+
 QString LecturaCodigoPropioArticulo()
 {
     return QStringLiteral("SELECT Codigo FROM ARTICULO WHERE Codigo = ?");
@@ -68,12 +82,17 @@ QString LecturaCodigoPropioArticulo()
 
 QString CodigoArticuloPorOtroCodigo(TSqlConnection& Conexion, const QString& CualquierCodigo)
 {
-    return ValorATexto(LeerValor(Conexion,
-                                 QStringLiteral("SELECT TOP 1 Codigo FROM ARTICULO"
-                                                " WHERE CodigoAlternativo = ? OR CodigoEAN = ? OR NumeroPlano = ?"
-                                                " ORDER BY CASE WHEN CodigoAlternativo = ? THEN 0"
-                                                " WHEN CodigoEAN = ? THEN 1 ELSE 2 END, Codigo"),
-                                 {CualquierCodigo, CualquierCodigo, CualquierCodigo, CualquierCodigo, CualquierCodigo}));
+    return ValorATexto(LeerValor(Conexion, kPorOtroCodigo, ValoresPorOtroCodigo(CualquierCodigo)));
+}
+
+QString LecturaCodigoArticulo()
+{
+    return QStringLiteral("COALESCE((%1), (%2))").arg(LecturaCodigoPropioArticulo(), kPorOtroCodigo);
+}
+
+QVariantList ValoresLecturaCodigoArticulo(const QString& CualquierCodigo)
+{
+    return QVariantList{CualquierCodigo} + ValoresPorOtroCodigo(CualquierCodigo);
 }
 
 bool TMDAlmacen::ExisteCodigoArticulo(const QString& CualquierCodigo, QString& CodigoArticulo)

@@ -369,13 +369,15 @@ TEST_P(ServicioTickets, ABoxCodeGivesItsArticleAndIsPricedForTheCustomer)
 }
 
 // Each quick-entry line looks its code up afresh, whatever kind it is: the article's own code
-// (with spaces around it too), its EAN code, a box's, and a code no article has until one is
-// created with it. The own code is read with the ticket's header: an own code's line costs one
-// statement fewer than an EAN code's, which goes on to the article's other codes only.
+// (with spaces around it too), its EAN code, its alternative code (before another article's
+// drawing number), its drawing number, a box's, and a code no article has until one is created with it.
+// The article the code names by any of them is read with the ticket's header: every article
+// code's line costs the same statements, a box's one more (its own look-up).
 TEST_P(ServicioTickets, EachQuickEntryLineLooksItsCodeUpAfresh)
 {
     CajaDeSeis();
-    Ejecutar("UPDATE ARTICULO SET CodigoEAN = '8400' WHERE Codigo = 'A'");
+    Ejecutar("UPDATE ARTICULO SET CodigoEAN = '8400', NumeroPlano = 'X1' WHERE Codigo = 'A'");
+    Ejecutar("UPDATE ARTICULO SET CodigoAlternativo = 'X1', NumeroPlano = 'P9' WHERE Codigo = 'B'");
     struct Caso {
         const char* codigo;
         const char* articulo; // nullptr: refused
@@ -386,7 +388,7 @@ TEST_P(ServicioTickets, EachQuickEntryLineLooksItsCodeUpAfresh)
     for (const Caso& c : {Caso{"A", "A", 1, nullptr}, Caso{" A ", "A", 1, nullptr}, Caso{"8400", "A", 1, nullptr},
                           Caso{"CAJA6", "A", 6, nullptr}, Caso{"B", "B", 1, nullptr}, Caso{"N", nullptr, 0, nullptr},
                           Caso{"N", "N", 1, "INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('N', 'Nuevo')"},
-                          Caso{"8400", "A", 1, nullptr}}) {
+                          Caso{"8400", "A", 1, nullptr}, Caso{"X1", "B", 1, nullptr}, Caso{"P9", "B", 1, nullptr}}) {
         SCOPED_TRACE(c.codigo);
         if (c.antes)
             Ejecutar(c.antes);
@@ -406,7 +408,9 @@ TEST_P(ServicioTickets, EachQuickEntryLineLooksItsCodeUpAfresh)
                             .arg(l.value("Linea").toInt())),
                   QString("%1,%2").arg(QString::fromLatin1(c.articulo)).arg(c.cantidad));
     }
-    EXPECT_EQ(sentencias.value(" A ") + 1, sentencias.value("8400"));
+    for (const char* codigo : {"8400", "X1", "P9"})
+        EXPECT_EQ(sentencias.value(QString::fromLatin1(codigo)), sentencias.value(" A ")) << codigo;
+    EXPECT_EQ(sentencias.value("CAJA6"), sentencias.value(" A ") + 1);
 }
 
 // The customer's conditions are read afresh for each quick-entry line: a condition changed

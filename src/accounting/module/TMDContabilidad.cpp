@@ -9,6 +9,7 @@
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
+#include "sales/engine/ObjetosServidorVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 
 #include <QFileInfo>
@@ -116,17 +117,32 @@ int TMDContabilidad::GetEjercicio(const QDateTime& Fecha)
     const auto it = m_ejercicios.constFind(dia);
     if (it != m_ejercicios.constEnd())
         return *it;
-    int ejercicio = 0;
-    if (m_empresa == 0) {
-        // The database function decides for the company's own books.
-        ejercicio = Escalar(QStringLiteral("SELECT dbo.fnTelvan_GetEjercicio(?)"), {InicioDia(dia)}).toInt();
-    } else {
+    if (m_empresa != 0) {
         // Another company's first month is in its own PARACONT, which the function does not
         // read: the same rule over it.
-        ejercicio = GetFechaInicioEjercicio(dia).year();
-    }
-    if (ejercicio != 0)
+        const int ejercicio = GetFechaInicioEjercicio(dia).year();
         m_ejercicios.insert(dia, ejercicio);
+        return ejercicio;
+    }
+    // The company's own books: the first month as PARACONT holds it now, read as the database
+    // function reads it and under its rule, for every day of the date's exercise at once. A
+    // posting's lines fall on many days of one exercise, and the function asked day by day
+    // read PARACONT again for each.
+    bool ok = false;
+    const QString parametros = Tabla(QStringLiteral("PARACONT"));
+    const QVariant mes = Escalar(
+        QStringLiteral("SELECT TOP 1 MesInicioEjercicio FROM ") + parametros + QStringLiteral(" ORDER BY IdRegistro"), {},
+        &ok);
+    if (!ok)
+        return 0;
+    const int ejercicio = EjercicioDeFecha(InicioDia(dia), mes.toInt());
+    for (int m = 0; m < 24; ++m) {
+        const QDate primero = QDate(ejercicio, 1, 1).addMonths(m);
+        if (EjercicioDeFecha(InicioDia(primero), mes.toInt()) != ejercicio)
+            continue;
+        for (QDate d = primero; d.month() == primero.month(); d = d.addDays(1))
+            m_ejercicios.insert(d, ejercicio);
+    }
     return ejercicio;
 }
 

@@ -301,10 +301,16 @@ private:
     };
     bool SaldoDeGrupo(const QStringList& Codigos, int Ejercicio, const TMovimientoSaldo& Movimiento);
     // A posting run's gathered movements added to their SALDO rows, a slice of rows of one
-    // exercise per statement; the rows missing are inserted first.
+    // exercise per statement; the rows missing are inserted (on SQLite with their movements).
     bool SumarSaldosLote(const QMap<QPair<QString, int>, TMovimientoSaldo>& Pendientes);
-    bool SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString, const TMovimientoSaldo*>>& Filas);
-    TSqlResult InsertarSaldosCero(int Ejercicio, const QList<QPair<QString, const TMovimientoSaldo*>>& Filas);
+    // One slice; LeerPrimero: look for its rows before updating them, and on return whether the
+    // next slice should (none of this one's rows was there).
+    bool SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString, const TMovimientoSaldo*>>& Filas,
+                          bool& LeerPrimero);
+    // The missing rows of a slice inserted: with their movements, PorSumar the rows still to
+    // update; or at zero, every row in PorSumar.
+    TSqlResult InsertarSaldos(int Ejercicio, const QList<QPair<QString, const TMovimientoSaldo*>>& Filas,
+                              bool ConMovimientos, QList<QPair<QString, const TMovimientoSaldo*>>& PorSumar);
     // The codes of the chart that hold the balances of an account during a posting run: the
     // account and every group above it, from the chart read once per run. False when the chart
     // cannot be read.

@@ -10,6 +10,7 @@
 #include "platform/db/SqlEstadisticas.h"
 #include "platform/db/SqlListas.h"
 #include "platform/db/SqlServerObjects.h"
+#include "platform/db/SqlTypedRows.h"
 
 #include <QMap>
 #include <QSet>
@@ -62,7 +63,7 @@ int FilasSaldoSentencia(TSqlEngine Motor)
 // the join visits them in: two postings of the same accounts then queue on the first they share,
 // and never hold one each of two rows the other waits for. Elsewhere it is a VALUES list of
 // kFilasSaldoPocas rows.
-QString SentenciaSumaSaldos(const QString& Saldo, bool ListaArrays)
+QString TextoSumaSaldos(const QString& Saldo, bool ListaArrays)
 {
     QStringList asignaciones;
     int columna = 2;
@@ -105,6 +106,17 @@ QString SentenciaSumaSaldos(const QString& Saldo, bool ListaArrays)
            Saldo + QStringLiteral(".CodigoCuenta IN (SELECT CodigoCuenta FROM ") + Saldo +
            QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta = ANY(?::citext ARRAY) ORDER BY CodigoCuenta FOR "
                           "UPDATE)");
+}
+
+// TextoSumaSaldos, built once per table and road: a posting runs it for every slice of its
+// rows, and building its text took longer than binding the slice's values.
+const QString& SentenciaSumaSaldos(const QString& Saldo, bool ListaArrays)
+{
+    thread_local QHash<QPair<QString, bool>, QString> textos;
+    auto t = textos.find({Saldo, ListaArrays});
+    if (t == textos.end())
+        t = textos.insert({Saldo, ListaArrays}, TextoSumaSaldos(Saldo, ListaArrays));
+    return *t;
 }
 
 // The values of the rows for SentenciaSumaSaldos: each row's code, the debit and credit of
@@ -259,17 +271,21 @@ bool TMDContabilidad::NivelesLote(const QString& Codigo, QStringList& Niveles)
         return true;
     }
     if (!m_planLeido) {
-        const TSqlResult plan =
-            Ejecutar(QStringLiteral("SELECT Codigo, TipoRepartoAnalitica FROM ") + Tabla(QStringLiteral("CUENTA")));
-        if (!plan.ok) {
+        // Streamed: the chart is read whole once a run, and its rows need not be kept.
+        QString error;
+        const bool leido = ForEachTranslatedRow(
+            Conexion(), QStringLiteral("SELECT Codigo, TipoRepartoAnalitica FROM ") + Tabla(QStringLiteral("CUENTA")), {},
+            [&](const TSqlTypedRow& f) {
+                const QString codigo = TextoValorRecortado(f.Value(0));
+                m_planLote.insert(codigo.toCaseFolded(), {codigo, TextoValorRecortado(f.Value(1))});
+                return true;
+            },
+            &error);
+        if (!leido) {
+            m_planLote.clear();
             MensajeAviso(QStringLiteral("¡No se han podido leer las cuentas de ") + Codigo + QStringLiteral("!: ") +
-                         plan.error);
+                         error);
             return false;
-        }
-        m_planLote.reserve(plan.rows.size());
-        for (const auto& f : plan.rows) {
-            const QString codigo = TextoValorRecortado(f[0]);
-            m_planLote.insert(codigo.toCaseFolded(), {codigo, TextoValorRecortado(f[1])});
         }
         m_planLeido = true;
     }
@@ -337,7 +353,8 @@ bool TMDContabilidad::SaldoDeGrupo(const QStringList& codigos, int Ejercicio, co
     QList<QPair<QString, const TMovimientoSaldo*>> filas;
     for (const QString& c : codigos)
         filas << qMakePair(c, &Movimiento);
-    return SumarSaldosTrozo(Ejercicio, filas);
+    bool leerPrimero = false;
+    return SumarSaldosTrozo(Ejercicio, filas, leerPrimero);
 }
 
 bool TMDContabilidad::SumarSaldosLote(const QMap<QPair<QString, int>, TMovimientoSaldo>& Pendientes)
@@ -346,24 +363,40 @@ bool TMDContabilidad::SumarSaldosLote(const QMap<QPair<QString, int>, TMovimient
     for (auto it = Pendientes.constBegin(); it != Pendientes.constEnd(); ++it)
         porEjercicio[it.key().second] << qMakePair(it.key().first, &it.value());
     // Slices in the order of the codes as the column compares them (without case), the order
-    // each slice's statement locks its rows in.
-    for (auto& filas : porEjercicio)
-        std::stable_sort(filas.begin(), filas.end(),
-                         [](const auto& a, const auto& b) { return a.first.toCaseFolded() < b.first.toCaseFolded(); });
+    // each slice's statement locks its rows in; each code folded once.
+    for (auto& filas : porEjercicio) {
+        QList<std::pair<QString, qsizetype>> claves;
+        claves.reserve(filas.size());
+        for (qsizetype i = 0; i < filas.size(); ++i)
+            claves.append({filas[i].first.toCaseFolded(), i});
+        std::stable_sort(claves.begin(), claves.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        QList<QPair<QString, const TMovimientoSaldo*>> ordenadas;
+        ordenadas.reserve(filas.size());
+        for (const auto& c : std::as_const(claves))
+            ordenadas << filas[c.second];
+        filas = std::move(ordenadas);
+    }
     const int porSentencia = FilasSaldoSentencia(Conexion().Engine());
-    for (auto it = porEjercicio.constBegin(); it != porEjercicio.constEnd(); ++it)
+    for (auto it = porEjercicio.constBegin(); it != porEjercicio.constEnd(); ++it) {
+        bool leerPrimero = false;
         for (qsizetype desde = 0; desde < it->size(); desde += porSentencia)
-            if (!SumarSaldosTrozo(it.key(), it->mid(desde, porSentencia)))
+            if (!SumarSaldosTrozo(it.key(), it->mid(desde, porSentencia), leerPrimero))
                 return false;
+    }
     return true;
 }
 
 // Adds the movements of each row to the SALDO row of its code, each month's and their sum to
-// column 13, in one statement for all of them. A missing row is inserted first (a row another
+// column 13, in one statement for all of them. A missing row is inserted (a row another
 // connection inserted meanwhile counts as there); each update adds to what the row holds, so
 // concurrent postings add up. A row locked by another connection is tried again a few times,
-// then the update fails.
-bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString, const TMovimientoSaldo*>>& Filas)
+// then the update fails. The rows are updated first and looked for only when some were not
+// there, unless LeerPrimero: then they are looked for first and only those there updated. It
+// comes out true when none of the slice's rows was there, as in an exercise's first postings,
+// where the next slice's rows are most likely missing too and an update first would find none.
+bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString, const TMovimientoSaldo*>>& Filas,
+                                       bool& LeerPrimero)
 {
     if (Filas.isEmpty())
         return true;
@@ -371,7 +404,7 @@ bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString,
     const bool arrays = Conexion().Engine() == TSqlEngine::PostgreSQL;
     auto sumar = [&](const QList<QPair<QString, const TMovimientoSaldo*>>& filas) {
         const QVariantList v = ValoresSumaSaldos(FilasSumaSaldos(filas), Ejercicio, arrays);
-        const QString sql = SentenciaSumaSaldos(saldo, arrays);
+        const QString& sql = SentenciaSumaSaldos(saldo, arrays);
         // A lock that times out fails the statement alone, so it may be tried again.
         TStatementsFailAlone solo;
         TSqlResult r;
@@ -387,11 +420,13 @@ bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString,
                      QStringLiteral("!: ") + r.error);
         return false;
     };
-    const TSqlResult r = sumar(Filas);
-    if (!r.ok)
-        return fallo(r);
-    if (r.rowsAffected == Filas.size())
-        return true;
+    if (!LeerPrimero) {
+        const TSqlResult r = sumar(Filas);
+        if (!r.ok)
+            return fallo(r);
+        if (r.rowsAffected == Filas.size())
+            return true;
+    }
     // Some rows are missing: find them, insert them, and add the movements to those.
     QVariantList codigos;
     for (const auto& f : Filas)
@@ -405,44 +440,66 @@ bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString,
     QSet<QString> presentes;
     for (const auto& f : hay.rows)
         presentes.insert(TextoValorRecortado(f[0]).toCaseFolded());
-    QList<QPair<QString, const TMovimientoSaldo*>> nuevas;
+    QList<QPair<QString, const TMovimientoSaldo*>> nuevas, halladas;
     for (const auto& f : Filas)
-        if (!presentes.contains(f.first.toCaseFolded()))
-            nuevas << f;
+        (presentes.contains(f.first.toCaseFolded()) ? halladas : nuevas) << f;
+    const bool leidas = std::exchange(LeerPrimero, halladas.isEmpty());
+    if (leidas && !halladas.isEmpty()) {
+        const TSqlResult r = sumar(halladas);
+        if (!r.ok)
+            return fallo(r);
+    }
     if (nuevas.isEmpty())
         return true;
-    const TSqlResult ins = InsertarSaldosCero(Ejercicio, nuevas);
+    QList<QPair<QString, const TMovimientoSaldo*>> porSumar;
+    const TSqlResult ins = InsertarSaldos(Ejercicio, nuevas, !arrays, porSumar);
     if (!ins.ok)
         return fallo(ins);
-    const TSqlResult r2 = sumar(nuevas);
-    if (!r2.ok)
-        return fallo(r2);
+    if (!porSumar.isEmpty()) {
+        const TSqlResult r2 = sumar(porSumar);
+        if (!r2.ok)
+            return fallo(r2);
+    }
     AnotarFilasLote(QStringLiteral("SALDO"), nuevas.size());
     return true;
 }
 
-// The SALDO rows of the codes, all zero, in one statement; when another connection inserted
-// one of them meanwhile, row by row, a row already there counting as inserted.
-TSqlResult TMDContabilidad::InsertarSaldosCero(int Ejercicio,
-                                               const QList<QPair<QString, const TMovimientoSaldo*>>& Filas)
+// The SALDO rows of the codes in one statement. With their movements (ConMovimientos, on SQLite,
+// whose slices are ten rows): no update after it, and PorSumar gets only the rows that were there
+// already. Otherwise all zero, every row then in PorSumar (on PostgreSQL the update takes all its
+// rows as bound arrays, while a list of values is text the server reads and plans at every run).
+// When another connection inserted one of them meanwhile, row by row, a row already there counting
+// as inserted and its movements still to add.
+TSqlResult TMDContabilidad::InsertarSaldos(int Ejercicio, const QList<QPair<QString, const TMovimientoSaldo*>>& Filas,
+                                           bool ConMovimientos,
+                                           QList<QPair<QString, const TMovimientoSaldo*>>& PorSumar)
 {
     QString columnas = QStringLiteral("CodigoCuenta, Ejercicio, SaldoOrigen");
-    QString ceros = QStringLiteral("(?, ?, 0");
-    for (int i = 1; i <= 13; ++i) {
+    for (int i = 1; i <= 13; ++i)
         columnas += QStringLiteral(", SaldoD") + QString::number(i) + QStringLiteral(", SaldoH") + QString::number(i);
-        ceros += QStringLiteral(", 0, 0");
-    }
-    ceros += QLatin1Char(')');
+    const QString fila = QStringLiteral("(?, ?, 0") +
+                         (ConMovimientos ? QStringLiteral(", ?") : QStringLiteral(", 0")).repeated(26) +
+                         QLatin1Char(')');
     const QString insertar =
         QStringLiteral("INSERT INTO ") + Tabla(QStringLiteral("SALDO")) + QStringLiteral(" (") + columnas +
         QStringLiteral(") VALUES ");
     auto insertarFilas = [&](const QList<QPair<QString, const TMovimientoSaldo*>>& filas) {
         QVariantList v;
-        for (const auto& f : filas)
-            v << f.first << Ejercicio;
+        if (!ConMovimientos)
+            for (const auto& f : filas)
+                v << f.first << Ejercicio;
+        else
+            for (const QVariantList& f : FilasSumaSaldos(filas)) {
+                // A month with no movement holds 0, as a row inserted at zero keeps it.
+                v << f.first() << Ejercicio;
+                for (qsizetype i = 1; i < f.size(); ++i)
+                    v << (f[i].isNull() ? QVariant(0.0) : f[i]);
+            }
         TStatementsFailAlone solo;
-        return Ejecutar(insertar + (ceros + QStringLiteral(", ")).repeated(int(filas.size())).chopped(2), v);
+        return Ejecutar(insertar + (fila + QStringLiteral(", ")).repeated(int(filas.size())).chopped(2), v);
     };
+    if (!ConMovimientos)
+        PorSumar = Filas;
     TSqlResult r = insertarFilas(Filas);
     if (r.ok || r.category != TSqlErrorCategory::DuplicateKey)
         return r;
@@ -450,6 +507,8 @@ TSqlResult TMDContabilidad::InsertarSaldosCero(int Ejercicio,
         r = insertarFilas({f});
         if (!r.ok && r.category != TSqlErrorCategory::DuplicateKey)
             return r;
+        if (!r.ok && ConMovimientos)
+            PorSumar << f;
     }
     r.ok = true;
     return r;

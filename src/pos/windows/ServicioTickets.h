@@ -132,8 +132,8 @@ private:
         QString Articulo;
     };
     std::optional<TLineaRapida> m_lineaRapida;
-    // The code typed in a quick-entry line and the article's own code read for it with the
-    // ticket's header (empty: no article has it as its own), while that line is checked.
+    // The code typed in a quick-entry line and the article read for it by any of its codes with
+    // the ticket's header (empty: no article has it), while that line is checked.
     std::optional<QPair<QString, QString>> m_codigoPropioLeido;
     // What a ticket's lines read once, and the ticket, currency, customer and agent it was read for.
     struct TDatosTicket {

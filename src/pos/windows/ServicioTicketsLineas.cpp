@@ -381,15 +381,14 @@ bool TServicioTickets::Grabar(const QVariantMap& Cabecera, QVariantMap& Linea, c
 bool TServicioTickets::AgregarLineaRapida(int NumeroAlbaran, const QString& Codigo, QVariantMap& Linea, QString& Error)
 {
     int numero = -1;
-    // The code typed is most often an article's own: read with the header, the line's look-up
-    // then needs no read of its own for it.
+    // The code typed is most often one of an article's codes: the article it names is read with
+    // the header, and the line's look-up then needs no read of its own for it.
     const QString tecleado = Codigo.trimmed();
     QVariant propio;
     const QVariantMap cabecera =
         tecleado.isEmpty() ? m_albaranes.LeerCabeceraYSiguienteLinea(NumeroAlbaran, numero)
-                           : m_albaranes.LeerCabeceraYSiguienteLinea(NumeroAlbaran, numero,
-                                                                     QStringLiteral("(%1)").arg(LecturaCodigoPropioArticulo()),
-                                                                     {tecleado}, &propio);
+                           : m_albaranes.LeerCabeceraYSiguienteLinea(NumeroAlbaran, numero, LecturaCodigoArticulo(),
+                                                                     ValoresLecturaCodigoArticulo(tecleado), &propio);
     if (!tecleado.isEmpty())
         m_codigoPropioLeido = qMakePair(tecleado, ValorATexto(propio));
     const auto olvidar = qScopeGuard([this] { m_codigoPropioLeido.reset(); });

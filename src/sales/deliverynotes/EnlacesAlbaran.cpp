@@ -48,9 +48,10 @@ QString TMovimientosAlbaranFacturacion::operator()(const QString& TextoLinea) co
     return Facturacion->InsertarMovimientoAlbaran(TextoLinea);
 }
 
-QString TMovimientosAlbaranFacturacion::operator()(const QVariantMap& Cabecera, const QVariantMap& Linea) const
+QString TMovimientosAlbaranFacturacion::operator()(const QVariantMap& Cabecera, const QVariantMap& Linea,
+                                                   QVariantMap& Numeros) const
 {
-    return Facturacion->InsertarMovimientoLineaAlbaran(Cabecera, Linea);
+    return Facturacion->InsertarMovimientoLineaAlbaran(Cabecera, Linea, {}, &Numeros);
 }
 
 TEnlacesAlbaran EnlacesAlbaranPorDefecto(TXOQDatabase* Database, TMDFacturacion* Facturacion)

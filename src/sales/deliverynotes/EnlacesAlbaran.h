@@ -46,12 +46,13 @@ struct TEnlacesAlbaran
 
 // The program's own answer to InsertarMovimientoAlbaran: the sales module's movements. The
 // delivery-note service recognises it in the hook and hands it the header's and the line's
-// fields as they are, which spares writing the text and reading it back.
+// fields as they are, which spares writing the text and reading it back, before the line is
+// written: the movement numbers come back in Numeros and go into the line's own write.
 struct TMovimientosAlbaranFacturacion
 {
     TMDFacturacion* Facturacion = nullptr;
     QString operator()(const QString& TextoLinea) const;
-    QString operator()(const QVariantMap& Cabecera, const QVariantMap& Linea) const;
+    QString operator()(const QVariantMap& Cabecera, const QVariantMap& Linea, QVariantMap& Numeros) const;
 };
 
 // The quality area's answers to the delivery notes (one per process, installed by that area

@@ -316,6 +316,19 @@ void TServicioAlbaranes::NumerosMovimientoEscritos(const QVariantMap& Cabecera, 
     Linea.insert("NumeroMovimientoEntrada", escrita.value("NumeroMovimientoEntrada"));
 }
 
+bool TServicioAlbaranes::MovimientosAntesDeLaLinea(const TMovimientosAlbaranFacturacion& Propio,
+                                                   const QVariantMap& Cabecera, QVariantMap& Linea, QString& Error)
+{
+    QVariantMap numeros;
+    const QString r = Propio(Cabecera, Linea, numeros);
+    if (r.startsWith(QLatin1String("Error:"))) {
+        Error = r;
+        return false;
+    }
+    Linea.insert(numeros);
+    return true;
+}
+
 bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior,
                                                   TResultadoLinea& Resultado, bool Forzar, const QVariantMap* Cabecera)
 {
@@ -338,6 +351,10 @@ bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap
     Linea.insert("NumeroAlbaran", NumeroAlbaran);
     Linea.insert("CodigoCliente", cabecera.value("CodigoCliente"));
     const bool cambiaStock = nueva || Forzar || AlgunoDistinto(Linea, Anterior, kCamposStock);
+    // The program's own movements need nothing of the line's row: they go before it is written,
+    // which then carries their numbers. Another hook writes them on the row it finds written.
+    const auto* propio =
+        cambiaStock ? Enlaces.InsertarMovimientoAlbaran.target<TMovimientosAlbaranFacturacion>() : nullptr;
     {
         const TStatementFailureScope entera(m_db->Conexion(), FalloEscrituraLinea());
         // The old movements go first, so that the new ones are computed on the stock without them.
@@ -347,6 +364,8 @@ bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap
             Linea.insert("NumeroMovimiento", 0);
             Linea.insert("NumeroMovimientoEntrada", 0);
         }
+        if (propio && !MovimientosAntesDeLaLinea(*propio, cabecera, Linea, Resultado.Error))
+            return false;
         if (!EscribirFila(QStringLiteral("LALBARAN"), {"NumeroAlbaran", "Linea"}, Linea, nueva, Resultado.Error))
             return false;
     }
@@ -371,12 +390,9 @@ bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap
             Resultado.Avisos << QStringLiteral("¡El tipo de portes, el peso neto y el número de bultos no han sido "
                                                "reasignados!Motivo: ") + motivo;
     }
-    if (cambiaStock && Enlaces.InsertarMovimientoAlbaran) {
+    if (cambiaStock && Enlaces.InsertarMovimientoAlbaran && !propio) {
         const TStatementFailureScope entera(m_db->Conexion(), FalloEscrituraLinea());
-        // The program's own hook takes the fields as they are; one put in its place gets the text.
-        const auto* propio = Enlaces.InsertarMovimientoAlbaran.target<TMovimientosAlbaranFacturacion>();
-        const QString r = propio ? (*propio)(cabecera, Linea)
-                                 : Enlaces.InsertarMovimientoAlbaran(TextoMovimientoLinea(cabecera, Linea));
+        const QString r = Enlaces.InsertarMovimientoAlbaran(TextoMovimientoLinea(cabecera, Linea));
         if (r.startsWith(QLatin1String("Error:"))) {
             Resultado.Error = r;
             return false;

@@ -211,6 +211,10 @@ private:
     TStatementFailure FalloEscrituraLinea() const;
     void NumerosMovimientoEscritos(const QVariantMap& Cabecera, const QString& Respuesta, int NumeroAlbaran,
                                    QVariantMap& Linea);
+    // The program's own movements of a line about to be written: their numbers into Linea, for
+    // its write. False (Error says why) when they fail.
+    bool MovimientosAntesDeLaLinea(const TMovimientosAlbaranFacturacion& Propio, const QVariantMap& Cabecera,
+                                   QVariantMap& Linea, QString& Error);
     bool m_lineaEnTransaccionPropia = false;
     bool EliminarLineaEnTransaccion(int NumeroAlbaran, int Linea, QString& Error, bool Regenerar);
     bool EliminarMovimientos(const QVariantMap& Linea, QString& Error);

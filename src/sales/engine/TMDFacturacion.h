@@ -90,9 +90,11 @@ public:
     // balances left for the caller), "ExcluirMovimientosMontaje" (no assembly movements).
     QString InsertarMovimientoAlbaran(const QString& Datos, const QString& Opciones = {});
     // The same for a line given as its note's header and its own fields (the names above): each
-    // field is read as its text would read back, without building and parsing the text.
+    // field is read as its text would read back, without building and parsing the text. With
+    // Numeros the line's row is not touched (it may not be written yet): the numbers are put in
+    // Numeros as NumeroMovimiento and NumeroMovimientoEntrada, for the line's own write.
     QString InsertarMovimientoLineaAlbaran(const QVariantMap& Cabecera, const QVariantMap& Linea,
-                                           const QString& Opciones = {});
+                                           const QString& Opciones = {}, QVariantMap* Numeros = nullptr);
     // The Name=Value text of such a line, as the routine above reads it.
     static QString TextoMovimientoLinea(const QVariantMap& Cabecera, const QVariantMap& Linea);
     // Re-prices the assembly entries of the note's kits at their assembly cost and recomputes
@@ -636,9 +638,10 @@ private:
     QString ParametroGeneralValidacion(const QString& Nombre) const;
     QString Certificado(const QString& Cual) const;
     std::shared_ptr<TServiciosTributariosVentas> Tributarios() const;
-    // The movements of one line whose fields Datos reads (its text or its header and row).
+    // The movements of one line whose fields Datos reads (its text or its header and row); their
+    // numbers written on the line's row, or put in Numeros when given.
     template <typename Campos>
-    QString InsertarMovimientoLeido(const Campos& Datos, const QString& Opciones);
+    QString InsertarMovimientoLeido(const Campos& Datos, const QString& Opciones, QVariantMap* Numeros);
     int ContarValidacion(const QString& Sql, const QVariantList& Valores, QString& Lineas) const;
     QString FuncionSerieDocumento(const QVariant& Numero) const;
     QString ValidarCertificados();

@@ -216,20 +216,20 @@ QString TMDFacturacion::TextoMovimientoLinea(const QVariantMap& Cabecera, const 
 
 QString TMDFacturacion::InsertarMovimientoAlbaran(const QString& Datos, const QString& Opciones)
 {
-    return InsertarMovimientoLeido(TCamposTexto(Datos), Opciones);
+    return InsertarMovimientoLeido(TCamposTexto(Datos), Opciones, nullptr);
 }
 
 QString TMDFacturacion::InsertarMovimientoLineaAlbaran(const QVariantMap& Cabecera, const QVariantMap& Linea,
-                                                       const QString& Opciones)
+                                                       const QString& Opciones, QVariantMap* Numeros)
 {
     const TCamposFila campos(Cabecera, Linea);
     if (!campos.SinSaltosDeLinea())
-        return InsertarMovimientoAlbaran(TextoMovimientoLinea(Cabecera, Linea), Opciones);
-    return InsertarMovimientoLeido(campos, Opciones);
+        return InsertarMovimientoLeido(TCamposTexto(TextoMovimientoLinea(Cabecera, Linea)), Opciones, Numeros);
+    return InsertarMovimientoLeido(campos, Opciones, Numeros);
 }
 
 template <typename Campos>
-QString TMDFacturacion::InsertarMovimientoLeido(const Campos& Datos, const QString& Opciones)
+QString TMDFacturacion::InsertarMovimientoLeido(const Campos& Datos, const QString& Opciones, QVariantMap* Numeros)
 {
     TMDAlmacen* almacen = MDAlmacen();
     if (!almacen)
@@ -242,9 +242,9 @@ QString TMDFacturacion::InsertarMovimientoLeido(const Campos& Datos, const QStri
         Opciones.contains(QLatin1String("SinRegeneracion")) ? QStringLiteral("SinRegeneracion") : QString();
 
     TTransaccion t(m_db);
-    // One movement of the line; its number is written into the line's column.
+    // One movement of the line; its number goes into the line's first column, 0 into the others.
     const auto mover = [&](const QString& Tipo, const QString& CodigoAlmacen, const QString& Ubicacion,
-                           const QString& Columnas, int& Numero) {
+                           const QStringList& Columnas, int& Numero) {
         QString error;
         if (!almacen->InsertarMovimiento(l.articulo, l.fecha, l.hora, Tipo, l.cuenta, CodigoAlmacen,
                                          std::fabs(l.movida), l.precio, l.importe, l.albaran, l.linea, l.lote, {},
@@ -252,7 +252,16 @@ QString TMDFacturacion::InsertarMovimientoLeido(const Campos& Datos, const QStri
             resultado = ErrorMovimiento(error);
             return false;
         }
-        const TSqlResult r = Ejecutar(QStringLiteral("UPDATE LALBARAN SET ") + Columnas +
+        resultado = QString::number(Numero);
+        if (Numeros) {
+            for (int i = 0; i < Columnas.size(); ++i)
+                Numeros->insert(Columnas[i], i == 0 ? Numero : 0);
+            return true;
+        }
+        QStringList asignaciones;
+        for (int i = 0; i < Columnas.size(); ++i)
+            asignaciones << Columnas[i] + (i == 0 ? QStringLiteral(" = ?") : QStringLiteral(" = 0"));
+        const TSqlResult r = Ejecutar(QStringLiteral("UPDATE LALBARAN SET ") + asignaciones.join(QStringLiteral(", ")) +
                                           QStringLiteral(" WHERE NumeroAlbaran = ? AND Linea = ?"),
                                       {Numero, l.albaran, l.linea});
         if (!r.ok || r.rowsAffected != 1) {
@@ -263,7 +272,6 @@ QString TMDFacturacion::InsertarMovimientoLeido(const Campos& Datos, const QStri
                             .arg(r.ok ? QStringLiteral("la línea no existe") : r.error);
             return false;
         }
-        resultado = QString::number(Numero);
         return true;
     };
 
@@ -271,14 +279,14 @@ QString TMDFacturacion::InsertarMovimientoLeido(const Campos& Datos, const QStri
     if (!l.almacenEntrada.isEmpty()) {
         int entrada = 0;
         if (!mover(QStringLiteral("ST"), l.almacenSalida, almacen->UbicacionSalidaAlmacen(l.almacenSalida),
-                   QStringLiteral("NumeroMovimiento = ?"), numero) ||
+                   {QStringLiteral("NumeroMovimiento")}, numero) ||
             !mover(QStringLiteral("ET"), l.almacenEntrada, almacen->UbicacionEntradaAlmacen(l.almacenEntrada),
-                   QStringLiteral("NumeroMovimientoEntrada = ?"), entrada))
+                   {QStringLiteral("NumeroMovimientoEntrada")}, entrada))
             return Fallido(t, resultado);
     } else {
         const QString tipo = l.cantidad < 0 ? QStringLiteral("EDV") : QStringLiteral("SV");
-        if (!mover(tipo, l.almacenSalida, l.ubicacion, QStringLiteral("NumeroMovimiento = ?, NumeroMovimientoEntrada = 0"),
-                   numero))
+        if (!mover(tipo, l.almacenSalida, l.ubicacion,
+                   {QStringLiteral("NumeroMovimiento"), QStringLiteral("NumeroMovimientoEntrada")}, numero))
             return Fallido(t, resultado);
         if (!Opciones.contains(QLatin1String("ExcluirMovimientosMontaje")) &&
             !almacen->InsertarMovimientosMontaje(numero))

@@ -156,7 +156,7 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
                 decimalesParametros = decimalesNota;
             }
             // Only the total is kept: it alone is brought to the base currency.
-            const TImporte total = CalcularTotalesVenta(d, p).Total;
+            const TImporte total = CalcularTotalVenta(d, p);
             d.Lineas.swap(lineas);
             const double cambio = f.Double(TAlbaranesConTotales::kColumnaCambio);
             return Albaran(f, ImporteAlCambio(total, cambio, m.Invertido, decimalesBase));

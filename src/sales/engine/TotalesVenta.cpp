@@ -20,7 +20,12 @@ struct TPar
 class TCalculo
 {
 public:
-    TCalculo(const TDocumentoTotalesVenta& d, const TParametrosTotalesVenta& p) : m_doc(d), m_p(p) {}
+    // SoloTotal: the total and what it is made of, but not the weight, the withholding, the
+    // surcharge's place among the bases nor the list of every pair (see Detalles).
+    TCalculo(const TDocumentoTotalesVenta& d, const TParametrosTotalesVenta& p, bool SoloTotal = false)
+        : m_doc(d), m_p(p), m_soloTotal(SoloTotal)
+    {
+    }
 
     TTotalesVenta Ejecutar()
     {
@@ -148,7 +153,6 @@ private:
     {
         TTotalesVenta t;
         t.ImporteBruto = m_bruto;
-        t.PesoNeto = PesoNetoVenta(m_doc.Lineas);
         for (const TPar& par : m_pares) {
             t.ImporteDtoComercial += par.dtoComercial;
             t.ImporteDtoEspecial += par.dtoEspecial;
@@ -171,16 +175,24 @@ private:
             b.ImporteIVA = m_p.IVAIncluido ? par.cuota : R(par.neto.Porcentaje(par.iva));
             b.ImporteRgo = m_p.IVAIncluido ? TImporte() : R(par.neto.Porcentaje(par.rgo));
         }
+        t.Total = t.BaseImponible() + t.Impuestos();
+        if (!m_p.IVARgoFinanciacion)
+            t.Total += t.ImporteRgoFinanciacion;
+        if (!m_soloTotal)
+            Detalles(t);
+        return t;
+    }
+
+    // What the total does not depend on: the weight, the withholding (on the bases before the
+    // surcharge is placed among them), that placing, and the list of every pair.
+    void Detalles(TTotalesVenta& t) const
+    {
+        t.PesoNeto = PesoNetoVenta(m_doc.Lineas);
         if (!m_p.IVAIncluido)
             t.ImporteRetencionIRPF = R(t.BaseImponible().Porcentaje(m_doc.PorcentajeRetencionIRPF));
-        t.Total = t.BaseImponible() + t.Impuestos();
-        if (!m_p.IVARgoFinanciacion) {
-            t.Total += t.ImporteRgoFinanciacion;
-            if (!t.ImporteRgoFinanciacion.EsCero())
-                ColocarRecargoSinIVA(t);
-        }
+        if (!m_p.IVARgoFinanciacion && !t.ImporteRgoFinanciacion.EsCero())
+            ColocarRecargoSinIVA(t);
         ListaPares(t);
-        return t;
     }
 
     // All pairs: the first three as the bases hold them; an empty base that took the surcharge
@@ -218,6 +230,7 @@ private:
 
     const TDocumentoTotalesVenta& m_doc;
     const TParametrosTotalesVenta& m_p;
+    const bool m_soloTotal;
     std::vector<TPar> m_pares;
     TImporte m_bruto;
 };
@@ -247,6 +260,11 @@ TTotalesVenta CalcularTotalesVenta(const TDocumentoTotalesVenta& Documento,
                                    const TParametrosTotalesVenta& Parametros)
 {
     return TCalculo(Documento, Parametros).Ejecutar();
+}
+
+TImporte CalcularTotalVenta(const TDocumentoTotalesVenta& Documento, const TParametrosTotalesVenta& Parametros)
+{
+    return TCalculo(Documento, Parametros, true).Ejecutar().Total;
 }
 
 TTotalesVenta TotalesEnMonedaBase(const TTotalesVenta& Totales, double Cambio, bool CambioInvertido,

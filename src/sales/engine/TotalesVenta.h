@@ -108,6 +108,9 @@ struct TTotalesVenta
 
 TTotalesVenta CalcularTotalesVenta(const TDocumentoTotalesVenta& Documento,
                                    const TParametrosTotalesVenta& Parametros);
+// The total alone, by the same calculation, for a pass over many documents that shows nothing
+// else: the weight and the list of every rate pair are not made.
+TImporte CalcularTotalVenta(const TDocumentoTotalesVenta& Documento, const TParametrosTotalesVenta& Parametros);
 
 // The calculation's inputs from the rows a document's totals read, one reading for the database's
 // totals functions and for the queries that total many documents in one pass:

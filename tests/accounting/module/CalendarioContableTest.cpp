@@ -38,10 +38,34 @@ TEST_P(CalendarioContable, LaFuncionYLaReglaLocalCoinciden)
                  {12, {2024, 12, 1}, 2024}, {0, {2024, 3, 5}, 2024}};
     for (const auto& c : casos) {
         ParametroConta("MesInicioEjercicio", c.mes);
+        EXPECT_EQ(Filas("SELECT dbo.fnTelvan_GetEjercicio(?)", {InicioDia(c.fecha)}),
+                  QString::number(c.ejercicio))
+            << c.mes << " " << qPrintable(c.fecha.toString());
         EXPECT_EQ(conta->GetEjercicio(InicioDia(c.fecha)), c.ejercicio) << c.mes << " " << qPrintable(c.fecha.toString());
         EXPECT_EQ(conta->GetFechaInicioEjercicio(c.fecha).year(), c.ejercicio);
         EXPECT_LE(conta->GetFechaInicioEjercicio(c.fecha), c.fecha);
         EXPECT_GE(conta->GetFechaFinEjercicio(c.fecha), c.fecha);
+    }
+}
+
+// Every day of three years, asked in turn of one module (each exercise's days known from its
+// first day asked on), falls in the exercise the database function gives it: the first and the
+// last day of each month, and no day on the wrong side of an exercise's limit.
+TEST_P(CalendarioContable, CadaDiaEnElEjercicioDeLaFuncion)
+{
+    for (int mes : {1, 4, 7, 12, 0, 13}) {
+        SCOPED_TRACE(mes);
+        ParametroConta("MesInicioEjercicio", mes);
+        const int primero = mes < 1 || mes > 12 ? 1 : mes;
+        for (QDate d(2023, 1, 1); d.year() < 2026; d = d.addDays(1)) {
+            ASSERT_EQ(conta->GetEjercicio(InicioDia(d)),
+                      d.month() >= primero ? d.year() : d.year() - 1)
+                << qPrintable(d.toString(Qt::ISODate));
+            if (d.day() == 1 || d.addDays(1).day() == 1)
+                ASSERT_EQ(Filas("SELECT dbo.fnTelvan_GetEjercicio(?)", {InicioDia(d)}),
+                          QString::number(conta->GetEjercicio(InicioDia(d))))
+                    << qPrintable(d.toString(Qt::ISODate));
+        }
     }
 }
 

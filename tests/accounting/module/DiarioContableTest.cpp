@@ -157,6 +157,65 @@ TEST_P(DiarioContable, LoteLeeElPlanUnaVez)
     EXPECT_EQ(Saldo("7", 2026, 3), "0,5,0,5");
 }
 
+// A run's rows written whether they were there (at zero) or not: the same lines on the accounts
+// under "43" and "45", whose rows are there, and on their twins under "44", whose rows are not,
+// leave the same rows, value by value and (SQLite) stored alike. On SQLite the slices of ten rows
+// meet every case: rows all there, some, none, then some again after a slice of none. The amounts
+// to the cent, a month of credit alone, negative amounts, months with nothing.
+TEST_P(DiarioContable, LoteFilasNuevasComoLasExistentes)
+{
+    QStringList cuentas{"4"};
+    for (const QString& g : {"43", "44", "45"}) {
+        cuentas << g << g + "0";
+        for (int k = 1; k <= 20; ++k)
+            cuentas << g + QStringLiteral("0%1").arg(k, 3, 10, QLatin1Char('0'));
+    }
+    Cuentas(cuentas);
+    QString columnas = "SaldoOrigen";
+    QString ceros = "0";
+    for (int m = 1; m <= 13; ++m) {
+        columnas += QStringLiteral(", SaldoD%1, SaldoH%1").arg(m);
+        ceros += ", 0, 0";
+    }
+    for (const QString& c : cuentas)
+        if (!c.startsWith("44"))
+            Ejecutar("INSERT INTO SALDO (CodigoCuenta, Ejercicio, " + columnas + ") VALUES (?, 2026, " + ceros + ")",
+                     {c});
+    {
+        TTransaccion t(sesion->Database);
+        TMDContabilidad::TLotePosteo lote(*conta);
+        for (const char* grupo : {"4300", "4400", "4500"})
+            for (int k = 1; k <= 20; ++k) {
+                const QString cuenta = grupo + QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+                ASSERT_GT(conta->AgregarApunte(Linea(2, cuenta, I("10,25"), {}, {2026, (k - 1) % 12 + 1, 3})), 0);
+                ASSERT_GT(conta->AgregarApunte(Linea(2, cuenta, {}, I("0,07"), {2026, k % 12 + 1, 28})), 0);
+                if (k % 3 == 0)
+                    ASSERT_GT(conta->AgregarApunte(Linea(2, cuenta, I("-2,5"), {}, {2026, 3, 9})), 0);
+            }
+        ASSERT_TRUE(lote.Grabar());
+        ASSERT_TRUE(t.Confirmar());
+    }
+    QString tipos = "typeof(SaldoOrigen)";
+    for (int m = 1; m <= 13; ++m)
+        tipos += QStringLiteral(", typeof(SaldoD%1), typeof(SaldoH%1)").arg(m);
+    const auto fila = [&](const QString& c) {
+        return Filas("SELECT " + columnas + (Pg() ? QString() : ", " + tipos) +
+                         " FROM SALDO WHERE CodigoCuenta = ? AND Ejercicio = 2026",
+                     {c});
+    };
+    for (const QString& c : cuentas)
+        if (c.size() > 1 && c[1] != QLatin1Char('3')) {
+            QString gemela = c;
+            gemela[1] = QLatin1Char('3');
+            EXPECT_EQ(fila(c), fila(gemela)) << qPrintable(c);
+        }
+    EXPECT_EQ(Saldo("440003", 2026, 3), "7.75,0,7.75,0.07");
+    EXPECT_EQ(Saldo("440003", 2026, 4), "0,0.07,7.75,0.07");
+    EXPECT_EQ(Saldo("44", 2026, 3), "5.5,0.14,190,1.4");
+    EXPECT_EQ(Saldo("4", 2026, 1), "61.5,0.21,570,4.2");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM SALDO"), QString::number(cuentas.size()));
+}
+
 INSTANTIATE_FOR_ENGINES(DiarioContable);
 
 // A posting run gathers its lines' balances and writes them once per row before its commit;

@@ -492,6 +492,70 @@ TEST_P(ServicioAlbaranes, MovimientosDelModuloDeVentas)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 0);
 }
 
+// The sales module's own movements are written before their line, which then carries their
+// numbers; any other hook writes them on the line already written. Both roads leave the same
+// line (NULL told apart from 0 and empty), movements, ledger and warehouse rows: a sale, a
+// return, a transfer to the header's entry warehouse, a quantity changed, a changed transfer
+// and an article that moves no stock. The own road takes fewer statements; a line that fails
+// to be written after its movements leaves nothing of either.
+TEST_P(ServicioAlbaranes, LosMovimientosPropiosAntesDeSuLineaDejanLoMismo)
+{
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, Comportamiento) VALUES ('S', 'Servicio', 'Sin Movimientos')");
+    const auto filas = [this](const char* sql) {
+        QStringList t;
+        const TSqlResult r = Empresa().Execute(QString::fromLatin1(sql));
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        for (const auto& f : r.rows)
+            for (const QVariant& v : f)
+                t << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        return t.join(',');
+    };
+    const std::function<QString(const QString&)> porTexto = [this](const QString& texto) {
+        return facturacion->InsertarMovimientoAlbaran(texto);
+    };
+    struct Caso {
+        const char* nombre;
+        const char* entrada; // the header's entry warehouse
+        const char* articulo;
+        double cantidad;
+        double cambio; // the quantity it is changed to afterwards (0: none)
+    };
+    for (const Caso& c : {Caso{"venta", "", "A", 2, 0}, Caso{"devolución", "", "A", -2, 0}, Caso{"traspaso", "T1", "A", 3, 0},
+                          Caso{"cambio", "", "A", 2, 5}, Caso{"traspaso cambiado", "T1", "B", 1, 4},
+                          Caso{"sin stock", "", "S", 1, 0}}) {
+        SCOPED_TRACE(c.nombre);
+        Ejecutar("UPDATE ALBARAN SET CodigoAlmacenEntrada = ? WHERE NumeroAlbaran = 10", {QString::fromLatin1(c.entrada)});
+        QStringList estados;
+        QList<qint64> sentencias;
+        for (bool propio : {false, true}) {
+            for (const char* t : {"LALBARAN", "MOVIMTO", "ALMACEN"})
+                Ejecutar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+            servicio->Enlaces.InsertarMovimientoAlbaran = propio ? enlacesPrograma.InsertarMovimientoAlbaran : porTexto;
+            const qint64 antes = Empresa().StatementCount();
+            ASSERT_TRUE(Grabar(10, NuevaLinea(1, c.articulo, c.cantidad, 10))) << qPrintable(ultimoError);
+            if (c.cambio != 0) {
+                const QVariantMap anterior = servicio->LeerLinea(10, 1);
+                QVariantMap cambio = anterior;
+                cambio.insert("Cantidad", c.cambio);
+                ASSERT_TRUE(Grabar(10, cambio, anterior)) << qPrintable(ultimoError);
+            }
+            sentencias << Empresa().StatementCount() - antes;
+            estados << filas("SELECT * FROM LALBARAN ORDER BY Linea") + " | " + filas("SELECT * FROM MOVIMTO ORDER BY Numero") +
+                           " | " + filas("SELECT * FROM ALMACEN ORDER BY CodigoArticulo, CodigoAlmacen");
+        }
+        EXPECT_EQ(estados[1], estados[0]);
+        EXPECT_LT(sentencias[1], sentencias[0]);
+    }
+    // The movements are written, then the line fails (longer than its column): none of them stays.
+    Ejecutar("UPDATE ALBARAN SET CodigoAlmacenEntrada = 'T1' WHERE NumeroAlbaran = 10");
+    const QString antes = Estado() + filas("SELECT COUNT(*) FROM MOVIMTO");
+    QVariantMap larga = NuevaLinea(2, "A", 1, 1);
+    larga.insert("Descripcion", QString(41, 'x'));
+    EXPECT_FALSE(Grabar(10, larga));
+    EXPECT_FALSE(ultimoError.isEmpty());
+    EXPECT_EQ(Estado() + filas("SELECT COUNT(*) FROM MOVIMTO"), antes);
+}
+
 TEST_P(ServicioAlbaranes, LaLineaReasignaLosPortesDelAlbaran)
 {
     // The sales module's freight routine runs with each line: below no threshold the note

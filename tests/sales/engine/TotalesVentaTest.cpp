@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 TImporte I(const char* texto) { return TImporte::DeTexto(QString::fromLatin1(texto)); }
@@ -138,4 +140,40 @@ TEST(TotalesVenta, EnMonedaBase)
     EXPECT_EQ(T(t.Total), "181,50");
     EXPECT_EQ(T(t.Bases[0].PorcentajeIVA), "21,00");
     EXPECT_EQ(T(TotalesEnMonedaBase(CalcularTotalesVenta(d, {}), 2, true, 2).Total), "60,50");
+}
+
+// The total alone is the full calculation's total, to the millionth, whatever the switches: each
+// document of the table under each parameter set (the surcharge placed or not among the bases,
+// a fourth pair, eco-tax lines, charges before and after the discounts, a withholding).
+TEST(TotalesVenta, ElTotalSoloEsElDelCalculoEntero)
+{
+    TDocumentoTotalesVenta cargado;
+    cargado.Lineas = {Linea(1, "100", "21", "5,2"), Linea(2, "33,33", "10"), Linea(3, "7,77", "4"),
+                      Linea(4, "12,5", "0"), Linea(9000, "2", "21")};
+    cargado.Cargos = {{I("5"), I("7"), QStringLiteral("En Factura"), I("1"), I("0,5"), I("21"), {}}};
+    cargado.DtoComercial = I("10");
+    cargado.DtoEspecial = I("2,5");
+    cargado.DtoPPago = I("3");
+    cargado.RgoFinanciacion = I("1,75");
+    cargado.PorcentajeRetencionIRPF = I("15");
+    TDocumentoTotalesVenta sencillo;
+    sencillo.Lineas = {Linea(1, "19,99", "21"), Linea(2, "0,01", "21"), Linea(3, "-4,5", "10")};
+    sencillo.RgoFinanciacion = I("3");
+    const TDocumentoTotalesVenta documentos[] = {cargado, sencillo, TDocumentoTotalesVenta{}};
+
+    std::vector<TParametrosTotalesVenta> parametros(8);
+    parametros[1].DtosCascada = false;
+    parametros[2].IVAIncluido = true;
+    parametros[3].IVAIncluido = parametros[3].IVARgoFinanciacion = true;
+    parametros[4].IVARgoFinanciacion = true;
+    parametros[5].TodosLosPares = parametros[5].ImpuestoEcologico = true;
+    parametros[5].IncluirPortesEnDtosVenta = QStringLiteral("SI");
+    parametros[6].RgoSobreBaseMasIVA = true;
+    parametros[6].IncluirPortesEnDtosVenta = QStringLiteral("Nunca");
+    parametros[7].Decimales = 0;
+    for (const TDocumentoTotalesVenta& d : documentos)
+        for (const TParametrosTotalesVenta& p : parametros)
+            EXPECT_EQ(CalcularTotalVenta(d, p).Millonesimas(), CalcularTotalesVenta(d, p).Total.Millonesimas())
+                << "IVA incluido " << p.IVAIncluido << ", cascada " << p.DtosCascada << ", todos los pares "
+                << p.TodosLosPares << ", decimales " << p.Decimales << ", líneas " << d.Lineas.size();
 }
