@@ -6,9 +6,11 @@
 // the listing's sales total, against the grouped sums; the statements of each run are counted.
 // The first argument is the number of tickets of the year (100,000 by default; the day has 3,000
 // and 500 movements); a quarter of each is measured too, to show the cost per ticket stays flat.
-// Each road runs on a connection of its own opened after the load, twice: the first run pays
-// what any first run on a connection pays (the server's reading of each table's catalogue, the
-// statements prepared), the second shows the steady cost. Both roads are measured alike.
+// Each road runs on a connection of its own opened after the load, three times: the first run
+// pays what any first run on a connection pays (the server's reading of each table's catalogue,
+// the statements prepared); the second still prepares the reads without values, which the layer
+// keeps prepared from their second run on; the third shows the steady cost. Both roads are
+// measured alike.
 #include "FacturacionBench.h"
 #include "pos/FinDia.h"
 #include "pos/ListadoVentasFormaPago.h"
@@ -91,8 +93,8 @@ void CargarMovimientos(TSqlConnection& c, int Movimientos)
     Estadisticas(c);
 }
 
-// Every road's first run on its own connection and its second.
-constexpr int kVeces = 2;
+// Every road's first, second and third run on its own connection.
+constexpr int kVeces = 3;
 
 struct TMedida
 {
@@ -100,6 +102,7 @@ struct TMedida
     int Tickets;
     double Programa[kVeces] = {}, Desnudo[kVeces] = {};
     qint64 Sentencias = 0, Idas = 0; // of the programme's first run
+    qint64 IdasVez[kVeces] = {};     // the programme's exchanges in each run
 };
 
 // A connection of its own to benchmark database `n`, opened afresh: no statement of either road
@@ -127,6 +130,7 @@ void MedirPrograma(const TSqlConnectionParams& base, int n, TMedida& m, Run&& ru
         for (int vez = 0; vez < kVeces; ++vez) {
             const qint64 idas = c.Exchanges();
             const qint64 sentencias = run(c, m.Programa[vez]);
+            m.IdasVez[vez] = c.Exchanges() - idas;
             if (vez == 0) {
                 m.Sentencias = sentencias;
                 m.Idas = c.Exchanges() - idas;
@@ -172,10 +176,13 @@ void Desnudos(const TSqlConnectionParams& base, int n, const QDate& Desde, const
 void Imprimir(const char* motor, const TMedida& m)
 {
     std::printf("%s: %s, %d tickets: programa %.2f ms (%.4f ms por ticket, %lld sentencias, %lld idas), desnudo "
-                "%.2f ms, %.2fx; segunda vez: programa %.2f ms, desnudo %.2f ms, %.2fx\n",
+                "%.2f ms, %.2fx; segunda vez: programa %.2f ms, desnudo %.2f ms, %.2fx; tercera: programa %.2f ms, "
+                "desnudo %.2f ms, %.2fx; idas por vez %lld / %lld / %lld\n",
                 motor, m.Que, m.Tickets, m.Programa[0], m.Programa[0] / m.Tickets, static_cast<long long>(m.Sentencias),
                 static_cast<long long>(m.Idas), m.Desnudo[0], m.Programa[0] / m.Desnudo[0], m.Programa[1], m.Desnudo[1],
-                m.Programa[1] / m.Desnudo[1]);
+                m.Programa[1] / m.Desnudo[1], m.Programa[2], m.Desnudo[2], m.Programa[2] / m.Desnudo[2],
+                static_cast<long long>(m.IdasVez[0]), static_cast<long long>(m.IdasVez[1]),
+                static_cast<long long>(m.IdasVez[2]));
     std::fflush(stdout);
 }
 

@@ -59,10 +59,7 @@ bool ExisteCodigoSocioArticulo(TMDAlmacen& Almacen, const TSocio& socio, int Cod
         return Almacen.ExisteCodigoArticulo(CualquierCodigo, CodigoArticulo);
     return true;
 }
-} // namespace
 
-namespace
-{
 // The second step's read, the code bound at each of its marks.
 const QString kPorOtroCodigo = QStringLiteral("SELECT TOP 1 Codigo FROM ARTICULO"
                                               " WHERE CodigoAlternativo = ? OR CodigoEAN = ? OR NumeroPlano = ?"
