@@ -3022,6 +3022,20 @@ private:
                 v = digits == text ? v : -v;
                 return true;
             }
+        // A whole number of up to 18 digits cannot overflow: read digit by digit, as from_chars
+        // reads it (the column's numbers are read by the hundred thousand).
+        if constexpr (std::is_same_v<T, qint64>)
+            if (end - digits <= 18) {
+                qint64 m = 0;
+                for (const char* p = digits; p != end; ++p) {
+                    const unsigned cifra = unsigned(uchar(*p)) - '0';
+                    if (cifra > 9)
+                        return false;
+                    m = m * 10 + cifra;
+                }
+                v = digits == text ? m : -m;
+                return true;
+            }
         const auto [stop, ec] = std::from_chars(text, end, v);
         return ec == std::errc() && stop == end;
     }
