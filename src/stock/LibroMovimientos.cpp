@@ -452,23 +452,35 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
 }
 
 bool LeerInicioYMovimientos(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto, TInicioLibro& Inicio,
-                            QVector<TMovimientoLibro>& Filas, QString* Error)
+                            QVector<TMovimientoLibro>& Filas, QString* Error, bool* HayDespues)
 {
     Inicio = TInicioLibro();
     Filas.clear();
     // The last row before the point (part 0) and the rows from the point's date (part 1), each
-    // as LeerFilaLibro takes it, in ledger order after the start.
+    // as LeerFilaLibro takes it, in ledger order after the start. Asked so, a last column tells
+    // a row that the engine does not put at or before the point's moment (a null time among
+    // them, which PostgreSQL orders last).
     const QString columnas = ColumnasFilaLibro(Conexion) + QStringLiteral(", Fecha AS F, Hora AS H");
+    QString inicio = columnas, filas = columnas;
     QVariantList valores{Punto.articulo};
     valores << ParametrosAntes(Punto) << Punto.articulo << QDateTime(Punto.fecha, QTime(0, 0));
+    if (HayDespues) {
+        *HayDespues = false;
+        inicio += QStringLiteral(", 0");
+        filas += QStringLiteral(", CASE WHEN (Fecha, Hora) <= (?, ?) THEN 0 ELSE 1 END");
+        valores.insert(valores.size() - 2, QDateTime(Punto.fecha, QTime(0, 0)));
+        valores.insert(valores.size() - 2, Punto.hora.AVariant());
+    }
     bool ok = Conexion.ForEachRow(
-        QStringLiteral("SELECT 0 AS Parte, ") + columnas +
+        QStringLiteral("SELECT 0 AS Parte, ") + inicio +
             QStringLiteral(" FROM (SELECT * FROM MOVIMTO WHERE CodigoArticulo = ?") + QLatin1String(kAntesDelPunto) +
-            QStringLiteral(" LIMIT 1) P UNION ALL SELECT 1, ") + columnas +
+            QStringLiteral(" LIMIT 1) P UNION ALL SELECT 1, ") + filas +
             QStringLiteral(" FROM MOVIMTO WHERE CodigoArticulo = ? AND Fecha >= ? ORDER BY 1, F, H, 2"),
         valores, [&](const TSqlRow& v) {
             if (v.Int(0) == 1) {
                 LeerFilaLibro(v, 1, Filas.emplace_back());
+                if (HayDespues && v.Int(20) != 0)
+                    *HayDespues = true;
                 return true;
             }
             TMovimientoLibro previo;
@@ -619,6 +631,7 @@ bool LeerPartesInicio(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas
                 continue;
             }
             l.HayFilasDesde = l.HayFilasDesde || (caso & kHayDesde);
+            l.UltimaEsInicio = parte.second == kUltimaFila && (caso & kEsInicio);
             if (caso & kEsInicio)
                 AnotarInicio(l.Inicio, NumeroValor(f[1]), NumeroValor(f[2]), f[3].toDateTime().date(), f[4].toInt());
             else
@@ -640,6 +653,7 @@ bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas
         l.Inicio = TInicioLibro();
         l.HayFilasDesde = false;
         l.InicioConFilas = false;
+        l.UltimaEsInicio = false;
         l.Valores.fill(0.0, l.Saldos.size());
         partes << qMakePair(i, l.PreguntarFilasDesde ? kUltimaFila : -1);
         for (int k = 0; k < l.Saldos.size(); ++k)
