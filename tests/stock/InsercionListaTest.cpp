@@ -106,17 +106,18 @@ protected:
               {.articulo = "C", .fecha = Dia(6), .cantidad = 2, .precio = 7.1234567, .almacen = "W2",
                .lote = "M1", .version = "V1", .ubicacion = "U2"}}},
             // After the last row of its article on that row's own date: written with its
-            // balances, but for an inventory, whose count takes in its day's rows.
+            // balances, but for an inventory, whose count takes in its day's earlier counts.
             {"tras el último el mismo día",
              {{"ControlAlmacenes", "SI"}, {"ControlNumeroLote", "SI"}},
              {{.fecha = Dia(1), .cantidad = 10, .precio = 1, .almacen = "W1", .lote = "L1"},
               {.fecha = Dia(4), .hora = Hora(8), .cantidad = 3, .precio = 2, .almacen = "W1", .lote = "L2"},
               {.articulo = "B", .fecha = Dia(2), .cantidad = 5, .precio = 1, .almacen = "W1"},
-              {.articulo = "B", .fecha = Dia(4), .hora = Hora(8), .cantidad = 2, .precio = 3, .almacen = "W2"},
+              {.articulo = "B", .fecha = Dia(4), .hora = Hora(8), .tipo = "I", .cantidad = 2, .precio = 3,
+               .almacen = "W2", .lote = "K1"},
               {.articulo = "C", .fecha = Dia(4), .hora = Hora(9), .cantidad = 4, .precio = 2, .almacen = "W1"}},
              {{.fecha = Dia(4), .hora = Hora(9), .tipo = "SOF", .cantidad = 4, .almacen = "W1", .lote = "L1"},
               {.articulo = "B", .fecha = Dia(4), .hora = Hora(9), .tipo = "I", .cantidad = 6, .precio = 2,
-               .almacen = "W1"},
+               .almacen = "W1", .lote = "K2"},
               {.articulo = "C", .fecha = Dia(4), .hora = Hora(9), .tipo = "SV", .cantidad = 1, .almacen = "W1"}}},
             {"un inventario al final",
              {{"ControlAlmacenes", "SI"}},
