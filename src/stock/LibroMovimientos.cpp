@@ -452,25 +452,26 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
 }
 
 bool LeerInicioYMovimientos(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto, TInicioLibro& Inicio,
-                            QVector<TMovimientoLibro>& Filas, QString* Error, bool* HayDespues)
+                            QVector<TMovimientoLibro>& Filas, QString* Error, int* Lugar)
 {
     Inicio = TInicioLibro();
     Filas.clear();
     // The last row before the point (part 0) and the rows from the point's date (part 1), each
     // as LeerFilaLibro takes it, in ledger order after the start. Asked so, a last column tells
-    // a row that the engine does not put at or before the point's moment (a null time among
-    // them, which PostgreSQL orders last).
+    // a row that lies after the point's moment (1), or whose time is null (2: the engines put
+    // those at different ends of a day, so a movement's place among them is not told).
     const QString columnas = ColumnasFilaLibro(Conexion) + QStringLiteral(", Fecha AS F, Hora AS H");
     QString inicio = columnas, filas = columnas;
     QVariantList valores{Punto.articulo};
     valores << ParametrosAntes(Punto) << Punto.articulo << QDateTime(Punto.fecha, QTime(0, 0));
-    if (HayDespues) {
-        *HayDespues = false;
+    if (Lugar) {
+        *Lugar = -1;
         inicio += QStringLiteral(", 0");
-        filas += QStringLiteral(", CASE WHEN (Fecha, Hora) <= (?, ?) THEN 0 ELSE 1 END");
+        filas += QStringLiteral(", CASE WHEN Hora IS NULL THEN 2 WHEN (Fecha, Hora) <= (?, ?) THEN 0 ELSE 1 END");
         valores.insert(valores.size() - 2, QDateTime(Punto.fecha, QTime(0, 0)));
         valores.insert(valores.size() - 2, Punto.hora.AVariant());
     }
+    bool sinLugar = false;
     bool ok = Conexion.ForEachRow(
         QStringLiteral("SELECT 0 AS Parte, ") + inicio +
             QStringLiteral(" FROM (SELECT * FROM MOVIMTO WHERE CodigoArticulo = ?") + QLatin1String(kAntesDelPunto) +
@@ -479,8 +480,10 @@ bool LeerInicioYMovimientos(TSqlConnection& Conexion, const TPuntoRegeneracion& 
         valores, [&](const TSqlRow& v) {
             if (v.Int(0) == 1) {
                 LeerFilaLibro(v, 1, Filas.emplace_back());
-                if (HayDespues && v.Int(20) != 0)
-                    *HayDespues = true;
+                const qint64 despues = Lugar ? v.Int(20) : 0;
+                sinLugar = sinLugar || despues == 2;
+                if (despues == 1 && *Lugar < 0)
+                    *Lugar = int(Filas.size()) - 1;
                 return true;
             }
             TMovimientoLibro previo;
@@ -493,6 +496,8 @@ bool LeerInicioYMovimientos(TSqlConnection& Conexion, const TPuntoRegeneracion& 
             *Error = Conexion.LastError();
         return false;
     }
+    if (Lugar)
+        *Lugar = sinLugar ? -1 : *Lugar < 0 ? int(Filas.size()) : *Lugar;
     if (!Inicio.hayPrevio)
         return true;
     for (int d = 0; d < NumDimensiones; ++d)

@@ -161,12 +161,13 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
                           QVector<TMovimientoLibro>& Filas, QString* Error = nullptr);
 
 // LeerInicioRegeneracion and LeerMovimientosDesde from the point's date in one read (the
-// dimension balances as LeerInicioRegeneracion reads them). With HayDespues, whether some row
-// read does not lie at or before the point's moment in the engine's order: a movement written
-// at the point then would not come last.
+// dimension balances as LeerInicioRegeneracion reads them). With Lugar, the place among the
+// rows that a movement written now at the point takes (its number is the highest): before the
+// first row after the point's moment, Filas.size() when none; -1 when a row's time is null
+// (where the engines order it differs).
 bool LeerInicioYMovimientos(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto, TInicioLibro& Inicio,
                             QVector<TMovimientoLibro>& Filas, QString* Error = nullptr,
-                            bool* HayDespues = nullptr);
+                            int* Lugar = nullptr);
 
 // What one article's regeneration reads before its pass, for LeerArticulosLibro: the start at
 // Punto (the article's values only) and its rows from Punto's date; and each balance of

@@ -330,10 +330,11 @@ bool TMDAlmacen::InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString
 
 // A movement of one lot: its article's ledger from the movement's date is read before it is
 // written, as the regeneration after the insert would read it but for the movement itself,
-// which comes last when no row lies after its moment (its number is the highest). Then the
-// regeneration's pass runs over those rows and the movement, which is written with its values,
-// and only another row whose values change is rewritten (none where the ledger is as its
-// regenerations left it). Otherwise the movement is written and the ledger regenerated from it.
+// whose place among those rows the engine tells (its number is the highest). The
+// regeneration's pass runs over them with the movement in its place, the movement is written
+// with its values, and only the other rows whose values change are rewritten: none when it
+// comes last in a ledger its regenerations left, so that nothing is read or rewritten after it.
+// Where the engine's order does not tell its place, it is written and the ledger regenerated.
 bool TMDAlmacen::InsertarConLibro(TMovimientoNuevo& m, int& Numero, QString& Error)
 {
     // The movement's number before it has one: the point's current movement all the same.
@@ -341,22 +342,22 @@ bool TMDAlmacen::InsertarConLibro(TMovimientoNuevo& m, int& Numero, QString& Err
     const TPuntoRegeneracion punto = PuntoMovimiento(m, m.lote, kSinNumero);
     TInicioLibro inicio;
     QVector<TMovimientoLibro> filas;
-    bool despues = false;
-    if (!LeerInicioYMovimientos(Conexion(), punto, inicio, filas, &Error, &despues))
+    int lugar = -1;
+    if (!LeerInicioYMovimientos(Conexion(), punto, inicio, filas, &Error, &lugar))
         return false;
-    if (despues)
+    if (lugar < 0)
         return InsertarFila(m, m.lote, m.cantidad, m.importe, Numero, Error) &&
                RegenerarEnTransaccion(PuntoMovimiento(m, m.lote, Numero), Error);
-    filas << FilaLibro(m);
-    filas.last().numero = kSinNumero;
+    filas.insert(lugar, FilaLibro(m));
+    filas[lugar].numero = kSinNumero;
     const QVector<int> cambiadas = RegenerarFilasLeidas(Conexion(), punto, inicio, filas, m_parametros.Control(),
                                                         TModuloDatos::DecimalesMonedaBase);
-    const TMovimientoLibro& fila = filas.last();
+    const TMovimientoLibro& fila = filas[lugar];
     if (!InsertarFila(m, m.lote, fila.cantidad, fila.importe, Numero, Error, &fila))
         return false;
     QVector<TMovimientoLibro> otras;
     for (int i : cambiadas)
-        if (i != filas.size() - 1)
+        if (i != lugar)
             otras << filas[i];
     return otras.isEmpty() || EscribirLibro(Conexion(), otras, &Error);
 }

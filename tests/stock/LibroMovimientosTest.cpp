@@ -397,9 +397,10 @@ TEST_P(LibroMovimientos, ElInicioDeUnaRegeneracionEsLaFilaAnteriorAlPunto)
 }
 
 // A single movement leaves what writing it bare and regenerating the ledger from its point
-// leaves, whether it comes last in its article's ledger (then it is written with its values and
-// nothing of the ledger is read or rewritten after it, unless a row of its day is not as a
-// regeneration leaves it) or not (then the ledger is regenerated after the insert).
+// leaves, wherever it lies in its article's ledger: it is written with its values, and the rows
+// after it rewritten after its insert (none when it comes last and its day's rows are as their
+// regenerations left them, none after a defective-parts entry); a day with a row without a
+// time is regenerated after the insert.
 TEST_P(LibroMovimientos, UnMovimientoDejaLoQueDejaSuRegeneracion)
 {
     struct TCaso {
@@ -407,7 +408,10 @@ TEST_P(LibroMovimientos, UnMovimientoDejaLoQueDejaSuRegeneracion)
         QList<QPair<QString, QVariant>> parametros;
         QList<TMov> previos;
         TMov movimiento;
-        bool alFinal;
+        // Nothing of the ledger is read or rewritten after the movement's insert.
+        bool soloSuInsercion;
+        // A row of the movement's date without a time, written past the module.
+        bool sinHora = false;
     };
     const QList<QPair<QString, QVariant>> dimensiones = {{"ControlAlmacenes", "SI"}, {"ControlNumeroLote", "SI"},
                                                          {"ControlVersion", "SI"}, {"ControlUbicaciones", "SI"}};
@@ -449,31 +453,42 @@ TEST_P(LibroMovimientos, UnMovimientoDejaLoQueDejaSuRegeneracion)
          {.fecha = Dia(2), .hora = Hora(11), .tipo = "SV", .cantidad = 4.5, .almacen = "W1", .lote = "L1",
           .version = "V1", .ubicacion = "U1"},
          true},
+        // The engines put a row without a time at different ends of its day: the movement is
+        // written and the ledger regenerated after it.
+        {"una fila del día sin hora", {},
+         {{.fecha = Dia(1), .cantidad = 10, .precio = 1}, {.fecha = Dia(3), .hora = Hora(8), .cantidad = 5, .precio = 4}},
+         {.fecha = Dia(3), .hora = Hora(9), .tipo = "SV", .cantidad = 3}, false, true},
         {"piezas defectuosas tras el último", {{"ControlNumeroLote", "SI"}},
          {{.fecha = Dia(1), .cantidad = 10, .precio = 1, .lote = "L1"}},
          {.fecha = Dia(1), .hora = Hora(12), .tipo = "EDF", .cantidad = 2, .precio = 3, .lote = "L1"}, true},
         {"piezas defectuosas atrás", {{"ControlNumeroLote", "SI"}},
          {{.fecha = Dia(1), .cantidad = 10, .precio = 1, .lote = "L1"}, {.fecha = Dia(5), .tipo = "SV", .cantidad = 4, .lote = "L1"}},
-         {.fecha = Dia(3), .tipo = "EDF", .cantidad = 2, .precio = 3, .lote = "L1"}, false},
+         {.fecha = Dia(3), .tipo = "EDF", .cantidad = 2, .precio = 3, .lote = "L1"}, true},
     };
     Articulo("A");
     Articulo("B");
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         const TMov& m = caso.movimiento;
+        const auto empezar = [&] {
+            EmpezarLibro(caso.parametros, caso.previos);
+            if (caso.sinHora)
+                Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad, Precio,"
+                         " Importe, StockArticulo, PrecioMedio) VALUES (50, 'A', ?, NULL, 'EC', 2, 1, 2, 0, 0)",
+                         {m.fecha});
+        };
         // The movement written bare, then the ledger regenerated from its point.
-        EmpezarLibro(caso.parametros, caso.previos);
+        empezar();
         TMov bare = m;
         bare.opciones = QStringLiteral("SinRegeneracion");
         const int regenerado = Insertar(bare);
         ASSERT_TRUE(almacen->RegeneraMovimientos(m.articulo, m.almacen, m.lote, m.version, m.ubicacion, m.fecha,
                                                  m.hora, regenerado, {}));
         const TFoto esperado = Foto();
-        EmpezarLibro(caso.parametros, caso.previos);
+        empezar();
         const int numero = Insertar(m);
         EXPECT_EQ(numero, regenerado);
-        // Last in its ledger, the movement's insert is the last statement it ran.
-        EXPECT_EQ(Empresa().LastStatement().startsWith("INSERT INTO MOVIMTO"), caso.alFinal)
+        EXPECT_EQ(Empresa().LastStatement().startsWith("INSERT INTO MOVIMTO"), caso.soloSuInsercion)
             << qPrintable(Empresa().LastStatement());
         EXPECT_EQ(Foto(), esperado);
         // The straightforward regeneration from its point, row by row, leaves it as it is.
