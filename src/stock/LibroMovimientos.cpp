@@ -452,23 +452,38 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
 }
 
 bool LeerInicioYMovimientos(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto, TInicioLibro& Inicio,
-                            QVector<TMovimientoLibro>& Filas, QString* Error)
+                            QVector<TMovimientoLibro>& Filas, QString* Error, int* Lugar)
 {
     Inicio = TInicioLibro();
     Filas.clear();
     // The last row before the point (part 0) and the rows from the point's date (part 1), each
-    // as LeerFilaLibro takes it, in ledger order after the start.
+    // as LeerFilaLibro takes it, in ledger order after the start. Asked so, a last column tells
+    // a row that lies after the point's moment (1), or whose time is null (2: the engines put
+    // those at different ends of a day, so a movement's place among them is not told).
     const QString columnas = ColumnasFilaLibro(Conexion) + QStringLiteral(", Fecha AS F, Hora AS H");
+    QString inicio = columnas, filas = columnas;
     QVariantList valores{Punto.articulo};
     valores << ParametrosAntes(Punto) << Punto.articulo << QDateTime(Punto.fecha, QTime(0, 0));
+    if (Lugar) {
+        *Lugar = -1;
+        inicio += QStringLiteral(", 0");
+        filas += QStringLiteral(", CASE WHEN Hora IS NULL THEN 2 WHEN (Fecha, Hora) <= (?, ?) THEN 0 ELSE 1 END");
+        valores.insert(valores.size() - 2, QDateTime(Punto.fecha, QTime(0, 0)));
+        valores.insert(valores.size() - 2, Punto.hora.AVariant());
+    }
+    bool sinLugar = false;
     bool ok = Conexion.ForEachRow(
-        QStringLiteral("SELECT 0 AS Parte, ") + columnas +
+        QStringLiteral("SELECT 0 AS Parte, ") + inicio +
             QStringLiteral(" FROM (SELECT * FROM MOVIMTO WHERE CodigoArticulo = ?") + QLatin1String(kAntesDelPunto) +
-            QStringLiteral(" LIMIT 1) P UNION ALL SELECT 1, ") + columnas +
+            QStringLiteral(" LIMIT 1) P UNION ALL SELECT 1, ") + filas +
             QStringLiteral(" FROM MOVIMTO WHERE CodigoArticulo = ? AND Fecha >= ? ORDER BY 1, F, H, 2"),
         valores, [&](const TSqlRow& v) {
             if (v.Int(0) == 1) {
                 LeerFilaLibro(v, 1, Filas.emplace_back());
+                const qint64 despues = Lugar ? v.Int(20) : 0;
+                sinLugar = sinLugar || despues == 2;
+                if (despues == 1 && *Lugar < 0)
+                    *Lugar = int(Filas.size()) - 1;
                 return true;
             }
             TMovimientoLibro previo;
@@ -481,6 +496,8 @@ bool LeerInicioYMovimientos(TSqlConnection& Conexion, const TPuntoRegeneracion& 
             *Error = Conexion.LastError();
         return false;
     }
+    if (Lugar)
+        *Lugar = sinLugar ? -1 : *Lugar < 0 ? int(Filas.size()) : *Lugar;
     if (!Inicio.hayPrevio)
         return true;
     for (int d = 0; d < NumDimensiones; ++d)
@@ -619,6 +636,7 @@ bool LeerPartesInicio(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas
                 continue;
             }
             l.HayFilasDesde = l.HayFilasDesde || (caso & kHayDesde);
+            l.UltimaEsInicio = parte.second == kUltimaFila && (caso & kEsInicio);
             if (caso & kEsInicio)
                 AnotarInicio(l.Inicio, NumeroValor(f[1]), NumeroValor(f[2]), f[3].toDateTime().date(), f[4].toInt());
             else
@@ -640,6 +658,7 @@ bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas
         l.Inicio = TInicioLibro();
         l.HayFilasDesde = false;
         l.InicioConFilas = false;
+        l.UltimaEsInicio = false;
         l.Valores.fill(0.0, l.Saldos.size());
         partes << qMakePair(i, l.PreguntarFilasDesde ? kUltimaFila : -1);
         for (int k = 0; k < l.Saldos.size(); ++k)

@@ -161,9 +161,13 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
                           QVector<TMovimientoLibro>& Filas, QString* Error = nullptr);
 
 // LeerInicioRegeneracion and LeerMovimientosDesde from the point's date in one read (the
-// dimension balances as LeerInicioRegeneracion reads them).
+// dimension balances as LeerInicioRegeneracion reads them). With Lugar, the place among the
+// rows that a movement written now at the point takes (its number is the highest): before the
+// first row after the point's moment, Filas.size() when none; -1 when a row's time is null
+// (where the engines order it differs).
 bool LeerInicioYMovimientos(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto, TInicioLibro& Inicio,
-                            QVector<TMovimientoLibro>& Filas, QString* Error = nullptr);
+                            QVector<TMovimientoLibro>& Filas, QString* Error = nullptr,
+                            int* Lugar = nullptr);
 
 // What one article's regeneration reads before its pass, for LeerArticulosLibro: the start at
 // Punto (the article's values only) and its rows from Punto's date; and each balance of
@@ -183,6 +187,8 @@ struct TLecturaLibro
     // from the point's date) gets no start from LeerIniciosLibro: the start is read with its
     // rows, which such an article reads anyway (LeerFilasLibro).
     bool InicioConFilas = false;
+    // Where asked so, the start is the article's last row: nothing lies at or after the point.
+    bool UltimaEsInicio = false;
 };
 // LeerInicioRegeneracion, LeerSaldoDimensionAntes and LeerMovimientosDesde for many articles:
 // the starts and balances of all of them in one statement, their rows in another (a statement
@@ -226,12 +232,12 @@ public:
     // Each article's points before the rows are numbered (numeroActual 0).
     bool Leer(TSqlConnection& Conexion, const QVector<QVector<TPuntoRegeneracion>>& Puntos,
               QString* Error = nullptr);
-    // Whether the article's values are worked out before its row is written.
-    bool AlFinal(int Articulo) const;
+    // Whether the article's values are worked out before its row, of kind Tipo, is written.
+    bool AlFinal(int Articulo, const QString& Tipo) const;
     // The values to write with the article's one new row, given as it is written (its stored
     // values null: all of them are written).
     void Calcular(TSqlConnection& Conexion, int Articulo, TMovimientoLibro& Fila);
-    // The rows of the articles not AlFinal as RegenerarLibroPuntosArticulos leaves them, from
+    // The rows of the articles not calculated as RegenerarLibroPuntosArticulos leaves them, from
     // their numbered points (in the order given to Leer), added to Cambiadas.
     bool RegenerarResto(TSqlConnection& Conexion, const QVector<QVector<TPuntoRegeneracion>>& Puntos,
                         QVector<TMovimientoLibro>& Cambiadas, QString* Error = nullptr);
@@ -244,6 +250,14 @@ private:
 // Writes the regenerated values of the rows back by number.
 bool EscribirLibro(TSqlConnection& Conexion, const QVector<TMovimientoLibro>& Filas,
                    QString* Error = nullptr);
+
+// RegenerarLibro's pass over the rows LeerInicioYMovimientos read: the rows are left with the
+// values to write, and the indices of those whose values change are returned (FilasPasadas:
+// the rows the pass went over).
+QVector<int> RegenerarFilasLeidas(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
+                                  const TInicioLibro& Inicio, QVector<TMovimientoLibro>& Filas,
+                                  const TControlStock& Control, int DecimalesImporte,
+                                  int* FilasPasadas = nullptr);
 
 // The regeneration: rewrites the balances, average price and valued prices of every movement
 // of the article from the point; only the rows whose values change are written.

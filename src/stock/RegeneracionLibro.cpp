@@ -5,6 +5,7 @@
 #include "stock/LibroMovimientos.h"
 
 #include "platform/db/SqlConnection.h"
+#include "stock/TiposMovimiento.h"
 
 #include <QHash>
 #include <QPair>
@@ -248,26 +249,38 @@ bool RegenerarEnCurso(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
     QVector<TMovimientoLibro> filas;
     if (!LeerInicioYMovimientos(Conexion, Punto, inicio, filas, Error))
         return false;
-    const int primera = IndiceInicioRegeneracion(filas, Punto, inicio);
-    TConsultasEnMemoria consultas(Conexion, Punto.articulo, filas, Punto.fecha);
-    TEstadoLibro estado = inicio.estado;
+    const QVector<int> cambiadas =
+        RegenerarFilasLeidas(Conexion, Punto, inicio, filas, Control, DecimalesImporte, FilasEscritas);
+    return EscribirCambiadas(Conexion, filas, cambiadas, Error);
+}
+} // namespace
+
+QVector<int> RegenerarFilasLeidas(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
+                                  const TInicioLibro& Inicio, QVector<TMovimientoLibro>& Filas,
+                                  const TControlStock& Control, int DecimalesImporte, int* FilasPasadas)
+{
+    const int primera = IndiceInicioRegeneracion(Filas, Punto, Inicio);
+    TConsultasEnMemoria consultas(Conexion, Punto.articulo, Filas, Punto.fecha);
+    TEstadoLibro estado = Inicio.estado;
     QVector<int> cambiadas;
     int fin = primera;
-    while (fin < filas.size()) {
-        const TValoresEscritos antes = TValoresEscritos::De(filas[fin]);
+    while (fin < Filas.size()) {
+        const TValoresEscritos antes = TValoresEscritos::De(Filas[fin]);
         const bool parar =
-            AplicarMovimiento(estado, filas, fin, Punto, Control, consultas, DecimalesImporte);
-        if (filas[fin].valoresNulos || !(TValoresEscritos::De(filas[fin]) == antes))
+            AplicarMovimiento(estado, Filas, fin, Punto, Control, consultas, DecimalesImporte);
+        if (Filas[fin].valoresNulos || !(TValoresEscritos::De(Filas[fin]) == antes))
             cambiadas.append(fin);
         ++fin;
         if (parar)
             break;
     }
-    if (FilasEscritas)
-        *FilasEscritas = fin - primera;
-    return EscribirCambiadas(Conexion, filas, cambiadas, Error);
+    if (FilasPasadas)
+        *FilasPasadas = fin - primera;
+    return cambiadas;
 }
 
+namespace
+{
 // Whether a row is not before the point: a regeneration from the point rewrites it.
 bool NoAntesDelPunto(const TMovimientoLibro& f, const TPuntoRegeneracion& p)
 {
@@ -438,7 +451,9 @@ struct TRegeneracionLista::TDatos
     int decimales = 0;
     std::vector<TPasoArticulo> pasos;
     QVector<TLecturaLibro> lecturas;
-    QVector<bool> alFinal;
+    // Per article of one movement: no row from its point's date; its last row is its start.
+    QVector<bool> sinFilasDesde, ultimaEsInicio;
+    QVector<bool> calculados;
 };
 
 TRegeneracionLista::TRegeneracionLista(const TControlStock& Control, int DecimalesImporte)
@@ -463,15 +478,26 @@ bool TRegeneracionLista::Leer(TSqlConnection& Conexion, const QVector<QVector<TP
     }
     if (!LeerIniciosLibro(Conexion, d->lecturas, Error))
         return false;
-    d->alFinal.resize(Puntos.size());
-    for (int i = 0; i < Puntos.size(); ++i)
-        d->alFinal[i] = Puntos[i].size() == 1 && !d->lecturas[i].HayFilasDesde;
+    d->sinFilasDesde.resize(Puntos.size());
+    d->ultimaEsInicio.resize(Puntos.size());
+    d->calculados.fill(false, Puntos.size());
+    for (int i = 0; i < Puntos.size(); ++i) {
+        const bool uno = Puntos[i].size() == 1;
+        d->sinFilasDesde[i] = uno && !d->lecturas[i].HayFilasDesde;
+        d->ultimaEsInicio[i] = uno && d->lecturas[i].UltimaEsInicio;
+    }
     return true;
 }
 
-bool TRegeneracionLista::AlFinal(int Articulo) const
+// A row after the article's last one is the last of the ledger whatever its date. Only an
+// inventory's count looks at the other rows of its day, which are not read: it takes the row
+// as last only when its day has none.
+bool TRegeneracionLista::AlFinal(int Articulo, const QString& Tipo) const
 {
-    return d->alFinal.value(Articulo, false);
+    if (d->sinFilasDesde.value(Articulo, false))
+        return true;
+    const TTipoMovimiento* tipo = BuscarTipoMovimiento(Tipo);
+    return d->ultimaEsInicio.value(Articulo, false) && !(tipo && tipo->efecto == TEfectoStock::Inventario);
 }
 
 // The row is the only one of its pass: its number orders nothing, and the point's 0 (no
@@ -479,6 +505,7 @@ bool TRegeneracionLista::AlFinal(int Articulo) const
 // one would be.
 void TRegeneracionLista::Calcular(TSqlConnection& Conexion, int Articulo, TMovimientoLibro& Fila)
 {
+    d->calculados[Articulo] = true;
     TLecturaLibro& l = d->lecturas[Articulo];
     l.Filas = {Fila};
     l.Filas[0].valoresNulos = true;
@@ -494,7 +521,7 @@ bool TRegeneracionLista::RegenerarResto(TSqlConnection& Conexion,
     std::vector<TPasoArticulo> pasos;
     QVector<TLecturaLibro> lecturas;
     for (int i = 0; i < Puntos.size(); ++i) {
-        if (d->alFinal.value(i, false) || Puntos[i].isEmpty())
+        if (d->calculados.value(i, false) || Puntos[i].isEmpty())
             continue;
         pasos.emplace_back();
         TLecturaLibro& l = lecturas.emplace_back();

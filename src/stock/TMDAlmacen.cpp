@@ -25,6 +25,36 @@ constexpr int kMaxReintentosNumero = 100;
 
 QDateTime SoloFecha(const QDateTime& f) { return QDateTime(f.date(), QTime(0, 0)); }
 
+// The balances a row written with its ledger values carries, in the order AnadirSaldosLibro
+// gives their values.
+const char* const kColumnasSaldos[] = {"StockArticulo", "StockAlmacen", "StockLote",
+                                       "StockVersion",  "StockUbicacion", "PrecioMedio"};
+
+void AnadirSaldosLibro(QVariantList& Fila, const TMovimientoLibro& f)
+{
+    Fila << f.stockArticulo << f.stock[DimAlmacen] << f.stock[DimLote] << f.stock[DimVersion]
+         << f.stock[DimUbicacion] << f.precioMedio;
+}
+
+// The single movement's insert (InsertarFila), with its balances when ConLibro.
+QString TextoInsertarFila(bool ConLibro)
+{
+    QString libro, valoresLibro;
+    if (ConLibro)
+        for (const char* columna : kColumnasSaldos) {
+            libro += QStringLiteral(", ") + QLatin1String(columna);
+            valoresLibro += QStringLiteral(", ?");
+        }
+    return QStringLiteral("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento,"
+                          " CodigoCuenta, CodigoAlmacen, Cantidad, Precio, Importe, NumeroDocumento,"
+                          " LineaDocumento, NumeroLote, Version, FechaCaducidad, Observaciones,"
+                          " Ubicacion, Auto") +
+           libro +
+           QStringLiteral(") VALUES ((SELECT COALESCE(MAX(Numero), 0) + 1 FROM MOVIMTO),"
+                          " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SI'") +
+           valoresLibro + QStringLiteral(") ON CONFLICT (Numero) DO NOTHING RETURNING Numero");
+}
+
 } // namespace
 
 // The values of a movement being written.
@@ -279,6 +309,8 @@ bool TMDAlmacen::InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString
         }
     }
     const bool regenerar = m.regenerar;
+    if (!serie && regenerar)
+        return InsertarConLibro(m, Numero, Error);
     const QStringList lotes = serie ? serieLotes : QStringList{m.lote};
     const double cantidad = serie ? (m.cantidad < 0 ? -1.0 : 1.0) : m.cantidad;
     const double importe = serie ? RedondearLibro(m.precio * cantidad) : m.importe;
@@ -290,21 +322,58 @@ bool TMDAlmacen::InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString
             Numero = numero;
             m.lote = lotes[0];
         }
-        if (!regenerar)
-            continue;
-        TPuntoRegeneracion punto;
-        punto.articulo = m.articulo;
-        punto.dimension[DimAlmacen] = m.almacen;
-        punto.dimension[DimLote] = lotes[i];
-        punto.dimension[DimVersion] = m.version;
-        punto.dimension[DimUbicacion] = m.ubicacion;
-        punto.fecha = m.fecha.date();
-        punto.hora = m.hora;
-        punto.numeroActual = numero;
-        if (!RegenerarEnTransaccion(punto, Error))
+        if (regenerar && !RegenerarEnTransaccion(PuntoMovimiento(m, lotes[i], numero), Error))
             return false;
     }
     return true;
+}
+
+// A movement of one lot: its article's ledger from the movement's date is read before it is
+// written, as the regeneration after the insert would read it but for the movement itself,
+// whose place among those rows the engine tells (its number is the highest). The
+// regeneration's pass runs over them with the movement in its place, the movement is written
+// with its values, and only the other rows whose values change are rewritten: none when it
+// comes last in a ledger its regenerations left, so that nothing is read or rewritten after it.
+// Where the engine's order does not tell its place, it is written and the ledger regenerated.
+bool TMDAlmacen::InsertarConLibro(TMovimientoNuevo& m, int& Numero, QString& Error)
+{
+    // The movement's number before it has one: the point's current movement all the same.
+    constexpr int kSinNumero = -1;
+    const TPuntoRegeneracion punto = PuntoMovimiento(m, m.lote, kSinNumero);
+    TInicioLibro inicio;
+    QVector<TMovimientoLibro> filas;
+    int lugar = -1;
+    if (!LeerInicioYMovimientos(Conexion(), punto, inicio, filas, &Error, &lugar))
+        return false;
+    if (lugar < 0)
+        return InsertarFila(m, m.lote, m.cantidad, m.importe, Numero, Error) &&
+               RegenerarEnTransaccion(PuntoMovimiento(m, m.lote, Numero), Error);
+    filas.insert(lugar, FilaLibro(m));
+    filas[lugar].numero = kSinNumero;
+    const QVector<int> cambiadas = RegenerarFilasLeidas(Conexion(), punto, inicio, filas, m_parametros.Control(),
+                                                        TModuloDatos::DecimalesMonedaBase);
+    const TMovimientoLibro& fila = filas[lugar];
+    if (!InsertarFila(m, m.lote, fila.cantidad, fila.importe, Numero, Error, &fila))
+        return false;
+    QVector<TMovimientoLibro> otras;
+    for (int i : cambiadas)
+        if (i != lugar)
+            otras << filas[i];
+    return otras.isEmpty() || EscribirLibro(Conexion(), otras, &Error);
+}
+
+TPuntoRegeneracion TMDAlmacen::PuntoMovimiento(const TMovimientoNuevo& m, const QString& Lote, int Numero)
+{
+    TPuntoRegeneracion punto;
+    punto.articulo = m.articulo;
+    punto.dimension[DimAlmacen] = m.almacen;
+    punto.dimension[DimLote] = Lote;
+    punto.dimension[DimVersion] = m.version;
+    punto.dimension[DimUbicacion] = m.ubicacion;
+    punto.fecha = m.fecha.date();
+    punto.hora = m.hora;
+    punto.numeroActual = Numero;
+    return punto;
 }
 
 // Numbers are the highest plus one, computed by the insert itself under the movement
@@ -313,19 +382,17 @@ bool TMDAlmacen::InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString
 // service) inserts nothing, so the statement never fails for it whatever the caller's rule, and
 // the next one is taken; a clash on any other key still fails the insert with its own message.
 bool TMDAlmacen::InsertarFila(const TMovimientoNuevo& m, const QString& Lote, double Cantidad,
-                              double Importe, int& Numero, QString& Error)
+                              double Importe, int& Numero, QString& Error, const TMovimientoLibro* Libro)
 {
+    // A row written with its ledger values takes the regeneration's price and its balances.
+    static const QString sinLibro = TextoInsertarFila(false), conLibro = TextoInsertarFila(true);
+    QVariantList valores{m.articulo, m.fecha, m.hora.AVariant(), m.tipo, m.cuenta, m.almacen, Cantidad,
+                         Libro ? Libro->precio : m.precio, Importe, m.documento, m.linea, Lote, m.version,
+                         m.caducidad, m.observaciones, m.ubicacion};
+    if (Libro)
+        AnadirSaldosLibro(valores, *Libro);
     for (int intento = 0; intento < kMaxReintentosNumero; ++intento) {
-        const TSqlResult r = Ejecutar(
-            QStringLiteral("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento,"
-                           " CodigoCuenta, CodigoAlmacen, Cantidad, Precio, Importe, NumeroDocumento,"
-                           " LineaDocumento, NumeroLote, Version, FechaCaducidad, Observaciones,"
-                           " Ubicacion, Auto) VALUES ((SELECT COALESCE(MAX(Numero), 0) + 1 FROM MOVIMTO),"
-                           " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SI') ON CONFLICT (Numero) DO NOTHING"
-                           " RETURNING Numero"),
-            {m.articulo, m.fecha, m.hora.AVariant(), m.tipo, m.cuenta, m.almacen, Cantidad,
-             m.precio, Importe, m.documento, m.linea, Lote, m.version, m.caducidad,
-             m.observaciones, m.ubicacion});
+        const TSqlResult r = Ejecutar(Libro ? conLibro : sinLibro, valores);
         if (r.ok && r.rows.size() == 1) {
             Numero = r.rows[0].value(0).toInt();
             return true;
@@ -375,8 +442,7 @@ const QList<TColumnaLista>& ColumnasMovimientoListaConLibro()
 {
     static const QList<TColumnaLista> columnas = [] {
         QList<TColumnaLista> c = ColumnasMovimientoLista();
-        for (const char* nombre :
-             {"StockArticulo", "StockAlmacen", "StockLote", "StockVersion", "StockUbicacion", "PrecioMedio"})
+        for (const char* nombre : kColumnasSaldos)
             c.append({QLatin1String(nombre), QStringLiteral("float8")});
         return c;
     }();
@@ -390,8 +456,7 @@ void AnadirValoresLibro(QVariantList& Fila, const TMovimientoLibro& f)
     Fila[7] = f.cantidad;
     Fila[8] = f.precio;
     Fila[9] = f.importe;
-    Fila << f.stockArticulo << f.stock[DimAlmacen] << f.stock[DimLote] << f.stock[DimVersion]
-         << f.stock[DimUbicacion] << f.precioMedio;
+    AnadirSaldosLibro(Fila, f);
 }
 
 // The distinct values of a list, in their first order.
@@ -575,7 +640,7 @@ bool TMDAlmacen::InsertarListaEnTransaccion(QVector<TMovimientoNuevo>& Movimient
         return false;
     QVector<std::optional<TMovimientoLibro>> valores(Movimientos.size());
     for (int k = 0; k < Movimientos.size(); ++k)
-        if (articuloDe[k] >= 0 && libro.AlFinal(articuloDe[k])) {
+        if (articuloDe[k] >= 0 && libro.AlFinal(articuloDe[k], Movimientos[k].tipo)) {
             TMovimientoLibro fila = FilaLibro(Movimientos[k]);
             libro.Calcular(Conexion(), articuloDe[k], fila);
             valores[k] = fila;
@@ -684,15 +749,7 @@ QVector<QVector<TPuntoRegeneracion>> TMDAlmacen::PuntosLista(const QVector<TMovi
         const TMovimientoNuevo& m = Movimientos[k];
         if (!m.regenerar)
             continue;
-        TPuntoRegeneracion punto;
-        punto.articulo = m.articulo;
-        punto.dimension[DimAlmacen] = m.almacen;
-        punto.dimension[DimLote] = m.lote;
-        punto.dimension[DimVersion] = m.version;
-        punto.dimension[DimUbicacion] = m.ubicacion;
-        punto.fecha = m.fecha.date();
-        punto.hora = m.hora;
-        punto.numeroActual = Numeros.value(k);
+        const TPuntoRegeneracion punto = PuntoMovimiento(m, m.lote, Numeros.value(k));
         // One pass per article as the ledger compares its codes, without regard to case: a
         // code typed in two ways is one article, whose balances two passes over the same rows
         // would each write (the second without the first one's lots).

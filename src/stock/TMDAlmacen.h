@@ -674,8 +674,10 @@ private:
     static TMovimientoLibro FilaLibro(const TMovimientoNuevo& m);
     QHash<QString, QString> Comportamientos(const QStringList& CodigosArticulo, QString& Error);
     void BloquearArticulos(const QStringList& CodigosArticulo);
+    bool InsertarConLibro(TMovimientoNuevo& m, int& Numero, QString& Error);
+    static TPuntoRegeneracion PuntoMovimiento(const TMovimientoNuevo& m, const QString& Lote, int Numero);
     bool InsertarFila(const TMovimientoNuevo& m, const QString& Lote, double Cantidad,
-                      double Importe, int& Numero, QString& Error);
+                      double Importe, int& Numero, QString& Error, const TMovimientoLibro* Libro = nullptr);
     bool PedirAlmacen(const QString& CodigoArticulo, QString& CodigoAlmacen, QString& Error);
     void AsegurarAlmacen(const QString& CodigoArticulo, const QString& CodigoAlmacen);
     bool ListaNumerosSerie(const TMovimientoNuevo& m, QStringList& Lista, QString& Error);

@@ -99,6 +99,41 @@ protected:
         return numero;
     }
 
+    using TFoto = QVector<QStringList>;
+
+    // Every column of every movement, nulls told apart from empty texts.
+    TFoto Foto()
+    {
+        const TSqlResult r =
+            Empresa().Execute("SELECT Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, "
+                              "CodigoCuenta, CodigoAlmacen, Cantidad,"
+                              " Precio, Importe, NumeroDocumento, LineaDocumento, NumeroLote, "
+                              "Version, FechaCaducidad, Observaciones,"
+                              " StockArticulo, StockAlmacen, StockLote, StockVersion, "
+                              "StockUbicacion, PrecioMedio, Ubicacion, Auto"
+                              " FROM MOVIMTO ORDER BY Numero");
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        TFoto foto;
+        for (const auto& f : r.rows) {
+            QStringList fila;
+            for (const QVariant& v : f)
+                fila << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            foto << fila;
+        }
+        return foto;
+    }
+
+    // An empty ledger under the given switches (the others off), then the given movements.
+    void EmpezarLibro(const QList<QPair<QString, QVariant>>& parametros, const QList<TMov>& previos)
+    {
+        Ejecutar("DELETE FROM MOVIMTO");
+        Parametros({{"ControlAlmacenes", "NO"}, {"ControlNumeroLote", "NO"}, {"ControlVersion", "NO"},
+                    {"ControlUbicaciones", "NO"}});
+        Parametros(parametros);
+        for (const TMov& m : previos)
+            Insertar(m);
+    }
+
     double Columna(int numero, const QString& columna)
     {
         return Leer("SELECT " + columna + " FROM MOVIMTO WHERE Numero = ?", {numero}).toDouble();

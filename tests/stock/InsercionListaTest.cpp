@@ -105,6 +105,20 @@ protected:
               {.articulo = "b", .fecha = Dia(5), .cantidad = 1, .precio = 3, .almacen = "W2", .lote = "K1"},
               {.articulo = "C", .fecha = Dia(6), .cantidad = 2, .precio = 7.1234567, .almacen = "W2",
                .lote = "M1", .version = "V1", .ubicacion = "U2"}}},
+            // After the last row of its article on that row's own date: written with its
+            // balances, but for an inventory, whose count takes in its day's earlier counts.
+            {"tras el último el mismo día",
+             {{"ControlAlmacenes", "SI"}, {"ControlNumeroLote", "SI"}},
+             {{.fecha = Dia(1), .cantidad = 10, .precio = 1, .almacen = "W1", .lote = "L1"},
+              {.fecha = Dia(4), .hora = Hora(8), .cantidad = 3, .precio = 2, .almacen = "W1", .lote = "L2"},
+              {.articulo = "B", .fecha = Dia(2), .cantidad = 5, .precio = 1, .almacen = "W1"},
+              {.articulo = "B", .fecha = Dia(4), .hora = Hora(8), .tipo = "I", .cantidad = 2, .precio = 3,
+               .almacen = "W2", .lote = "K1"},
+              {.articulo = "C", .fecha = Dia(4), .hora = Hora(9), .cantidad = 4, .precio = 2, .almacen = "W1"}},
+             {{.fecha = Dia(4), .hora = Hora(9), .tipo = "SOF", .cantidad = 4, .almacen = "W1", .lote = "L1"},
+              {.articulo = "B", .fecha = Dia(4), .hora = Hora(9), .tipo = "I", .cantidad = 6, .precio = 2,
+               .almacen = "W1", .lote = "K2"},
+              {.articulo = "C", .fecha = Dia(4), .hora = Hora(9), .tipo = "SV", .cantidad = 1, .almacen = "W1"}}},
             {"un inventario al final",
              {{"ControlAlmacenes", "SI"}},
              {{.fecha = Dia(1), .cantidad = 10, .precio = 1, .almacen = "W1"},
@@ -115,30 +129,6 @@ protected:
               {.articulo = "C", .fecha = Dia(5), .tipo = "SV", .cantidad = 1, .almacen = "W1"},
               {.articulo = "B", .fecha = Dia(5), .tipo = "I", .cantidad = 2, .precio = 2, .almacen = "W2"}}},
         };
-    }
-
-    using TFoto = QVector<QStringList>;
-
-    // Every column of every movement, nulls told apart from empty texts.
-    TFoto Foto()
-    {
-        const TSqlResult r =
-            Empresa().Execute("SELECT Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, "
-                              "CodigoCuenta, CodigoAlmacen, Cantidad,"
-                              " Precio, Importe, NumeroDocumento, LineaDocumento, NumeroLote, "
-                              "Version, FechaCaducidad, Observaciones,"
-                              " StockArticulo, StockAlmacen, StockLote, StockVersion, "
-                              "StockUbicacion, PrecioMedio, Ubicacion, Auto"
-                              " FROM MOVIMTO ORDER BY Numero");
-        EXPECT_TRUE(r.ok) << qPrintable(r.error);
-        TFoto foto;
-        for (const auto& f : r.rows) {
-            QStringList fila;
-            for (const QVariant& v : f)
-                fila << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            foto << fila;
-        }
-        return foto;
     }
 
     static TMDAlmacen::TMovimientoLista DeLista(const TMov& m, int linea)
@@ -202,12 +192,7 @@ TEST_P(InsercionLista, IgualQueUnoAUno)
     Articulo("N", "Sin Movimientos");
     for (const TCasoLista& caso : Casos()) {
         SCOPED_TRACE(caso.nombre);
-        Ejecutar("DELETE FROM MOVIMTO");
-        Parametros({{"ControlAlmacenes", "NO"}, {"ControlNumeroLote", "NO"}, {"ControlVersion", "NO"},
-                    {"ControlUbicaciones", "NO"}});
-        Parametros(caso.parametros);
-        for (const TMov& m : caso.previos)
-            Insertar(m);
+        EmpezarLibro(caso.parametros, caso.previos);
         const TFoto antes = Foto();
         QList<int> numerosUno, numerosLista;
         const TFoto unoAUno = Escribir(caso.lista, false, numerosUno);

@@ -1,6 +1,7 @@
 // How the movements move the balances and the average price, through the module's insertion,
 // change and deletion.
 #include "AlmacenFixture.h"
+#include "OraculoRegeneracion.h"
 #include "core/data/components/Transaccion.h"
 #include "stock/LibroMovimientos.h"
 
@@ -392,6 +393,116 @@ TEST_P(LibroMovimientos, ElInicioDeUnaRegeneracionEsLaFilaAnteriorAlPunto)
             EXPECT_EQ(l.Inicio.numeroPrevio, otros[k].dia > 2 || otros[k].hora.hour() > 12 ? 7 : 0) << k;
         if (otros[k].actual == 6)
             EXPECT_EQ(l.Inicio.numeroPrevio, 4) << k;
+    }
+}
+
+// A single movement leaves what writing it bare and regenerating the ledger from its point
+// leaves, wherever it lies in its article's ledger: it is written with its values, and the rows
+// after it rewritten after its insert (none when it comes last and its day's rows are as their
+// regenerations left them, none after a defective-parts entry); a day with a row without a
+// time is regenerated after the insert.
+TEST_P(LibroMovimientos, UnMovimientoDejaLoQueDejaSuRegeneracion)
+{
+    struct TCaso {
+        const char* nombre;
+        QList<QPair<QString, QVariant>> parametros;
+        QList<TMov> previos;
+        TMov movimiento;
+        // Nothing of the ledger is read or rewritten after the movement's insert.
+        bool soloSuInsercion;
+        // A row of the movement's date without a time, written past the module.
+        bool sinHora = false;
+    };
+    const QList<QPair<QString, QVariant>> dimensiones = {{"ControlAlmacenes", "SI"}, {"ControlNumeroLote", "SI"},
+                                                         {"ControlVersion", "SI"}, {"ControlUbicaciones", "SI"}};
+    const QList<TCaso> casos = {
+        {"el primero del artículo", {}, {{.articulo = "B", .fecha = Dia(9), .cantidad = 3, .precio = 2}},
+         {.fecha = Dia(2), .cantidad = 4, .precio = 3}, true},
+        {"tras el último, otro día", {},
+         {{.fecha = Dia(1), .cantidad = 10, .precio = 1}, {.fecha = Dia(2), .cantidad = 10, .precio = 2}},
+         {.fecha = Dia(5), .tipo = "SV", .cantidad = 4, .precio = 99}, true},
+        {"tras el último, el mismo día más tarde", {},
+         {{.fecha = Dia(1), .cantidad = 10, .precio = 1}, {.fecha = Dia(3), .hora = Hora(8), .cantidad = 5, .precio = 4}},
+         {.fecha = Dia(3), .hora = Hora(9), .tipo = "SV", .cantidad = 3, .precio = 99}, true},
+        {"el mismo momento que el último", {},
+         {{.fecha = Dia(1), .cantidad = 10, .precio = 1}, {.fecha = Dia(3), .hora = Hora(9), .cantidad = 5, .precio = 4}},
+         {.fecha = Dia(3), .hora = Hora(9), .tipo = "SV", .cantidad = 3}, true},
+        // A row of the same moment that no regeneration wrote is rewritten with it.
+        {"el mismo momento que uno sin regenerar", {},
+         {{.fecha = Dia(1), .cantidad = 10, .precio = 1},
+          {.fecha = Dia(3), .hora = Hora(9), .cantidad = 5, .precio = 4, .opciones = "SinRegeneracion"}},
+         {.fecha = Dia(3), .hora = Hora(9), .tipo = "SV", .cantidad = 3}, false},
+        {"atrás entre filas posteriores", {},
+         {{.fecha = Dia(1), .cantidad = 10, .precio = 1}, {.fecha = Dia(6), .tipo = "SV", .cantidad = 3},
+          {.fecha = Dia(8), .cantidad = 2, .precio = 5}},
+         {.fecha = Dia(4), .cantidad = 4, .precio = 3}, false},
+        {"un inventario el mismo día que el último", {{"ControlAlmacenes", "SI"}},
+         {{.fecha = Dia(1), .cantidad = 10, .precio = 1, .almacen = "W1"},
+          {.fecha = Dia(2), .cantidad = 3, .precio = 2, .almacen = "W2"},
+          {.fecha = Dia(4), .hora = Hora(8), .tipo = "I", .cantidad = 5, .precio = 2, .almacen = "W2"}},
+         {.fecha = Dia(4), .hora = Hora(9), .tipo = "I", .cantidad = 7, .precio = 3, .almacen = "W1"}, true},
+        {"un inventario otro día", {{"ControlAlmacenes", "SI"}},
+         {{.fecha = Dia(1), .cantidad = 10, .precio = 1, .almacen = "W1"},
+          {.fecha = Dia(2), .cantidad = 3, .precio = 2, .almacen = "W2"}},
+         {.fecha = Dia(4), .tipo = "I", .cantidad = 7, .precio = 3, .almacen = "W1"}, true},
+        {"todas las dimensiones, el mismo día más tarde", dimensiones,
+         {{.fecha = Dia(1), .cantidad = 10, .precio = 1.2345678, .almacen = "W1", .lote = "L1", .version = "V1",
+           .ubicacion = "U1"},
+          {.fecha = Dia(2), .hora = Hora(8), .cantidad = 3.0000005, .precio = 2.5, .almacen = "W2", .lote = "L1",
+           .version = "V2", .ubicacion = "U1"}},
+         {.fecha = Dia(2), .hora = Hora(11), .tipo = "SV", .cantidad = 4.5, .almacen = "W1", .lote = "L1",
+          .version = "V1", .ubicacion = "U1"},
+         true},
+        // The engines put a row without a time at different ends of its day: the movement is
+        // written and the ledger regenerated after it.
+        {"una fila del día sin hora", {},
+         {{.fecha = Dia(1), .cantidad = 10, .precio = 1}, {.fecha = Dia(3), .hora = Hora(8), .cantidad = 5, .precio = 4}},
+         {.fecha = Dia(3), .hora = Hora(9), .tipo = "SV", .cantidad = 3}, false, true},
+        {"piezas defectuosas tras el último", {{"ControlNumeroLote", "SI"}},
+         {{.fecha = Dia(1), .cantidad = 10, .precio = 1, .lote = "L1"}},
+         {.fecha = Dia(1), .hora = Hora(12), .tipo = "EDF", .cantidad = 2, .precio = 3, .lote = "L1"}, true},
+        {"piezas defectuosas atrás", {{"ControlNumeroLote", "SI"}},
+         {{.fecha = Dia(1), .cantidad = 10, .precio = 1, .lote = "L1"}, {.fecha = Dia(5), .tipo = "SV", .cantidad = 4, .lote = "L1"}},
+         {.fecha = Dia(3), .tipo = "EDF", .cantidad = 2, .precio = 3, .lote = "L1"}, true},
+    };
+    Articulo("A");
+    Articulo("B");
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const TMov& m = caso.movimiento;
+        const auto empezar = [&] {
+            EmpezarLibro(caso.parametros, caso.previos);
+            if (caso.sinHora)
+                Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad, Precio,"
+                         " Importe, StockArticulo, PrecioMedio) VALUES (50, 'A', ?, NULL, 'EC', 2, 1, 2, 0, 0)",
+                         {m.fecha});
+        };
+        // The movement written bare, then the ledger regenerated from its point.
+        empezar();
+        TMov bare = m;
+        bare.opciones = QStringLiteral("SinRegeneracion");
+        const int regenerado = Insertar(bare);
+        ASSERT_TRUE(almacen->RegeneraMovimientos(m.articulo, m.almacen, m.lote, m.version, m.ubicacion, m.fecha,
+                                                 m.hora, regenerado, {}));
+        const TFoto esperado = Foto();
+        empezar();
+        const int numero = Insertar(m);
+        EXPECT_EQ(numero, regenerado);
+        EXPECT_EQ(Empresa().LastStatement().startsWith("INSERT INTO MOVIMTO"), caso.soloSuInsercion)
+            << qPrintable(Empresa().LastStatement());
+        EXPECT_EQ(Foto(), esperado);
+        // The straightforward regeneration from its point, row by row, leaves it as it is.
+        TPuntoRegeneracion punto;
+        punto.articulo = m.articulo;
+        punto.dimension[DimAlmacen] = m.almacen;
+        punto.dimension[DimLote] = m.lote;
+        punto.dimension[DimVersion] = m.version;
+        punto.dimension[DimUbicacion] = m.ubicacion;
+        punto.fecha = m.fecha.date();
+        punto.hora = THoraMovimiento::DeHora(m.hora.time());
+        punto.numeroActual = numero;
+        ASSERT_GT(oraculo::Regenerar(Empresa(), punto, almacen->Parametros().Control(), 2), 0);
+        EXPECT_EQ(Foto(), esperado);
     }
 }
 
