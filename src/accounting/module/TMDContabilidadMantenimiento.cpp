@@ -571,8 +571,10 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
     }
     const QVariant desde = InicioDia(GetFechaInicioEjercicio(Ejercicio));
     const QVariant hasta = InicioDia(GetFechaFinEjercicio(Ejercicio).addDays(1));
+    // The accounts' length is checked on the rows written, which decide where a line counts,
+    // not on every line; a list of accounts still picks its lines, few among many.
     QVariantList vLineas, vFilas{Ejercicio};
-    const QString filtroLineas = condicion(QString(), cuentas, true, vLineas);
+    const QString filtroLineas = todo ? QString() : condicion(QString(), cuentas, true, vLineas);
     const QString filtroFilas = condicion(QString(), cuentas, true, vFilas);
     bool detalle = false;
     // On SQLite, with every detail row rewritten, the rows as written: the groups are summed
@@ -608,16 +610,13 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
             FilasSaldo(saldo) + filtroFilas,
             vFilas, todo ? &escritas : nullptr);
     } else {
-        // The accounts' length is checked on the rows written, which decide where a line counts,
-        // not on every line; a list of accounts still picks its lines, few among many.
         QVariantList vMeses;
         const QString mes = MesPorMitades(limites, 0, int(limites.size()), vMeses);
         detalle = RegenerarCuentasEnServidor(Conexion(), saldo, Ejercicio, mes,
                                              QStringLiteral(" FROM ") + apunte +
                                                  QStringLiteral(" WHERE Ejercicio = ? AND Fecha >= ? AND Fecha < ?") +
-                                                 (todo ? QString() : filtroLineas),
-                                             vMeses + QVariantList{Ejercicio, desde, hasta} +
-                                                 (todo ? QVariantList() : vLineas),
+                                                 filtroLineas,
+                                             vMeses + QVariantList{Ejercicio, desde, hasta} + vLineas,
                                              filtroFilas, vFilas, AgruparPorMesPrimero(Conexion(), apunte, saldo));
     }
     if (!detalle)
