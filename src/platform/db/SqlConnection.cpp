@@ -838,7 +838,7 @@ public:
                                             const TSqlTranslation* tr);
     std::optional<TSqlResult> RunKeptPg(const QString& sql, const QVariantList& params,
                                         const TSqlTranslation* tr, bool handBack);
-    bool PreparePg(PGconn* pg, const QString& sql, PGresult*& refused);
+    bool PreparePg(PGconn* pg, const QString& sql, PGresult*& refused, PGresult** firstRun = nullptr);
     TSqlResult PgAnswerOf(const QString& sql, PGresult* res, const TSqlTranslation* tr, bool handBack);
     void FailStep(const TSqliteApi& api, sqlite3_stmt* st, int rc, const TSqlTranslation* tr, TSqlResult& r);
     bool RunSqliteStatement(const TSqliteApi& api, sqlite3_stmt* st, const QVariantList& params,
@@ -3292,8 +3292,10 @@ bool PgSucceeded(const PGresult* res)
 } // namespace
 
 // A kept statement of Execute's prepared by the layer, with its parameters' types (false with the
-// server's answer in refused). The least recently used one goes when the list is full.
-bool TSqlConnectionPrivate::PreparePg(PGconn* pg, const QString& sql, PGresult*& refused)
+// server's answer in refused). The least recently used one goes when the list is full. With
+// firstRun (a statement without values), its first run goes in the same exchange and its answer
+// there.
+bool TSqlConnectionPrivate::PreparePg(PGconn* pg, const QString& sql, PGresult*& refused, PGresult** firstRun)
 {
     TPgKept k;
     k.sql = sql;
@@ -3303,7 +3305,9 @@ bool TSqlConnectionPrivate::PreparePg(PGconn* pg, const QString& sql, PGresult*&
     ++exchanges;
     if (PQenterPipelineMode(pg) == 1 &&
         PQsendPrepare(pg, k.name.constData(), NumberedParameters(sql).constData(), 0, nullptr) == 1 &&
-        PQsendDescribePrepared(pg, k.name.constData()) == 1 && PQpipelineSync(pg) == 1) {
+        PQsendDescribePrepared(pg, k.name.constData()) == 1 &&
+        (!firstRun || PQsendQueryPrepared(pg, k.name.constData(), 0, nullptr, nullptr, nullptr, 0) == 1) &&
+        PQpipelineSync(pg) == 1) {
         // Each statement's results end with none; two nones in a row: the connection is lost.
         bool ended = false;
         for (PGresult* res = PQgetResult(pg);; res = PQgetResult(pg)) {
@@ -3325,7 +3329,7 @@ bool TSqlConnectionPrivate::PreparePg(PGconn* pg, const QString& sql, PGresult*&
         for (PGresult* res : answers)
             PQclear(res);
     });
-    if (answers.size() != 2 || PQresultStatus(answers[0]) != PGRES_COMMAND_OK) {
+    if (answers.size() != (firstRun ? 3u : 2u) || PQresultStatus(answers[0]) != PGRES_COMMAND_OK) {
         refused = answers.empty() ? nullptr : std::exchange(answers[0], nullptr);
         return false;
     }
@@ -3339,6 +3343,8 @@ bool TSqlConnectionPrivate::PreparePg(PGconn* pg, const QString& sql, PGresult*&
     if (pgKept.size() >= size_t(kMaxPrepared))
         ForgetPgKept(pgKept.front().sql);
     pgKept.push_back(std::move(k));
+    if (firstRun)
+        *firstRun = std::exchange(answers[2], nullptr);
     return true;
 }
 
@@ -3398,9 +3404,13 @@ std::optional<TSqlResult> TSqlConnectionPrivate::RunKeptPg(const QString& sql, c
     std::vector<QByteArray> texts(static_cast<size_t>(n));
     std::vector<const char*> data(static_cast<size_t>(n));
     // The kept statement, prepared when it is not yet, at the back of the list.
+    // A read without values is kept from its second run on (KeepPlain): outside a transaction
+    // its preparing takes its run along, so that run costs no exchange more than a plain one.
+    PGresult* first = nullptr;
+    const bool runAlong = n == 0 && !inTransaction && IsRead(sql);
     const auto prepared = [&](std::optional<TSqlResult>& failure) {
         PGresult* refused = nullptr;
-        if (PreparePg(pg, sql, refused))
+        if (PreparePg(pg, sql, refused, runAlong ? &first : nullptr))
             return true;
         if (CanRunAgain())
             PQclear(refused);
@@ -3410,6 +3420,15 @@ std::optional<TSqlResult> TSqlConnectionPrivate::RunKeptPg(const QString& sql, c
     };
     const auto run = [&]() -> PGresult* {
         const TPgKept& k = pgKept.back();
+        if (first) {
+            // A failed run taken along goes to the driver's road, which runs it again (a read,
+            // outside a transaction) and words its failure as ever.
+            PGresult* along = std::exchange(first, nullptr);
+            if (k.types.empty() && PgSucceeded(along))
+                return along;
+            PQclear(along);
+            return nullptr;
+        }
         if (int(k.types.size()) != n)
             return nullptr;
         for (int i = 0; i < n; ++i) {

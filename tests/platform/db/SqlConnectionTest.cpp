@@ -1172,6 +1172,49 @@ TEST_P(SqlConnectionTest, KeptReadsAnswerEachTypeAsPlainReads)
     }
 }
 
+// A read without values is kept from its second run on: that run, its preparing with it, costs
+// the exchanges of any later one, and every run answers alike; one that fails fails alike each time.
+TEST_P(SqlConnectionTest, AReadWithoutValuesKeptAtItsSecondRunCostsNoExchangeMore)
+{
+    const QString lectura = QStringLiteral("SELECT 1 AS v UNION ALL SELECT 2 ORDER BY 1");
+    QList<qint64> idas;
+    QList<int> tipos;
+    for (int vez = 0; vez < 3; ++vez) {
+        SCOPED_TRACE(vez);
+        const qint64 antes = c->Exchanges();
+        const TSqlResult r = c->ExecuteNative(lectura);
+        idas << c->Exchanges() - antes;
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        ASSERT_EQ(r.rows.size(), 2);
+        EXPECT_EQ(r.columns[0].name, "v");
+        EXPECT_EQ(r.rows[0][0].toInt(), 1);
+        EXPECT_EQ(r.rows[1][0].toInt(), 2);
+        tipos << r.rows[0][0].typeId() << int(r.columns[0].type);
+    }
+    EXPECT_EQ(tipos.mid(2, 2), tipos.mid(0, 2));
+    EXPECT_EQ(tipos.mid(4, 2), tipos.mid(0, 2));
+    // (The first run also reads the connection's spellings once.)
+    EXPECT_LE(idas[1], idas[0]);
+    EXPECT_EQ(idas[1], idas[2]);
+    if (!Pg())
+        return;
+    ASSERT_TRUE(c->ExecuteNative("CREATE FUNCTION tv_prueba_falla() RETURNS int AS $$ BEGIN RAISE EXCEPTION "
+                                 "'no va'; END $$ LANGUAGE plpgsql")
+                    .ok);
+    QStringList errores;
+    for (int vez = 0; vez < 3; ++vez) {
+        const TSqlResult r = c->ExecuteNative("SELECT tv_prueba_falla() AS v");
+        EXPECT_FALSE(r.ok);
+        errores << r.error;
+    }
+    EXPECT_TRUE(errores[0].contains("no va")) << qPrintable(errores[0]);
+    EXPECT_EQ(errores[1], errores[0]);
+    EXPECT_EQ(errores[2], errores[0]);
+    const TSqlResult sigue = c->ExecuteNative(lectura);
+    ASSERT_TRUE(sigue.ok) << qPrintable(sigue.error);
+    EXPECT_EQ(sigue.rows.size(), 2);
+}
+
 // PostgreSQL: a kept write stores every value as the server reads it from the driver's statement,
 // whatever the column's type: a double in a whole number column rounded, -0 as 0, whole numbers
 // and doubles in text columns, date-times in UTC, NULL for null values. A value the column's
