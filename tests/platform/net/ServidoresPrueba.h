@@ -96,7 +96,7 @@ public:
         QDeadlineTimer plazo(60000);
         while (!plazo.hasExpired()) {
             if (m_proceso->state() != QProcess::Running)
-                return false;
+                return NoListo(programa, "ended before it was ready");
             if (!listo.isEmpty()) {
                 if (Salida().contains(listo))
                     return true;
@@ -109,7 +109,7 @@ public:
                 QThread::msleep(kMiradaMs);
             }
         }
-        return false;
+        return NoListo(programa, "was not ready within a minute");
     }
     // All the server wrote so far.
     QByteArray Salida() const
@@ -119,6 +119,13 @@ public:
     }
 
 private:
+    // A server that did not get ready says what it printed: the test's failure alone does not
+    // tell a port already taken from a missing module or a refused certificate.
+    bool NoListo(const QString& programa, const char* que) const
+    {
+        qWarning("Test server %s %s; its output:\n%s", qPrintable(programa), que, Salida().constData());
+        return false;
+    }
     static constexpr int kMiradaMs = 5;
     TTempFolder m_carpeta;
     std::unique_ptr<QProcess> m_proceso;
