@@ -1,7 +1,7 @@
 // The reserve of tables that the tests' own PostgreSQL database keeps (support/ReservaTablas.h,
 // support/PostgresTestServer.cpp): a table handed back is hidden under another name while its
 // indexes keep theirs, so ARTICULO made from its definitions by a road other than the reserve's,
-// or a test's own structure taking one of those names, must still be made.
+// or an index a statement gives another table under one of those names, must still be made.
 #include "ModuloDatosAFixture.h"
 #include "support/TablasDefinidas.h"
 
@@ -41,8 +41,8 @@ TEST_P(ReservaTablasTest, UnaTablaDeSuNombreHechaPorOtroCaminoOcupaElLugarDeUnaA
     const QString esquema = TSqlTranslator::SchemaName(empresa.DatabaseName()).toLower();
     // Each makes an index of the name the definitions give ARTICULO's key, which the hidden one
     // still has: the program making the table from its definitions on its own road (as it does
-    // for a table with user fields), or a test's own table (TVPRUEBA, no table of the program)
-    // by a statement that names the index or by a block whose text does not.
+    // for a table with user fields), or an index on EMAILFMT (taken from the definitions too) by a
+    // statement that names the index or by a block whose text does not.
     struct Caso {
         const char* como;
         std::function<bool()> hacer;
@@ -66,18 +66,20 @@ TEST_P(ReservaTablasTest, UnaTablaDeSuNombreHechaPorOtroCaminoOcupaElLugarDeUnaA
          },
          "DROP TABLE articulo"},
         {"a statement that names the index",
-         sentencia("CREATE TABLE tvprueba (codigo text); "
-                   "CREATE UNIQUE INDEX articulo_clave1 ON tvprueba (codigo)"),
-         "DROP TABLE tvprueba"},
+         sentencia("CREATE UNIQUE INDEX articulo_clave1 ON emailfmt (codigo)"),
+         "DROP INDEX articulo_clave1"},
         {"a block whose text does not",
-         sentencia("DO $$ BEGIN EXECUTE format('CREATE TABLE tvprueba (codigo text, CONSTRAINT "
-                   "%s_clave1 PRIMARY KEY (codigo))', reverse('olucitra')); END $$"),
-         "DROP TABLE tvprueba"},
+         sentencia("DO $$ BEGIN EXECUTE format('CREATE UNIQUE INDEX %s_clave1 ON emailfmt (codigo)', "
+                   "reverse('olucitra')); END $$"),
+         "DROP INDEX articulo_clave1"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.como);
         ASSERT_NO_FATAL_FAILURE(CrearTablasDefinidas(empresa, {QStringLiteral("ARTICULO")}));
         Devolver(empresa, esquema);
+        // EMAILFMT made or taken back from the definitions; ARTICULO stays hidden with its
+        // index's name.
+        ASSERT_NO_FATAL_FAILURE(Tabla(QStringLiteral("EMAILFMT")));
         ASSERT_TRUE(caso.hacer());
         ASSERT_TRUE(empresa.ExecuteNative(QString::fromUtf8(caso.quitar)).ok);
     }
