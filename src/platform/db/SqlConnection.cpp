@@ -236,34 +236,67 @@ QVariant ConvertValue(const QVariant& v, QMetaType::Type type)
 }
 
 // Values from outside reach SQL as parameters; date-times are kept to the second.
-// SQLite's text of a date and time ("yyyy-MM-dd hh:mm:ss", whole seconds), written digit by
-// digit for the years of four digits: Qt's formatter goes through the locale and the calendar
-// for every value, and a batch binds dates by the thousand. Other years as Qt writes them.
-QString SqliteDateTimeText(const QDate& date, const QTime& time)
+// SQLite's text of a date and time ("yyyy-MM-dd hh:mm:ss", whole seconds) as its 19 bytes and a
+// terminator, written digit by digit for the years of four digits: Qt's formatter goes through
+// the locale and the calendar for every value, and a batch binds dates by the thousand. False
+// for other years, which are written as Qt writes them.
+bool SqliteDateTimeBytes(const QDate& date, const QTime& time, char* t)
 {
     // The date's fields at once: each of year(), month() and day() works them out afresh.
     int y = 0, m = 0, d = 0;
     date.getDate(&y, &m, &d);
     if (y < 1000 || y > 9999)
-        return QDateTime(date, time).toString(QLatin1String(kDateTimeFormat));
-    char16_t t[19];
-    const auto two = [&t](int at, int n) {
-        t[at] = char16_t(u'0' + n / 10);
-        t[at + 1] = char16_t(u'0' + n % 10);
+        return false;
+    const auto two = [t](int at, int n) {
+        t[at] = char('0' + n / 10);
+        t[at + 1] = char('0' + n % 10);
     };
     two(0, y / 100);
     two(2, y % 100);
-    t[4] = u'-';
+    t[4] = '-';
     two(5, m);
-    t[7] = u'-';
+    t[7] = '-';
     two(8, d);
-    t[10] = u' ';
+    t[10] = ' ';
     two(11, time.hour());
-    t[13] = u':';
+    t[13] = ':';
     two(14, time.minute());
-    t[16] = u':';
+    t[16] = ':';
     two(17, time.second());
-    return QString(reinterpret_cast<const QChar*>(t), 19);
+    t[19] = '\0';
+    return true;
+}
+
+QString SqliteDateTimeText(const QDate& date, const QTime& time)
+{
+    char t[20];
+    if (!SqliteDateTimeBytes(date, time, t))
+        return QDateTime(date, time).toString(QLatin1String(kDateTimeFormat));
+    return QString::fromLatin1(t, 19);
+}
+
+// The text BindValue writes for a date, a time or a date-time on SQLite (a valid one, of a year of
+// four digits), as its bytes in `t` (20: the text and its terminator) without a QString made and
+// read back. False for any other value, which goes through BindValue.
+bool SqliteDateTimeBytesOf(const QVariant& v, char* t)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+        return !v.isNull() && dt.isValid() && SqliteDateTimeBytes(dt.date(), dt.time(), t);
+    }
+    case QMetaType::QDate: {
+        const QDate& date = *static_cast<const QDate*>(v.constData());
+        return !v.isNull() && date.isValid() && SqliteDateTimeBytes(date, QTime(0, 0), t);
+    }
+    case QMetaType::QTime: {
+        const QTime& time = *static_cast<const QTime*>(v.constData());
+        static const QDate vacia = EmptyDateTime().date();
+        return !v.isNull() && time.isValid() && SqliteDateTimeBytes(vacia, time, t);
+    }
+    default:
+        return false;
+    }
 }
 
 QVariant BindValue(const QVariant& v, TSqlEngine engine)
@@ -348,6 +381,22 @@ bool SameBoundValue(const QVariant& v, const QVariant& previous)
     default:
         return false;
     }
+}
+
+// Binds a value to a SQLite statement as BindValue converts it, by the rules of Qt's driver
+// (`asDriver`: Execute's road) or by Bind's (the passes over rows); a date or time goes as its
+// text's bytes. SQLite's answer code (SQLITE_RANGE where Bind refuses a value).
+int BindSqlite(const TSqliteApi& api, sqlite3_stmt* st, int index, const QVariant& v, bool asDriver)
+{
+    const auto bind = [&](const QVariant& x) {
+        return asDriver ? api.BindAsQtDriver(st, index, x) : api.Bind(st, index, x) ? SQLITE_OK : SQLITE_RANGE;
+    };
+    if (BindsAsItIs(v))
+        return bind(v);
+    char text[20];
+    if (SqliteDateTimeBytesOf(v, text))
+        return api.bind_text(st, index, text, -1, SQLITE_TRANSIENT);
+    return bind(BindValue(v, TSqlEngine::SQLite));
 }
 
 // Runs a C++ rule's query on the SQLite handle the function was called on.
@@ -685,6 +734,7 @@ public:
         checkedGeneration = -1;
         udfs.clear(); // their SQLite handle has closed
         udfGeneration = -1;
+        sqliteHandle = nullptr;
     }
     // The driver's libpq connection (PostgreSQL), or null.
     PGconn* PgConnection() const
@@ -858,6 +908,9 @@ public:
     bool OpenSqlite();
     bool OpenPostgres();
     sqlite3* SqliteHandle() const;
+    // The handle of the open SQLite connection, once asked of the driver (every statement on the
+    // engine's own road asks for it; the driver's answer is a look-up of the connection by name).
+    mutable sqlite3* sqliteHandle = nullptr;
     // An SQLite statement of the layer's passes over many rows (see ForEachRow).
     bool PrepareSqlite(const QString& sql, TSqliteStatement& statement);
     bool FailSqlite(int rc);
@@ -884,6 +937,17 @@ public:
 
 // ---- opening -----------------------------------------------------------------------------------
 
+namespace {
+// Qt's SQLite connection of that name, not yet open. The library is reached first (its first
+// reach sets up how it runs, which it only takes before its first connection: TSqliteApi::Get).
+QSqlDatabase AddSqliteDatabase(const QString& name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    TSqliteApi::Get();
+    return db;
+}
+} // namespace
+
 bool TSqlConnectionPrivate::OpenSqlite()
 {
     if (!QFileInfo(params.dataFolder).isDir())
@@ -892,7 +956,7 @@ bool TSqlConnectionPrivate::OpenSqlite()
         return Fail(QStringLiteral("No se puede abrir la base de datos \"%1\" solicitada por el "
                                    "inicio de sesión (Cannot open database \"%1\").")
                         .arg(params.database));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    QSqlDatabase db = AddSqliteDatabase(connectionName);
     db.setDatabaseName(File(params.database));
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(params.busyTimeoutMs));
     if (!db.open())
@@ -1001,8 +1065,11 @@ bool TSqlConnectionPrivate::RefreshSessionTables()
 
 sqlite3* TSqlConnectionPrivate::SqliteHandle() const
 {
+    if (sqliteHandle)
+        return sqliteHandle;
     const QVariant handle = Db().driver()->handle();
-    return handle.isValid() ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+    sqliteHandle = handle.isValid() ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+    return sqliteHandle;
 }
 
 // Tables created before the layer's present rules: NOCASE text becomes TV_NOCASE, date-times
@@ -2184,7 +2251,7 @@ bool TSqlConnection::CreateDatabase(const QString& name)
                 return d->Fail(QStringLiteral("No se puede crear el archivo de la base de datos '%1': %2")
                                    .arg(name, archivo.errorString()));
             archivo.close();
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), tmp);
+            QSqlDatabase db = AddSqliteDatabase(tmp);
             db.setDatabaseName(d->File(name));
             ok = db.open();
             QSqlQuery q(db);
@@ -3529,8 +3596,7 @@ bool TSqlConnectionPrivate::RunSqliteStatement(const TSqliteApi& api, sqlite3_st
     ++exchanges;
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
-        const int rc = BindsAsItIs(v) ? api.BindAsQtDriver(st, i + 1, v)
-                                      : api.BindAsQtDriver(st, i + 1, BindValue(v, TSqlEngine::SQLite));
+        const int rc = BindSqlite(api, st, i + 1, v, true);
         if (rc != SQLITE_OK) {
             fit = false;
             FailResult(r, SqliteFailure(rc, tr));
@@ -3630,7 +3696,7 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
     // However the read ends, its statement goes back to the kept ones.
     const auto keep = qScopeGuard([&] { d->KeepRows(sql, std::exchange(s.st, nullptr), d->IsRead(sql)); });
     for (int i = 0; i < params.size(); ++i)
-        if (!s.api->Bind(s.st, i + 1, BindValue(params[i], d->params.engine)))
+        if (BindSqlite(*s.api, s.st, i + 1, params[i], false) != SQLITE_OK)
             return d->FailSqlite(SQLITE_RANGE);
     TSqliteDeadline deadline(d->SqliteHandle(), d->statementTimeoutMs);
     const TSqliteRow current(*s.api, s.st, d->KeptColumns(s.st));
@@ -3686,7 +3752,7 @@ bool TSqlConnection::ExecuteForRows(const QString& sql, int parameters, int coun
             if (i > 0 && SameBoundValue(values[k], bound[k]))
                 continue;
             const QVariant& v = values[k];
-            if (!(BindsAsItIs(v) ? s.api->Bind(s.st, k + 1, v) : s.api->Bind(s.st, k + 1, BindValue(v, d->params.engine))))
+            if (BindSqlite(*s.api, s.st, k + 1, v, false) != SQLITE_OK)
                 return d->FailSqlite(SQLITE_RANGE);
             bound[k] = v;
         }

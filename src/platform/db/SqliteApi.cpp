@@ -66,6 +66,13 @@ TSqliteApi Load()
     ok &= Resolve(lib, "sqlite3_changes", api.changes);
     if (!ok)
         api.create_function_v2 = nullptr;
+    // Loaded before the first connection opens, while the library may still be set up: it then
+    // keeps no count of its memory. That count, which nothing here reads, takes a process-wide
+    // lock and looks up the block's size at every block the engine allocates or frees, dozens in
+    // a statement. Once the library is set up the call is refused and changes nothing.
+    using TConfig = int (*)(int, ...);
+    if (const auto config = reinterpret_cast<TConfig>(dlsym(lib, "sqlite3_config")))
+        config(SQLITE_CONFIG_MEMSTATUS, 0);
     return api;
 }
 
@@ -75,6 +82,34 @@ TSqliteApi Load()
 // length check of each text column a row is written with); given up to its terminator, the copy
 // SQLite makes keeps it. The same bytes are stored either way.
 int TextLength(const QByteArray& Text) { return Text.contains('\0') ? int(Text.size()) : -1; }
+
+// A text of ASCII alone without a NUL (the codes, references and date texts most values are) as
+// its own bytes, ended by a terminator: its UTF-8 and the UTF-8 SQLite makes of its UTF-16 are
+// those very bytes, so it is stored and compared alike, without a conversion and without a block
+// of its own. `Bytes` is null for any other text; an empty text is a non-null empty string (a
+// null pointer would bind NULL).
+class TAsciiBytes
+{
+public:
+    explicit TAsciiBytes(QStringView s)
+    {
+        char* out = s.size() < qsizetype(sizeof m_small) ? m_small : (m_large.resize(s.size()), m_large.data());
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const char16_t c = s[i].unicode();
+            if (c == 0 || c >= 0x80)
+                return;
+            out[i] = char(c);
+        }
+        out[s.size()] = '\0';
+        m_bytes = out;
+    }
+    const char* Bytes() const { return m_bytes; }
+
+private:
+    char m_small[128];
+    QByteArray m_large;
+    const char* m_bytes = nullptr;
+};
 
 } // namespace
 
@@ -158,12 +193,21 @@ bool TSqliteApi::Bind(sqlite3_stmt* st, int index, const QVariant& v) const
     case QMetaType::Bool:
         return bind_int64(st, index, v.toLongLong()) == SQLITE_OK;
     case QMetaType::Double:
-        return bind_double(st, index, v.toDouble()) == SQLITE_OK;
-    default: {
-        const QByteArray text = v.toString().toUtf8();
-        return bind_text(st, index, text.constData(), TextLength(text), SQLITE_TRANSIENT) == SQLITE_OK;
+        return bind_double(st, index, *static_cast<const double*>(v.constData())) == SQLITE_OK;
+    case QMetaType::QString:
+        return BindUtf8(st, index, *static_cast<const QString*>(v.constData())) == SQLITE_OK;
+    default:
+        return BindUtf8(st, index, v.toString()) == SQLITE_OK;
     }
-    }
+}
+
+int TSqliteApi::BindUtf8(sqlite3_stmt* st, int index, const QString& s) const
+{
+    const TAsciiBytes ascii(s);
+    if (ascii.Bytes())
+        return bind_text(st, index, ascii.Bytes(), -1, SQLITE_TRANSIENT);
+    const QByteArray text = s.toUtf8();
+    return bind_text(st, index, text.constData(), TextLength(text), SQLITE_TRANSIENT);
 }
 
 int TSqliteApi::BindAsQtDriver(sqlite3_stmt* st, int index, const QVariant& v) const
@@ -171,6 +215,9 @@ int TSqliteApi::BindAsQtDriver(sqlite3_stmt* st, int index, const QVariant& v) c
     if (NullForQtDriver(v))
         return bind_null(st, index);
     const auto text = [&](const QString& s) {
+        const TAsciiBytes ascii(s);
+        if (ascii.Bytes())
+            return bind_text(st, index, ascii.Bytes(), -1, SQLITE_TRANSIENT);
         return bind_text16(st, index, s.utf16(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
     };
     switch (v.typeId()) {
@@ -182,7 +229,8 @@ int TSqliteApi::BindAsQtDriver(sqlite3_stmt* st, int index, const QVariant& v) c
     case QMetaType::Bool:
         return bind_int64(st, index, v.toInt());
     case QMetaType::Double:
-        return bind_double(st, index, v.toDouble());
+        // The number itself: a document's amounts are most of what it binds.
+        return bind_double(st, index, *static_cast<const double*>(v.constData()));
     case QMetaType::UInt:
     case QMetaType::LongLong:
         return bind_int64(st, index, v.toLongLong());

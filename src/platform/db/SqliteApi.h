@@ -49,17 +49,21 @@ struct TSqliteApi {
     decltype(&::sqlite3_bind_parameter_count) bind_parameter_count = nullptr;
     decltype(&::sqlite3_changes) changes = nullptr;
 
-    // Null when the library cannot be reached (then no user function can be registered).
+    // Null when the library cannot be reached (then no user function can be registered). Its
+    // first call, before any connection is opened, also sets up how the library runs.
     static const TSqliteApi* Get();
 
     // A value of an SQLite function argument or column as a QVariant.
     QVariant Value(sqlite3_value* v) const;
     void Result(sqlite3_context* ctx, const QVariant& v) const;
     bool Bind(sqlite3_stmt* st, int index, const QVariant& v) const;
+    // A text bound as its UTF-8 (Bind's text); SQLite's answer code.
+    int BindUtf8(sqlite3_stmt* st, int index, const QString& s) const;
     // A value bound as Qt's SQLite driver binds it, so that a statement run here stores and
     // finds what the driver's would: a null text or byte array (an invalid date or time too) is
-    // NULL, a byte array a blob, a text its UTF-16 (converted by SQLite itself), an int or
-    // truth value a 32-bit integer; any other value its text. SQLite's answer code.
+    // NULL, a byte array a blob, a text its UTF-16 (converted by SQLite itself; a text of ASCII
+    // alone as the same bytes, unconverted), an int or truth value a 32-bit integer; any other
+    // value its text. SQLite's answer code.
     int BindAsQtDriver(sqlite3_stmt* st, int index, const QVariant& v) const;
 };
 

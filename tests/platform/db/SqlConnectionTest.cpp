@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -1122,6 +1123,176 @@ TEST_P(SqlConnectionTest, KeptStatementsStoreAndReadEachValueAsBound)
     EXPECT_EQ(calculado.columns[1].name, "Manana");
     EXPECT_EQ(calculado.columns[1].type, QMetaType::QDateTime);
     EXPECT_EQ(calculado.rows[0][1].toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(23, 59, 58)));
+}
+
+// The roads a value is bound by: a statement run again (Execute), a pass over rows
+// (ExecuteForRows writing, ForEachRow reading), and none, the value written in the text itself.
+enum TCamino { Ejecutar, Pasada, Literal };
+
+// How many rows a read of one count finds, the values bound by Execute or by ForEachRow.
+int Contar(TSqlConnection& c, TCamino camino, const QString& sql, const QVariantList& valores)
+{
+    if (camino == Ejecutar) {
+        const TSqlResult r = c.Execute(sql, valores);
+        EXPECT_TRUE(r.ok && r.rows.size() == 1) << qPrintable(r.error);
+        return r.rows.isEmpty() ? -1 : r.rows[0][0].toInt();
+    }
+    int n = -1;
+    EXPECT_TRUE(c.ForEachRow(sql, valores, [&](const TSqlRow& fila) {
+        n = int(fila.Int(0));
+        return true;
+    })) << qPrintable(c.LastError());
+    return n;
+}
+
+// Inserts one row by the road given: its values bound by Execute, by a pass over rows, or
+// written in the text (`literales`, the values as the statement's text spells them).
+void Insertar(TSqlConnection& c, TCamino camino, const QString& tabla, const QStringList& columnas,
+              const QVariantList& valores, const QStringList& literales)
+{
+    const QString inicio = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(tabla, columnas.join(", "));
+    if (camino == Literal) {
+        const TSqlResult r = c.Execute(inicio + literales.join(", ") + ")");
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        return;
+    }
+    QStringList marcas;
+    for (int i = 0; i < columnas.size(); ++i)
+        marcas << "?";
+    const QString sql = inicio + marcas.join(", ") + ")";
+    if (camino == Ejecutar) {
+        const TSqlResult r = c.Execute(sql, valores);
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        return;
+    }
+    ASSERT_TRUE(c.BeginTransaction());
+    ASSERT_TRUE(c.ExecuteForRows(sql, int(valores.size()), 1, [&](int, QVariant* v) {
+        for (int i = 0; i < valores.size(); ++i)
+            v[i] = valores[i];
+    })) << qPrintable(c.LastError());
+    ASSERT_TRUE(c.Commit());
+}
+
+// A text stores the same bytes whether it is bound by Execute, by a pass over rows or written in
+// the statement's own text (which the engine reads itself), and each bound road finds all three
+// rows by it: plain ASCII short and long (beyond any small buffer), beyond ASCII, empty, NULL; a
+// plain text also by its other case.
+TEST_P(SqlConnectionTest, BoundTextsStoreAndFindTheBytesTheirLiteralStores)
+{
+    CrearTablaConId(*c, "TEXTOS", {{"Caso", "int"}, {"Texto", "varchar(300)"}});
+    const QVariant nulo = QVariant(QMetaType(QMetaType::QString));
+    const QVariantList textos = {QStringLiteral("ABC-123/x y_z"),
+                                 QString(127, u'a'),
+                                 QString(128, u'B'),
+                                 QString(260, u'c'),
+                                 QString::fromUtf8("Ñandú € \xF0\x9F\x98\x80 ü"),
+                                 QStringLiteral("caf") + QChar(0x00E9),
+                                 QString(""),
+                                 nulo};
+    const QString bytes = Pg() ? "SELECT Id, encode(convert_to(Texto, 'UTF8'), 'hex'), Texto IS NULL FROM TEXTOS "
+                                 "WHERE Caso = %1 ORDER BY Id"
+                               : "SELECT Id, lower(hex(Texto)), Texto IS NULL FROM TEXTOS WHERE Caso = %1 ORDER BY Id";
+    for (int k = 0; k < textos.size(); ++k) {
+        const QVariant& t = textos[k];
+        const QString texto = t.toString();
+        SCOPED_TRACE(qPrintable(QStringLiteral("case %1: %2").arg(k).arg(texto.left(20))));
+        const QString literal = t.isNull() ? QStringLiteral("NULL") : "'" + texto + "'";
+        for (TCamino camino : {Ejecutar, Pasada, Literal})
+            Insertar(*c, camino, "TEXTOS", {"Id", "Caso", "Texto"}, {k * 3 + camino, k, t},
+                     {QString::number(k * 3 + camino), QString::number(k), literal});
+        const TSqlResult r = c->ExecuteNative(bytes.arg(k));
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        ASSERT_EQ(r.rows.size(), 3);
+        for (const auto& fila : r.rows) {
+            EXPECT_EQ(fila[2].toBool(), t.isNull()) << fila[0].toInt();
+            if (!t.isNull()) {
+                EXPECT_EQ(fila[1].toString(), QString::fromLatin1(texto.toUtf8().toHex())) << fila[0].toInt();
+            }
+        }
+        for (TCamino camino : {Ejecutar, Pasada}) {
+            SCOPED_TRACE(camino == Ejecutar ? "Execute" : "ForEachRow");
+            const QString sql = "SELECT COUNT(*) FROM TEXTOS WHERE Caso = ? AND Texto = ?";
+            EXPECT_EQ(Contar(*c, camino, sql, {k, t}), t.isNull() ? 0 : 3);
+            EXPECT_EQ(Contar(*c, camino, "SELECT COUNT(*) FROM TEXTOS WHERE Caso = ? AND Texto IS NULL", {k}),
+                      t.isNull() ? 3 : 0);
+            const bool ascii = std::all_of(texto.begin(), texto.end(), [](QChar ch) { return ch.unicode() < 0x80; });
+            if (ascii && !texto.isEmpty()) {
+                EXPECT_EQ(Contar(*c, camino, sql, {k, texto.toUpper()}), 3);
+                EXPECT_EQ(Contar(*c, camino, sql, {k, texto.toLower()}), 3);
+            }
+        }
+    }
+}
+
+// A date, a time, a date-time, or a text in any form the engines read as a date-time, bound by
+// Execute or by a pass over rows, compares with stored date-times as the instant it names,
+// whichever side of the comparison it stands on; and a date-time bound by either road stores
+// what its literal stores.
+TEST_P(SqlConnectionTest, BoundDatesCompareAsTheInstantTheyNameOnEitherSide)
+{
+    CrearTablaConId(*c, "FECHAS", {{"Fecha", "datetime"}});
+    const QDateTime dia(QDate(2024, 2, 29), QTime(23, 59, 58));
+    const QDateTime medianoche(dia.date(), QTime(0, 0));
+    const QDateTime hora(QDate(1899, 12, 30), QTime(7, 8, 9));
+    // Stored, each by one road: the second before, the instant itself, the second after, its
+    // midnight (a date alone) and a time alone.
+    const QList<QDateTime> guardadas = {dia.addSecs(-1), dia, dia.addSecs(1), medianoche, hora};
+    Insertar(*c, Ejecutar, "FECHAS", {"Id", "Fecha"}, {1, guardadas[0]}, {});
+    Insertar(*c, Pasada, "FECHAS", {"Id", "Fecha"}, {2, guardadas[1]}, {});
+    Insertar(*c, Literal, "FECHAS", {"Id", "Fecha"}, {}, {"3", "'2024-02-29 23:59:59'"});
+    Insertar(*c, Ejecutar, "FECHAS", {"Id", "Fecha"}, {4, dia.date()}, {});
+    Insertar(*c, Pasada, "FECHAS", {"Id", "Fecha"}, {5, hora.time()}, {});
+    for (TCamino camino : {Ejecutar, Pasada})
+        Insertar(*c, camino, "FECHAS", {"Id", "Fecha"}, {10 + camino, dia}, {});
+    Insertar(*c, Literal, "FECHAS", {"Id", "Fecha"}, {}, {"12", "'2024-02-29 23:59:58'"});
+    const TSqlResult tres = c->Execute("SELECT Fecha FROM FECHAS WHERE Id >= 10 ORDER BY Id");
+    ASSERT_TRUE(tres.ok && tres.rows.size() == 3) << qPrintable(tres.error);
+    for (const auto& fila : tres.rows)
+        EXPECT_EQ(fila[0].toDateTime(), dia);
+    if (!Pg()) {
+        const TSqlResult texto = c->ExecuteNative("SELECT COUNT(DISTINCT hex(Fecha)), MIN(typeof(Fecha)) FROM FECHAS WHERE Id >= 10");
+        ASSERT_TRUE(texto.ok && texto.rows.size() == 1) << qPrintable(texto.error);
+        EXPECT_EQ(texto.rows[0][0].toInt(), 1);
+        EXPECT_EQ(texto.rows[0][1].toString(), "text");
+    }
+    ASSERT_TRUE(c->Execute("DELETE FROM FECHAS WHERE Id >= 10").ok);
+    struct TCaso {
+        QVariant valor;
+        QDateTime instante;
+    } casos[] = {
+        {dia, dia},
+        {QDateTime(dia.date(), QTime(23, 59, 58, 700)), dia},
+        {dia.date(), medianoche},
+        {hora.time(), hora},
+        {QTime(7, 8, 9, 400), hora},
+        {QStringLiteral("2024-02-29 23:59:58"), dia},
+        {QStringLiteral("2024-02-29T23:59:58"), dia},
+        {QStringLiteral("2024-02-29 23:59:58.000"), dia},
+        {QStringLiteral("2024-02-29 23:59:57.5"), dia.addSecs(-1).addMSecs(500)},
+        {QStringLiteral("2024-02-29"), medianoche},
+        {QStringLiteral("20240229 23:59:58"), dia},
+        {QStringLiteral("29/02/2024 23:59:58"), dia},
+        {QStringLiteral("2024-02-29 23:59"), QDateTime(dia.date(), QTime(23, 59))},
+        {QStringLiteral("1899-12-30 07:08:09"), hora},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(qPrintable(caso.valor.toString()));
+        int iguales = 0, antes = 0, despues = 0;
+        for (const QDateTime& g : guardadas) {
+            iguales += g == caso.instante;
+            antes += g < caso.instante;
+            despues += g > caso.instante;
+        }
+        for (TCamino camino : {Ejecutar, Pasada}) {
+            SCOPED_TRACE(camino == Ejecutar ? "Execute" : "ForEachRow");
+            EXPECT_EQ(Contar(*c, camino, "SELECT COUNT(*) FROM FECHAS WHERE Fecha = ?", {caso.valor}), iguales);
+            EXPECT_EQ(Contar(*c, camino, "SELECT COUNT(*) FROM FECHAS WHERE ? = Fecha", {caso.valor}), iguales);
+            EXPECT_EQ(Contar(*c, camino, "SELECT COUNT(*) FROM FECHAS WHERE Fecha < ?", {caso.valor}), antes);
+            EXPECT_EQ(Contar(*c, camino, "SELECT COUNT(*) FROM FECHAS WHERE ? > Fecha", {caso.valor}), antes);
+            EXPECT_EQ(Contar(*c, camino, "SELECT COUNT(*) FROM FECHAS WHERE Fecha > ?", {caso.valor}), despues);
+            EXPECT_EQ(Contar(*c, camino, "SELECT COUNT(*) FROM FECHAS WHERE ? < Fecha", {caso.valor}), despues);
+        }
+    }
 }
 
 // PostgreSQL: a kept read (one with values) answers every type of the server as a plain read
