@@ -645,7 +645,7 @@ bool TMDAlmacen::InsertarListaEnTransaccion(QVector<TMovimientoNuevo>& Movimient
             libro.Calcular(Conexion(), articuloDe[k], fila);
             valores[k] = fila;
         }
-    if (!InsertarFilasLista(Movimientos, valores, Numeros, Error))
+    if (!InsertarFilasLista(Movimientos, valores, libro.NumeroMayor(), Numeros, Error))
         return false;
     QVector<TMovimientoLibro> cambiadas;
     return libro.RegenerarResto(Conexion(), PuntosLista(Movimientos, Numeros, articuloDe), cambiadas, &Error) &&
@@ -671,10 +671,12 @@ TMovimientoLibro TMDAlmacen::FilaLibro(const TMovimientoNuevo& m)
 }
 
 // The list numbered from the highest plus one in list order, as InsertarFila numbers each; when
-// another workstation wrote a number past the numbering, the whole list is numbered again.
+// another workstation wrote a number past the numbering, the whole list is numbered again. The
+// first try takes NumeroMayor when the starts' read brought it (nothing is written in between).
 bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos,
                                     const QVector<std::optional<TMovimientoLibro>>& Valores,
-                                    QVector<int>& Numeros, QString& Error)
+                                    const std::optional<qint64>& NumeroMayor, QVector<int>& Numeros,
+                                    QString& Error)
 {
     const QString& articulo = Movimientos.first().articulo;
     TNumeracion numeracion(Conexion());
@@ -693,7 +695,9 @@ bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos
         bool fallo = false;
         // BloquearArticulos waited for the numbering, which the transaction holds to its end.
         const int primero =
-            int(numeracion.SiguienteEsperada(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
+            intento == 0 && NumeroMayor
+                ? int(*NumeroMayor + 1)
+                : int(numeracion.SiguienteEsperada(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
         if (fallo) {
             Error = QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1! %2")
                         .arg(articulo, Conexion().LastError());

@@ -667,7 +667,7 @@ private:
                                     QString& Error);
     bool InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos,
                             const QVector<std::optional<TMovimientoLibro>>& Valores,
-                            QVector<int>& Numeros, QString& Error);
+                            const std::optional<qint64>& NumeroMayor, QVector<int>& Numeros, QString& Error);
     static QVector<QVector<TPuntoRegeneracion>> PuntosLista(const QVector<TMovimientoNuevo>& Movimientos,
                                                             const QVector<int>& Numeros,
                                                             QVector<int>& Articulos);
