@@ -553,21 +553,21 @@ void TMDAlmacen::BloquearArticulos(const QStringList& CodigosArticulo)
 }
 
 bool TMDAlmacen::InsertarMovimientos(QList<TMovimientoLista>& Movimientos, const QString& Opciones,
-                                     QString& MensajeError)
+                                     QString& MensajeError, const QHash<QString, QString>& Sabidos)
 {
     QStringList articulos;
     for (TMovimientoLista& d : Movimientos) {
         d.NumeroMovimiento = 0;
-        if (!d.CodigoArticulo.isEmpty() && !EsDestinoOF(d.CodigoArticulo))
+        if (!d.CodigoArticulo.isEmpty() && !EsDestinoOF(d.CodigoArticulo) && !Sabidos.contains(d.CodigoArticulo))
             articulos << d.CodigoArticulo;
     }
     QString error;
-    const QHash<QString, QString> comportamientos =
-        Comportamientos(DistintosLista(articulos), error);
+    QHash<QString, QString> comportamientos = Comportamientos(DistintosLista(articulos), error);
     if (!error.isEmpty()) {
         MensajeError = error;
         return false;
     }
+    comportamientos.insert(Sabidos);
     QVector<TMovimientoNuevo> nuevos;
     QVector<int> posiciones;
     bool unoAUno = false;
