@@ -578,15 +578,24 @@ const QString& ParteInicio(int Parte, int Dim)
     return *t;
 }
 
+// The ledger's highest number as a last part of a read of starts, told by its place: the
+// numbering of the rows the read comes before needs it, and asked here it takes no statement
+// of its own.
+constexpr int kParteNumeroMayor = -1;
+const QString kTextoNumeroMayor = QStringLiteral("SELECT -1, 0.0, 0.0, NULL, MAX(Numero), 0 FROM MOVIMTO");
+
 // The parts (reading, kind) in statements of PartesPorLectura parts each, their answers kept in
-// the readings; the readings whose last row told neither answer are added to Otra.
+// the readings; the readings whose last row told neither answer are added to Otra. NumeroMayor,
+// when given, comes with the first statement (none without parts).
 bool LeerPartesInicio(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas,
-                      const QVector<QPair<int, int>>& partes, QVector<int>& Otra, QString* Error)
+                      const QVector<QPair<int, int>>& partes, QVector<int>& Otra, QString* Error,
+                      std::optional<qint64>* NumeroMayor = nullptr)
 {
     const int porLectura = PartesPorLectura(Conexion);
     TParametrosAntes antes;
     for (int desde = 0; desde < partes.size(); desde += porLectura) {
         const int hasta = std::min<int>(partes.size(), desde + porLectura);
+        const bool conMayor = NumeroMayor && desde == 0;
         QStringList sql;
         QVariantList valores;
         for (int n = desde; n < hasta; ++n) {
@@ -611,6 +620,8 @@ bool LeerPartesInicio(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas
                 valores << p.dimension[l.Saldos[k].first];
             antes.Anadir(p, valores);
         }
+        if (conMayor)
+            sql << kTextoNumeroMayor;
         const TSqlResult r = ExecuteRead(Conexion, sql.join(QStringLiteral(" UNION ALL ")), valores);
         if (!r.ok) {
             if (Error)
@@ -618,6 +629,10 @@ bool LeerPartesInicio(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas
             return false;
         }
         for (const auto& f : r.rows) {
+            if (conMayor && f[0].toInt() == kParteNumeroMayor) {
+                *NumeroMayor = f[4].toLongLong();
+                continue;
+            }
             const QPair<int, int> parte = partes.value(desde + f[0].toInt(), qMakePair(-1, -1));
             if (parte.first < 0)
                 continue;
@@ -649,7 +664,8 @@ bool LeerPartesInicio(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas
 
 // Each statement reads its parts (an article's start, a dimension balance, whether it has rows
 // from its date, or its last row for both) told apart by their place.
-bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas, QString* Error)
+bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas, QString* Error,
+                      std::optional<qint64>* NumeroMayor)
 {
     // (reading, -1 for the article's start, kFilasDesde, kUltimaFila, or the index of its balance)
     QVector<QPair<int, int>> partes;
@@ -665,7 +681,7 @@ bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas
             partes << qMakePair(i, k);
     }
     QVector<int> otra;
-    if (!LeerPartesInicio(Conexion, Lecturas, partes, otra, Error))
+    if (!LeerPartesInicio(Conexion, Lecturas, partes, otra, Error, NumeroMayor))
         return false;
     if (otra.isEmpty())
         return true;

@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 class TSqlConnection;
 
@@ -196,9 +197,11 @@ struct TLecturaLibro
 bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas,
                         QString* Error = nullptr);
 // Its two halves: the starts and balances (Inicio, Valores, and HayFilasDesde where asked),
-// and the rows (Filas, and the starts left to them: InicioConFilas).
+// and the rows (Filas, and the starts left to them: InicioConFilas). NumeroMayor, when given,
+// gets the ledger's highest movement number (0 for none) with the starts' first statement;
+// without any reading there is no statement, and it is left as it was.
 bool LeerIniciosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas,
-                      QString* Error = nullptr);
+                      QString* Error = nullptr, std::optional<qint64>* NumeroMayor = nullptr);
 bool LeerFilasLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas,
                     QString* Error = nullptr);
 
@@ -232,6 +235,9 @@ public:
     // Each article's points before the rows are numbered (numeroActual 0).
     bool Leer(TSqlConnection& Conexion, const QVector<QVector<TPuntoRegeneracion>>& Puntos,
               QString* Error = nullptr);
+    // The ledger's highest movement number as Leer read it with the starts (0 for none);
+    // nothing when Leer had no point to read.
+    std::optional<qint64> NumeroMayor() const;
     // Whether the article's values are worked out before its row, of kind Tipo, is written.
     bool AlFinal(int Articulo, const QString& Tipo) const;
     // The values to write with the article's one new row, given as it is written (its stored

@@ -454,6 +454,7 @@ struct TRegeneracionLista::TDatos
     // Per article of one movement: no row from its point's date; its last row is its start.
     QVector<bool> sinFilasDesde, ultimaEsInicio;
     QVector<bool> calculados;
+    std::optional<qint64> numeroMayor;
 };
 
 TRegeneracionLista::TRegeneracionLista(const TControlStock& Control, int DecimalesImporte)
@@ -476,7 +477,8 @@ bool TRegeneracionLista::Leer(TSqlConnection& Conexion, const QVector<QVector<TP
         PrepararPaso(Puntos[i], d->control, d->pasos[size_t(i)], d->lecturas[i]);
         d->lecturas[i].PreguntarFilasDesde = Puntos[i].size() == 1;
     }
-    if (!LeerIniciosLibro(Conexion, d->lecturas, Error))
+    d->numeroMayor.reset();
+    if (!LeerIniciosLibro(Conexion, d->lecturas, Error, &d->numeroMayor))
         return false;
     d->sinFilasDesde.resize(Puntos.size());
     d->ultimaEsInicio.resize(Puntos.size());
@@ -487,6 +489,11 @@ bool TRegeneracionLista::Leer(TSqlConnection& Conexion, const QVector<QVector<TP
         d->ultimaEsInicio[i] = uno && d->lecturas[i].UltimaEsInicio;
     }
     return true;
+}
+
+std::optional<qint64> TRegeneracionLista::NumeroMayor() const
+{
+    return d->numeroMayor;
 }
 
 // A row after the article's last one is the last of the ledger whatever its date. Only an

@@ -553,21 +553,21 @@ void TMDAlmacen::BloquearArticulos(const QStringList& CodigosArticulo)
 }
 
 bool TMDAlmacen::InsertarMovimientos(QList<TMovimientoLista>& Movimientos, const QString& Opciones,
-                                     QString& MensajeError)
+                                     QString& MensajeError, const QHash<QString, QString>& Sabidos)
 {
     QStringList articulos;
     for (TMovimientoLista& d : Movimientos) {
         d.NumeroMovimiento = 0;
-        if (!d.CodigoArticulo.isEmpty() && !EsDestinoOF(d.CodigoArticulo))
+        if (!d.CodigoArticulo.isEmpty() && !EsDestinoOF(d.CodigoArticulo) && !Sabidos.contains(d.CodigoArticulo))
             articulos << d.CodigoArticulo;
     }
     QString error;
-    const QHash<QString, QString> comportamientos =
-        Comportamientos(DistintosLista(articulos), error);
+    QHash<QString, QString> comportamientos = Comportamientos(DistintosLista(articulos), error);
     if (!error.isEmpty()) {
         MensajeError = error;
         return false;
     }
+    comportamientos.insert(Sabidos);
     QVector<TMovimientoNuevo> nuevos;
     QVector<int> posiciones;
     bool unoAUno = false;
@@ -645,7 +645,7 @@ bool TMDAlmacen::InsertarListaEnTransaccion(QVector<TMovimientoNuevo>& Movimient
             libro.Calcular(Conexion(), articuloDe[k], fila);
             valores[k] = fila;
         }
-    if (!InsertarFilasLista(Movimientos, valores, Numeros, Error))
+    if (!InsertarFilasLista(Movimientos, valores, libro.NumeroMayor(), Numeros, Error))
         return false;
     QVector<TMovimientoLibro> cambiadas;
     return libro.RegenerarResto(Conexion(), PuntosLista(Movimientos, Numeros, articuloDe), cambiadas, &Error) &&
@@ -671,10 +671,12 @@ TMovimientoLibro TMDAlmacen::FilaLibro(const TMovimientoNuevo& m)
 }
 
 // The list numbered from the highest plus one in list order, as InsertarFila numbers each; when
-// another workstation wrote a number past the numbering, the whole list is numbered again.
+// another workstation wrote a number past the numbering, the whole list is numbered again. The
+// first try takes NumeroMayor when the starts' read brought it (nothing is written in between).
 bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos,
                                     const QVector<std::optional<TMovimientoLibro>>& Valores,
-                                    QVector<int>& Numeros, QString& Error)
+                                    const std::optional<qint64>& NumeroMayor, QVector<int>& Numeros,
+                                    QString& Error)
 {
     const QString& articulo = Movimientos.first().articulo;
     TNumeracion numeracion(Conexion());
@@ -693,7 +695,9 @@ bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos
         bool fallo = false;
         // BloquearArticulos waited for the numbering, which the transaction holds to its end.
         const int primero =
-            int(numeracion.SiguienteEsperada(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
+            intento == 0 && NumeroMayor
+                ? int(*NumeroMayor + 1)
+                : int(numeracion.SiguienteEsperada(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
         if (fallo) {
             Error = QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1! %2")
                         .arg(articulo, Conexion().LastError());

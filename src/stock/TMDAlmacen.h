@@ -179,9 +179,10 @@ public:
     // and carried balance from its earliest movement. A list with a movement that asks for its
     // lot or takes serial numbers is written one by one. In the caller's transaction (its own
     // when none is open): when it answers false, with MensajeError, the caller rolls back (on
-    // PostgreSQL the transaction has failed whole).
+    // PostgreSQL the transaction has failed whole). Sabidos: the behaviour of articles the caller
+    // has just read in its own statement, by their code as the list writes it; the others' is read.
     bool InsertarMovimientos(QList<TMovimientoLista>& Movimientos, const QString& Opciones,
-                             QString& MensajeError);
+                             QString& MensajeError, const QHash<QString, QString>& Sabidos = {});
     bool ModificarMovimiento(int NumeroMovimiento, const QString& CodigoArticulo,
                              const QDateTime& Fecha, const QDateTime& Hora,
                              const QString& TipoMovimiento, int CodigoCuenta,
@@ -667,7 +668,7 @@ private:
                                     QString& Error);
     bool InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos,
                             const QVector<std::optional<TMovimientoLibro>>& Valores,
-                            QVector<int>& Numeros, QString& Error);
+                            const std::optional<qint64>& NumeroMayor, QVector<int>& Numeros, QString& Error);
     static QVector<QVector<TPuntoRegeneracion>> PuntosLista(const QVector<TMovimientoNuevo>& Movimientos,
                                                             const QVector<int>& Numeros,
                                                             QVector<int>& Articulos);

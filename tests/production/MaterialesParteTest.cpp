@@ -53,6 +53,27 @@ TEST_P(MaterialesParte, FinishedAndDefectivePiecesUseMaterialRecoverableNone)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTMAT").toInt(), 1);
 }
 
+// Each component's movement follows its article's behaviour as the stock reads it, the code
+// compared as the articles' codes compare: no movement for an article without movements (typed
+// here in another case), a movement that leaves no stock for one without stock; the material
+// parts are written all the same.
+TEST_P(MaterialesParte, EachComponentsMovementFollowsItsArticlesBehaviour)
+{
+    Articulo("N", "Sin Movimientos");
+    Articulo("S", "Sin Stock");
+    Comp(1, "P", 1, "M", 1);
+    Comp(1, "P", 2, "n", 2);
+    Comp(1, "P", 3, "S", 3);
+    const auto k = Parte();
+    EXPECT_EQ(Postear(k), "");
+    EXPECT_EQ(Filas("SELECT CodigoArticulo, Cantidad, StockArticulo FROM MOVIMTO WHERE TipoMovimiento = 'SOF' ORDER "
+                    "BY Numero"),
+              "M,10,-10;S,30,0");
+    EXPECT_EQ(Filas("SELECT CodigoMaterial, Cantidad, CASE WHEN NumeroMovimiento = 0 THEN 0 ELSE 1 END FROM PARTMAT "
+                    "ORDER BY Linea"),
+              "M,10,1;n,20,0;S,30,1");
+}
+
 TEST_P(MaterialesParte, LotsReservedFirstThenInStockThenTyped)
 {
     Parametros({{"ControlNumeroLote", "SI"}});

@@ -396,6 +396,72 @@ TEST_P(LibroMovimientos, ElInicioDeUnaRegeneracionEsLaFilaAnteriorAlPunto)
     }
 }
 
+// The ledger's highest number asked with the starts comes in their first statement: no
+// statement more, the same starts and balances, the number of any article's row (0 for an empty
+// ledger), over one statement or several; without readings, no statement and no number.
+TEST_P(LibroMovimientos, ElNumeroMayorVieneConLosInicios)
+{
+    Articulo("A");
+    Articulo("B");
+    struct TCaso
+    {
+        const char* nombre;
+        int lecturas;
+        bool conFilas;
+        bool preguntarDesde;
+    };
+    const TCaso casos[] = {{"sin lecturas", 0, true, false}, {"libro vacío", 2, false, true},
+                           {"una lectura", 1, true, false},  {"su última fila", 1, true, true},
+                           {"varias sentencias", 30, true, false}, {"varias con la última fila", 30, true, true}};
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Ejecutar("DELETE FROM MOVIMTO");
+        if (caso.conFilas) {
+            // Numbers out of order, the highest of an article no reading asks for.
+            const struct { int numero; const char* articulo; int dia; } filas[] = {
+                {3, "A", 1}, {9, "A", 3}, {17, "B", 2}, {5, "B", 4}};
+            for (const auto& f : filas)
+                Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad, "
+                         "NumeroLote, StockArticulo, StockLote, PrecioMedio) VALUES (?, ?, ?, ?, 'EC', 1, 'L1', ?, ?, 2)",
+                         {f.numero, QString::fromLatin1(f.articulo), Dia(f.dia),
+                          QDateTime(QDate(1899, 12, 30), QTime(9, 0)), f.numero * 10, f.numero * 100});
+        }
+        QVector<TLecturaLibro> solas;
+        for (int i = 0; i < caso.lecturas; ++i) {
+            TLecturaLibro l;
+            l.Punto.articulo = QStringLiteral("A");
+            l.Punto.fecha = Dia(1 + i % 5).date();
+            l.Punto.hora = THoraMovimiento::DeHora(QTime(10, 0));
+            l.PreguntarFilasDesde = caso.preguntarDesde;
+            TPuntoRegeneracion lote = l.Punto;
+            lote.dimension[DimLote] = QStringLiteral("L1");
+            l.Saldos = {qMakePair(int(DimLote), lote)};
+            solas << l;
+        }
+        QVector<TLecturaLibro> conMayor = solas;
+        qint64 antes = Empresa().StatementCount();
+        ASSERT_TRUE(LeerIniciosLibro(Empresa(), solas));
+        const qint64 sentencias = Empresa().StatementCount() - antes;
+        std::optional<qint64> mayor = -5;
+        antes = Empresa().StatementCount();
+        ASSERT_TRUE(LeerIniciosLibro(Empresa(), conMayor, nullptr, &mayor));
+        EXPECT_EQ(Empresa().StatementCount() - antes, sentencias);
+        if (caso.lecturas == 0)
+            EXPECT_EQ(mayor, std::optional<qint64>(-5));
+        else
+            EXPECT_EQ(mayor, std::optional<qint64>(caso.conFilas ? 17 : 0));
+        for (int i = 0; i < solas.size(); ++i) {
+            const TLecturaLibro &l = solas[i], &m = conMayor[i];
+            EXPECT_EQ(m.Inicio.hayPrevio, l.Inicio.hayPrevio) << i;
+            EXPECT_EQ(m.Inicio.numeroPrevio, l.Inicio.numeroPrevio) << i;
+            EXPECT_EQ(m.Inicio.estado.stock, l.Inicio.estado.stock) << i;
+            EXPECT_EQ(m.HayFilasDesde, l.HayFilasDesde) << i;
+            EXPECT_EQ(m.InicioConFilas, l.InicioConFilas) << i;
+            EXPECT_EQ(m.Valores, l.Valores) << i;
+        }
+    }
+}
+
 // A single movement leaves what writing it bare and regenerating the ledger from its point
 // leaves, wherever it lies in its article's ledger: it is written with its values, and the rows
 // after it rewritten after its insert (none when it comes last and its day's rows are as their

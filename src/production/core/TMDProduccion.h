@@ -411,7 +411,8 @@ private:
     QList<TLineaMaterial> ProponerMateriales(TEstadoPosteo& Estado, const TParteLeida& Parte,
                                              const TSqlResult& Componentes, bool Manuales);
     void RegistrarMaterialesParte(TEstadoPosteo& Estado, TParteLeida& Parte, const QList<TLineaMaterial>& Lineas,
-                                  const std::optional<qint64>& UltimaLinea = std::nullopt);
+                                  const std::optional<qint64>& UltimaLinea = std::nullopt,
+                                  const QHash<QString, QString>& Comportamientos = {});
     void EntradasParte(TEstadoPosteo& Estado, const TParteLeida& Parte);
     TImporte CosteEntradas(TEstadoPosteo& Estado, const TParteLeida& Parte);
     void Revalorar(const TEstadoPosteo& Estado, const TParteLeida& Parte);

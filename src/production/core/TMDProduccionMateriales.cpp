@@ -43,8 +43,10 @@ QString DefinicionMaterialPropuesto(bool Versiones, bool Lotes)
 
 // The materials' movements written together; with a stock alert and an article twice in the
 // list one by one, since an alert reads the article's stock before its movement and the second
-// must see the first. Empty, or why they were not written.
-QString InsertarMovimientosMateriales(TMDAlmacen& Almacen, QList<TMDAlmacen::TMovimientoLista>& Movimientos)
+// must see the first. Empty, or why they were not written. Comportamientos: the articles'
+// behaviour as read with the components.
+QString InsertarMovimientosMateriales(TMDAlmacen& Almacen, QList<TMDAlmacen::TMovimientoLista>& Movimientos,
+                                      const QHash<QString, QString>& Comportamientos)
 {
     auto alerta = [&](const TMDAlmacen::TMovimientoLista& m) {
         Almacen.ComprobacionAlertaStockArticulo(m.CodigoArticulo, m.CodigoAlmacen, m.Version, m.NumeroLote,
@@ -62,7 +64,7 @@ QString InsertarMovimientosMateriales(TMDAlmacen& Almacen, QList<TMDAlmacen::TMo
         for (auto& m : Movimientos) {
             alerta(m);
             QList<TMDAlmacen::TMovimientoLista> uno{m};
-            if (!Almacen.InsertarMovimientos(uno, {}, error))
+            if (!Almacen.InsertarMovimientos(uno, {}, error, Comportamientos))
                 return error;
             m.NumeroMovimiento = uno.first().NumeroMovimiento;
         }
@@ -70,7 +72,7 @@ QString InsertarMovimientosMateriales(TMDAlmacen& Almacen, QList<TMDAlmacen::TMo
     }
     for (const auto& m : Movimientos)
         alerta(m);
-    return Almacen.InsertarMovimientos(Movimientos, {}, error) ? QString() : error;
+    return Almacen.InsertarMovimientos(Movimientos, {}, error, Comportamientos) ? QString() : error;
 }
 
 // The highest material part line of an order's component (order, component bound).
@@ -208,20 +210,27 @@ void TMDProduccion::ConsumirMateriales(TEstadoPosteo& Estado, TParteLeida& p)
     QVariantList valores;
     if (!Estado.MantenerStockEntradasComp)
         valores << QStringLiteral("OF:%1/%2").arg(o.NumeroOrden).arg(o.NumeroSecuencia);
-    // The component's highest material part line comes with them, for the first pass's inserts.
+    // The component's highest material part line comes with them, for the first pass's inserts,
+    // and each one's article's behaviour (none for a code without article), which the stock
+    // insert of the first pass then does not read again.
     valores << o.NumeroOrden << o.CodigoComponente << o.NumeroOrden << o.CodigoComponente << o.NumeroOperacion;
     const TSqlResult componentes = ExecuteRead(Conexion(),
         QStringLiteral("SELECT C.CodigoComponente, C.Descripcion, C.Cantidad, C.Tipo, C.Precio, ") + pedido +
             QStringLiteral(", CASE WHEN C.DescuentoManual = 'SI' THEN 1 ELSE 0 END, (") +
             kUltimaLineaMaterial +
-            QStringLiteral(") FROM CORDEN C WHERE C.NumeroOrden = ? AND C.CodigoArticulo = ? AND C.NumeroOperacion = ? "
+            QStringLiteral("), A.Comportamiento FROM CORDEN C LEFT JOIN ARTICULO A ON A.Codigo = C.CodigoComponente "
+                           "WHERE C.NumeroOrden = ? AND C.CodigoArticulo = ? AND C.NumeroOperacion = ? "
                            "ORDER BY C.NumeroSecuencia"),
         valores);
     if (!componentes.ok)
         Abortar(QStringLiteral("¡Error leyendo los componentes de la operación!. Motivo: ") + componentes.error);
     const std::optional<qint64> ultimaLinea =
         componentes.rows.isEmpty() ? std::nullopt : std::optional<qint64>(qint64(NumeroValor(componentes.rows[0][7])));
-    RegistrarMaterialesParte(Estado, p, ProponerMateriales(Estado, p, componentes, false), ultimaLinea);
+    QHash<QString, QString> comportamientos;
+    for (const auto& f : componentes.rows)
+        comportamientos.insert(TextoValor(f[0]), TextoValor(f[8]));
+    RegistrarMaterialesParte(Estado, p, ProponerMateriales(Estado, p, componentes, false), ultimaLinea,
+                             comportamientos);
     QList<TLineaMaterial> manuales = ProponerMateriales(Estado, p, componentes, true);
     if (Estado.SinDtoMateriales || manuales.isEmpty())
         return;
@@ -332,7 +341,8 @@ QList<TLineaMaterial> TMDProduccion::ProponerMateriales(TEstadoPosteo& Estado, c
 
 void TMDProduccion::RegistrarMaterialesParte(TEstadoPosteo& Estado, TParteLeida& p,
                                              const QList<TLineaMaterial>& Lineas,
-                                             const std::optional<qint64>& UltimaLinea)
+                                             const std::optional<qint64>& UltimaLinea,
+                                             const QHash<QString, QString>& Comportamientos)
 {
     if (Lineas.isEmpty())
         return;
@@ -359,7 +369,7 @@ void TMDProduccion::RegistrarMaterialesParte(TEstadoPosteo& Estado, TParteLeida&
         if (!l.CodigoArticulo.isEmpty())
             movimientos << m;
     }
-    const QString error = InsertarMovimientosMateriales(*AlmacenActivo(), movimientos);
+    const QString error = InsertarMovimientosMateriales(*AlmacenActivo(), movimientos, Comportamientos);
     if (!error.isEmpty())
         Abortar(QStringLiteral("¡Error insertando movimiento!. Motivo: ") + error);
     QString listado = p.NumeroMovimientoSalida;
