@@ -213,6 +213,55 @@ TEST_P(ConcurrenciaStock, UnMovimientoEnCursoRetieneLaNumeracionYSuArticulo)
     otro.Close();
 }
 
+// Inside a transaction already open the article's behaviour decides the locks: an article that
+// moves no stock takes none and writes nothing; any other (the behaviour told apart by its exact
+// spelling, as the movement's own rules tell it) takes the numbering's and its own, as above.
+TEST_P(ConcurrenciaStock, DentroDeUnaTransaccionElComportamientoDecideLosBloqueos)
+{
+    if (!Pg())
+        GTEST_SKIP() << "SQLite's transaction holds the whole database's write lock";
+    TSqlConnection otro;
+    ASSERT_TRUE(otro.Open(Params(Empresa().DatabaseName()))) << qPrintable(otro.LastError());
+    const QString numeracion = TNumeracion(otro).ClaveNumeracion("MOVIMTO");
+    const struct
+    {
+        const char* articulo;
+        const char* comportamiento;
+        const char* bloqueos;
+        int movimientos;
+    } casos[] = {
+        {"A", "", "tomado,tomado", 1},
+        {"S", "Sin Stock", "tomado,tomado", 1},
+        {"N", "Sin Movimientos", "libre,libre", 0},
+        {"M", "sin movimientos", "tomado,tomado", 1},
+        {"X", nullptr, "tomado,tomado", 1}, // no such article
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.articulo);
+        if (caso.comportamiento)
+            Articulo(caso.articulo, caso.comportamiento);
+        const auto libres = [&] {
+            const TSqlResult r = otro.ExecuteNative(
+                "SELECT pg_try_advisory_xact_lock(hashtext(?)), "
+                "pg_try_advisory_xact_lock(hashtext(current_schema()), hashtext(?))",
+                {numeracion, QString::fromLatin1(caso.articulo)});
+            EXPECT_TRUE(r.ok) << qPrintable(r.error);
+            QStringList v;
+            for (const QVariant& x : r.rows.value(0))
+                v << (x.toBool() ? "libre" : "tomado");
+            return v.join(',');
+        };
+        ASSERT_TRUE(Empresa().BeginTransaction());
+        const int numero = Insertar({.articulo = caso.articulo, .tipo = "EC", .cantidad = 1});
+        EXPECT_EQ(libres(), caso.bloqueos);
+        ASSERT_TRUE(Empresa().Commit());
+        EXPECT_EQ(libres(), "libre,libre");
+        EXPECT_EQ(numero != 0, caso.movimientos == 1);
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE CodigoArticulo = ?", {caso.articulo}).toInt(), caso.movimientos);
+    }
+    otro.Close();
+}
+
 // A number another workstation took past the service (its row not yet committed when the
 // movement is inserted) is not the movement's: the insert waits for that row and takes the next.
 TEST_P(ConcurrenciaStock, UnNumeroTomadoFueraDelServicioDaElSiguiente)
