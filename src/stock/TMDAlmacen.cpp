@@ -215,13 +215,15 @@ QString TMDAlmacen::ComportamientoBloqueando(const QString& CodigoArticulo, bool
     Bloqueado = Conexion().Engine() == TSqlEngine::PostgreSQL && Conexion().InTransaction();
     if (!Bloqueado)
         return Comportamiento(CodigoArticulo);
-    // As BloquearArticulo: the numbering, then the article, in the order of the columns.
+    // As BloquearArticulo: the numbering, then the article, in the order of the columns. The
+    // article is read once by the join (as a scalar subquery it was copied into each column).
     const TSqlResult r = Conexion().ExecuteNative(
-        QStringLiteral("SELECT t.c,"
-                       " CASE WHEN t.m THEN pg_advisory_xact_lock(hashtext(?)) END,"
-                       " CASE WHEN t.m THEN pg_advisory_xact_lock(hashtext(current_schema()), hashtext(?)) END"
-                       " FROM (SELECT s.c, s.c::text IS DISTINCT FROM 'Sin Movimientos' AS m"
-                       " FROM (SELECT (SELECT Comportamiento FROM ARTICULO WHERE Codigo = ? LIMIT 1) AS c) s) t"),
+        QStringLiteral("SELECT a.c,"
+                       " CASE WHEN k.m THEN pg_advisory_xact_lock(hashtext(?)) END,"
+                       " CASE WHEN k.m THEN pg_advisory_xact_lock(hashtext(current_schema()), hashtext(?)) END"
+                       " FROM (SELECT 1) o"
+                       " LEFT JOIN LATERAL (SELECT Comportamiento AS c FROM ARTICULO WHERE Codigo = ? LIMIT 1) a ON true"
+                       " CROSS JOIN LATERAL (SELECT a.c::text IS DISTINCT FROM 'Sin Movimientos' AS m) k"),
         {TNumeracion(Conexion()).ClaveNumeracion(QStringLiteral("MOVIMTO")), CodigoArticulo, CodigoArticulo});
     if (!r.ok)
         throw std::runtime_error(r.error.toStdString());
