@@ -80,6 +80,7 @@ struct TMDAlmacen::TMovimientoNuevo
     // lock from its start: each read inside it keeps the other workstations waiting.
     bool regenerar = true;     // the balances of the later movements are brought up to date
     bool numerosSerie = false; // one movement per serial number
+    bool bloqueado = false;    // the numbering and the article already locked with the behaviour's read
 };
 
 TControlStock TParametrosAlmacen::Control() const
@@ -204,6 +205,31 @@ void TMDAlmacen::BloquearArticulo(const QString& CodigoArticulo)
         throw std::runtime_error(r.error.toStdString());
 }
 
+// The article's stock behaviour. Inside a transaction already open on PostgreSQL it is read
+// by the statement that takes BloquearArticulo's locks (Bloqueado then true), which an article
+// that moves no stock does not take: one statement for both. Its answer is no older than a
+// read of its own before the locks. On SQLite, or before a transaction of the movement's own,
+// it is read alone and nothing is locked.
+QString TMDAlmacen::ComportamientoBloqueando(const QString& CodigoArticulo, bool& Bloqueado)
+{
+    Bloqueado = Conexion().Engine() == TSqlEngine::PostgreSQL && Conexion().InTransaction();
+    if (!Bloqueado)
+        return Comportamiento(CodigoArticulo);
+    // As BloquearArticulo: the numbering, then the article, in the order of the columns. The
+    // article is read once by the join (as a scalar subquery it was copied into each column).
+    const TSqlResult r = Conexion().ExecuteNative(
+        QStringLiteral("SELECT a.c,"
+                       " CASE WHEN k.m THEN pg_advisory_xact_lock(hashtext(?)) END,"
+                       " CASE WHEN k.m THEN pg_advisory_xact_lock(hashtext(current_schema()), hashtext(?)) END"
+                       " FROM (SELECT 1) o"
+                       " LEFT JOIN LATERAL (SELECT Comportamiento AS c FROM ARTICULO WHERE Codigo = ? LIMIT 1) a ON true"
+                       " CROSS JOIN LATERAL (SELECT a.c::text IS DISTINCT FROM 'Sin Movimientos' AS m) k"),
+        {TNumeracion(Conexion()).ClaveNumeracion(QStringLiteral("MOVIMTO")), CodigoArticulo, CodigoArticulo});
+    if (!r.ok)
+        throw std::runtime_error(r.error.toStdString());
+    return r.rows.isEmpty() ? QString() : TextoValor(r.rows[0].value(0));
+}
+
 // ---- Insertion ----
 
 TMDAlmacen::TMovimientoNuevo TMDAlmacen::MovimientoNuevo(const TMovimientoLista& d,
@@ -249,7 +275,8 @@ bool TMDAlmacen::InsertarMovimiento(const QString& CodigoArticulo, const QDateTi
         *LoteMovimiento = QString();
     if (CodigoArticulo.isEmpty() || EsDestinoOF(CodigoArticulo))
         return true;
-    const QString comportamiento = Comportamiento(CodigoArticulo);
+    bool bloqueado = false;
+    const QString comportamiento = ComportamientoBloqueando(CodigoArticulo, bloqueado);
     if (comportamiento == QLatin1String("Sin Movimientos"))
         return true;
     TMovimientoNuevo m =
@@ -257,6 +284,7 @@ bool TMDAlmacen::InsertarMovimiento(const QString& CodigoArticulo, const QDateTi
                          Cantidad, Precio, Importe, NumeroDocumento, LineaDocumento, NumeroLote,
                          FechaCaducidad, Version, Observaciones, Ubicacion},
                         comportamiento, Opciones);
+    m.bloqueado = bloqueado;
     const bool entradaOF = m.tipo == QLatin1String("EOF") || m.tipo == QLatin1String("EDF");
     m.numerosSerie = EsSI(m_parametros.ControlNumeroLote) && entradaOF && std::trunc(m.cantidad) != 0 &&
                      Valor(QStringLiteral("SELECT ControlNumerosSerie FROM ARTICULO WHERE Codigo = ?"),
@@ -279,7 +307,8 @@ bool TMDAlmacen::InsertarMovimiento(const QString& CodigoArticulo, const QDateTi
 
 bool TMDAlmacen::InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString& Error)
 {
-    BloquearArticulo(m.articulo);
+    if (!m.bloqueado)
+        BloquearArticulo(m.articulo);
     AsegurarAlmacen(m.articulo, m.almacen);
     bool serie = m.numerosSerie;
     QStringList serieLotes;

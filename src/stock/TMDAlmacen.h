@@ -686,6 +686,7 @@ private:
     bool RegenerarEnTransaccion(const TPuntoRegeneracion& Punto, QString& Error);
     void BloquearArticulo(const QString& CodigoArticulo);
     QString Comportamiento(const QString& CodigoArticulo);
+    QString ComportamientoBloqueando(const QString& CodigoArticulo, bool& Bloqueado);
     bool EsSinStock(const QString& CodigoArticulo);
     TSqlResult Ejecutar(const QString& Sql, const QVariantList& Valores = {}) const;
     QVariant Valor(const QString& Sql, const QVariantList& Valores = {}) const;

@@ -37,6 +37,24 @@ protected:
         db->Conexion().Close();
     }
 
+    // Whether another workstation (`otro`, PostgreSQL) could take the numbering's lock and each
+    // article's: "libre" or "tomado" for each, in that order (taken, they end with its transaction).
+    static QString Libres(TSqlConnection& otro, const QString& numeracion, const QStringList& articulos)
+    {
+        QString sql = QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?))");
+        QVariantList valores{numeracion};
+        for (const QString& a : articulos) {
+            sql += QStringLiteral(", pg_try_advisory_xact_lock(hashtext(current_schema()), hashtext(?))");
+            valores << a;
+        }
+        const TSqlResult r = otro.ExecuteNative(sql, valores);
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        QStringList v;
+        for (const QVariant& x : r.rows.value(0))
+            v << (x.toBool() ? "libre" : "tomado");
+        return v.join(',');
+    }
+
     // Another workstation, on a connection of its own thread, writes a movement numbered Numero
     // and commits it after a pause; answered once the row is written (its commit's answer to
     // come), or invalid when it could not be.
@@ -177,17 +195,7 @@ TEST_P(ConcurrenciaStock, UnMovimientoEnCursoRetieneLaNumeracionYSuArticulo)
     TSqlConnection otro;
     ASSERT_TRUE(otro.Open(Params(Empresa().DatabaseName()))) << qPrintable(otro.LastError());
     const QString numeracion = TNumeracion(otro).ClaveNumeracion("MOVIMTO");
-    const auto libres = [&] {
-        const TSqlResult r = otro.ExecuteNative(
-            "SELECT pg_try_advisory_xact_lock(hashtext(?)), pg_try_advisory_xact_lock(hashtext(current_schema()), "
-            "hashtext('A')), pg_try_advisory_xact_lock(hashtext(current_schema()), hashtext('B'))",
-            {numeracion});
-        EXPECT_TRUE(r.ok) << qPrintable(r.error);
-        QStringList v;
-        for (const QVariant& x : r.rows.value(0))
-            v << (x.toBool() ? "libre" : "tomado");
-        return v.join(',');
-    };
+    const auto libres = [&] { return Libres(otro, numeracion, {"A", "B"}); };
     ASSERT_TRUE(Empresa().BeginTransaction());
     Insertar({.tipo = "EC", .cantidad = 1});
     EXPECT_EQ(libres(), "tomado,tomado,libre");
@@ -210,6 +218,45 @@ TEST_P(ConcurrenciaStock, UnMovimientoEnCursoRetieneLaNumeracionYSuArticulo)
     sesion->Database->Commit();
     EXPECT_EQ(libres(), "libre,libre,libre");
     EXPECT_GT(lista[1].NumeroMovimiento, lista[0].NumeroMovimiento);
+    otro.Close();
+}
+
+// Inside a transaction already open the article's behaviour decides the locks: an article that
+// moves no stock takes none and writes nothing; any other (the behaviour told apart by its exact
+// spelling, as the movement's own rules tell it) takes the numbering's and its own, as above.
+TEST_P(ConcurrenciaStock, DentroDeUnaTransaccionElComportamientoDecideLosBloqueos)
+{
+    if (!Pg())
+        GTEST_SKIP() << "SQLite's transaction holds the whole database's write lock";
+    TSqlConnection otro;
+    ASSERT_TRUE(otro.Open(Params(Empresa().DatabaseName()))) << qPrintable(otro.LastError());
+    const QString numeracion = TNumeracion(otro).ClaveNumeracion("MOVIMTO");
+    const struct
+    {
+        const char* articulo;
+        const char* comportamiento;
+        const char* bloqueos;
+        int movimientos;
+    } casos[] = {
+        {"A", "", "tomado,tomado", 1},
+        {"S", "Sin Stock", "tomado,tomado", 1},
+        {"N", "Sin Movimientos", "libre,libre", 0},
+        {"M", "sin movimientos", "tomado,tomado", 1},
+        {"X", nullptr, "tomado,tomado", 1}, // no such article
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.articulo);
+        if (caso.comportamiento)
+            Articulo(caso.articulo, caso.comportamiento);
+        const auto libres = [&] { return Libres(otro, numeracion, {caso.articulo}); };
+        ASSERT_TRUE(Empresa().BeginTransaction());
+        const int numero = Insertar({.articulo = caso.articulo, .tipo = "EC", .cantidad = 1});
+        EXPECT_EQ(libres(), QString::fromLatin1(caso.bloqueos));
+        ASSERT_TRUE(Empresa().Commit());
+        EXPECT_EQ(libres(), "libre,libre");
+        EXPECT_EQ(numero != 0, caso.movimientos == 1);
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE CodigoArticulo = ?", {caso.articulo}).toInt(), caso.movimientos);
+    }
     otro.Close();
 }
 

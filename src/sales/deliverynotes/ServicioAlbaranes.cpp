@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -138,39 +139,62 @@ bool TServicioAlbaranes::Modificar(const QString& Sql, const QVariantList& Valor
 bool TServicioAlbaranes::EscribirFila(const QString& Tabla, const QStringList& Clave, const QVariantMap& Fila,
                                       bool Nueva, QString& Error)
 {
-    QStringList campos;
+    const TPlanEscritura& plan = PlanEscritura(Tabla, Clave, Fila.keys(), Nueva);
+    if (plan.Sql.isEmpty())
+        return true;
+    const QVariantList enFila = Fila.values();
     QVariantList valores;
+    valores.reserve(plan.Origen.size() + (Nueva ? 0 : Clave.size()));
+    for (const int i : plan.Origen)
+        valores << (i < 0 ? QVariant() : enFila[i]);
+    if (!Nueva)
+        for (const QString& c : Clave)
+            valores << Fila.value(c);
+    return Modificar(plan.Sql, valores, Error);
+}
+
+// Which of the map's keys fills each column written, and the statement's text: the same for
+// every row of a table written with the same keys (each line of a ticket), so made once for them.
+const TServicioAlbaranes::TPlanEscritura& TServicioAlbaranes::PlanEscritura(const QString& Tabla,
+                                                                            const QStringList& Clave,
+                                                                            const QStringList& Claves, bool Nueva)
+{
+    auto it = std::find_if(m_planes.begin(), m_planes.end(), [&](const TPlanEscritura& p) {
+        return p.Nueva == Nueva && p.Tabla == Tabla && p.Clave == Clave;
+    });
+    if (it != m_planes.end() && it->Claves == Claves)
+        return *it;
+    if (it == m_planes.end())
+        it = m_planes.insert(m_planes.end(), TPlanEscritura{Tabla, Clave, {}, Nueva, {}, {}});
+    it->Claves = Claves;
+    it->Origen.clear();
+    it->Sql.clear();
+    QStringList campos;
     for (const QString& columna : Columnas(Tabla)) {
-        const auto it = std::find_if(Fila.keyBegin(), Fila.keyEnd(), [&](const QString& k) {
-            return k.compare(columna, Qt::CaseInsensitive) == 0;
-        });
-        if (it == Fila.keyEnd() && !Nueva)
+        const auto k = std::find_if(Claves.begin(), Claves.end(),
+                                    [&](const QString& c) { return c.compare(columna, Qt::CaseInsensitive) == 0; });
+        if (k == Claves.end() && !Nueva)
             continue;
         if (!Nueva && Clave.contains(columna, Qt::CaseInsensitive))
             continue;
         campos << columna;
-        valores << (it == Fila.keyEnd() ? QVariant() : Fila.value(*it));
+        it->Origen << (k == Claves.end() ? -1 : int(k - Claves.begin()));
     }
-    QString sql;
     if (Nueva) {
         QStringList marcas;
         for (int i = 0; i < campos.size(); ++i)
             marcas << QStringLiteral("?");
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla, campos.join(','), marcas.join(','));
-    } else {
+        it->Sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla, campos.join(','), marcas.join(','));
+    } else if (!campos.isEmpty()) {
         QStringList asignaciones, condiciones;
         for (const QString& c : campos)
             asignaciones << c + QStringLiteral(" = ?");
-        for (const QString& c : Clave) {
+        for (const QString& c : Clave)
             condiciones << c + QStringLiteral(" = ?");
-            valores << Fila.value(c);
-        }
-        if (asignaciones.isEmpty())
-            return true;
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                  .arg(Tabla, asignaciones.join(','), condiciones.join(QStringLiteral(" AND ")));
+        it->Sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                      .arg(Tabla, asignaciones.join(','), condiciones.join(QStringLiteral(" AND ")));
     }
-    return Modificar(sql, valores, Error);
+    return *it;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -220,6 +220,20 @@ private:
     bool EliminarMovimientos(const QVariantMap& Linea, QString& Error);
     bool EscribirFila(const QString& Tabla, const QStringList& Clave, const QVariantMap& Fila, bool Nueva,
                       QString& Error);
+    // How a row of a table is written from a map with the given keys (the map's, in its order):
+    // for each bound column, the position of its key (-1: the column's empty value); no text
+    // when an update has nothing to write.
+    struct TPlanEscritura
+    {
+        QString Tabla;
+        QStringList Clave;
+        QStringList Claves;
+        bool Nueva = false;
+        QList<int> Origen;
+        QString Sql;
+    };
+    const TPlanEscritura& PlanEscritura(const QString& Tabla, const QStringList& Clave, const QStringList& Claves,
+                                        bool Nueva);
     bool GrabarEspecificacion(int CodigoCliente, const QVariantMap& Linea, TResultadoLinea& Resultado);
     bool InsertarCabecera(QVariantMap& Cabecera, QString& Error, bool* Reasignado);
     bool Modificar(const QString& Sql, const QVariantList& Valores, QString& Error);
@@ -237,5 +251,7 @@ private:
     TMDFacturacion& m_facturacion;
     TMDAlmacen& m_almacen;
     QHash<QString, QStringList> m_columnas;
+    // One plan per table, key and kind of write: the last keys it was made for.
+    QList<TPlanEscritura> m_planes;
     QHash<QString, QString> m_unidadesVenta;
 };

@@ -556,6 +556,42 @@ TEST_P(ServicioAlbaranes, LosMovimientosPropiosAntesDeSuLineaDejanLoMismo)
     EXPECT_EQ(Estado() + filas("SELECT COUNT(*) FROM MOVIMTO"), antes);
 }
 
+// One service writes rows from maps of different keys in turn (new lines and changes, a key
+// more or less, a key spelt in another case): each row gets the columns its own map names.
+TEST_P(ServicioAlbaranes, CadaFilaSeEscribeConLasClavesDeSuPropioMapa)
+{
+    const struct
+    {
+        int linea;
+        bool cambio;          // a change of the line written before (else a new line)
+        const char* clave;    // a key put in (a change: taken out when no value)
+        const char* valor;
+        const char* descripcion;
+    } pasos[] = {
+        {1, false, nullptr, nullptr, nullptr},
+        {2, false, "DescripcionAmpliada", "ampliada", nullptr},
+        {3, false, nullptr, nullptr, nullptr},
+        {4, false, "descripcionampliada", "minúsculas", nullptr},
+        {2, true, "DescripcionAmpliada", nullptr, "otra"},
+        {4, true, nullptr, nullptr, "cuarta"},
+        {1, true, "DescripcionAmpliada", "añadida", nullptr},
+    };
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.linea);
+        const QVariantMap anterior = p.cambio ? servicio->LeerLinea(10, p.linea) : QVariantMap();
+        QVariantMap linea = p.cambio ? anterior : NuevaLinea(p.linea, "A", p.linea, 10);
+        if (p.clave && p.valor)
+            linea.insert(QString::fromUtf8(p.clave), QString::fromUtf8(p.valor));
+        else if (p.clave)
+            linea.remove(QString::fromUtf8(p.clave));
+        if (p.descripcion)
+            linea.insert("Descripcion", QString::fromUtf8(p.descripcion));
+        ASSERT_TRUE(Grabar(10, linea, anterior)) << qPrintable(ultimoError);
+    }
+    EXPECT_EQ(Texto("SELECT Linea, Descripcion, DescripcionAmpliada FROM LALBARAN WHERE NumeroAlbaran = 10 ORDER BY Linea"),
+              QString::fromUtf8("1,Desc A,añadida;2,otra,ampliada;3,Desc A,;4,cuarta,minúsculas"));
+}
+
 TEST_P(ServicioAlbaranes, LaLineaReasignaLosPortesDelAlbaran)
 {
     // The sales module's freight routine runs with each line: below no threshold the note
