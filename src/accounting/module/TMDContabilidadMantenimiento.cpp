@@ -360,14 +360,16 @@ QString MesPorMitades(const QVariantList& Limites, int Desde, int Hasta, QVarian
 // with the same answer for every text: a text of ASCII alone (as many bytes as characters) is
 // lowered under the ucs_basic collation, which lowers A to Z byte by byte, and for such a text
 // that is the whole fold; any other text takes the whole fold, which goes through wide
-// characters. The answer carries that collation, so every text it is grouped with or compared
-// to in the statement has to come from here too.
+// characters. The answer is grouped and compared under the database's own collation, which
+// the server finds without looking it up for every text (the column's is looked up each time),
+// and which tells texts apart byte by byte as the column's does. Every text it is grouped with
+// or compared to in the statement has to come from here too.
 QString CodigoEnMinusculas(const QString& Columna)
 {
     const QString texto = QStringLiteral("CAST(") + Columna + QStringLiteral(" AS TEXT)");
-    return QStringLiteral("CASE WHEN OCTET_LENGTH(") + texto + QStringLiteral(") = CHAR_LENGTH(") + texto +
+    return QStringLiteral("(CASE WHEN OCTET_LENGTH(") + texto + QStringLiteral(") = CHAR_LENGTH(") + texto +
            QStringLiteral(") THEN LOWER(") + texto + QStringLiteral(" COLLATE ucs_basic) ELSE ") +
-           LowerCaseText(Columna) + QStringLiteral(" END");
+           LowerCaseText(Columna) + QStringLiteral(" END COLLATE \"default\")");
 }
 
 // The statement of RegenerarCuentasEnServidor, its sums in whole hundred-millionths (Enteros,
