@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <functional>
 #include <limits>
 
 class Contraasiento : public ContabilidadTest
@@ -53,6 +54,23 @@ protected:
             Ejecutar("UPDATE SALDO SET SaldoD1 = 1, SaldoH13 = 2");
             ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, cuentas));
             EXPECT_EQ(Saldos(), Sano);
+        }
+    }
+    // Spoilt balances regenerated whole by each way PostgreSQL sums the lines, by account and month
+    // first or by account alone (the choice forced, after the engine counts the tables; SQLite has
+    // one way), each way's balances checked by Comprobar.
+    void RegeneracionDeAmbasManeras(const std::function<void()>& Comprobar)
+    {
+        const double umbral = TMDContabilidad::ApuntesPorSaldoAgrupandoMeses;
+        const auto restaurar = qScopeGuard([umbral] { TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = umbral; });
+        for (const double forzado : {0.0, std::numeric_limits<double>::infinity()}) {
+            SCOPED_TRACE(forzado == 0 ? "por cuenta y mes" : "por cuenta");
+            TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = forzado;
+            if (Pg())
+                ASSERT_TRUE(Empresa().ExecuteNative("ANALYZE APUNTE, SALDO").ok);
+            Ejecutar("UPDATE SALDO SET SaldoD1 = 5, SaldoH12 = 5, SaldoD13 = 0");
+            ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+            Comprobar();
         }
     }
     // An exercise from April: a sale of 120 on its first day, 8 back on Segundo, the balance rows.
@@ -440,21 +458,13 @@ TEST_P(Contraasiento, RegeneracionCadaMesEnSuColumna)
         esperados << QStringLiteral("%1,%2,78,7800").arg(mes).arg(100 * mes);
     }
     ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
-    const double umbral = TMDContabilidad::ApuntesPorSaldoAgrupandoMeses;
-    const auto restaurar = qScopeGuard([umbral] { TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = umbral; });
-    for (const double forzado : {0.0, std::numeric_limits<double>::infinity()}) {
-        SCOPED_TRACE(forzado == 0 ? "por cuenta y mes" : "por cuenta");
-        TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = forzado;
-        if (Pg())
-            ASSERT_TRUE(Empresa().ExecuteNative("ANALYZE APUNTE, SALDO").ok);
-        Ejecutar("UPDATE SALDO SET SaldoD1 = 5, SaldoH12 = 5, SaldoD13 = 0");
-        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+    RegeneracionDeAmbasManeras([&] {
         for (const char* codigo : {"430001", "43", "4"}) {
             SCOPED_TRACE(codigo);
             for (int mes = 1; mes <= 12; ++mes)
                 EXPECT_EQ(Saldo(QString::fromLatin1(codigo), 2026, mes), esperados[mes - 1]) << mes;
         }
-    }
+    });
 }
 
 // Lines whose code is written in another case than the account's count in that account, as the
@@ -495,15 +505,7 @@ TEST_P(Contraasiento, RegeneracionAgrupaCodigosComoLaColumna)
                      mes > 0 ? QVariantList{codigo, InicioDia({2026, mes, 1}), InicioDia(QDate(2026, mes, 1).addMonths(1))}
                              : QVariantList{codigo});
     };
-    const double umbral = TMDContabilidad::ApuntesPorSaldoAgrupandoMeses;
-    const auto restaurar = qScopeGuard([umbral] { TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = umbral; });
-    for (const double forzado : {0.0, std::numeric_limits<double>::infinity()}) {
-        SCOPED_TRACE(forzado == 0 ? "por cuenta y mes" : "por cuenta");
-        TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = forzado;
-        if (Pg())
-            ASSERT_TRUE(Empresa().ExecuteNative("ANALYZE APUNTE, SALDO").ok);
-        Ejecutar("UPDATE SALDO SET SaldoD1 = 5, SaldoH12 = 5, SaldoD13 = 0");
-        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+    RegeneracionDeAmbasManeras([&] {
         for (const QString& codigo : detalle) {
             SCOPED_TRACE(qPrintable(codigo));
             for (int mes = 1; mes <= 12; ++mes)
@@ -521,7 +523,7 @@ TEST_P(Contraasiento, RegeneracionAgrupaCodigosComoLaColumna)
                                              Leer("SELECT SUM(SaldoH13) FROM SALDO WHERE Ejercicio = 2026 AND "
                                                   "CodigoCuenta LIKE '43%' AND LEN(CodigoCuenta) = 6")
                                                  .toString());
-    }
+    });
     // On PostgreSQL the column lowers codes through the server's wide characters: the two
     // letters count in the account of their ASCII lower case.
     if (Pg()) {
