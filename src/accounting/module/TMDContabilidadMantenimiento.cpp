@@ -363,9 +363,14 @@ QString MesPorMitades(const QVariantList& Limites, int Desde, int Hasta, QVarian
 // characters. The answer is grouped and compared under the database's own collation, which
 // the server finds without looking it up for every text (the column's is looked up each time),
 // and which tells texts apart byte by byte as the column's does. Every text it is grouped with
-// or compared to in the statement has to come from here too.
-QString CodigoEnMinusculas(const QString& Columna)
+// or compared to in the statement has to come from here too. Only where the database's own fold
+// lowers A to Z as that collation does (PlegadoAscii, asked of the server with the statement's
+// settings: not so under a Turkish character type, and ucs_basic exists only in a UTF-8
+// database); elsewhere the whole fold of every text.
+QString CodigoEnMinusculas(const QString& Columna, bool PlegadoAscii)
 {
+    if (!PlegadoAscii)
+        return LowerCaseText(Columna);
     const QString texto = QStringLiteral("CAST(") + Columna + QStringLiteral(" AS TEXT)");
     return QStringLiteral("(CASE WHEN OCTET_LENGTH(") + texto + QStringLiteral(") = CHAR_LENGTH(") + texto +
            QStringLiteral(") THEN LOWER(") + texto + QStringLiteral(" COLLATE ucs_basic) ELSE ") +
@@ -375,8 +380,9 @@ QString CodigoEnMinusculas(const QString& Columna)
 // The statement of RegenerarCuentasEnServidor, its sums in whole hundred-millionths (Enteros,
 // summing by account alone) or in the amounts' own decimals.
 QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const QString& DeLineas,
-                           const QString& FiltroFilas, bool PorMesPrimero, bool Enteros)
+                           const QString& FiltroFilas, bool PorMesPrimero, bool Enteros, bool PlegadoAscii)
 {
+    auto minusculas = [PlegadoAscii](const QString& Columna) { return CodigoEnMinusculas(Columna, PlegadoAscii); };
     // A line's amount, in whole units with Enteros.
     auto importe = [Enteros](const QString& Columna) {
         return Enteros ? QStringLiteral("CAST(") + Columna + QStringLiteral(" * 100000000 AS BIGINT)") : Columna;
@@ -398,19 +404,19 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
                            QStringLiteral(" AS D, ") + importe(QStringLiteral("ImporteHaber")) +
                            QStringLiteral(" AS H") + DeLineas;
     const QString porCodigo =
-        PorMesPrimero ? QStringLiteral("SELECT ") + CodigoEnMinusculas(QStringLiteral("Cuenta")) +
+        PorMesPrimero ? QStringLiteral("SELECT ") + minusculas(QStringLiteral("Cuenta")) +
                             QStringLiteral(" AS Codigo, Mes, SUM(D) AS D, SUM(H) AS H FROM (SELECT CAST(CodigoCuenta "
                                            "AS TEXT) AS Cuenta, ") +
                             lineas +
                             QStringLiteral(") Lineas GROUP BY Cuenta, Mes")
-                      : QStringLiteral("SELECT ") + CodigoEnMinusculas(QStringLiteral("CodigoCuenta")) +
+                      : QStringLiteral("SELECT ") + minusculas(QStringLiteral("CodigoCuenta")) +
                             QStringLiteral(" AS Codigo, ") + lineas;
     return QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones +
            QStringLiteral(" FROM (SELECT Codigo") + sumas + QStringLiteral(" FROM (") + porCodigo +
-           QStringLiteral(" UNION ALL SELECT ") + CodigoEnMinusculas(QStringLiteral("CodigoCuenta")) +
+           QStringLiteral(" UNION ALL SELECT ") + minusculas(QStringLiteral("CodigoCuenta")) +
            QStringLiteral(", 0, 0, 0 FROM ") + Saldo + QStringLiteral(" WHERE Ejercicio = ?") + FiltroFilas +
            QStringLiteral(") Meses GROUP BY Codigo) Vista WHERE ") + Saldo + QStringLiteral(".Ejercicio = ? AND ") +
-           CodigoEnMinusculas(Saldo + QStringLiteral(".CodigoCuenta")) + QStringLiteral(" = Vista.Codigo") + FiltroFilas +
+           minusculas(Saldo + QStringLiteral(".CodigoCuenta")) + QStringLiteral(" = Vista.Codigo") + FiltroFilas +
            cambia;
 }
 
@@ -431,9 +437,10 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
 // every line and to the same last digit (the columns keep eight decimals); an amount too large
 // for 64 bits makes that statement fail alone, and the decimal sums run instead. By month first
 // the spread runs over few groups, and there the casts of every line cost what they save.
-bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, const QString& Apunte, int Ejercicio,
-                                const QString& MesLinea, const QString& DeLineas, const QVariantList& ValoresLineas,
-                                const QString& FiltroFilas, const QVariantList& ValoresFilas)
+bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, const QString& Apunte,
+                                int Ejercicio, const QString& MesLinea, const QString& DeLineas,
+                                const QVariantList& ValoresLineas, const QString& FiltroFilas,
+                                const QVariantList& ValoresFilas)
 {
     // The lines' groups hashed in memory: at the server's default memory for it, a few hundred
     // thousand lines were sorted on disk instead. And planned for each run's values: from its
@@ -442,17 +449,21 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, const Q
     // at 20,000). Both for this transaction only, in the exchange that reads the tables' counts.
     const TSqlResult r = c.Execute(QStringLiteral("SELECT set_config('work_mem', '64MB', true), "
                                                   "set_config('plan_cache_mode', 'force_custom_plan', true), ") +
-                                   FilasEstimadas(Apunte) + QStringLiteral(", ") + FilasEstimadas(Saldo));
+                                   FilasEstimadas(Apunte) + QStringLiteral(", ") + FilasEstimadas(Saldo) +
+                                   QStringLiteral(", current_setting('server_encoding') = 'UTF8' AND "
+                                                  "LOWER('ABCDEFGHIJKLMNOPQRSTUVWXYZ') = 'abcdefghijklmnopqrstuvwxyz'"));
     if (!r.ok || r.rows.isEmpty())
         return false;
     const bool PorMesPrimero = AgruparPorMesPrimero(r.rows[0][2], r.rows[0][3]);
+    const bool ascii = r.rows[0][4].toBool();
     const QVariantList valores = ValoresLineas + ValoresFilas + QVariantList{Ejercicio} + ValoresFilas.mid(1);
     if (!PorMesPrimero) {
         TStatementFailureScope sola(c, TStatementFailure::Alone);
-        if (c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, false, true), valores).ok)
+        if (c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, false, true, ascii), valores).ok)
             return true;
     }
-    return c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, PorMesPrimero, false), valores).ok;
+    return c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, PorMesPrimero, false, ascii), valores)
+        .ok;
 }
 } // namespace
 
