@@ -320,21 +320,22 @@ bool RegenerarGruposEnProceso(TSqlConnection& c, const QString& Saldo, int Ejerc
     return filas.ok && EscribirSaldos(c, Saldo, Ejercicio, filas, sumas);
 }
 
-// Whether the lines of Apunte are many enough to each row of Saldo (as the engine last counted
-// both tables) to be summed by account and month first (ApuntesPorSaldoAgrupandoMeses). The
-// tables are found from one row of each, as every statement names them; a table never counted
-// or empty keeps the grouping by month first.
-bool AgruparPorMesPrimero(TSqlConnection& c, const QString& Apunte, const QString& Saldo)
+// The engine's last count of a table's rows, as a column of a SELECT: the table found from one
+// of its rows, as every statement names it.
+QString FilasEstimadas(const QString& Tabla)
 {
-    auto estimadas = [](const QString& tabla) {
-        return QStringLiteral("(SELECT reltuples FROM pg_class WHERE oid = (SELECT TOP 1 tableoid FROM ") + tabla +
-               QStringLiteral("))");
-    };
-    const TSqlResult r =
-        c.Execute(QStringLiteral("SELECT ") + estimadas(Apunte) + QStringLiteral(", ") + estimadas(Saldo));
-    if (!r.ok || r.rows.isEmpty() || r.rows[0][0].isNull() || r.rows[0][1].isNull())
+    return QStringLiteral("(SELECT reltuples FROM pg_class WHERE oid = (SELECT TOP 1 tableoid FROM ") + Tabla +
+           QStringLiteral("))");
+}
+
+// Whether Lineas lines of APUNTE to Filas rows of SALDO (FilasEstimadas) are many enough to be
+// summed by account and month first (ApuntesPorSaldoAgrupandoMeses); a table never counted or
+// empty keeps the grouping by month first.
+bool AgruparPorMesPrimero(const QVariant& Lineas, const QVariant& Filas)
+{
+    if (Lineas.isNull() || Filas.isNull())
         return true;
-    const double lineas = r.rows[0][0].toDouble(), filas = r.rows[0][1].toDouble();
+    const double lineas = Lineas.toDouble(), filas = Filas.toDouble();
     return lineas < 0 || filas <= 0 || lineas >= TMDContabilidad::ApuntesPorSaldoAgrupandoMeses * filas;
 }
 
@@ -355,11 +356,33 @@ QString MesPorMitades(const QVariantList& Limites, int Desde, int Hasta, QVarian
            QStringLiteral(" END");
 }
 
+// LowerCaseText of a code in a statement that folds every line of the exercise, on PostgreSQL,
+// with the same answer for every text: a text of ASCII alone (as many bytes as characters) is
+// lowered under the ucs_basic collation, which lowers A to Z byte by byte, and for such a text
+// that is the whole fold; any other text takes the whole fold, which goes through wide
+// characters. The answer is grouped and compared under the database's own collation, which
+// the server finds without looking it up for every text (the column's is looked up each time),
+// and which tells texts apart byte by byte as the column's does. Every text it is grouped with
+// or compared to in the statement has to come from here too. Only where the database's own fold
+// lowers A to Z as that collation does (PlegadoAscii, asked of the server with the statement's
+// settings: not so under a Turkish character type, and ucs_basic exists only in a UTF-8
+// database); elsewhere the whole fold of every text.
+QString CodigoEnMinusculas(const QString& Columna, bool PlegadoAscii)
+{
+    if (!PlegadoAscii)
+        return LowerCaseText(Columna);
+    const QString texto = QStringLiteral("CAST(") + Columna + QStringLiteral(" AS TEXT)");
+    return QStringLiteral("(CASE WHEN OCTET_LENGTH(") + texto + QStringLiteral(") = CHAR_LENGTH(") + texto +
+           QStringLiteral(") THEN LOWER(") + texto + QStringLiteral(" COLLATE ucs_basic) ELSE ") +
+           LowerCaseText(Columna) + QStringLiteral(" END COLLATE \"default\")");
+}
+
 // The statement of RegenerarCuentasEnServidor, its sums in whole hundred-millionths (Enteros,
 // summing by account alone) or in the amounts' own decimals.
 QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const QString& DeLineas,
-                           const QString& FiltroFilas, bool PorMesPrimero, bool Enteros)
+                           const QString& FiltroFilas, bool PorMesPrimero, bool Enteros, bool PlegadoAscii)
 {
+    auto minusculas = [PlegadoAscii](const QString& Columna) { return CodigoEnMinusculas(Columna, PlegadoAscii); };
     // A line's amount, in whole units with Enteros.
     auto importe = [Enteros](const QString& Columna) {
         return Enteros ? QStringLiteral("CAST(") + Columna + QStringLiteral(" * 100000000 AS BIGINT)") : Columna;
@@ -381,19 +404,19 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
                            QStringLiteral(" AS D, ") + importe(QStringLiteral("ImporteHaber")) +
                            QStringLiteral(" AS H") + DeLineas;
     const QString porCodigo =
-        PorMesPrimero ? QStringLiteral("SELECT ") + LowerCaseText(QStringLiteral("Cuenta")) +
+        PorMesPrimero ? QStringLiteral("SELECT ") + minusculas(QStringLiteral("Cuenta")) +
                             QStringLiteral(" AS Codigo, Mes, SUM(D) AS D, SUM(H) AS H FROM (SELECT CAST(CodigoCuenta "
                                            "AS TEXT) AS Cuenta, ") +
                             lineas +
                             QStringLiteral(") Lineas GROUP BY Cuenta, Mes")
-                      : QStringLiteral("SELECT ") + LowerCaseText(QStringLiteral("CodigoCuenta")) +
+                      : QStringLiteral("SELECT ") + minusculas(QStringLiteral("CodigoCuenta")) +
                             QStringLiteral(" AS Codigo, ") + lineas;
     return QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones +
            QStringLiteral(" FROM (SELECT Codigo") + sumas + QStringLiteral(" FROM (") + porCodigo +
-           QStringLiteral(" UNION ALL SELECT ") + LowerCaseText(QStringLiteral("CodigoCuenta")) +
+           QStringLiteral(" UNION ALL SELECT ") + minusculas(QStringLiteral("CodigoCuenta")) +
            QStringLiteral(", 0, 0, 0 FROM ") + Saldo + QStringLiteral(" WHERE Ejercicio = ?") + FiltroFilas +
            QStringLiteral(") Meses GROUP BY Codigo) Vista WHERE ") + Saldo + QStringLiteral(".Ejercicio = ? AND ") +
-           LowerCaseText(Saldo + QStringLiteral(".CodigoCuenta")) + QStringLiteral(" = Vista.Codigo") + FiltroFilas +
+           minusculas(Saldo + QStringLiteral(".CodigoCuenta")) + QStringLiteral(" = Vista.Codigo") + FiltroFilas +
            cambia;
 }
 
@@ -401,10 +424,11 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
 // the sums with zeros of their own, so that a row the journal does not move gets its zeros from
 // the same statement. The lines (the month MesLinea and the debit and credit of each line of
 // DeLineas, a FROM and WHERE) are summed by the lower-case text of their account, which groups
-// them as the column compares codes, and spread over the months. With PorMesPrimero they are
-// first summed by the text of their account as it is written and their month, hashing plain
-// texts (grouping by the column itself hashes or sorts by its case-blind comparison at every
-// line), and only those groups are folded and spread. That text finds each SALDO row of the
+// them as the column compares codes, and spread over the months. With many lines to each row
+// (AgruparPorMesPrimero, from the counts of Apunte and Saldo) they are first summed by the text
+// of their account as it is written and their month, hashing plain texts (grouping by the
+// column itself hashes or sorts by its case-blind comparison at every line), and only those
+// groups are folded and spread. That text finds each SALDO row of the
 // exercise that FiltroFilas keeps (a condition on CodigoCuenta whose values follow the exercise
 // in ValoresFilas), for the zeros and for the rows written alike. A line whose account has no
 // such row counts nowhere.
@@ -413,26 +437,33 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
 // every line and to the same last digit (the columns keep eight decimals); an amount too large
 // for 64 bits makes that statement fail alone, and the decimal sums run instead. By month first
 // the spread runs over few groups, and there the casts of every line cost what they save.
-bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, int Ejercicio, const QString& MesLinea,
-                                const QString& DeLineas, const QVariantList& ValoresLineas, const QString& FiltroFilas,
-                                const QVariantList& ValoresFilas, bool PorMesPrimero)
+bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, const QString& Apunte,
+                                int Ejercicio, const QString& MesLinea, const QString& DeLineas,
+                                const QVariantList& ValoresLineas, const QString& FiltroFilas,
+                                const QVariantList& ValoresFilas)
 {
     // The lines' groups hashed in memory: at the server's default memory for it, a few hundred
     // thousand lines were sorted on disk instead. And planned for each run's values: from its
     // sixth run on a connection the server would keep one plan for any values, which sorts the
     // lines by their code instead of hashing them (slower by a tenth at 200,000 lines, no faster
-    // at 20,000). Both for this transaction only, in one exchange.
-    if (!c.ExecuteNative(QStringLiteral("SELECT set_config('work_mem', '64MB', true), "
-                                        "set_config('plan_cache_mode', 'force_custom_plan', true)"))
-             .ok)
+    // at 20,000). Both for this transaction only, in the exchange that reads the tables' counts.
+    const TSqlResult r = c.Execute(QStringLiteral("SELECT set_config('work_mem', '64MB', true), "
+                                                  "set_config('plan_cache_mode', 'force_custom_plan', true), ") +
+                                   FilasEstimadas(Apunte) + QStringLiteral(", ") + FilasEstimadas(Saldo) +
+                                   QStringLiteral(", current_setting('server_encoding') = 'UTF8' AND "
+                                                  "LOWER('ABCDEFGHIJKLMNOPQRSTUVWXYZ') = 'abcdefghijklmnopqrstuvwxyz'"));
+    if (!r.ok || r.rows.isEmpty())
         return false;
+    const bool PorMesPrimero = AgruparPorMesPrimero(r.rows[0][2], r.rows[0][3]);
+    const bool ascii = r.rows[0][4].toBool();
     const QVariantList valores = ValoresLineas + ValoresFilas + QVariantList{Ejercicio} + ValoresFilas.mid(1);
     if (!PorMesPrimero) {
         TStatementFailureScope sola(c, TStatementFailure::Alone);
-        if (c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, false, true), valores).ok)
+        if (c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, false, true, ascii), valores).ok)
             return true;
     }
-    return c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, PorMesPrimero, false), valores).ok;
+    return c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, PorMesPrimero, false, ascii), valores)
+        .ok;
 }
 } // namespace
 
@@ -612,12 +643,12 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
     } else {
         QVariantList vMeses;
         const QString mes = MesPorMitades(limites, 0, int(limites.size()), vMeses);
-        detalle = RegenerarCuentasEnServidor(Conexion(), saldo, Ejercicio, mes,
+        detalle = RegenerarCuentasEnServidor(Conexion(), saldo, apunte, Ejercicio, mes,
                                              QStringLiteral(" FROM ") + apunte +
                                                  QStringLiteral(" WHERE Ejercicio = ? AND Fecha >= ? AND Fecha < ?") +
                                                  filtroLineas,
                                              vMeses + QVariantList{Ejercicio, desde, hasta} + vLineas,
-                                             filtroFilas, vFilas, AgruparPorMesPrimero(Conexion(), apunte, saldo));
+                                             filtroFilas, vFilas);
     }
     if (!detalle)
         return t.Fallar();
@@ -688,10 +719,13 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
     }
     g << Ejercicio;
     const QString filtroGrupos = condicion(saldo + QLatin1Char('.'), grupos, false, g);
+    // The sums' tables inside the FROM, so that the statement begins as an UPDATE and is kept
+    // prepared like the others, instead of being prepared and dropped again at every run.
     const TSqlResult grupo =
-        Ejecutar((tablas.isEmpty() ? QString() : QStringLiteral("WITH ") + tablas.join(QStringLiteral(", ")) + QLatin1Char(' ')) +
-                     QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignacionesGrupo +
-                     QStringLiteral(" FROM (") + vista + QStringLiteral(") Vista WHERE ") + saldo +
+        Ejecutar(QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignacionesGrupo +
+                     QStringLiteral(" FROM (") +
+                     (tablas.isEmpty() ? QString() : QStringLiteral("WITH ") + tablas.join(QStringLiteral(", ")) + QLatin1Char(' ')) +
+                     vista + QStringLiteral(") Vista WHERE ") + saldo +
                      QStringLiteral(".Ejercicio = ? AND ") + LowerCaseText(saldo + QStringLiteral(".CodigoCuenta")) +
                      QStringLiteral(" = ") + LowerCaseText(QStringLiteral("Vista.Cuenta")) + filtroGrupos + cambiaGrupo,
                  g);

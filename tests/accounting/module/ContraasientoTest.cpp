@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <functional>
 #include <limits>
 
 class Contraasiento : public ContabilidadTest
@@ -53,6 +54,23 @@ protected:
             Ejecutar("UPDATE SALDO SET SaldoD1 = 1, SaldoH13 = 2");
             ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, cuentas));
             EXPECT_EQ(Saldos(), Sano);
+        }
+    }
+    // Spoilt balances regenerated whole by each way PostgreSQL sums the lines, by account and month
+    // first or by account alone (the choice forced, after the engine counts the tables; SQLite has
+    // one way), each way's balances checked by Comprobar.
+    void RegeneracionDeAmbasManeras(const std::function<void()>& Comprobar)
+    {
+        const double umbral = TMDContabilidad::ApuntesPorSaldoAgrupandoMeses;
+        const auto restaurar = qScopeGuard([umbral] { TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = umbral; });
+        for (const double forzado : {0.0, std::numeric_limits<double>::infinity()}) {
+            SCOPED_TRACE(forzado == 0 ? "por cuenta y mes" : "por cuenta");
+            TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = forzado;
+            if (Pg())
+                ASSERT_TRUE(Empresa().ExecuteNative("ANALYZE APUNTE, SALDO").ok);
+            Ejecutar("UPDATE SALDO SET SaldoD1 = 5, SaldoH12 = 5, SaldoD13 = 0");
+            ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+            Comprobar();
         }
     }
     // An exercise from April: a sale of 120 on its first day, 8 back on Segundo, the balance rows.
@@ -440,20 +458,77 @@ TEST_P(Contraasiento, RegeneracionCadaMesEnSuColumna)
         esperados << QStringLiteral("%1,%2,78,7800").arg(mes).arg(100 * mes);
     }
     ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
-    const double umbral = TMDContabilidad::ApuntesPorSaldoAgrupandoMeses;
-    const auto restaurar = qScopeGuard([umbral] { TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = umbral; });
-    for (const double forzado : {0.0, std::numeric_limits<double>::infinity()}) {
-        SCOPED_TRACE(forzado == 0 ? "por cuenta y mes" : "por cuenta");
-        TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = forzado;
-        if (Pg())
-            ASSERT_TRUE(Empresa().ExecuteNative("ANALYZE APUNTE, SALDO").ok);
-        Ejecutar("UPDATE SALDO SET SaldoD1 = 5, SaldoH12 = 5, SaldoD13 = 0");
-        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+    RegeneracionDeAmbasManeras([&] {
         for (const char* codigo : {"430001", "43", "4"}) {
             SCOPED_TRACE(codigo);
             for (int mes = 1; mes <= 12; ++mes)
                 EXPECT_EQ(Saldo(QString::fromLatin1(codigo), 2026, mes), esperados[mes - 1]) << mes;
         }
+    });
+}
+
+// Lines whose code is written in another case than the account's count in that account, as the
+// column compares codes: ASCII letters in either case, Ñ and ñ, accented letters (which stay
+// apart from the same letter without its accent), and the letters whose lower case is an ASCII
+// one (KELVIN SIGN, LATIN CAPITAL I WITH DOT ABOVE), in an account and in a group, summing by
+// account and month first or by account alone, from spoiled rows. Each row holds the sums of the
+// lines the column finds equal to its code.
+TEST_P(Contraasiento, RegeneracionAgrupaCodigosComoLaColumna)
+{
+    const QString kelvin = QString(QChar(0x212A)), iPunto = QString(QChar(0x0130));
+    const QString ene = QString(QChar(0x00D1)), ene2 = QString(QChar(0x00F1));
+    const QString eAcento = QString(QChar(0x00C9)), eAcento2 = QString(QChar(0x00E9));
+    const QStringList detalle{"43ABcd", "43KILO", "43" + iPunto + "BIS", "43" + eAcento + "XIT", "4" + ene + "A" + ene + "A1"};
+    Cuentas(QStringList{"4", "43", "4" + ene} + detalle);
+    const struct
+    {
+        QString cuenta;
+        int mes, debe, haber;
+    } lineas[] = {
+        {"43abCD", 1, 1, 0}, {"43ABCD", 2, 2, 0}, {"43abcd", 3, 0, 4},
+        {"43" + kelvin + "ILO", 4, 8, 0}, {"43kilo", 5, 16, 0},
+        {"43ibis", 6, 32, 0}, {"43" + iPunto + "bis", 7, 0, 64}, {"43IBIS", 8, 0, 128},
+        {"43" + eAcento2 + "xit", 9, 256, 0}, {"43EXIT", 10, 512, 0},
+        {"4" + ene2 + "a" + ene2 + "a1", 11, 1024, 0}, {"4" + ene + "A" + ene2 + "A1", 12, 0, 2048},
+    };
+    int apunte = 0;
+    for (const auto& l : lineas)
+        Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, CodigoCuenta, "
+                 "ImporteDebe, ImporteHaber) VALUES (2026, 2, ?, ?, 1, ?, ?, ?)",
+                 {++apunte, InicioDia({2026, l.mes, 15}), l.cuenta, l.debe, l.haber});
+    ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
+    // A row's lines of a month as the column finds them (0 for the year), "debit,credit".
+    auto suma = [&](const QString& codigo, int mes) {
+        return Filas(QStringLiteral("SELECT COALESCE(SUM(ImporteDebe), 0), COALESCE(SUM(ImporteHaber), 0) FROM "
+                                    "APUNTE WHERE Ejercicio = 2026 AND CodigoCuenta = ?") +
+                         (mes > 0 ? QStringLiteral(" AND Fecha >= ? AND Fecha < ?") : QString()),
+                     mes > 0 ? QVariantList{codigo, InicioDia({2026, mes, 1}), InicioDia(QDate(2026, mes, 1).addMonths(1))}
+                             : QVariantList{codigo});
+    };
+    RegeneracionDeAmbasManeras([&] {
+        for (const QString& codigo : detalle) {
+            SCOPED_TRACE(qPrintable(codigo));
+            for (int mes = 1; mes <= 12; ++mes)
+                EXPECT_EQ(Saldo(codigo, 2026, mes), suma(codigo, mes) + QLatin1Char(',') + suma(codigo, 0)) << mes;
+        }
+        // Those the comparison of every engine settles, outright.
+        EXPECT_EQ(Saldo("43ABCD", 2026, 3), "0,4,3,4");
+        EXPECT_EQ(Saldo("43" + eAcento2 + "xit", 2026, 9), "256,0,256,0");
+        EXPECT_EQ(Saldo("4" + ene2 + "a" + ene2 + "a1", 2026, 12), "0,2048,1024,2048");
+        EXPECT_EQ(Saldo("4" + ene2, 2026, 11), "1024,0,1024,2048");
+        EXPECT_EQ(Saldo("43", 2026, 10), "0,0," + Leer("SELECT SUM(SaldoD13) FROM SALDO WHERE Ejercicio = 2026 AND "
+                                                       "CodigoCuenta LIKE '43%' AND LEN(CodigoCuenta) = 6")
+                                                      .toString() +
+                                             QLatin1Char(',') +
+                                             Leer("SELECT SUM(SaldoH13) FROM SALDO WHERE Ejercicio = 2026 AND "
+                                                  "CodigoCuenta LIKE '43%' AND LEN(CodigoCuenta) = 6")
+                                                 .toString());
+    });
+    // On PostgreSQL the column lowers codes through the server's wide characters: the two
+    // letters count in the account of their ASCII lower case.
+    if (Pg()) {
+        EXPECT_EQ(Saldo("43KILO", 2026, 4), "8,0,24,0");
+        EXPECT_EQ(Saldo("43" + iPunto + "BIS", 2026, 7), "0,64,32,192");
     }
 }
 
