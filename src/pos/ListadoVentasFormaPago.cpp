@@ -96,7 +96,8 @@ TFilaListadoVentas& TListadoVentasFormaPago::Fila(int Tipo, int Prefijo1, const 
     auto i = FFilas.lowerBound(clave);
     if (i != FFilas.end() && i.key() == clave)
         return *i;
-    // The rows come day by day: the day's local date-time is made once for all its rows.
+    // The rows mostly come day by day (the tickets are written so): the day's local date-time is
+    // made once for all its rows.
     if (!FUltimoDia.isValid() || FUltimoDia.date() != Dia)
         FUltimoDia = DiaListado(Dia);
     TFilaListadoVentas f;
@@ -200,8 +201,13 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
     // A daily summary names no customer: their code and name are not read.
     const QString columnas = QStringLiteral("A.Fecha, A.CodigoAgente, A.CodigoFPago") +
                              (s.ResumenDiario ? QString() : QStringLiteral(", A.CodigoCliente, A.Nombre"));
+    // Ticket by ticket the notes are asked for in no order: each ticket's row is its own and the
+    // rows keep the listing's order, and the server's sort of a year of notes with all their
+    // columns cost it about as much as reading them. A day's summary row takes its second field
+    // from the day's last note by date and number, so the summary reads them in that order.
     return RecorrerAlbaranesConTotales(
-        FConexion, columnas, QString(), condicion, valores, QStringLiteral("A.Fecha, A.NumeroAlbaran"),
+        FConexion, columnas, QString(), condicion, valores,
+        s.ResumenDiario ? QStringLiteral("A.Fecha, A.NumeroAlbaran") : QString(),
         [&](const TSqlTypedRow& a, const TImporte& total) {
             if (!Seguir())
                 return false;
