@@ -96,14 +96,15 @@ TFilaListadoVentas& TListadoVentasFormaPago::Fila(int Tipo, int Prefijo1, const 
     auto i = FFilas.lowerBound(clave);
     if (i != FFilas.end() && i.key() == clave)
         return *i;
-    // The rows mostly come day by day (the tickets are written so): the day's local date-time is
-    // made once for all its rows.
-    if (!FUltimoDia.isValid() || FUltimoDia.date() != Dia)
-        FUltimoDia = DiaListado(Dia);
+    // A day's local date-time is made once for all its rows, whatever order they come in: making
+    // one looks the day up in the time zone.
+    auto dia = FDias.constFind(std::get<2>(clave));
+    if (dia == FDias.cend())
+        dia = FDias.insert(std::get<2>(clave), DiaListado(Dia));
     TFilaListadoVentas f;
     f.Tipo = Tipo;
     f.Prefijo1 = Prefijo1;
-    f.Fecha = FUltimoDia;
+    f.Fecha = *dia;
     f.Numero = Numero;
     return *FFilas.insert(i, clave, f);
 }
@@ -119,7 +120,7 @@ bool TListadoVentasFormaPago::Cargar(const std::function<bool()>& Interrumpir, Q
     FInterrumpir = Interrumpir;
     FInterrumpido = false;
     FFilas.clear();
-    FUltimoDia = {};
+    FDias.clear();
     TotalVentas = TotalCobros = TotalPagos = TotalRetiradaEfectivo = 0;
     bool ok = !FSeleccion.IncluirVentas || CargarVentas(Error);
     if (ok && FSeleccion.IncluirCobros)
