@@ -96,13 +96,15 @@ TFilaListadoVentas& TListadoVentasFormaPago::Fila(int Tipo, int Prefijo1, const 
     auto i = FFilas.lowerBound(clave);
     if (i != FFilas.end() && i.key() == clave)
         return *i;
-    // The rows come day by day: the day's local date-time is made once for all its rows.
-    if (!FUltimoDia.isValid() || FUltimoDia.date() != Dia)
-        FUltimoDia = DiaListado(Dia);
+    // A day's local date-time is made once for all its rows, whatever order they come in: making
+    // one looks the day up in the time zone.
+    auto dia = FDias.constFind(std::get<2>(clave));
+    if (dia == FDias.cend())
+        dia = FDias.insert(std::get<2>(clave), DiaListado(Dia));
     TFilaListadoVentas f;
     f.Tipo = Tipo;
     f.Prefijo1 = Prefijo1;
-    f.Fecha = FUltimoDia;
+    f.Fecha = *dia;
     f.Numero = Numero;
     return *FFilas.insert(i, clave, f);
 }
@@ -118,7 +120,7 @@ bool TListadoVentasFormaPago::Cargar(const std::function<bool()>& Interrumpir, Q
     FInterrumpir = Interrumpir;
     FInterrumpido = false;
     FFilas.clear();
-    FUltimoDia = {};
+    FDias.clear();
     TotalVentas = TotalCobros = TotalPagos = TotalRetiradaEfectivo = 0;
     bool ok = !FSeleccion.IncluirVentas || CargarVentas(Error);
     if (ok && FSeleccion.IncluirCobros)
@@ -200,8 +202,13 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
     // A daily summary names no customer: their code and name are not read.
     const QString columnas = QStringLiteral("A.Fecha, A.CodigoAgente, A.CodigoFPago") +
                              (s.ResumenDiario ? QString() : QStringLiteral(", A.CodigoCliente, A.Nombre"));
+    // Ticket by ticket the notes are asked for in no order: each ticket's row is its own and the
+    // rows keep the listing's order, and the server's sort of a year of notes with all their
+    // columns cost it about as much as reading them. A day's summary row takes its second field
+    // from the day's last note by date and number, so the summary reads them in that order.
     return RecorrerAlbaranesConTotales(
-        FConexion, columnas, QString(), condicion, valores, QStringLiteral("A.Fecha, A.NumeroAlbaran"),
+        FConexion, columnas, QString(), condicion, valores,
+        s.ResumenDiario ? QStringLiteral("A.Fecha, A.NumeroAlbaran") : QString(),
         [&](const TSqlTypedRow& a, const TImporte& total) {
             if (!Seguir())
                 return false;

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -88,6 +89,6 @@ private:
     std::function<bool()> FInterrumpir;
     bool FInterrumpido = false;
     QMap<TClave, TFilaListadoVentas> FFilas;
-    QDateTime FUltimoDia; // the day of the last row made, as its rows hold it
+    QHash<qint64, QDateTime> FDias; // each day of the rows made (by its number), as its rows hold it
     qint64 FSentencias = 0;
 };

@@ -711,6 +711,38 @@ TEST_P(ListadoVentas, AFreshConnectionGivesTheSameReportsAndReadsNoColumnsSpelli
     }
 }
 
+// A day's summary row names the method of the day's latest sale by time and number, however the
+// sales were written: ticket 33 (11:00) comes after 31 (11:00) and after 40 (08:00).
+TEST_P(ListadoVentas, ADaysSummaryRowNamesItsLatestSalesMethodWhateverOrderTheyWereWritten)
+{
+    const struct {
+        int ticket;
+        QTime hora;
+        int forma;
+    } ventas[] = {{33, QTime(11, 0), 1}, {40, QTime(8, 0), 2}, {31, QTime(11, 0), 3}, {32, QTime(10, 0), 2}};
+    for (const auto& v : ventas) {
+        Ticket(v.ticket, v.hora, 3, v.forma, v.ticket);
+        Ejecutar("UPDATE ALBARAN SET Fecha = ? WHERE NumeroAlbaran = ?", {QDateTime(kDia.addDays(1), v.hora), v.ticket});
+    }
+    // With the table's statistics PostgreSQL reads the whole small table in the order it was
+    // written, not by the date's index (SQLite reads by that index).
+    if (sesion->Database->Conexion().Engine() == TSqlEngine::PostgreSQL)
+        ASSERT_TRUE(sesion->Database->Conexion().ExecuteNative("ANALYZE albaran").ok);
+    SeleccionListadoVentas s = Periodo();
+    s.ResumenDiario = true;
+    TListadoVentasFormaPago l(sesion->Database->Conexion(), s);
+    QString error;
+    ASSERT_TRUE(Cargar(l, error)) << qPrintable(error);
+    const QVector<TFilaListadoVentas> filas = l.Filas();
+    const auto f = std::find_if(filas.begin(), filas.end(), [](const TFilaListadoVentas& x) {
+        return x.Tipo == 1 && x.Prefijo1 == 3 && x.Fecha.date() == kDia.addDays(1);
+    });
+    ASSERT_NE(f, filas.end());
+    EXPECT_EQ(f->Campo2, 1);
+    EXPECT_EQ(f->DescripcionCampo2, "Contado");
+    EXPECT_NEAR(f->Importe, 33 + 40 + 31 + 32, 1e-9);
+}
+
 TEST_P(ListadoVentas, TheWindowListsTheSectionsToAPdf)
 {
     RegistrarPuntoVenta();

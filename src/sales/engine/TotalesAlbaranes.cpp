@@ -67,7 +67,10 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
         QStringLiteral(" FROM ALBARAN A ") +
         (modalidad ? QStringLiteral("LEFT JOIN SERIE S ON S.Codigo = dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '') ")
                    : QString()) +
-        Uniones + QStringLiteral(" WHERE ") + Condicion + QStringLiteral(" ORDER BY ") + Orden;
+        Uniones + QStringLiteral(" WHERE ") + Condicion +
+        // With no order asked the notes come as the server reads them: a caller that keeps its
+        // own order spares the server a sort of every note with all its columns.
+        (Orden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + Orden);
     // The lines are many: read straight from the driver's answer, with no value made per column.
     // An amount of up to six decimals (the columns' scale) reads back as the same decimal. They are
     // put in order here: a server sorts a year of them on disk, past its sort memory, and takes
