@@ -33,8 +33,9 @@ struct TAlbaranesConTotales
     QHash<int, TImporte> Totales;
 };
 
-// "SELECT <Columnas> FROM ALBARAN A <Uniones> WHERE <Condicion> ORDER BY <Orden>", each note handed
-// to Albaran as its row comes, with its total: the caller's columns are read straight from the
+// "SELECT <Columnas> FROM ALBARAN A <Uniones> WHERE <Condicion> ORDER BY <Orden>" (no ORDER BY when
+// Orden is empty: the notes come as the engine reads them), each note handed to Albaran as its row
+// comes, with its total: the caller's columns are read straight from the
 // row, from column TAlbaranesConTotales::kColumnasTotales on (valid only during the call), so no
 // value is kept of what the caller does not keep. Albaran answers false to stop. Uniones are
 // joins for the caller's columns only (they take no values); Condicion reads ALBARAN A alone, its
