@@ -356,33 +356,14 @@ QString MesPorMitades(const QVariantList& Limites, int Desde, int Hasta, QVarian
            QStringLiteral(" END");
 }
 
-// LowerCaseText of a code in a statement that folds every line of the exercise, on PostgreSQL,
-// with the same answer for every text: a text of ASCII alone (as many bytes as characters) is
-// lowered under the ucs_basic collation, which lowers A to Z byte by byte, and for such a text
-// that is the whole fold; any other text takes the whole fold, which goes through wide
-// characters. The answer is grouped and compared under the database's own collation, which
-// the server finds without looking it up for every text (the column's is looked up each time),
-// and which tells texts apart byte by byte as the column's does. Every text it is grouped with
-// or compared to in the statement has to come from here too. Only where the database's own fold
-// lowers A to Z as that collation does (PlegadoAscii, asked of the server with the statement's
-// settings: not so under a Turkish character type, and ucs_basic exists only in a UTF-8
-// database); elsewhere the whole fold of every text.
-QString CodigoEnMinusculas(const QString& Columna, bool PlegadoAscii)
-{
-    if (!PlegadoAscii)
-        return LowerCaseText(Columna);
-    const QString texto = QStringLiteral("CAST(") + Columna + QStringLiteral(" AS TEXT)");
-    return QStringLiteral("(CASE WHEN OCTET_LENGTH(") + texto + QStringLiteral(") = CHAR_LENGTH(") + texto +
-           QStringLiteral(") THEN LOWER(") + texto + QStringLiteral(" COLLATE ucs_basic) ELSE ") +
-           LowerCaseText(Columna) + QStringLiteral(" END COLLATE \"default\")");
-}
-
 // The statement of RegenerarCuentasEnServidor, its sums in whole hundred-millionths (Enteros,
 // summing by account alone) or in the amounts' own decimals.
 QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const QString& DeLineas,
                            const QString& FiltroFilas, bool PorMesPrimero, bool Enteros, bool PlegadoAscii)
 {
-    auto minusculas = [PlegadoAscii](const QString& Columna) { return CodigoEnMinusculas(Columna, PlegadoAscii); };
+    auto minusculas = [PlegadoAscii](const QString& Columna) {
+        return PlegadoAscii ? LowerCaseTextAsciiFirst(Columna) : LowerCaseText(Columna);
+    };
     // A line's amount, in whole units with Enteros.
     auto importe = [Enteros](const QString& Columna) {
         return Enteros ? QStringLiteral("CAST(") + Columna + QStringLiteral(" * 100000000 AS BIGINT)") : Columna;
@@ -450,8 +431,7 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, const Q
     const TSqlResult r = c.Execute(QStringLiteral("SELECT set_config('work_mem', '64MB', true), "
                                                   "set_config('plan_cache_mode', 'force_custom_plan', true), ") +
                                    FilasEstimadas(Apunte) + QStringLiteral(", ") + FilasEstimadas(Saldo) +
-                                   QStringLiteral(", current_setting('server_encoding') = 'UTF8' AND "
-                                                  "LOWER('ABCDEFGHIJKLMNOPQRSTUVWXYZ') = 'abcdefghijklmnopqrstuvwxyz'"));
+                                   QStringLiteral(", ") + AsciiFoldProbe());
     if (!r.ok || r.rows.isEmpty())
         return false;
     const bool PorMesPrimero = AgruparPorMesPrimero(r.rows[0][2], r.rows[0][3]);

@@ -275,9 +275,10 @@ QString SqliteDateTimeText(const QDate& date, const QTime& time)
     return QString::fromLatin1(t, 19);
 }
 
-// The text BindValue writes for a date, a time or a date-time on SQLite (a valid one, of a year of
-// four digits), as its bytes in `t` (20: the text and its terminator) without a QString made and
-// read back. False for any other value, which goes through BindValue.
+// The text BindValue writes for a date, a time (on the empty date) or a date-time on SQLite (a
+// valid one, of a year of four digits), as its bytes in `t` (20: the text and its terminator),
+// so that a binding need not make a QString and read it back. False for any other value, whose
+// text BindValue writes otherwise.
 bool SqliteDateTimeBytesOf(const QVariant& v, char* t)
 {
     switch (v.typeId()) {
@@ -301,24 +302,21 @@ bool SqliteDateTimeBytesOf(const QVariant& v, char* t)
 
 QVariant BindValue(const QVariant& v, TSqlEngine engine)
 {
+    // SQLite's text of a date or a time is written from its own fields: a local date-time built
+    // from them costs a time-zone lookup (a file check) each time.
+    char text[20];
+    if (engine == TSqlEngine::SQLite && SqliteDateTimeBytesOf(v, text))
+        return QString::fromLatin1(text, 19);
     QDateTime dt;
     switch (v.typeId()) {
     case QMetaType::QDateTime:
         dt = v.toDateTime();
         break;
     case QMetaType::QDate:
-        // SQLite's text is written from the date alone: a local date-time built from its fields
-        // costs a time-zone lookup (a file check) each time.
-        if (engine == TSqlEngine::SQLite && !v.isNull() && v.toDate().isValid())
-            return SqliteDateTimeText(v.toDate(), QTime(0, 0));
         dt = QDateTime(v.toDate(), QTime(0, 0));
         break;
     case QMetaType::QTime:
-        // As a date: SQLite's text is written from the time alone, on the empty date.
-        if (engine == TSqlEngine::SQLite && !v.isNull() && v.toTime().isValid()) {
-            static const QDate vacia = EmptyDateTime().date();
-            return SqliteDateTimeText(vacia, v.toTime());
-        }
+        // As a date-time on the empty date.
         dt = QDateTime(EmptyDateTime().date(), v.toTime());
         break;
     case QMetaType::Bool:

@@ -140,6 +140,20 @@ bool EnsureFoldedSearchIndex(TSqlConnection& c, const QString& table, const QStr
 
 QString LowerCaseText(const QString& column) { return QStringLiteral("LOWER(CAST(%1 AS TEXT))").arg(column); }
 
+QString LowerCaseTextAsciiFirst(const QString& column)
+{
+    const QString texto = QStringLiteral("CAST(") + column + QStringLiteral(" AS TEXT)");
+    return QStringLiteral("(CASE WHEN OCTET_LENGTH(") + texto + QStringLiteral(") = CHAR_LENGTH(") + texto +
+           QStringLiteral(") THEN LOWER(") + texto + QStringLiteral(" COLLATE ucs_basic) ELSE ") +
+           LowerCaseText(column) + QStringLiteral(" END COLLATE \"default\")");
+}
+
+QString AsciiFoldProbe()
+{
+    return QStringLiteral("current_setting('server_encoding') = 'UTF8' AND "
+                          "LOWER('ABCDEFGHIJKLMNOPQRSTUVWXYZ') = 'abcdefghijklmnopqrstuvwxyz'");
+}
+
 QString LowerCaseIndexName(const QString& table, const QString& column)
 {
     return QStringLiteral("tvmin_") + table.toLower().left(30) + QLatin1Char('_') + column.toLower().left(30);

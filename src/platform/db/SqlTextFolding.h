@@ -48,6 +48,21 @@ QString FoldedSearchIndexName(const QString& table, const QString& expression);
 // The lower-cased text of a text column (program dialect): two texts are equal without regard
 // to case, as the engines compare them, when these are.
 QString LowerCaseText(const QString& column);
+// PostgreSQL: LowerCaseText with the same answer for every text, quicker in a statement that
+// folds many rows: a text of ASCII alone (as many bytes as characters) is lowered under the
+// ucs_basic collation, which lowers A to Z byte by byte and leaves every other byte as it is,
+// and for such a text that is the whole fold; any other text takes the whole fold, which goes
+// through wide characters. The answer is grouped and compared under the database's own
+// collation, which the server finds without looking it up for every text (a column's is looked
+// up each time) and which tells texts apart byte by byte as the column's does; every text it is
+// grouped with or compared to has to come from here too. The two folds agree only where
+// AsciiFoldProbe is true: ucs_basic exists only in a UTF-8 database, and the database's own
+// fold must lower A to Z to a to z (not so under a Turkish character type, where I lowers to a
+// dotless i). Elsewhere use LowerCaseText.
+QString LowerCaseTextAsciiFirst(const QString& column);
+// PostgreSQL: a select-list expression, true when LowerCaseTextAsciiFirst gives the answers of
+// LowerCaseText on this server (meant to ride in a statement already sent, not a round of its own).
+QString AsciiFoldProbe();
 // PostgreSQL: makes sure the table has an index over LowerCaseText(column) followed by the other
 // fields as they are (a field that may be NULL keeps its NULLs first, as every index does), built
 // without blocking the table's writers when missing. A citext column compares by lower-casing

@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include <optional>
+
 namespace {
 
 template <typename F> bool Resolve(void* lib, const char* name, F& f)
@@ -66,12 +68,14 @@ TSqliteApi Load()
     ok &= Resolve(lib, "sqlite3_changes", api.changes);
     if (!ok)
         api.create_function_v2 = nullptr;
-    // Loaded before the first connection opens, while the library may still be set up: it then
-    // keeps no count of its memory. That count, which nothing here reads, takes a process-wide
-    // lock and looks up the block's size at every block the engine allocates or frees, dozens in
-    // a statement. Once the library is set up the call is refused and changes nothing.
-    using TConfig = int (*)(int, ...);
-    if (const auto config = reinterpret_cast<TConfig>(dlsym(lib, "sqlite3_config")))
+    // The library then keeps no count of its memory. That count, which nothing here reads, takes
+    // a process-wide lock and looks up the block's size at every block the engine allocates or
+    // frees, dozens in a statement. The library takes this only before it is set up, that is
+    // before any connection opens: it runs here because TSqliteApi::Get() is first called when
+    // the first SQLite database is added, before it opens. Once the library is set up the call
+    // is refused and changes nothing.
+    decltype(&::sqlite3_config) config = nullptr;
+    if (Resolve(lib, "sqlite3_config", config))
         config(SQLITE_CONFIG_MEMSTATUS, 0);
     return api;
 }
@@ -93,7 +97,7 @@ class TAsciiBytes
 public:
     explicit TAsciiBytes(QStringView s)
     {
-        char* out = s.size() < qsizetype(sizeof m_small) ? m_small : (m_large.resize(s.size()), m_large.data());
+        char* out = s.size() < qsizetype(sizeof m_small) ? m_small : (m_large.resize(s.size() + 1), m_large.data());
         for (qsizetype i = 0; i < s.size(); ++i) {
             const char16_t c = s[i].unicode();
             if (c == 0 || c >= 0x80)
@@ -103,6 +107,9 @@ public:
         out[s.size()] = '\0';
         m_bytes = out;
     }
+    // Bytes may point into the object itself.
+    TAsciiBytes(const TAsciiBytes&) = delete;
+    TAsciiBytes& operator=(const TAsciiBytes&) = delete;
     const char* Bytes() const { return m_bytes; }
 
 private:
@@ -110,6 +117,16 @@ private:
     QByteArray m_large;
     const char* m_bytes = nullptr;
 };
+
+// A text of ASCII alone bound as its own bytes (TAsciiBytes): SQLite's answer code, or none when
+// the text is not such a text and has to be bound otherwise.
+std::optional<int> BindAscii(const TSqliteApi& api, sqlite3_stmt* st, int index, QStringView s)
+{
+    const TAsciiBytes ascii(s);
+    if (!ascii.Bytes())
+        return std::nullopt;
+    return api.bind_text(st, index, ascii.Bytes(), -1, SQLITE_TRANSIENT);
+}
 
 } // namespace
 
@@ -203,9 +220,8 @@ bool TSqliteApi::Bind(sqlite3_stmt* st, int index, const QVariant& v) const
 
 int TSqliteApi::BindUtf8(sqlite3_stmt* st, int index, const QString& s) const
 {
-    const TAsciiBytes ascii(s);
-    if (ascii.Bytes())
-        return bind_text(st, index, ascii.Bytes(), -1, SQLITE_TRANSIENT);
+    if (const std::optional<int> rc = BindAscii(*this, st, index, s))
+        return *rc;
     const QByteArray text = s.toUtf8();
     return bind_text(st, index, text.constData(), TextLength(text), SQLITE_TRANSIENT);
 }
@@ -215,9 +231,8 @@ int TSqliteApi::BindAsQtDriver(sqlite3_stmt* st, int index, const QVariant& v) c
     if (NullForQtDriver(v))
         return bind_null(st, index);
     const auto text = [&](const QString& s) {
-        const TAsciiBytes ascii(s);
-        if (ascii.Bytes())
-            return bind_text(st, index, ascii.Bytes(), -1, SQLITE_TRANSIENT);
+        if (const std::optional<int> rc = BindAscii(*this, st, index, s))
+            return *rc;
         return bind_text16(st, index, s.utf16(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
     };
     switch (v.typeId()) {

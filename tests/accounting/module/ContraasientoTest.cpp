@@ -458,13 +458,13 @@ TEST_P(Contraasiento, RegeneracionCadaMesEnSuColumna)
         esperados << QStringLiteral("%1,%2,78,7800").arg(mes).arg(100 * mes);
     }
     ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
-    RegeneracionDeAmbasManeras([&] {
+    ASSERT_NO_FATAL_FAILURE(RegeneracionDeAmbasManeras([&] {
         for (const char* codigo : {"430001", "43", "4"}) {
             SCOPED_TRACE(codigo);
             for (int mes = 1; mes <= 12; ++mes)
                 EXPECT_EQ(Saldo(QString::fromLatin1(codigo), 2026, mes), esperados[mes - 1]) << mes;
         }
-    });
+    }));
 }
 
 // Lines whose code is written in another case than the account's count in that account, as the
@@ -505,7 +505,7 @@ TEST_P(Contraasiento, RegeneracionAgrupaCodigosComoLaColumna)
                      mes > 0 ? QVariantList{codigo, InicioDia({2026, mes, 1}), InicioDia(QDate(2026, mes, 1).addMonths(1))}
                              : QVariantList{codigo});
     };
-    RegeneracionDeAmbasManeras([&] {
+    ASSERT_NO_FATAL_FAILURE(RegeneracionDeAmbasManeras([&] {
         for (const QString& codigo : detalle) {
             SCOPED_TRACE(qPrintable(codigo));
             for (int mes = 1; mes <= 12; ++mes)
@@ -516,14 +516,11 @@ TEST_P(Contraasiento, RegeneracionAgrupaCodigosComoLaColumna)
         EXPECT_EQ(Saldo("43" + eAcento2 + "xit", 2026, 9), "256,0,256,0");
         EXPECT_EQ(Saldo("4" + ene2 + "a" + ene2 + "a1", 2026, 12), "0,2048,1024,2048");
         EXPECT_EQ(Saldo("4" + ene2, 2026, 11), "1024,0,1024,2048");
-        EXPECT_EQ(Saldo("43", 2026, 10), "0,0," + Leer("SELECT SUM(SaldoD13) FROM SALDO WHERE Ejercicio = 2026 AND "
-                                                       "CodigoCuenta LIKE '43%' AND LEN(CodigoCuenta) = 6")
-                                                      .toString() +
-                                             QLatin1Char(',') +
-                                             Leer("SELECT SUM(SaldoH13) FROM SALDO WHERE Ejercicio = 2026 AND "
-                                                  "CodigoCuenta LIKE '43%' AND LEN(CodigoCuenta) = 6")
-                                                 .toString());
-    });
+        // The group holds its accounts' lines, 43EXIT's in none: debits 1 + 2, 8 + 16 (the KELVIN
+        // SIGN's line and 43kilo), 256; credits 4 and the line of the dotted capital I's account,
+        // 64, with PostgreSQL's 32 and 128 of the ASCII lower case (debit and credit).
+        EXPECT_EQ(Saldo("43", 2026, 10), Pg() ? "0,0,315,196" : "0,0,283,68");
+    }));
     // On PostgreSQL the column lowers codes through the server's wide characters: the two
     // letters count in the account of their ASCII lower case.
     if (Pg()) {
