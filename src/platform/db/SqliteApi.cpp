@@ -68,9 +68,9 @@ TSqliteApi Load()
     ok &= Resolve(lib, "sqlite3_changes", api.changes);
     if (!ok)
         api.create_function_v2 = nullptr;
-    // The library then keeps no count of its memory. That count, which nothing here reads, takes
-    // a process-wide lock and looks up the block's size at every block the engine allocates or
-    // frees, dozens in a statement. The library takes this only before it is set up, that is
+    // The library is told to keep no count of its memory. That count, which nothing here reads,
+    // takes a process-wide lock and looks up the block's size at every block the engine allocates
+    // or frees, dozens in a statement. The library takes this only before it is set up, that is
     // before any connection opens: it runs here because TSqliteApi::Get() is first called when
     // the first SQLite database is added, before it opens. Once the library is set up the call
     // is refused and changes nothing.
