@@ -206,7 +206,9 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
     // rows keep the listing's order, and the server's sort of a year of notes with all their
     // columns cost it about as much as reading them. A day's summary row takes its second field
     // from the day's last note by date and number, so the summary reads them in that order.
-    return RecorrerAlbaranesConTotales(
+    // The notes' totals are summed exact, so the total is the same whatever order they come in.
+    TImporte ventas;
+    const bool leidas = RecorrerAlbaranesConTotales(
         FConexion, columnas, QString(), condicion, valores,
         s.ResumenDiario ? QStringLiteral("A.Fecha, A.NumeroAlbaran") : QString(),
         [&](const TSqlTypedRow& a, const TImporte& total) {
@@ -232,10 +234,12 @@ bool TListadoVentasFormaPago::CargarVentas(QString& Error)
                 f.NombreClienteProveedor = a.Text(k + 4).left(40);
                 f.Importe = importe;
             }
-            TotalVentas += importe;
+            ventas += total;
             return true;
         },
         Error);
+    TotalVentas = ventas.ADouble();
+    return leidas;
 }
 
 bool TListadoVentasFormaPago::CargarEfectivo(const QString& Tipo, int Seccion, const QString& TablaNombres,

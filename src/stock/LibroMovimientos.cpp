@@ -1,5 +1,6 @@
 #include "stock/LibroMovimientos.h"
 
+#include "core/data/module/Numeracion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Importe.h"
 #include "platform/db/SqlConnection.h"
@@ -582,7 +583,9 @@ const QString& ParteInicio(int Parte, int Dim)
 // numbering of the rows the read comes before needs it, and asked here it takes no statement
 // of its own.
 constexpr int kParteNumeroMayor = -1;
-const QString kTextoNumeroMayor = QStringLiteral("SELECT -1, 0.0, 0.0, NULL, MAX(Numero), 0 FROM MOVIMTO");
+const QString kTextoNumeroMayor = QStringLiteral("SELECT -1, 0.0, 0.0, NULL, ") +
+                                   TNumeracion::ExpresionMayor(QStringLiteral("Numero")) +
+                                   QStringLiteral(", 0 FROM MOVIMTO");
 
 // The parts (reading, kind) in statements of PartesPorLectura parts each, their answers kept in
 // the readings; the readings whose last row told neither answer are added to Otra. NumeroMayor,

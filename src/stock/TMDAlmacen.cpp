@@ -171,6 +171,8 @@ bool TMDAlmacen::MetodoExtImplementado(const QString& Metodo) const
     return kRedirigidos.contains(QLatin1Char(':') + Metodo + QLatin1Char(':'));
 }
 
+// The production's components read (TMDProduccionMateriales) joins this same column to hand
+// InsertarMovimientos the behaviours it would otherwise read here: the two change together.
 QString TMDAlmacen::Comportamiento(const QString& CodigoArticulo)
 {
     return TextoValor(Valor(QStringLiteral("SELECT TOP 1 Comportamiento FROM ARTICULO WHERE Codigo = ?"),
@@ -198,11 +200,16 @@ void TMDAlmacen::BloquearArticulo(const QString& CodigoArticulo)
     // waiting for the numbering that another post holds with the next article. One statement
     // takes both, in the order of its columns.
     const TSqlResult r = Conexion().ExecuteNative(
-        QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?)),"
-                       " pg_advisory_xact_lock(hashtext(current_schema()), hashtext(?))"),
+        QStringLiteral("SELECT ") + TNumeracion::ExpresionEspera() + QStringLiteral(", ")
+            + ExpresionBloqueoArticulo(QStringLiteral("?")),
         {TNumeracion(Conexion()).ClaveNumeracion(QStringLiteral("MOVIMTO")), CodigoArticulo});
     if (!r.ok)
         throw std::runtime_error(r.error.toStdString());
+}
+
+QString TMDAlmacen::ExpresionBloqueoArticulo(const QString& Articulo)
+{
+    return QStringLiteral("pg_advisory_xact_lock(hashtext(current_schema()), hashtext(%1))").arg(Articulo);
 }
 
 // The article's stock behaviour. Inside a transaction already open on PostgreSQL it is read
@@ -216,11 +223,12 @@ QString TMDAlmacen::ComportamientoBloqueando(const QString& CodigoArticulo, bool
     if (!Bloqueado)
         return Comportamiento(CodigoArticulo);
     // As BloquearArticulo: the numbering, then the article, in the order of the columns. The
-    // article is read once by the join (as a scalar subquery it was copied into each column).
+    // article is read by a join because PostgreSQL would evaluate a scalar subquery once for
+    // each column that names it.
     const TSqlResult r = Conexion().ExecuteNative(
-        QStringLiteral("SELECT a.c,"
-                       " CASE WHEN k.m THEN pg_advisory_xact_lock(hashtext(?)) END,"
-                       " CASE WHEN k.m THEN pg_advisory_xact_lock(hashtext(current_schema()), hashtext(?)) END"
+        QStringLiteral("SELECT a.c, CASE WHEN k.m THEN ") + TNumeracion::ExpresionEspera()
+            + QStringLiteral(" END, CASE WHEN k.m THEN ") + ExpresionBloqueoArticulo(QStringLiteral("?"))
+            + QStringLiteral(" END"
                        " FROM (SELECT 1) o"
                        " LEFT JOIN LATERAL (SELECT Comportamiento AS c FROM ARTICULO WHERE Codigo = ? LIMIT 1) a ON true"
                        " CROSS JOIN LATERAL (SELECT a.c::text IS DISTINCT FROM 'Sin Movimientos' AS m) k"),
@@ -572,8 +580,9 @@ void TMDAlmacen::BloquearArticulos(const QStringList& CodigosArticulo)
     for (const QString& a : CodigosArticulo)
         articulos << QVariantList{a};
     const TSqlResult r = Conexion().ExecuteNative(
-        QStringLiteral("SELECT CASE WHEN t.n = 0 THEN pg_advisory_xact_lock(hashtext(?))"
-                       " ELSE pg_advisory_xact_lock(hashtext(current_schema()), hashtext(t.a)) END"
+        QStringLiteral("SELECT CASE WHEN t.n = 0 THEN ") + TNumeracion::ExpresionEspera()
+            + QStringLiteral(" ELSE ") + ExpresionBloqueoArticulo(QStringLiteral("t.a"))
+            + QStringLiteral(" END"
                        " FROM (SELECT NULL::text AS a, 0::bigint AS n UNION ALL SELECT u.a, u.n"
                        " FROM unnest(?::text[]) WITH ORDINALITY AS u(a, n)) t ORDER BY t.n"),
         {TNumeracion(Conexion()).ClaveNumeracion(QStringLiteral("MOVIMTO")), ArrayPostgres(articulos, 0)});
@@ -725,7 +734,7 @@ bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos
         // BloquearArticulos waited for the numbering, which the transaction holds to its end.
         const int primero =
             intento == 0 && NumeroMayor
-                ? int(*NumeroMayor + 1)
+                ? int(TNumeracion::SiguienteA(*NumeroMayor))
                 : int(numeracion.SiguienteEsperada(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
         if (fallo) {
             Error = QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1! %2")

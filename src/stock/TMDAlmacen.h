@@ -685,6 +685,10 @@ private:
     bool SiguienteContadorLote(int& Contador, QString& Error);
     bool RegenerarEnTransaccion(const TPuntoRegeneracion& Punto, QString& Error);
     void BloquearArticulo(const QString& CodigoArticulo);
+    // The SQL expression of an article's lock (per company: the schema is part of the key),
+    // `Articulo` being the SQL of the article's code ("?" or a column): every statement that
+    // locks an article takes this same lock.
+    static QString ExpresionBloqueoArticulo(const QString& Articulo);
     QString Comportamiento(const QString& CodigoArticulo);
     QString ComportamientoBloqueando(const QString& CodigoArticulo, bool& Bloqueado);
     bool EsSinStock(const QString& CodigoArticulo);

@@ -743,6 +743,68 @@ TEST_P(ListadoVentas, ADaysSummaryRowNamesItsLatestSalesMethodWhateverOrderTheyW
     EXPECT_NEAR(f->Importe, 33 + 40 + 31 + 32, 1e-9);
 }
 
+// The detail listings read a day's notes in no order: whatever order the notes were written in,
+// by method or by agent, with or without the notes that do not count, each row and the sales'
+// total are those of the notes written in order (amounts whose sum as doubles would depend on it).
+TEST_P(ListadoVentas, TheDetailRowsAndTotalAreTheSameWhateverOrderTheNotesWereWritten)
+{
+    const QDate dia = kDia.addDays(5);
+    const struct {
+        int ticket, agente, forma;
+        double importe;
+        bool noComputa;
+    } notas[] = {{60, 1, 1, 0.1, false},       {61, 2, 3, 0.2, false}, {62, 1, 2, 0.3, true},
+                 {63, 2, 1, 1e6 + 0.01, false}, {64, 1, 3, -0.07, false}, {65, 2, 2, 3.33, false}};
+    const struct {
+        bool porAgente, excluir;
+    } modos[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    const auto listar = [&] {
+        QStringList salida;
+        for (const auto& m : modos) {
+            SeleccionListadoVentas s = Periodo();
+            s.DesdeFecha = s.HastaFecha = dia;
+            s.PorAgente = m.porAgente;
+            s.PorFormaDePago = !m.porAgente;
+            s.ExcluirNoComputables = m.excluir;
+            s.IncluirCobros = s.IncluirPagos = s.IncluirRetiradaEfectivo = false;
+            TListadoVentasFormaPago l(sesion->Database->Conexion(), s);
+            QString error;
+            EXPECT_TRUE(Cargar(l, error)) << qPrintable(error);
+            for (const TFilaListadoVentas& f : l.Filas())
+                salida << QString("%1/%2/%3/%4 %5 %6 %7 %8")
+                              .arg(f.Tipo).arg(f.Prefijo1).arg(f.Fecha.date().day()).arg(f.Numero)
+                              .arg(f.DescripcionPrefijo1).arg(f.Campo2).arg(f.NombreClienteProveedor)
+                              .arg(f.Importe, 0, 'g', 17);
+            salida << QString::number(l.TotalVentas, 'g', 17);
+        }
+        return salida;
+    };
+    QStringList enOrden;
+    for (const QList<int> orden : {QList<int>{0, 1, 2, 3, 4, 5}, QList<int>{5, 3, 0, 4, 2, 1}, QList<int>{4, 2, 5, 1, 3, 0}}) {
+        SCOPED_TRACE(orden.first());
+        Ejecutar("DELETE FROM LALBARAN WHERE NumeroAlbaran >= 60");
+        Ejecutar("DELETE FROM ALBARAN WHERE NumeroAlbaran >= 60");
+        for (const int i : orden) {
+            const auto& n = notas[i];
+            Ticket(n.ticket, QTime(9, 0), n.agente, n.forma, n.importe, 0, dia);
+            if (n.noComputa)
+                Ejecutar("UPDATE ALBARAN SET NumeroFacturaRectificada = '9', "
+                         "TipoFacturaRectificativa = 'Sustitucion' WHERE NumeroAlbaran = ?",
+                         {n.ticket});
+        }
+        // With the table's statistics PostgreSQL reads the small table in the order it was written.
+        if (sesion->Database->Conexion().Engine() == TSqlEngine::PostgreSQL)
+            ASSERT_TRUE(sesion->Database->Conexion().ExecuteNative("ANALYZE albaran").ok);
+        const QStringList filas = listar();
+        if (enOrden.isEmpty()) {
+            // Every note in each mode but the excluded one where it is left out; four totals.
+            ASSERT_EQ(filas.size(), 6 + 5 + 6 + 5 + 4);
+            enOrden = filas;
+        } else
+            EXPECT_EQ(filas, enOrden);
+    }
+}
+
 TEST_P(ListadoVentas, TheWindowListsTheSectionsToAPdf)
 {
     RegistrarPuntoVenta();

@@ -212,7 +212,8 @@ void TMDProduccion::ConsumirMateriales(TEstadoPosteo& Estado, TParteLeida& p)
         valores << QStringLiteral("OF:%1/%2").arg(o.NumeroOrden).arg(o.NumeroSecuencia);
     // The component's highest material part line comes with them, for the first pass's inserts,
     // and each one's article's behaviour (none for a code without article), which the stock
-    // insert of the first pass then does not read again.
+    // insert of the first pass then does not read again: the same column TMDAlmacen::Comportamiento
+    // reads (ARTICULO.Comportamiento by code), so the two must change together.
     valores << o.NumeroOrden << o.CodigoComponente << o.NumeroOrden << o.CodigoComponente << o.NumeroOperacion;
     const TSqlResult componentes = ExecuteRead(Conexion(),
         QStringLiteral("SELECT C.CodigoComponente, C.Descripcion, C.Cantidad, C.Tipo, C.Precio, ") + pedido +

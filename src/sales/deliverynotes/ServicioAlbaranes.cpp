@@ -164,8 +164,10 @@ const TServicioAlbaranes::TPlanEscritura& TServicioAlbaranes::PlanEscritura(cons
     });
     if (it != m_planes.end() && it->Claves == Claves)
         return *it;
-    if (it == m_planes.end())
-        it = m_planes.insert(m_planes.end(), TPlanEscritura{Tabla, Clave, {}, Nueva, {}, {}});
+    if (it == m_planes.end()) {
+        m_planes.push_back(TPlanEscritura{Tabla, Clave, {}, Nueva, {}, {}});
+        it = std::prev(m_planes.end());
+    }
     it->Claves = Claves;
     it->Origen.clear();
     it->Sql.clear();

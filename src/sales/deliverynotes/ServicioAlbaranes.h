@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -251,7 +252,8 @@ private:
     TMDFacturacion& m_facturacion;
     TMDAlmacen& m_almacen;
     QHash<QString, QStringList> m_columnas;
-    // One plan per table, key and kind of write: the last keys it was made for.
-    QList<TPlanEscritura> m_planes;
+    // One plan per table, key and kind of write: the last keys it was made for. A deque because
+    // PlanEscritura hands out references to its plans, which an append must not move.
+    std::deque<TPlanEscritura> m_planes;
     QHash<QString, QString> m_unidadesVenta;
 };

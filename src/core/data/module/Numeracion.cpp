@@ -136,12 +136,23 @@ qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, bool
 
 qint64 TNumeracion::SiguienteEsperada(const QString& Tabla, const QString& Columna, bool* Fallo)
 {
-    const TSqlResult r = m_conexion.Execute(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Columna, Tabla));
+    const TSqlResult r =
+        m_conexion.Execute(QStringLiteral("SELECT ") + ExpresionMayor(Columna) + QStringLiteral(" FROM ") + Tabla);
     if (Fallo)
         *Fallo = !r.ok;
     if (!r.ok)
         return -1;
-    return (r.rows.isEmpty() ? 0 : r.rows[0][0].toLongLong()) + 1;
+    return SiguienteA(r.rows.isEmpty() ? 0 : r.rows[0][0].toLongLong());
+}
+
+QString TNumeracion::ExpresionMayor(const QString& Columna)
+{
+    return QStringLiteral("MAX(%1)").arg(Columna);
+}
+
+qint64 TNumeracion::SiguienteA(qint64 Mayor)
+{
+    return Mayor + 1;
 }
 
 void TNumeracion::EsperarNumeracion(const QString& Tabla)
@@ -150,7 +161,12 @@ void TNumeracion::EsperarNumeracion(const QString& Tabla)
         return;
     // One key per database and table: the companies' schemas number apart. A lock that cannot
     // be taken leaves the retry to cure what it would have spared.
-    m_conexion.ExecuteNative(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {ClaveNumeracion(Tabla)});
+    m_conexion.ExecuteNative(QStringLiteral("SELECT ") + ExpresionEspera(), {ClaveNumeracion(Tabla)});
+}
+
+QString TNumeracion::ExpresionEspera()
+{
+    return QStringLiteral("pg_advisory_xact_lock(hashtext(?))");
 }
 
 QString TNumeracion::ClaveNumeracion(const QString& Tabla) const

@@ -104,12 +104,20 @@ public:
     // is free and the retry is for numbers written past the service. SQLite's transaction
     // already keeps every other writer out. Public for a caller that reads the highest itself.
     void EsperarNumeracion(const QString& Tabla);
-    // The key of that wait, for a caller that takes it within a statement of its own
-    // ("pg_advisory_xact_lock(hashtext(?))" with the key bound).
+    // The key of that wait, for a caller that takes it within a statement of its own (in
+    // ExpresionEspera with the key bound).
     QString ClaveNumeracion(const QString& Tabla) const;
+    // The SQL expression of that wait, one "?" for ClaveNumeracion's key: a caller that takes
+    // the wait within a statement of its own takes the same lock as EsperarNumeracion.
+    static QString ExpresionEspera();
     // The number after the highest in the whole table, for a caller whose transaction has
     // already waited for the numbering of `Tabla` (and holds it to its end); -1 on failure.
     qint64 SiguienteEsperada(const QString& Tabla, const QString& Columna, bool* Fallo = nullptr);
+    // The highest number's SQL expression and the number after a highest read (0 for none):
+    // for a caller that reads the highest within a statement of its own, numbering as
+    // SiguienteEsperada does.
+    static QString ExpresionMayor(const QString& Columna);
+    static qint64 SiguienteA(qint64 Mayor);
 
     // What a user is told when a series has no free number left; and when a numbered insert or a
     // new document found no number in the series of that code: full (a series with its digit
