@@ -670,62 +670,62 @@ TEST_P(ServicioTickets, AChangedLineWhoseNewMovementFailsKeepsItsOldOne)
     EXPECT_EQ(Estado(), antes);
 }
 
-// The note's weight and packages are those of its lines as they stand after every kind of change
-// (a new line, the quick entry's box, the same article and quantity twice, an article without
-// mass, a line changed, a line deleted), whatever the header held before: summed afresh each
-// time, never carried over.
-TEST_P(ServicioTickets, TheNotesWeightAndPackagesAreThoseOfItsLinesAfterEachChange)
+// A ticket never sets its note's carriage, weights or packages: whatever its lines do (a new
+// line, the quick entry's box, a line changed, a line deleted, a header change that re-posts
+// every line), the header keeps the carriage type it was made with and the figures it held, even
+// with the sales module's reassignment wired into the delivery-note service, as the delivery-note
+// window has it, and a customer whose paid-carriage threshold the ticket passes.
+TEST_P(ServicioTickets, ATicketLeavesItsCarriageWeightAndPackagesAsTheyWere)
 {
     servicio->Enlaces.AsignarEmbalajeYTransporte = enlacesPrograma.AsignarEmbalajeYTransporte;
+    tickets = std::make_unique<TServicioTickets>(*servicio, *facturacion, *tpv);
     Ejecutar("UPDATE ARTICULO SET MasaNeta = 0.125 WHERE Codigo = 'A'");
-    Ejecutar("UPDATE ARTICULO SET MasaNeta = 0.1 WHERE Codigo = 'B'");
+    Ejecutar("UPDATE CLIENTE SET TipoPortes = 'En Factura', PortesPagadosDesde = 1, ImportePortesPorDefecto = 12 "
+             "WHERE Codigo = 1");
+    Ejecutar("UPDATE ALBARAN SET TipoPortes = 'Debidos', ImportePortes = 0, PesoNeto = 7, NumeroBultos = 2 "
+             "WHERE NumeroAlbaran = 10");
     CajaDeSeis();
+    const QString antes = Texto("SELECT TipoPortes, ImportePortes, PesoNeto, NumeroBultos FROM ALBARAN "
+                                "WHERE NumeroAlbaran = 10");
     QString error;
-    const auto grabar = [&](int linea, const char* articulo, double cantidad, double bultos) {
-        QVariantMap l{{"Linea", linea},       {"CodigoArticulo", articulo}, {"Cantidad", cantidad},
-                      {"Precio", 2.0},        {"Importe", 2 * cantidad},    {"NumeroBultos", bultos}};
+    const auto grabar = [&](int linea, double cantidad) {
+        QVariantMap l{{"Linea", linea}, {"CodigoArticulo", "A"},    {"Cantidad", cantidad},
+                      {"Precio", 20.0}, {"Importe", 20 * cantidad}, {"NumeroBultos", 1.0}};
         return tickets->GrabarLinea(10, l, {}, error);
-    };
-    const auto cambiar = [&](int linea, double cantidad) {
-        const QVariantMap anterior = servicio->LeerLinea(10, linea);
-        QVariantMap l = anterior;
-        l.insert("Cantidad", cantidad);
-        l.insert("Importe", 2 * cantidad);
-        return tickets->GrabarLinea(10, l, anterior, error);
-    };
-    const auto rapida = [&](const char* codigo) {
-        QVariantMap l;
-        return tickets->AgregarLineaRapida(10, codigo, l, error);
     };
     struct Paso {
         const char* que;
         std::function<bool()> hacer;
-        double peso, bultos;
     };
     const std::vector<Paso> pasos = {
-        {"A x2", [&] { return grabar(1, "A", 2, 1); }, 0.25, 1},
-        {"B x3", [&] { return grabar(2, "B", 3, 2); }, 0.55, 3},
-        {"B x3 again", [&] { return grabar(3, "B", 3, 0); }, 0.85, 3},
-        {"box of six A", [&] { return rapida("CAJA6"); }, 1.6, 3},
-        {"without mass", [&] { return grabar(5, "ECO1", 5, 4); }, 1.6, 7},
-        {"header changed by hand", [&] {
-             Ejecutar("UPDATE ALBARAN SET PesoNeto = 99, NumeroBultos = 99 WHERE NumeroAlbaran = 10");
-             return grabar(6, "B", 1, 1);
-         }, 1.7, 8},
-        {"B x3 changed to x7", [&] { return cambiar(2, 7); }, 2.1, 8},
-        {"A x2 deleted", [&] { return tickets->EliminarLinea(10, 1, error); }, 1.85, 7},
+        {"a new line", [&] { return grabar(1, 2); }},
+        {"the box in quick entry", [&] {
+             QVariantMap l;
+             return tickets->AgregarLineaRapida(10, "CAJA6", l, error);
+         }},
+        {"a line changed", [&] {
+             const QVariantMap anterior = servicio->LeerLinea(10, 1);
+             QVariantMap l = anterior;
+             l.insert("Cantidad", 5.0);
+             l.insert("Importe", 100.0);
+             return tickets->GrabarLinea(10, l, anterior, error);
+         }},
+        {"the header's date changed", [&] {
+             const QVariantMap anterior = servicio->LeerCabecera(10);
+             QVariantMap c = anterior;
+             c.insert("Fecha", anterior.value("Fecha").toDateTime().addDays(-1));
+             respuesta = true;
+             return tickets->Grabar(c, anterior, error);
+         }},
+        {"a line deleted", [&] { return tickets->EliminarLinea(10, 1, error); }},
     };
     for (const Paso& p : pasos) {
         SCOPED_TRACE(p.que);
         ASSERT_TRUE(p.hacer()) << qPrintable(error);
-        EXPECT_TRUE(Mostrados().isEmpty()) << qPrintable(Mostrados().join("\n"));
-        EXPECT_NEAR(Leer("SELECT PesoNeto FROM ALBARAN WHERE NumeroAlbaran = 10").toDouble(), p.peso, 1e-9);
-        EXPECT_NEAR(Leer("SELECT SUM(L.Cantidad * A.MasaNeta) FROM LALBARAN L JOIN ARTICULO A ON A.Codigo = "
-                         "L.CodigoArticulo WHERE L.NumeroAlbaran = 10").toDouble(),
-                    p.peso, 1e-9);
-        EXPECT_DOUBLE_EQ(Leer("SELECT NumeroBultos FROM ALBARAN WHERE NumeroAlbaran = 10").toDouble(), p.bultos);
-        EXPECT_DOUBLE_EQ(Leer("SELECT SUM(NumeroBultos) FROM LALBARAN WHERE NumeroAlbaran = 10").toDouble(), p.bultos);
+        EXPECT_EQ(Texto("SELECT TipoPortes, ImportePortes, PesoNeto, NumeroBultos FROM ALBARAN WHERE NumeroAlbaran = 10"),
+                  antes);
     }
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 10").toInt(), 1);
 }
 
 INSTANTIATE_FOR_ENGINES(ServicioTickets);

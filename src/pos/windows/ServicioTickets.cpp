@@ -32,6 +32,11 @@ TServicioTickets::TServicioTickets(TServicioAlbaranes& Albaranes, TMDFacturacion
                                    TMDPuntoVenta& PuntoVenta)
     : m_albaranes(Albaranes), m_facturacion(Facturacion), m_tpv(PuntoVenta)
 {
+    // A ticket keeps the carriage type it was given when it was made and never sets its note's
+    // carriage amount, weights or packages: the delivery-note window's reassignment of those
+    // after every line posted or deleted is not the ticket's (it would turn a shop sale's
+    // carriage to "Pagados" or charge the customer's default carriage on its invoice).
+    m_albaranes.Enlaces.AsignarEmbalajeYTransporte = nullptr;
 }
 
 bool TServicioTickets::Numerar(const QString& TextoSerie, QVariantMap& Cabecera, QString& Error)

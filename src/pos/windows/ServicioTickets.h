@@ -23,6 +23,8 @@ class TServicioAlbaranes;
 class TServicioTickets
 {
 public:
+    // Albaranes: the delivery-note service the ticket window uses for its tickets alone; it no
+    // longer reassigns a note's carriage, weight and packages after each line (see the source).
     TServicioTickets(TServicioAlbaranes& Albaranes, TMDFacturacion& Facturacion, TMDPuntoVenta& PuntoVenta);
 
     // The controls whose checks ValidarCabecera runs alone (Todos: the full check before a post).

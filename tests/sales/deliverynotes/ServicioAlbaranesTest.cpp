@@ -645,6 +645,61 @@ TEST_P(ServicioAlbaranes, LosPortesSegunElUmbralYElPesoDeLasLineas)
     }
 }
 
+// The note's weight and packages are those of its lines as they stand after every kind of change
+// (a new line, the same article and quantity twice, an article without mass, a line changed, a
+// line deleted), whatever the header held before: summed afresh each time, never carried over.
+TEST_P(ServicioAlbaranes, ElPesoYLosBultosSonLosDeSusLineasTrasCadaCambio)
+{
+    servicio->Enlaces.AsignarEmbalajeYTransporte = enlacesPrograma.AsignarEmbalajeYTransporte;
+    Ejecutar("UPDATE ARTICULO SET MasaNeta = 0.125 WHERE Codigo = 'A'");
+    Ejecutar("UPDATE ARTICULO SET MasaNeta = 0.1 WHERE Codigo = 'B'");
+    const auto grabar = [&](int linea, const char* articulo, double cantidad, double bultos) {
+        QVariantMap l = NuevaLinea(linea, articulo, cantidad, 2);
+        l.insert("NumeroBultos", bultos);
+        return Grabar(10, l);
+    };
+    const auto cambiar = [&](int linea, double cantidad) {
+        const QVariantMap anterior = servicio->LeerLinea(10, linea);
+        QVariantMap l = anterior;
+        l.insert("Cantidad", cantidad);
+        l.insert("Importe", 2 * cantidad);
+        return Grabar(10, l, anterior);
+    };
+    struct Paso {
+        const char* que;
+        std::function<bool()> hacer;
+        double peso, bultos;
+    };
+    const std::vector<Paso> pasos = {
+        {"A x2", [&] { return grabar(1, "A", 2, 1); }, 0.25, 1},
+        {"B x3", [&] { return grabar(2, "B", 3, 2); }, 0.55, 3},
+        {"B x3 again", [&] { return grabar(3, "B", 3, 0); }, 0.85, 3},
+        {"A x6", [&] { return grabar(4, "A", 6, 0); }, 1.6, 3},
+        {"without mass", [&] { return grabar(5, "ECO1", 5, 4); }, 1.6, 7},
+        {"header changed by hand", [&] {
+             Ejecutar("UPDATE ALBARAN SET PesoNeto = 99, NumeroBultos = 99 WHERE NumeroAlbaran = 10");
+             return grabar(6, "B", 1, 1);
+         }, 1.7, 8},
+        {"B x3 changed to x7", [&] { return cambiar(2, 7); }, 2.1, 8},
+        {"A x2 deleted", [&] {
+             QString error;
+             const bool ok = servicio->EliminarLinea(10, 1, error);
+             ultimoError = error;
+             return ok;
+         }, 1.85, 7},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.que);
+        ASSERT_TRUE(p.hacer()) << qPrintable(ultimoError);
+        EXPECT_NEAR(Leer("SELECT PesoNeto FROM ALBARAN WHERE NumeroAlbaran = 10").toDouble(), p.peso, 1e-9);
+        EXPECT_NEAR(Leer("SELECT SUM(L.Cantidad * A.MasaNeta) FROM LALBARAN L JOIN ARTICULO A ON A.Codigo = "
+                         "L.CodigoArticulo WHERE L.NumeroAlbaran = 10").toDouble(),
+                    p.peso, 1e-9);
+        EXPECT_DOUBLE_EQ(Leer("SELECT NumeroBultos FROM ALBARAN WHERE NumeroAlbaran = 10").toDouble(), p.bultos);
+        EXPECT_DOUBLE_EQ(Leer("SELECT SUM(NumeroBultos) FROM LALBARAN WHERE NumeroAlbaran = 10").toDouble(), p.bultos);
+    }
+}
+
 // The freight figures' failure is only told: once the note's header refuses their write (as
 // when another workstation holds it), each line is saved with the warning, the header as the
 // last line that could write it left it.
