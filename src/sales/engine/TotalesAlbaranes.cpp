@@ -78,9 +78,12 @@ TDatosTotales LeerDatosTotalesUnoAUno(TSqlConnection& c)
 // their order. The first branch takes no row: it gives each column its table's type, which the
 // nulls of the other branches then take (a server types a union's column from its branches in
 // turn, and two bare nulls would make it text). When the statement fails (a table or column
-// missing) each is read alone, so each keeps its own failure.
+// missing) each is read alone, so each keeps its own failure. On SQLite a statement is a call
+// into the library, not an exchange: there the four plain reads cost less than the union.
 TDatosTotales LeerDatosTotales(TSqlConnection& c)
 {
+    if (c.Engine() != TSqlEngine::PostgreSQL)
+        return LeerDatosTotalesUnoAUno(c);
     const TSqlResult r = c.Execute(QStringLiteral(
         "SELECT 0 AS Tipo, G.IdRegistro AS Orden, G.IncluirPortesEnDtosVenta, G.DtosCascadaVenta, "
         "G.IVARgoFinanciacionVenta, G.TipoCambioInvertido, G.CodigoMonedaBase, F.TieneImpuestoEcologico, M.Codigo, "
