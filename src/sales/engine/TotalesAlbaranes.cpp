@@ -39,11 +39,12 @@ int DecimalesMonedaBase(const QVector<QVector<QVariant>>& General, const QVector
 
 // What every note's total reads once: the parameters' rows (in their order), the invoicing
 // parameters' eco-tax rate (the first row's), the currencies' decimals, and whether a series has
-// prices that include VAT. Error holds the first failed read's reason.
+// prices that include VAT. Not Ok: Error holds the first failed read's reason.
 struct TDatosTotales
 {
     QVector<QVector<QVariant>> General, Eco, Monedas;
     bool Modalidad = true;
+    bool Ok = true;
     QString Error;
 };
 
@@ -64,6 +65,7 @@ TDatosTotales LeerDatosTotalesUnoAUno(TSqlConnection& c)
     d.Modalidad = !incluido.ok || incluido.rows.value(0).value(0).toInt() > 0;
     for (const TSqlResult* r : {&g, &eco, &monedas})
         if (!r->ok) {
+            d.Ok = false;
             d.Error = r->error;
             return d;
         }
@@ -76,7 +78,7 @@ TDatosTotales LeerDatosTotalesUnoAUno(TSqlConnection& c)
 // The four in one statement, one exchange with the server instead of four: each table's rows
 // tagged by their kind, every column at its own place (the others null), the parameters' rows in
 // their order. The first branch takes no row: it gives each column its table's type, which the
-// nulls of the other branches then take (a server types a union's column from its branches in
+// nulls of the other branches then take (PostgreSQL types a union's column from its branches in
 // turn, and two bare nulls would make it text). When the statement fails (a table or column
 // missing) each is read alone, so each keeps its own failure. On SQLite a statement is a call
 // into the library, not an exchange: there the four plain reads cost less than the union.
@@ -172,7 +174,7 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
     // note and line order: a look over them is enough then.
     if (!std::is_sorted(lin.begin(), lin.end(), porNotaYLinea))
         std::sort(lin.begin(), lin.end(), porNotaYLinea);
-    if (!datos.Error.isEmpty()) {
+    if (!datos.Ok) {
         Error = datos.Error;
         return false;
     }
