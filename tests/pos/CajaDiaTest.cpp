@@ -216,6 +216,93 @@ TEST_P(CajaDia, TheNotesTotalsReadTogetherAreEachNotesOwn)
     EXPECT_NE(t.Totales.value(1).ADouble(), 0);
 }
 
+TEST_P(CajaDia, TheNotesTotalsFollowTheParametersCurrenciesAndSeriesAsTheDatabaseFunctionDoes)
+{
+    // Two notes under every switch: one in a second currency with every discount and charge, one
+    // of a series whose prices include VAT (8001), each with an eco-tax line (9000). The
+    // parameters' first row by its number rules, and invoicing parameters without a row have no
+    // eco-tax.
+    Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos, ModalidadIVA) VALUES (8, 4, 'IVA Incluido')");
+    Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (2, 'Dolar', 0.9, 3)");
+    const struct
+    {
+        int Numero;
+        const char* Cabecera;
+    } notas[] = {{1, "DtoComercial = 10, DtoEspecial = 2, DtoPPago = 3, RgoFinanciacion = 1.5, ImportePortes = 12.35, "
+                     "TipoPortes = 'En Factura', Seguros = 1.1, PorcentajeIVAPortes = 10, PorcentajeRgoPortes = 1.4, "
+                     "PorcentajeRetencionIRPF = 15, CodigoMoneda = 2, Cambio = 0.9"},
+                 {8001, "DtoComercial = 7.5, DtoPPago = 2, RgoFinanciacion = 2, ImporteEmbalaje = 3.3, "
+                        "PorcentajeIVAPortes = 21, Cambio = 1.2"}};
+    for (const auto& n : notas) {
+        Ticket(n.Numero, QTime(9, 0), 1, 1, 0);
+        Ejecutar(QStringLiteral("UPDATE ALBARAN SET %1 WHERE NumeroAlbaran = ?").arg(QLatin1String(n.Cabecera)),
+                 {n.Numero});
+        LineaAlbaran(n.Numero, 1, 99.99, 21);
+        LineaAlbaran(n.Numero, 2, 0.1, 10);
+        LineaAlbaran(n.Numero, 3, 33.33, 4);
+        LineaAlbaran(n.Numero, 9000, 0.75, 21);
+    }
+    const struct
+    {
+        const char *Cascada, *Portes, *RgoIVA, *Eco, *Invertido;
+        bool SinParametrosFacturacion, OtraFilaPrimero;
+    } casos[] = {{"NO", "SI", "NO", "SI", "NO", false, false}, {"SI", "", "SI", "NO", "SI", false, false},
+                 {"SI", "SI", "SI", "SI", "NO", true, false},  {"NO", "X", "SI", "NO", "SI", false, true},
+                 {"", "NO", "NO", "SI", "NO", false, true}};
+    for (const auto& c : casos) {
+        Ejecutar("DELETE FROM PARAGENE WHERE IdRegistro <> 1");
+        Ejecutar("UPDATE PARAGENE SET DtosCascadaVenta = ?, IncluirPortesEnDtosVenta = ?, IVARgoFinanciacionVenta = ?, "
+                 "TipoCambioInvertido = ?",
+                 {c.Cascada, c.Portes, c.RgoIVA, c.Invertido});
+        if (c.OtraFilaPrimero) {
+            // The row read first carries the switches; the later one the opposite ones.
+            Ejecutar("INSERT INTO PARAGENE (IdRegistro, DtosCascadaVenta, IncluirPortesEnDtosVenta, "
+                     "IVARgoFinanciacionVenta, TipoCambioInvertido, CodigoMonedaBase) SELECT 0, DtosCascadaVenta, "
+                     "IncluirPortesEnDtosVenta, IVARgoFinanciacionVenta, TipoCambioInvertido, CodigoMonedaBase "
+                     "FROM PARAGENE WHERE IdRegistro = 1");
+            Ejecutar("UPDATE PARAGENE SET DtosCascadaVenta = 'NO', IncluirPortesEnDtosVenta = 'NO', "
+                     "IVARgoFinanciacionVenta = 'NO', TipoCambioInvertido = 'NO' WHERE IdRegistro = 1");
+        }
+        Ejecutar("DELETE FROM PARAFACT");
+        if (!c.SinParametrosFacturacion)
+            Ejecutar("INSERT INTO PARAFACT (IdRegistro, TieneImpuestoEcologico) VALUES (1, ?)", {c.Eco});
+        TAlbaranesConTotales t;
+        ASSERT_NO_FATAL_FAILURE(TotalesDelDia(t));
+        ASSERT_EQ(t.Filas.size(), 2);
+        for (const auto& n : notas) {
+            const QString propio =
+                Leer("SELECT dbo.fnTelvan_CalculaTotalesAlbaran(?, 'Todo,EnMonedaBase')", {n.Numero}).toString();
+            EXPECT_NEAR(t.Totales.value(n.Numero).ADouble(), ValorClave("TotalAlbaran", propio).toDouble(), 1e-9)
+                << n.Numero << " " << c.Cascada << "/" << c.Portes << "/" << c.RgoIVA << "/" << c.Eco << "/"
+                << c.Invertido << " " << qPrintable(propio);
+        }
+    }
+}
+
+TEST_P(CajaDia, WithoutATableTheNotesTotalsReadFailsWithItsReason)
+{
+    // Each table the totals read once, gone: the read fails and says why, and nothing is handed
+    // over; the end of day fails with it.
+    for (const char* tabla : {"PARAGENE", "PARAFACT", "MONEDA", "SERIE"}) {
+        SCOPED_TRACE(tabla);
+        Ticket(1, QTime(9, 0), 1, 1, 10);
+        Ejecutar(QStringLiteral("DROP TABLE %1").arg(QLatin1String(tabla)));
+        QString error;
+        int notas = 0;
+        EXPECT_FALSE(RecorrerAlbaranesConTotales(
+            sesion->Database->Conexion(), "A.NumeroAlbaran", {}, "A.Fecha >= ? AND A.Fecha < ?",
+            {QDateTime(kDia, QTime(0, 0)), QDateTime(kDia.addDays(1), QTime(0, 0))}, "A.NumeroAlbaran",
+            [&](const TSqlTypedRow&, const TImporte&) { return ++notas > 0; }, error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(notas, 0);
+        TFinDia d(sesion->Database->Conexion(), Dia());
+        EXPECT_FALSE(d.CalcularFinDia({}, error));
+        Tabla(QString::fromLatin1(tabla));
+        Ejecutar("DELETE FROM LALBARAN");
+        Ejecutar("DELETE FROM ALBARAN");
+    }
+}
+
 TEST_P(CajaDia, TheNotesLinesCountInLineOrderWhateverOrderTheyWereWritten)
 {
     // Four rate pairs: the one a line names last gets no base and stays out of the total, so the

@@ -36,13 +36,23 @@ int DecimalesMonedaBase(const QVector<QVector<QVariant>>& General, const QVector
                     return m[1].toInt();
     return 0;
 }
-} // namespace
 
-bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const QString& Uniones,
-                                 const QString& Condicion, const QVariantList& Valores, const QString& Orden,
-                                 const TAlbaranConTotal& Albaran, QString& Error, int* DecimalesBase)
+// What every note's total reads once: the parameters' rows (in their order), the invoicing
+// parameters' eco-tax rate (the first row's), the currencies' decimals, and whether a series has
+// prices that include VAT. Not Ok: Error holds the first failed read's reason.
+struct TDatosTotales
 {
-    Error.clear();
+    QVector<QVector<QVariant>> General, Eco, Monedas;
+    bool Modalidad = true;
+    bool Ok = true;
+    QString Error;
+};
+
+// Each of the four read alone: a failure of one is its own (the series' count failing means
+// "there may be such a series", not an error).
+TDatosTotales LeerDatosTotalesUnoAUno(TSqlConnection& c)
+{
+    TDatosTotales d;
     const TSqlResult g = c.Execute(QStringLiteral("SELECT IncluirPortesEnDtosVenta, DtosCascadaVenta, "
                                                   "IVARgoFinanciacionVenta, TipoCambioInvertido, CodigoMonedaBase "
                                                   "FROM PARAGENE ORDER BY IdRegistro"));
@@ -52,7 +62,70 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
     // series none is looked up (finding a note's series is a search of its own per note).
     const TSqlResult incluido = c.Execute(
         QStringLiteral("SELECT COUNT(*) FROM SERIE WHERE LOWER(TRIM(ModalidadIVA)) = 'iva incluido'"));
-    const bool modalidad = !incluido.ok || incluido.rows.value(0).value(0).toInt() > 0;
+    d.Modalidad = !incluido.ok || incluido.rows.value(0).value(0).toInt() > 0;
+    for (const TSqlResult* r : {&g, &eco, &monedas})
+        if (!r->ok) {
+            d.Ok = false;
+            d.Error = r->error;
+            return d;
+        }
+    d.General = g.rows;
+    d.Eco = eco.rows;
+    d.Monedas = monedas.rows;
+    return d;
+}
+
+// The four in one statement, one exchange with the server instead of four: each table's rows
+// tagged by their kind, every column at its own place (the others null), the parameters' rows in
+// their order. The first branch takes no row: it gives each column its table's type, which the
+// nulls of the other branches then take (PostgreSQL types a union's column from its branches in
+// turn, and two bare nulls would make it text). When the statement fails (a table or column
+// missing) each is read alone, so each keeps its own failure. On SQLite a statement is a call
+// into the library, not an exchange: there the four plain reads cost less than the union.
+TDatosTotales LeerDatosTotales(TSqlConnection& c)
+{
+    if (c.Engine() != TSqlEngine::PostgreSQL)
+        return LeerDatosTotalesUnoAUno(c);
+    const TSqlResult r = c.Execute(QStringLiteral(
+        "SELECT 0 AS Tipo, G.IdRegistro AS Orden, G.IncluirPortesEnDtosVenta, G.DtosCascadaVenta, "
+        "G.IVARgoFinanciacionVenta, G.TipoCambioInvertido, G.CodigoMonedaBase, F.TieneImpuestoEcologico, M.Codigo, "
+        "M.Decimales, 0 AS Series FROM PARAGENE G, PARAFACT F, MONEDA M WHERE 1 = 0 "
+        "UNION ALL SELECT 1, IdRegistro, IncluirPortesEnDtosVenta, DtosCascadaVenta, IVARgoFinanciacionVenta, "
+        "TipoCambioInvertido, CodigoMonedaBase, NULL, NULL, NULL, NULL FROM PARAGENE "
+        "UNION ALL SELECT 2, IdRegistro, NULL, NULL, NULL, NULL, NULL, TieneImpuestoEcologico, NULL, NULL, NULL "
+        "FROM PARAFACT "
+        "UNION ALL SELECT 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, Codigo, Decimales, NULL FROM MONEDA "
+        "UNION ALL SELECT 4, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, COUNT(*) FROM SERIE "
+        "WHERE LOWER(TRIM(ModalidadIVA)) = 'iva incluido' "
+        "ORDER BY Tipo, Orden"));
+    if (!r.ok)
+        return LeerDatosTotalesUnoAUno(c);
+    TDatosTotales d;
+    for (const auto& f : r.rows)
+        switch (f[0].toInt()) {
+        case 1:
+            d.General.append(f.mid(2, 5));
+            break;
+        case 2:
+            d.Eco.append({f[7]});
+            break;
+        case 3:
+            d.Monedas.append({f[8], f[9]});
+            break;
+        default:
+            d.Modalidad = f[10].toInt() > 0;
+        }
+    return d;
+}
+} // namespace
+
+bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const QString& Uniones,
+                                 const QString& Condicion, const QVariantList& Valores, const QString& Orden,
+                                 const TAlbaranConTotal& Albaran, QString& Error, int* DecimalesBase)
+{
+    Error.clear();
+    const TDatosTotales datos = LeerDatosTotales(c);
+    const bool modalidad = datos.Modalidad;
     // Most notes have no discount and no charge: a zero comes as a null (read as the same zero),
     // which the server does not write out as a number nor the program read back as one.
     const QString cabecera =
@@ -101,25 +174,24 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
     // note and line order: a look over them is enough then.
     if (!std::is_sorted(lin.begin(), lin.end(), porNotaYLinea))
         std::sort(lin.begin(), lin.end(), porNotaYLinea);
-    for (const TSqlResult* r : std::initializer_list<const TSqlResult*>{&g, &eco, &monedas})
-        if (!r->ok) {
-            Error = r->error;
-            return false;
-        }
+    if (!datos.Ok) {
+        Error = datos.Error;
+        return false;
+    }
     if (!lineasOk) {
         Error = errorLineas;
         return false;
     }
-    const QVector<QVariant> general = g.rows.isEmpty() ? QVector<QVariant>(5) : g.rows[0];
-    const QVariant ecoTasa = eco.rows.isEmpty() ? QVariant() : eco.rows[0].value(0);
+    const QVector<QVariant> general = datos.General.isEmpty() ? QVector<QVariant>(5) : datos.General[0];
+    const QVariant ecoTasa = datos.Eco.isEmpty() ? QVariant() : datos.Eco[0].value(0);
     TMonedas m;
-    for (const auto& f : monedas.rows)
+    for (const auto& f : datos.Monedas)
         m.Decimales.insert(f[0].toLongLong(), std::clamp(f[1].toInt(), 0, TImporte::kDecimales));
     m.Base = general[4];
     m.Invertido = general[3].toString().trimmed().toUpper() == QLatin1String("SI");
     const int decimalesBase = m.De(m.Base);
     if (DecimalesBase)
-        *DecimalesBase = DecimalesMonedaBase(g.rows, monedas.rows);
+        *DecimalesBase = DecimalesMonedaBase(datos.General, datos.Monedas);
     // Lines come by note and line: where each note's run of them starts.
     QHash<qint64, qsizetype> inicio;
     for (qsizetype i = 0; i < lin.size(); ++i)
