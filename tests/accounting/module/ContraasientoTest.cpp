@@ -255,6 +255,46 @@ TEST_P(Contraasiento, RegeneracionSoloDeCuentasDeDetalle)
     EXPECT_EQ(Saldo("43", 2026, 3), "0,8,120,8");
 }
 
+// Groups at some lengths only, with lengths between them that have no rows, or no group at all
+// (a row whose code is longer than the accounts' is still cleared): regenerating gives back the
+// balances the postings built, whole or for a list of accounts, by either way of summing.
+TEST_P(Contraasiento, RegeneracionConGruposDeAlgunasLongitudes)
+{
+    const struct
+    {
+        const char* caso;
+        QStringList grupos;
+        QStringList listas;
+        const char* larga; // a row longer than the accounts', at zero
+    } casos[] = {
+        {"longitudes 1 y 3", {"4", "430", "7"}, {"Todo", "430001,430002,700000"}, nullptr},
+        {"solo la 2", {"43", "70"}, {"Todo", "430001,430002,700000"}, nullptr},
+        {"de 1 a 5", {"4", "43", "430", "4300", "43000", "7"}, {"Todo", "430001,430002,700000"}, nullptr},
+        {"ningún grupo", {}, {"Todo", "430001,430002,700000"}, nullptr},
+        {"ningún grupo, una fila larga", {}, {"Todo"}, "4300011"},
+        {"un grupo, una fila larga", {"43"}, {"Todo"}, "4300011"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        for (const char* tabla : {"SALDO", "PRESPUES", "APUNTE", "ASIENTO", "CUENTA"})
+            Ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
+        Cuentas(caso.grupos + QStringList{"430001", "430002", "700000"});
+        Asiento(2, {2026, 1, 10}, {{"430001", 120, 0, ""}, {"700000", 0, 120, ""}});
+        Asiento(3, {2026, 5, 2}, {{"430002", 35, 0, ""}, {"430001", 0, 15, ""}, {"700000", 0, 20, ""}});
+        ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
+        if (caso.larga)
+            Ejecutar("INSERT INTO SALDO (CodigoCuenta, Ejercicio) VALUES (?, 2026)", {QString::fromLatin1(caso.larga)});
+        const QString incremental = Saldos();
+        ASSERT_NO_FATAL_FAILURE(RegeneracionDeAmbasManeras([&] { EXPECT_EQ(Saldos(), incremental); }));
+        for (const QString& lista : caso.listas) {
+            SCOPED_TRACE(qPrintable(lista));
+            Ejecutar("UPDATE SALDO SET SaldoD1 = 1, SaldoH5 = 7, SaldoH13 = 2");
+            ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, lista));
+            EXPECT_EQ(Saldos(), incremental);
+        }
+    }
+}
+
 // Whatever a balance row went wrong by, regenerating leaves the table exactly as a
 // regeneration that rewrites every row it covers (those rows first put out of reach of any sum,
 // NULL in every balance): already right, wrong amounts, a missing row, a row of an account with
