@@ -356,17 +356,24 @@ QString MesPorMitades(const QVariantList& Limites, int Desde, int Hasta, QVarian
            QStringLiteral(" END");
 }
 
-// The statement of RegenerarCuentasEnServidor, its sums in whole hundred-millionths (Enteros,
-// summing by account alone) or in the amounts' own decimals.
+// The statement of RegenerarCuentasEnServidor, its sums in whole hundred-millionths (Enteros)
+// or in the amounts' own decimals.
 QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const QString& DeLineas,
                            const QString& FiltroFilas, bool PorMesPrimero, bool Enteros, bool PlegadoAscii)
 {
     auto minusculas = [PlegadoAscii](const QString& Columna) {
         return PlegadoAscii ? LowerCaseTextAsciiFirst(Columna) : LowerCaseText(Columna);
     };
-    // A line's amount, in whole units with Enteros.
-    auto importe = [Enteros](const QString& Columna) {
-        return Enteros ? QStringLiteral("CAST(") + Columna + QStringLiteral(" * 100000000 AS BIGINT)") : Columna;
+    // A line's amount, in whole units with Enteros: the server's own conversion to a 64-bit
+    // integer, int8, which the statements' translation leaves as written, where CAST(... AS
+    // BIGINT) would truncate the amount first (the original server's rule for decimals), one
+    // more operation a line on a product that is already whole (the columns keep eight
+    // decimals). A sum by account and month, the same.
+    auto entero = [Enteros](const QString& Valor) {
+        return Enteros ? QStringLiteral("int8(") + Valor + QLatin1Char(')') : Valor;
+    };
+    auto importe = [Enteros, entero](const QString& Columna) {
+        return Enteros ? entero(Columna + QStringLiteral(" * 100000000")) : Columna;
     };
     QString sumas;
     const QStringList columnas = ColumnasSaldo();
@@ -386,8 +393,9 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
                            QStringLiteral(" AS H") + DeLineas;
     const QString porCodigo =
         PorMesPrimero ? QStringLiteral("SELECT ") + minusculas(QStringLiteral("Cuenta")) +
-                            QStringLiteral(" AS Codigo, Mes, SUM(D) AS D, SUM(H) AS H FROM (SELECT CAST(CodigoCuenta "
-                                           "AS TEXT) AS Cuenta, ") +
+                            QStringLiteral(" AS Codigo, Mes, ") + entero(QStringLiteral("SUM(D)")) + QStringLiteral(" AS D, ") +
+                            entero(QStringLiteral("SUM(H)")) +
+                            QStringLiteral(" AS H FROM (SELECT CAST(CodigoCuenta AS TEXT) AS Cuenta, ") +
                             lineas +
                             QStringLiteral(") Lineas GROUP BY Cuenta, Mes")
                       : QStringLiteral("SELECT ") + minusculas(QStringLiteral("CodigoCuenta")) +
@@ -413,11 +421,12 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
 // exercise that FiltroFilas keeps (a condition on CodigoCuenta whose values follow the exercise
 // in ValoresFilas), for the zeros and for the rows written alike. A line whose account has no
 // such row counts nowhere.
-// Summed by account alone, the amounts are summed as whole hundred-millionths in 64-bit
-// integers, which the server sums in 128 bits, cheaper than its decimal sums at the 26 sums of
-// every line and to the same last digit (the columns keep eight decimals); an amount too large
-// for 64 bits makes that statement fail alone, and the decimal sums run instead. By month first
-// the spread runs over few groups, and there the casts of every line cost what they save.
+// The amounts are summed as whole hundred-millionths in 64-bit integers, which the server sums
+// in 128 bits, cheaper than its decimal sums and to the same last digit (the columns keep eight
+// decimals): by account alone at the 26 sums of every line; by month first in the groups of
+// account and month, whose integer sums take a fraction of the memory of decimal ones, so that
+// far more of them stay in the processor's caches. An amount, or an account's month, too large
+// for 64 bits makes that statement fail alone, and the decimal sums run instead.
 // With Digitos, the same exchange also tells which lengths shorter than Digitos the exercise's
 // group rows have (bit n - 1 for length n) and whether it has any row of another length than
 // Digitos, into *Grupos: the groups' statement then sums only the levels that have rows.
@@ -457,9 +466,10 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, const Q
     const bool PorMesPrimero = AgruparPorMesPrimero(r.rows[0][2], r.rows[0][3]);
     const bool ascii = r.rows[0][4].toBool();
     const QVariantList valores = ValoresLineas + ValoresFilas + QVariantList{Ejercicio} + ValoresFilas.mid(1);
-    if (!PorMesPrimero) {
+    {
         TStatementFailureScope sola(c, TStatementFailure::Alone);
-        if (c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, false, true, ascii), valores).ok)
+        if (c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, PorMesPrimero, true, ascii), valores)
+                .ok)
             return true;
     }
     return c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, PorMesPrimero, false, ascii), valores)

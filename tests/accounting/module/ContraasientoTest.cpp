@@ -421,8 +421,8 @@ TEST_P(Contraasiento, RegeneracionIgualQueReescribirCadaFila)
 // Amounts too large for the server to sum as whole hundred-millionths in 64 bits (one line
 // alone), or near it (a month's lines of one account together, whose sum is larger), with
 // hundred-millionths of their own beside: the balances are the exact sums all the same, to the
-// last decimal the columns keep, summing by account and month first or by account alone. (SQLite sums in this process, in one
-// way for every amount.)
+// last decimal the columns keep, summing by account and month first or by account alone, each
+// way trying whole units first. (SQLite sums in this process, in one way for every amount.)
 TEST_P(Contraasiento, RegeneracionConImportesMuyGrandes)
 {
     if (!Pg())
@@ -433,14 +433,15 @@ TEST_P(Contraasiento, RegeneracionConImportesMuyGrandes)
         const char* caso;
         std::vector<const char*> importes;
         const char* saldo; // June's debit and credit, the year's, as the server writes them
-        // Summing by account alone, whether the decimal sums run after the whole units': one
-        // statement more (by account and month first, the decimal sums alone run).
-        int decimales;
+        // Whether the decimal sums run after the whole units': one statement more. By account
+        // and month first, then by account alone: a month's sum of one account is a whole
+        // number of its own in the first way only.
+        int decimalesPorMes, decimalesPorCuenta;
     } casos[] = {
-        {"caben", {"0.00000001", "92233720368"}, "92233720368.00000001 0 92233720488.00000001 8", 0},
-        {"un apunte", {"92233720369", "-0.00000001"}, "92233720368.99999999 0 92233720488.99999999 8", 1},
-        {"un mes", {"60000000000.5", "60000000000.00000001"}, "120000000000.50000001 0 120000000120.50000001 8", 0},
-        {"negativo", {"-100000000000.12345678"}, "-100000000000.12345678 0 -99999999880.12345678 8", 1},
+        {"caben", {"0.00000001", "92233720368"}, "92233720368.00000001 0 92233720488.00000001 8", 0, 0},
+        {"un apunte", {"92233720369", "-0.00000001"}, "92233720368.99999999 0 92233720488.99999999 8", 1, 1},
+        {"un mes", {"60000000000.5", "60000000000.00000001"}, "120000000000.50000001 0 120000000120.50000001 8", 1, 0},
+        {"negativo", {"-100000000000.12345678"}, "-100000000000.12345678 0 -99999999880.12345678 8", 1, 1},
     };
     const double umbral = TMDContabilidad::ApuntesPorSaldoAgrupandoMeses;
     const auto restaurar = qScopeGuard([umbral] { TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = umbral; });
@@ -462,7 +463,7 @@ TEST_P(Contraasiento, RegeneracionConImportesMuyGrandes)
             Ejecutar("UPDATE SALDO SET SaldoD3 = 1, SaldoH13 = 2");
             const qint64 antes = Empresa().StatementCount();
             ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
-            const qint64 decimales = forzado == 0 ? 0 : caso.decimales;
+            const qint64 decimales = forzado == 0 ? caso.decimalesPorMes : caso.decimalesPorCuenta;
             if (sentencias < 0)
                 sentencias = Empresa().StatementCount() - antes - decimales;
             EXPECT_EQ(Empresa().StatementCount() - antes, sentencias + decimales);
