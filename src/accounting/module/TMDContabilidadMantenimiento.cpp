@@ -436,11 +436,6 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, const Q
                                 const QVariantList& ValoresFilas, int Digitos = 0,
                                 std::pair<qint64, qint64>* Grupos = nullptr)
 {
-    // The lines' groups hashed in memory: at the server's default memory for it, a few hundred
-    // thousand lines were sorted on disk instead. And planned for each run's values: from its
-    // sixth run on a connection the server would keep one plan for any values, which sorts the
-    // lines by their code instead of hashing them (slower by a tenth at 200,000 lines, no faster
-    // at 20,000). Both for this transaction only, in the exchange that reads the tables' counts.
     QString longitudes;
     QVariantList valoresSonda;
     if (Grupos) {
@@ -454,6 +449,11 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, const Q
                      QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) <> ?) Grupos");
         valoresSonda = {Ejercicio, Digitos};
     }
+    // The lines' groups hashed in memory: at the server's default memory for it, a few hundred
+    // thousand lines were sorted on disk instead. And planned for each run's values: from its
+    // sixth run on a connection the server would keep one plan for any values, which sorts the
+    // lines by their code instead of hashing them (slower by a tenth at 200,000 lines, no faster
+    // at 20,000). Both for this transaction only, in the exchange that reads the tables' counts.
     const TSqlResult r = c.Execute(QStringLiteral("SELECT set_config('work_mem', '64MB', true), "
                                                   "set_config('plan_cache_mode', 'force_custom_plan', true), ") +
                                        FilasEstimadas(Apunte) + QStringLiteral(", ") + FilasEstimadas(Saldo) +
