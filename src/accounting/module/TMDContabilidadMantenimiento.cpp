@@ -356,17 +356,24 @@ QString MesPorMitades(const QVariantList& Limites, int Desde, int Hasta, QVarian
            QStringLiteral(" END");
 }
 
-// The statement of RegenerarCuentasEnServidor, its sums in whole hundred-millionths (Enteros,
-// summing by account alone) or in the amounts' own decimals.
+// The statement of RegenerarCuentasEnServidor, its sums in whole hundred-millionths (Enteros)
+// or in the amounts' own decimals.
 QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const QString& DeLineas,
                            const QString& FiltroFilas, bool PorMesPrimero, bool Enteros, bool PlegadoAscii)
 {
     auto minusculas = [PlegadoAscii](const QString& Columna) {
         return PlegadoAscii ? LowerCaseTextAsciiFirst(Columna) : LowerCaseText(Columna);
     };
-    // A line's amount, in whole units with Enteros.
-    auto importe = [Enteros](const QString& Columna) {
-        return Enteros ? QStringLiteral("CAST(") + Columna + QStringLiteral(" * 100000000 AS BIGINT)") : Columna;
+    // A line's amount, in whole units with Enteros: the server's own conversion to a 64-bit
+    // integer, int8, which the statements' translation leaves as written, where CAST(... AS
+    // BIGINT) would truncate the amount first (the original server's rule for decimals), one
+    // more operation a line on a product that is already whole (the columns keep eight
+    // decimals). A sum by account and month, the same.
+    auto entero = [Enteros](const QString& Valor) {
+        return Enteros ? QStringLiteral("int8(") + Valor + QLatin1Char(')') : Valor;
+    };
+    auto importe = [Enteros, entero](const QString& Columna) {
+        return Enteros ? entero(Columna + QStringLiteral(" * 100000000")) : Columna;
     };
     QString sumas;
     const QStringList columnas = ColumnasSaldo();
@@ -386,8 +393,9 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
                            QStringLiteral(" AS H") + DeLineas;
     const QString porCodigo =
         PorMesPrimero ? QStringLiteral("SELECT ") + minusculas(QStringLiteral("Cuenta")) +
-                            QStringLiteral(" AS Codigo, Mes, SUM(D) AS D, SUM(H) AS H FROM (SELECT CAST(CodigoCuenta "
-                                           "AS TEXT) AS Cuenta, ") +
+                            QStringLiteral(" AS Codigo, Mes, ") + entero(QStringLiteral("SUM(D)")) + QStringLiteral(" AS D, ") +
+                            entero(QStringLiteral("SUM(H)")) +
+                            QStringLiteral(" AS H FROM (SELECT CAST(CodigoCuenta AS TEXT) AS Cuenta, ") +
                             lineas +
                             QStringLiteral(") Lineas GROUP BY Cuenta, Mes")
                       : QStringLiteral("SELECT ") + minusculas(QStringLiteral("CodigoCuenta")) +
@@ -413,16 +421,34 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
 // exercise that FiltroFilas keeps (a condition on CodigoCuenta whose values follow the exercise
 // in ValoresFilas), for the zeros and for the rows written alike. A line whose account has no
 // such row counts nowhere.
-// Summed by account alone, the amounts are summed as whole hundred-millionths in 64-bit
-// integers, which the server sums in 128 bits, cheaper than its decimal sums at the 26 sums of
-// every line and to the same last digit (the columns keep eight decimals); an amount too large
-// for 64 bits makes that statement fail alone, and the decimal sums run instead. By month first
-// the spread runs over few groups, and there the casts of every line cost what they save.
+// The amounts are summed as whole hundred-millionths in 64-bit integers, which the server sums
+// in 128 bits, cheaper than its decimal sums and to the same last digit (the columns keep eight
+// decimals): by account alone at the 26 sums of every line; by month first in the groups of
+// account and month, whose integer sums take a fraction of the memory of decimal ones, so that
+// far more of them stay in the processor's caches. An amount, or an account's month, too large
+// for 64 bits makes that statement fail alone, and the decimal sums run instead.
+// With Digitos, the same exchange also tells which lengths shorter than Digitos the exercise's
+// group rows have (bit n - 1 for length n) and whether it has any row of another length than
+// Digitos, into *Grupos: the groups' statement then sums only the levels that have rows.
 bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, const QString& Apunte,
                                 int Ejercicio, const QString& MesLinea, const QString& DeLineas,
                                 const QVariantList& ValoresLineas, const QString& FiltroFilas,
-                                const QVariantList& ValoresFilas)
+                                const QVariantList& ValoresFilas, int Digitos = 0,
+                                std::pair<qint64, qint64>* Grupos = nullptr)
 {
+    QString longitudes;
+    QVariantList valoresSonda;
+    if (Grupos) {
+        QString bits;
+        for (int n = 1; n < Digitos; ++n)
+            bits += QStringLiteral(" WHEN ") + QString::number(n) + QStringLiteral(" THEN ") +
+                    QString::number(qint64(1) << (n - 1));
+        longitudes = QStringLiteral(", Grupos.Longitudes, Grupos.Filas FROM (SELECT SUM(DISTINCT CASE "
+                                    "LEN(CodigoCuenta)") +
+                     bits + QStringLiteral(" ELSE 0 END) AS Longitudes, COUNT(*) AS Filas FROM ") + Saldo +
+                     QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) <> ?) Grupos");
+        valoresSonda = {Ejercicio, Digitos};
+    }
     // The lines' groups hashed in memory: at the server's default memory for it, a few hundred
     // thousand lines were sorted on disk instead. And planned for each run's values: from its
     // sixth run on a connection the server would keep one plan for any values, which sorts the
@@ -430,16 +456,20 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, const Q
     // at 20,000). Both for this transaction only, in the exchange that reads the tables' counts.
     const TSqlResult r = c.Execute(QStringLiteral("SELECT set_config('work_mem', '64MB', true), "
                                                   "set_config('plan_cache_mode', 'force_custom_plan', true), ") +
-                                   FilasEstimadas(Apunte) + QStringLiteral(", ") + FilasEstimadas(Saldo) +
-                                   QStringLiteral(", ") + AsciiFoldProbe());
+                                       FilasEstimadas(Apunte) + QStringLiteral(", ") + FilasEstimadas(Saldo) +
+                                       QStringLiteral(", ") + AsciiFoldProbe() + longitudes,
+                                   valoresSonda);
     if (!r.ok || r.rows.isEmpty())
         return false;
+    if (Grupos)
+        *Grupos = {r.rows[0][5].toLongLong(), r.rows[0][6].toLongLong()};
     const bool PorMesPrimero = AgruparPorMesPrimero(r.rows[0][2], r.rows[0][3]);
     const bool ascii = r.rows[0][4].toBool();
     const QVariantList valores = ValoresLineas + ValoresFilas + QVariantList{Ejercicio} + ValoresFilas.mid(1);
-    if (!PorMesPrimero) {
+    {
         TStatementFailureScope sola(c, TStatementFailure::Alone);
-        if (c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, false, true, ascii), valores).ok)
+        if (c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, PorMesPrimero, true, ascii), valores)
+                .ok)
             return true;
     }
     return c.Execute(ReescrituraCuentas(Saldo, MesLinea, DeLineas, FiltroFilas, PorMesPrimero, false, ascii), valores)
@@ -591,6 +621,8 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
     // On SQLite, with every detail row rewritten, the rows as written: the groups are summed
     // from them rather than from the same rows read back.
     TFilasSaldo escritas;
+    // On PostgreSQL, for the whole exercise, the lengths of its group rows and their count.
+    std::pair<qint64, qint64> gruposServidor{0, 0};
     if (Conexion().Engine() == TSqlEngine::SQLite) {
         // The exercise's dates are checked by the month's CASE (-1: outside them), not by the
         // WHERE: a range on the index's last column made the planner walk the index one account
@@ -628,7 +660,7 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
                                                  QStringLiteral(" WHERE Ejercicio = ? AND Fecha >= ? AND Fecha < ?") +
                                                  filtroLineas,
                                              vMeses + QVariantList{Ejercicio, desde, hasta} + vLineas,
-                                             filtroFilas, vFilas);
+                                             filtroFilas, vFilas, digitos, todo ? &gruposServidor : nullptr);
     }
     if (!detalle)
         return t.Fallar();
@@ -640,7 +672,15 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
     // found by its code instead of comparing every group with every account; a group with no
     // account below is cleared. In this process where the engine runs in it, as the accounts.
     QList<int> longitudes;
-    if (todo) {
+    if (todo && Conexion().Engine() == TSqlEngine::PostgreSQL) {
+        // Only the lengths the group rows have: each length's sums come from the next longer
+        // one summed, so a length without rows would only be a step between them.
+        if (gruposServidor.second == 0)
+            return t.Confirmar();
+        for (int n = 1; n < digitos; ++n)
+            if (gruposServidor.first & (qint64(1) << (n - 1)))
+                longitudes << n;
+    } else if (todo) {
         for (int n = 1; n < digitos; ++n)
             longitudes << n;
     } else {
@@ -665,37 +705,40 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
         cerosGrupo += QStringLiteral(", 0 AS Sum") + col;
     }
     const auto [asignacionesGrupo, cambiaGrupo] = ReescrituraSaldos(saldo, QStringLiteral("Sum"));
-    // Each length's sums come from the next longer one's (the longest from the detail rows), so
-    // the detail rows are read and summed once, not once per length.
-    const int mayor = longitudes.isEmpty() ? 0 : *std::max_element(longitudes.cbegin(), longitudes.cend());
+    // Each length's sums come from the next longer length's (the longest from the detail rows),
+    // so the detail rows are read and summed once, not once per length. Each length's code is
+    // the lower-case text of the beginning of the accounts' codes, so that the lengths below
+    // and the group rows find it without folding it again.
+    QList<int> orden = longitudes;
+    std::sort(orden.begin(), orden.end(), std::greater<int>());
     QStringList tablas, niveles;
     QVariantList g;
-    if (mayor > 0)
+    if (!orden.isEmpty())
         g << Ejercicio << digitos;
-    for (int n = mayor; n >= 1; --n) {
-        const QString origen = n == mayor ? QStringLiteral("CodigoCuenta") : QStringLiteral("Cuenta");
-        const QString inicio = QStringLiteral("LEFT(") + origen + QStringLiteral(", ") + QString::number(n) + QLatin1Char(')');
-        tablas << QStringLiteral("Nivel") + QString::number(n) + QStringLiteral(" AS (SELECT MIN(") + inicio +
-                      QStringLiteral(") AS Cuenta") + (n == mayor ? sumasGrupo : totalesGrupo) + QStringLiteral(" FROM ") +
-                      (n == mayor ? saldo + QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) = ?")
-                                  : QStringLiteral("Nivel") + QString::number(n + 1)) +
-                      QStringLiteral(" GROUP BY ") + LowerCaseText(inicio) + QLatin1Char(')');
-        if (longitudes.contains(n))
-            niveles << QStringLiteral("SELECT * FROM Nivel") + QString::number(n);
+    for (qsizetype i = 0; i < orden.size(); ++i) {
+        const QString n = QString::number(orden[i]);
+        const QString codigo = i == 0 ? LowerCaseText(QStringLiteral("LEFT(CodigoCuenta, ") + n + QLatin1Char(')'))
+                                      : QStringLiteral("LEFT(Cuenta, ") + n + QLatin1Char(')');
+        tablas << QStringLiteral("Nivel") + n + QStringLiteral(" AS (SELECT ") + codigo + QStringLiteral(" AS Cuenta") +
+                      (i == 0 ? sumasGrupo : totalesGrupo) + QStringLiteral(" FROM ") +
+                      (i == 0 ? saldo + QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) = ?")
+                              : QStringLiteral("Nivel") + QString::number(orden[i - 1])) +
+                      QStringLiteral(" GROUP BY ") + codigo + QLatin1Char(')');
+        niveles << QStringLiteral("SELECT * FROM Nivel") + n;
     }
     // A group with no account below (no length's sums have its code) takes a row of zeros. The
     // sums' codes are all different, each length's from the others' by their length, so each
-    // group's row finds one row of them without summing them again; by lower-case text, as the
-    // sums carry the accounts' own spelling of the code.
+    // group's row finds one row of them without summing them again.
     g << Ejercicio;
-    QString vista = QStringLiteral("SELECT CodigoCuenta AS Cuenta") + cerosGrupo + QStringLiteral(" FROM ") + saldo +
-                    QStringLiteral(" WHERE Ejercicio = ?") + condicion(QString(), grupos, false, g);
+    const QString codigoFila = LowerCaseText(QStringLiteral("CodigoCuenta"));
+    QString vista = QStringLiteral("SELECT ") + codigoFila + QStringLiteral(" AS Cuenta") + cerosGrupo +
+                    QStringLiteral(" FROM ") + saldo + QStringLiteral(" WHERE Ejercicio = ?") +
+                    condicion(QString(), grupos, false, g);
     if (!niveles.isEmpty()) {
         tablas << QStringLiteral("Sumados AS (") + niveles.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
         vista = QStringLiteral("SELECT * FROM Sumados UNION ALL ") + vista +
-                QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Sumados WHERE ") +
-                LowerCaseText(QStringLiteral("Sumados.Cuenta")) + QStringLiteral(" = ") +
-                LowerCaseText(QStringLiteral("CodigoCuenta")) + QLatin1Char(')');
+                QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Sumados WHERE Sumados.Cuenta = ") + codigoFila +
+                QLatin1Char(')');
     }
     g << Ejercicio;
     const QString filtroGrupos = condicion(saldo + QLatin1Char('.'), grupos, false, g);
@@ -707,7 +750,7 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
                      (tablas.isEmpty() ? QString() : QStringLiteral("WITH ") + tablas.join(QStringLiteral(", ")) + QLatin1Char(' ')) +
                      vista + QStringLiteral(") Vista WHERE ") + saldo +
                      QStringLiteral(".Ejercicio = ? AND ") + LowerCaseText(saldo + QStringLiteral(".CodigoCuenta")) +
-                     QStringLiteral(" = ") + LowerCaseText(QStringLiteral("Vista.Cuenta")) + filtroGrupos + cambiaGrupo,
+                     QStringLiteral(" = Vista.Cuenta") + filtroGrupos + cambiaGrupo,
                  g);
     if (!grupo.ok)
         return t.Fallar();

@@ -255,6 +255,46 @@ TEST_P(Contraasiento, RegeneracionSoloDeCuentasDeDetalle)
     EXPECT_EQ(Saldo("43", 2026, 3), "0,8,120,8");
 }
 
+// Groups at some lengths only, with lengths between them that have no rows, or no group at all
+// (a row whose code is longer than the accounts' is still cleared): regenerating gives back the
+// balances the postings built, whole or for a list of accounts, by either way of summing.
+TEST_P(Contraasiento, RegeneracionConGruposDeAlgunasLongitudes)
+{
+    const struct
+    {
+        const char* caso;
+        QStringList grupos;
+        QStringList listas;
+        const char* larga; // a row longer than the accounts', at zero
+    } casos[] = {
+        {"longitudes 1 y 3", {"4", "430", "7"}, {"Todo", "430001,430002,700000"}, nullptr},
+        {"solo la 2", {"43", "70"}, {"Todo", "430001,430002,700000"}, nullptr},
+        {"de 1 a 5", {"4", "43", "430", "4300", "43000", "7"}, {"Todo", "430001,430002,700000"}, nullptr},
+        {"ningún grupo", {}, {"Todo", "430001,430002,700000"}, nullptr},
+        {"ningún grupo, una fila larga", {}, {"Todo"}, "4300011"},
+        {"un grupo, una fila larga", {"43"}, {"Todo"}, "4300011"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        for (const char* tabla : {"SALDO", "PRESPUES", "APUNTE", "ASIENTO", "CUENTA"})
+            Ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
+        Cuentas(caso.grupos + QStringList{"430001", "430002", "700000"});
+        Asiento(2, {2026, 1, 10}, {{"430001", 120, 0, ""}, {"700000", 0, 120, ""}});
+        Asiento(3, {2026, 5, 2}, {{"430002", 35, 0, ""}, {"430001", 0, 15, ""}, {"700000", 0, 20, ""}});
+        ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
+        if (caso.larga)
+            Ejecutar("INSERT INTO SALDO (CodigoCuenta, Ejercicio) VALUES (?, 2026)", {QString::fromLatin1(caso.larga)});
+        const QString incremental = Saldos();
+        ASSERT_NO_FATAL_FAILURE(RegeneracionDeAmbasManeras([&] { EXPECT_EQ(Saldos(), incremental); }));
+        for (const QString& lista : caso.listas) {
+            SCOPED_TRACE(qPrintable(lista));
+            Ejecutar("UPDATE SALDO SET SaldoD1 = 1, SaldoH5 = 7, SaldoH13 = 2");
+            ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, lista));
+            EXPECT_EQ(Saldos(), incremental);
+        }
+    }
+}
+
 // Whatever a balance row went wrong by, regenerating leaves the table exactly as a
 // regeneration that rewrites every row it covers (those rows first put out of reach of any sum,
 // NULL in every balance): already right, wrong amounts, a missing row, a row of an account with
@@ -381,8 +421,8 @@ TEST_P(Contraasiento, RegeneracionIgualQueReescribirCadaFila)
 // Amounts too large for the server to sum as whole hundred-millionths in 64 bits (one line
 // alone), or near it (a month's lines of one account together, whose sum is larger), with
 // hundred-millionths of their own beside: the balances are the exact sums all the same, to the
-// last decimal the columns keep, summing by account and month first or by account alone. (SQLite sums in this process, in one
-// way for every amount.)
+// last decimal the columns keep, summing by account and month first or by account alone, each
+// way trying whole units first. (SQLite sums in this process, in one way for every amount.)
 TEST_P(Contraasiento, RegeneracionConImportesMuyGrandes)
 {
     if (!Pg())
@@ -393,14 +433,15 @@ TEST_P(Contraasiento, RegeneracionConImportesMuyGrandes)
         const char* caso;
         std::vector<const char*> importes;
         const char* saldo; // June's debit and credit, the year's, as the server writes them
-        // Summing by account alone, whether the decimal sums run after the whole units': one
-        // statement more (by account and month first, the decimal sums alone run).
-        int decimales;
+        // Whether the decimal sums run after the whole units': one statement more. By account
+        // and month first, then by account alone: a month's sum of one account is a whole
+        // number of its own in the first way only.
+        int decimalesPorMes, decimalesPorCuenta;
     } casos[] = {
-        {"caben", {"0.00000001", "92233720368"}, "92233720368.00000001 0 92233720488.00000001 8", 0},
-        {"un apunte", {"92233720369", "-0.00000001"}, "92233720368.99999999 0 92233720488.99999999 8", 1},
-        {"un mes", {"60000000000.5", "60000000000.00000001"}, "120000000000.50000001 0 120000000120.50000001 8", 0},
-        {"negativo", {"-100000000000.12345678"}, "-100000000000.12345678 0 -99999999880.12345678 8", 1},
+        {"caben", {"0.00000001", "92233720368"}, "92233720368.00000001 0 92233720488.00000001 8", 0, 0},
+        {"un apunte", {"92233720369", "-0.00000001"}, "92233720368.99999999 0 92233720488.99999999 8", 1, 1},
+        {"un mes", {"60000000000.5", "60000000000.00000001"}, "120000000000.50000001 0 120000000120.50000001 8", 1, 0},
+        {"negativo", {"-100000000000.12345678"}, "-100000000000.12345678 0 -99999999880.12345678 8", 1, 1},
     };
     const double umbral = TMDContabilidad::ApuntesPorSaldoAgrupandoMeses;
     const auto restaurar = qScopeGuard([umbral] { TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = umbral; });
@@ -422,7 +463,7 @@ TEST_P(Contraasiento, RegeneracionConImportesMuyGrandes)
             Ejecutar("UPDATE SALDO SET SaldoD3 = 1, SaldoH13 = 2");
             const qint64 antes = Empresa().StatementCount();
             ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
-            const qint64 decimales = forzado == 0 ? 0 : caso.decimales;
+            const qint64 decimales = forzado == 0 ? caso.decimalesPorMes : caso.decimalesPorCuenta;
             if (sentencias < 0)
                 sentencias = Empresa().StatementCount() - antes - decimales;
             EXPECT_EQ(Empresa().StatementCount() - antes, sentencias + decimales);
