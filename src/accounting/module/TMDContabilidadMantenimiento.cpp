@@ -356,6 +356,13 @@ QString MesPorMitades(const QVariantList& Limites, int Desde, int Hasta, QVarian
            QStringLiteral(" END");
 }
 
+// The bit that stands for the group rows of length Longitud (from 1) among the lengths the
+// exercise's rows have, as RegenerarCuentasEnServidor reads them.
+qint64 BitDeLongitud(int Longitud)
+{
+    return qint64(1) << (Longitud - 1);
+}
+
 // The statement of RegenerarCuentasEnServidor, its sums in whole hundred-millionths (Enteros)
 // or in the amounts' own decimals.
 QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const QString& DeLineas,
@@ -428,7 +435,7 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
 // far more of them stay in the processor's caches. An amount, or an account's month, too large
 // for 64 bits makes that statement fail alone, and the decimal sums run instead.
 // With Digitos, the same exchange also tells which lengths shorter than Digitos the exercise's
-// group rows have (bit n - 1 for length n) and whether it has any row of another length than
+// group rows have (BitDeLongitud) and whether it has any row of another length than
 // Digitos, into *Grupos: the groups' statement then sums only the levels that have rows.
 bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, const QString& Apunte,
                                 int Ejercicio, const QString& MesLinea, const QString& DeLineas,
@@ -442,11 +449,15 @@ bool RegenerarCuentasEnServidor(TSqlConnection& c, const QString& Saldo, const Q
         QString bits;
         for (int n = 1; n < Digitos; ++n)
             bits += QStringLiteral(" WHEN ") + QString::number(n) + QStringLiteral(" THEN ") +
-                    QString::number(qint64(1) << (n - 1));
-        longitudes = QStringLiteral(", Grupos.Longitudes, Grupos.Filas FROM (SELECT SUM(DISTINCT CASE "
-                                    "LEN(CodigoCuenta)") +
-                     bits + QStringLiteral(" ELSE 0 END) AS Longitudes, COUNT(*) AS Filas FROM ") + Saldo +
-                     QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) <> ?) Grupos");
+                    QString::number(BitDeLongitud(n));
+        // With accounts of one digit or none there is no shorter length: no bit to set.
+        const QString bit = bits.isEmpty() ? QStringLiteral("0")
+                                           : QStringLiteral("CASE LEN(CodigoCuenta)") + bits +
+                                                 QStringLiteral(" ELSE 0 END");
+        longitudes =
+            QStringLiteral(", Grupos.Longitudes, Grupos.Filas FROM (SELECT SUM(DISTINCT ") + bit +
+            QStringLiteral(") AS Longitudes, COUNT(*) AS Filas FROM ") + Saldo +
+            QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) <> ?) Grupos");
         valoresSonda = {Ejercicio, Digitos};
     }
     // The lines' groups hashed in memory: at the server's default memory for it, a few hundred
@@ -678,7 +689,7 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
         if (gruposServidor.second == 0)
             return t.Confirmar();
         for (int n = 1; n < digitos; ++n)
-            if (gruposServidor.first & (qint64(1) << (n - 1)))
+            if (gruposServidor.first & BitDeLongitud(n))
                 longitudes << n;
     } else if (todo) {
         for (int n = 1; n < digitos; ++n)

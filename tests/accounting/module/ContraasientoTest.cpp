@@ -295,6 +295,20 @@ TEST_P(Contraasiento, RegeneracionConGruposDeAlgunasLongitudes)
     }
 }
 
+// Accounts of one digit: no length is shorter, no row is a group, and regenerating gives back
+// the balances the postings built.
+TEST_P(Contraasiento, RegeneracionConCuentasDeUnDigito)
+{
+    ParametroConta("DigitosCuentas", 1);
+    Cuentas({"4", "7"});
+    Asiento(2, {2026, 1, 10}, {{"4", 120, 0, ""}, {"7", 0, 120, ""}});
+    Asiento(3, {2026, 5, 2}, {{"7", 15, 0, ""}, {"4", 0, 15, ""}});
+    ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
+    const QString incremental = Saldos();
+    ASSERT_NO_FATAL_FAILURE(RegeneracionDeAmbasManeras([&] { EXPECT_EQ(Saldos(), incremental); }));
+    RegeneracionDevuelve(incremental, {"Todo", "4,7"});
+}
+
 // Whatever a balance row went wrong by, regenerating leaves the table exactly as a
 // regeneration that rewrites every row it covers (those rows first put out of reach of any sum,
 // NULL in every balance): already right, wrong amounts, a missing row, a row of an account with
