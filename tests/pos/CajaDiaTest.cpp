@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <functional>
@@ -300,6 +301,62 @@ TEST_P(CajaDia, WithoutATableTheNotesTotalsReadFailsWithItsReason)
         Tabla(QString::fromLatin1(tabla));
         Ejecutar("DELETE FROM LALBARAN");
         Ejecutar("DELETE FROM ALBARAN");
+    }
+}
+
+TEST_P(CajaDia, SettingsThatCannotBeReadTogetherAreReadEachAloneWithTheSameTotals)
+{
+    // On PostgreSQL the invoicing parameters' number as text, which the parameters' own number
+    // cannot share a column with: the settings cannot be read in one statement and each is read
+    // alone, the notes' totals and the base currency's decimals as before, also inside a
+    // transaction where a failed statement takes the transaction with it, read twice (a text's
+    // second run there goes without a savepoint of its own).
+    TSqlConnection& c = sesion->Database->Conexion();
+    const bool pg = c.Engine() == TSqlEngine::PostgreSQL;
+    Ejecutar("UPDATE MONEDA SET Decimales = 3");
+    Ticket(1, QTime(9, 0), 1, 1, 10);
+    auto leer = [&](QList<double>& Totales, int& Decimales, QString& Error) {
+        return RecorrerAlbaranesConTotales(
+            c, "A.NumeroAlbaran", {}, "A.Fecha >= ? AND A.Fecha < ?",
+            {QDateTime(kDia, QTime(0, 0)), QDateTime(kDia.addDays(1), QTime(0, 0))},
+            "A.NumeroAlbaran",
+            [&](const TSqlTypedRow&, const TImporte& total) {
+                Totales << total.ADouble();
+                return true;
+            },
+            Error, &Decimales);
+    };
+    QList<double> antes;
+    int decimalesAntes = -1;
+    QString error;
+    ASSERT_TRUE(leer(antes, decimalesAntes, error)) << qPrintable(error);
+    ASSERT_EQ(antes.size(), 1);
+    ASSERT_EQ(decimalesAntes, 3);
+    if (pg)
+        ASSERT_TRUE(c.ExecuteNative("ALTER TABLE parafact ALTER COLUMN idregistro TYPE text").ok);
+    const auto restaurar = qScopeGuard([&] {
+        if (pg)
+            c.ExecuteNative("ALTER TABLE parafact ALTER COLUMN idregistro TYPE smallint USING "
+                            "idregistro::smallint");
+    });
+    for (const bool transaccion : {false, true}) {
+        SCOPED_TRACE(transaccion ? "en una transacción" : "sin transacción");
+        if (transaccion)
+            ASSERT_TRUE(c.BeginTransaction());
+        {
+            TStatementFailureScope todo(c, transaccion ? TStatementFailure::WholeTransaction
+                                                       : TStatementFailure::Alone);
+            for (int vez = 1; vez <= 2; ++vez) {
+                SCOPED_TRACE(vez);
+                QList<double> totales;
+                int decimales = -1;
+                EXPECT_TRUE(leer(totales, decimales, error)) << qPrintable(error);
+                EXPECT_EQ(totales, antes);
+                EXPECT_EQ(decimales, decimalesAntes);
+            }
+        }
+        if (transaccion)
+            ASSERT_TRUE(c.Rollback());
     }
 }
 
