@@ -23,8 +23,9 @@ class TServicioAlbaranes;
 class TServicioTickets
 {
 public:
-    // Albaranes: the delivery-note service the ticket window uses for its tickets alone; it no
-    // longer reassigns a note's carriage, weight and packages after each line (see the source).
+    // Albaranes: the delivery-note service the ticket window uses for its tickets alone; from
+    // here on it does not reassign a note's carriage, weight and packages after each line (a
+    // ticket keeps the carriage it was made with and sets none of those figures).
     TServicioTickets(TServicioAlbaranes& Albaranes, TMDFacturacion& Facturacion, TMDPuntoVenta& PuntoVenta);
 
     // The controls whose checks ValidarCabecera runs alone (Todos: the full check before a post).
