@@ -444,8 +444,11 @@ TEST_P(BusquedaVentanasTest, DateConditionsAreWrittenInTheSqlDateFormat)
 
 TEST_P(BusquedaVentanasTest, QueryTimeOutAsksAndCanRunToTheEnd)
 {
+    // Long enough to outlast the one-second limit on a fast machine: 8,000,000 rows took from
+    // 0.85 to 2.5 s on one host as its speed varied, and the fast end let the statement finish
+    // inside the limit.
     const QString larga = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                          "WHERE i < 8000000) SELECT COUNT(*) AS Filas FROM n";
+                          "WHERE i < 20000000) SELECT COUNT(*) AS Filas FROM n";
     TXOQQuery q;
     q.SQL().SetText(larga);
     sink.Script({"NO"});
@@ -455,7 +458,7 @@ TEST_P(BusquedaVentanasTest, QueryTimeOutAsksAndCanRunToTheEnd)
     EXPECT_TRUE(MensajeMostrado("El tiempo de espera para la consulta se ha agotado"));
     sink.Script({"SI"});
     ASSERT_TRUE(modulo->EjecutarQuery(&q, "Open,TimeOut=1"));
-    EXPECT_EQ(q.FieldByName("Filas")->AsInteger(), 8000000);
+    EXPECT_EQ(q.FieldByName("Filas")->AsInteger(), 20000000);
 }
 
 TEST_P(BusquedaVentanasTest, ClassicGridMenuNarrowsTheRowsFound)
