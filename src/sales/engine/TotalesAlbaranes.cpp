@@ -48,14 +48,16 @@ struct TDatosTotales
     QString Error;
 };
 
+// The parameters' columns the totals take, in the order they are read (both reads below).
+#define kColumnasGenerales \
+    "IncluirPortesEnDtosVenta, DtosCascadaVenta, IVARgoFinanciacionVenta, TipoCambioInvertido, CodigoMonedaBase"
+
 // Each of the four read alone: a failure of one is its own (the series' count failing means
 // "there may be such a series", not an error).
 TDatosTotales LeerDatosTotalesUnoAUno(TSqlConnection& c)
 {
     TDatosTotales d;
-    const TSqlResult g = c.Execute(QStringLiteral("SELECT IncluirPortesEnDtosVenta, DtosCascadaVenta, "
-                                                  "IVARgoFinanciacionVenta, TipoCambioInvertido, CodigoMonedaBase "
-                                                  "FROM PARAGENE ORDER BY IdRegistro"));
+    const TSqlResult g = c.Execute(QStringLiteral("SELECT " kColumnasGenerales " FROM PARAGENE ORDER BY IdRegistro"));
     const TSqlResult eco = c.Execute(QStringLiteral("SELECT TieneImpuestoEcologico FROM PARAFACT ORDER BY IdRegistro"));
     const TSqlResult monedas = c.Execute(QStringLiteral("SELECT Codigo, Decimales FROM MONEDA"));
     // A series' VAT mode changes a note's total only when its prices include VAT: with no such
@@ -90,8 +92,7 @@ TDatosTotales LeerDatosTotales(TSqlConnection& c)
         "SELECT 0 AS Tipo, G.IdRegistro AS Orden, G.IncluirPortesEnDtosVenta, G.DtosCascadaVenta, "
         "G.IVARgoFinanciacionVenta, G.TipoCambioInvertido, G.CodigoMonedaBase, F.TieneImpuestoEcologico, M.Codigo, "
         "M.Decimales, 0 AS Series FROM PARAGENE G, PARAFACT F, MONEDA M WHERE 1 = 0 "
-        "UNION ALL SELECT 1, IdRegistro, IncluirPortesEnDtosVenta, DtosCascadaVenta, IVARgoFinanciacionVenta, "
-        "TipoCambioInvertido, CodigoMonedaBase, NULL, NULL, NULL, NULL FROM PARAGENE "
+        "UNION ALL SELECT 1, IdRegistro, " kColumnasGenerales ", NULL, NULL, NULL, NULL FROM PARAGENE "
         "UNION ALL SELECT 2, IdRegistro, NULL, NULL, NULL, NULL, NULL, TieneImpuestoEcologico, NULL, NULL, NULL "
         "FROM PARAFACT "
         "UNION ALL SELECT 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, Codigo, Decimales, NULL FROM MONEDA "
@@ -117,6 +118,7 @@ TDatosTotales LeerDatosTotales(TSqlConnection& c)
         }
     return d;
 }
+#undef kColumnasGenerales
 } // namespace
 
 bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const QString& Uniones,
