@@ -22,6 +22,12 @@
 // 1.000001). Worked on the digits directly: a regeneration rounds a million values.
 static bool MillonesimasLibro(double Valor, std::int64_t& Millonesimas)
 {
+    // A whole number's shortest text is its digits: its millionths need no text (most stocks
+    // and quantities are whole).
+    if (std::abs(Valor) < 1e12 && Valor == std::trunc(Valor)) {
+        Millonesimas = std::int64_t(Valor) * 1000000;
+        return true;
+    }
     char texto[40];
     const auto fin = std::to_chars(texto, texto + sizeof texto, Valor).ptr;
     const char* c = texto;
@@ -65,6 +71,23 @@ static bool MillonesimasLibro(double Valor, std::int64_t& Millonesimas)
     }
     Millonesimas = negativo ? -mantisa : mantisa;
     return true;
+}
+
+QString CodigoPlegado(QString Codigo)
+{
+    const char16_t* c = reinterpret_cast<const char16_t*>(Codigo.constData());
+    const qsizetype n = Codigo.size();
+    bool mayusculas = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (c[i] >= 0x80)
+            return std::move(Codigo).toCaseFolded();
+        mayusculas |= c[i] >= u'A' && c[i] <= u'Z';
+    }
+    if (mayusculas)
+        for (QChar& q : Codigo)
+            if (q.unicode() >= u'A' && q.unicode() <= u'Z')
+                q = QChar(q.unicode() + (u'a' - u'A'));
+    return Codigo;
 }
 
 double RedondearLibro(double Valor)
@@ -226,7 +249,10 @@ THoraMovimiento THoraMovimiento::DeHora(const QTime& Hora)
 
 QDateTime THoraMovimiento::AFechaHora() const
 {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addSecs(m_segundos);
+    // The day's clock on the empty date, made as it reads: no zone arithmetic for the seconds.
+    constexpr int kDia = 24 * 60 * 60;
+    const int dias = m_segundos >= 0 ? m_segundos / kDia : -((kDia - 1 - m_segundos) / kDia);
+    return QDateTime(QDate(1899, 12, 30).addDays(dias), QTime::fromMSecsSinceStartOfDay((m_segundos - dias * kDia) * 1000));
 }
 
 bool DimensionControlada(const TControlStock& Control, int Dim)
@@ -708,7 +734,7 @@ bool LeerFilasLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas, 
     QStringList codigos;
     QVector<int> inicios;
     for (int i = 0; i < Lecturas.size(); ++i) {
-        const QString codigo = Lecturas[i].Punto.articulo.toCaseFolded();
+        const QString codigo = CodigoPlegado(Lecturas[i].Punto.articulo);
         if (!porCodigo.contains(codigo))
             codigos << codigo;
         porCodigo[codigo] << i;
@@ -755,7 +781,7 @@ bool LeerFilasLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas, 
                 AnotarInicio(Lecturas[inicios[int(v.Int(0)) - 1]].Inicio, fila);
                 return true;
             }
-            for (int i : porCodigo.value(v.Text(primera).toCaseFolded()))
+            for (int i : porCodigo.value(CodigoPlegado(v.Text(primera))))
                 // An article's rows from its own date: another article of the same code read
                 // from an earlier date shares the statement.
                 if (fila.fecha >= Lecturas[i].Punto.fecha)

@@ -123,6 +123,11 @@ struct TInicioLibro
 // Six decimals, halves away from zero: the precision the ledger keeps.
 double RedondearLibro(double Valor);
 
+// A code as the ledger's columns compare it, without regard to case: its case-folded text, the
+// key under which its rows are gathered. A text of ASCII alone is lowered in place, without the
+// Unicode tables' look-up of every character (the same text: ASCII folds to its lower case).
+QString CodigoPlegado(QString Codigo);
+
 // The start values: the last movement of the article before the point and, for each given
 // dimension, the balance of the last movement with that value. False when a query fails.
 bool LeerInicioRegeneracion(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,

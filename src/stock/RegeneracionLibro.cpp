@@ -325,6 +325,46 @@ struct TSaldoLlevado {
     double valor = 0;
     int alcanzado = -1;
 };
+
+// A dimension's carried balances by value, in the order the values first came. A pass carries
+// one or a few values of a dimension, found sooner by going along them than by a hash, whose
+// walk over its entries goes through its whole table; a pass of many values indexes them.
+class TSaldosDimension
+{
+public:
+    TSaldoLlevado& operator[](const QString& Valor)
+    {
+        if (TSaldoLlevado* s = Buscar(Valor))
+            return *s;
+        m_saldos.emplace_back(Valor, TSaldoLlevado());
+        if (m_saldos.size() > kSinIndice) {
+            if (m_indice.isEmpty())
+                for (int i = 0; i < int(m_saldos.size()); ++i)
+                    m_indice.insert(m_saldos[size_t(i)].first, i);
+            else
+                m_indice.insert(Valor, int(m_saldos.size()) - 1);
+        }
+        return m_saldos.back().second;
+    }
+    TSaldoLlevado* Buscar(const QString& Valor)
+    {
+        if (m_saldos.size() > kSinIndice) {
+            const auto i = m_indice.constFind(Valor);
+            return i == m_indice.constEnd() ? nullptr : &m_saldos[size_t(*i)].second;
+        }
+        for (auto& [valor, saldo] : m_saldos)
+            if (valor == Valor)
+                return &saldo;
+        return nullptr;
+    }
+    auto begin() { return m_saldos.begin(); }
+    auto end() { return m_saldos.end(); }
+
+private:
+    static constexpr size_t kSinIndice = 8;
+    std::vector<std::pair<QString, TSaldoLlevado>> m_saldos;
+    QHash<QString, int> m_indice;
+};
 } // namespace
 
 namespace
@@ -333,7 +373,7 @@ namespace
 struct TPasoArticulo
 {
     TPuntosAlcanzados alcanzados;
-    QHash<QString, TSaldoLlevado> saldos[NumDimensiones];
+    TSaldosDimension saldos[NumDimensiones];
     TPuntoRegeneracion primero;
 };
 
@@ -354,10 +394,10 @@ void PrepararPaso(const QVector<TPuntoRegeneracion>& Puntos, const TControlStock
         v.clear();
     Lectura.Punto = Paso.primero;
     for (int d = 0; d < NumDimensiones; ++d)
-        for (auto s = Paso.saldos[d].begin(); s != Paso.saldos[d].end(); ++s) {
-            s->puntos.Ordenar();
-            TPuntoRegeneracion p = s->puntos.Primero();
-            p.dimension[d] = s.key();
+        for (auto& [valor, saldo] : Paso.saldos[d]) {
+            saldo.puntos.Ordenar();
+            TPuntoRegeneracion p = saldo.puntos.Primero();
+            p.dimension[d] = valor;
             Lectura.Saldos << qMakePair(d, p);
         }
 }
@@ -369,8 +409,8 @@ void RecorrerPaso(TSqlConnection& Conexion, TPasoArticulo& Paso, TLecturaLibro& 
 {
     int leido = 0;
     for (int d = 0; d < NumDimensiones; ++d)
-        for (auto s = Paso.saldos[d].begin(); s != Paso.saldos[d].end(); ++s)
-            s->ultimo = Lectura.Valores.value(leido++);
+        for (auto& s : Paso.saldos[d])
+            s.second.ultimo = Lectura.Valores.value(leido++);
     QVector<TMovimientoLibro>& filas = Lectura.Filas;
     const TPuntoRegeneracion& primero = Paso.primero;
     TConsultasEnMemoria consultas(Conexion, primero.articulo, filas, primero.fecha);
@@ -390,8 +430,8 @@ void RecorrerPaso(TSqlConnection& Conexion, TPasoArticulo& Paso, TLecturaLibro& 
         bool llevada[NumDimensiones] = {};
         TSaldoLlevado* llevados[NumDimensiones] = {};
         for (int d = 0; d < NumDimensiones; ++d) {
-            const auto s = Paso.saldos[d].find(f.dimension[d]);
-            if (s == Paso.saldos[d].end())
+            TSaldoLlevado* const s = Paso.saldos[d].Buscar(f.dimension[d]);
+            if (!s)
                 continue;
             const int kd = s->puntos.Alcanzado(f);
             if (kd < 0)
@@ -401,7 +441,7 @@ void RecorrerPaso(TSqlConnection& Conexion, TPasoArticulo& Paso, TLecturaLibro& 
                 s->alcanzado = kd;
             }
             llevada[d] = true;
-            llevados[d] = &*s;
+            llevados[d] = s;
             estado.dimension[d] = s->valor;
         }
         const TValoresEscritos antes = TValoresEscritos::De(f);

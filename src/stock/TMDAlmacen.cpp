@@ -23,7 +23,21 @@ namespace
 constexpr int kMaxReintentosNumero = 100;
 
 
-QDateTime SoloFecha(const QDateTime& f) { return QDateTime(f.date(), QTime(0, 0)); }
+// A local date-time already at midnight is its own date: made again only when it is not.
+QDateTime SoloFecha(const QDateTime& f)
+{
+    if (f.timeSpec() == Qt::LocalTime && f.time() == QTime(0, 0))
+        return f;
+    return QDateTime(f.date(), QTime(0, 0));
+}
+
+// The empty date a movement without expiry carries, made once: every movement of a list
+// without a lot's expiry would otherwise make it again.
+const QDateTime& SinCaducidad()
+{
+    static const QDateTime vacia = FechaVacia();
+    return vacia;
+}
 
 // The balances a row written with its ledger values carries, in the order AnadirSaldosLibro
 // gives their values.
@@ -258,7 +272,7 @@ TMDAlmacen::TMovimientoNuevo TMDAlmacen::MovimientoNuevo(const TMovimientoLista&
     m.documento = d.NumeroDocumento;
     m.linea = d.LineaDocumento;
     m.lote = d.NumeroLote;
-    m.caducidad = d.FechaCaducidad.isValid() ? d.FechaCaducidad : FechaVacia();
+    m.caducidad = d.FechaCaducidad.isValid() ? d.FechaCaducidad : SinCaducidad();
     m.version = d.Version;
     m.observaciones = d.Observaciones;
     m.ubicacion = d.Ubicacion;
@@ -661,9 +675,12 @@ bool TMDAlmacen::InsertarListaEnTransaccion(QVector<TMovimientoNuevo>& Movimient
                                             QVector<int>& Numeros, QString& Error)
 {
     QStringList articulos, almacenes;
+    // Each article's warehouse is seen to only where the warehouses are kept.
+    const bool conAlmacenes = EsSI(m_parametros.ControlAlmacenes);
     for (const TMovimientoNuevo& m : Movimientos) {
         articulos << m.articulo;
-        almacenes << m.articulo + QChar(0x1f) + m.almacen;
+        if (conAlmacenes)
+            almacenes << m.articulo + QChar(0x1f) + m.almacen;
     }
     BloquearArticulos(DistintosLista(articulos));
     for (const QString& par : DistintosLista(almacenes))
@@ -795,7 +812,7 @@ QVector<QVector<TPuntoRegeneracion>> TMDAlmacen::PuntosLista(const QVector<TMovi
         // One pass per article as the ledger compares its codes, without regard to case: a
         // code typed in two ways is one article, whose balances two passes over the same rows
         // would each write (the second without the first one's lots).
-        const QString clave = m.articulo.toCaseFolded();
+        const QString clave = CodigoPlegado(m.articulo);
         if (!articulos.contains(clave)) {
             articulos.insert(clave, int(porArticulo.size()));
             porArticulo.emplace_back();

@@ -270,11 +270,13 @@ std::optional<QHash<QString, QList<TMDAlmacen::TUltimoMovimientoLote>>> TMDAlmac
     // the article asked for.
     QHash<QString, QString> pedidos;
     QStringList distintos;
-    for (const QString& a : CodigosArticulo)
-        if (!pedidos.contains(a.toCaseFolded())) {
-            pedidos.insert(a.toCaseFolded(), a);
+    for (const QString& a : CodigosArticulo) {
+        const QString clave = CodigoPlegado(a);
+        if (!pedidos.contains(clave)) {
+            pedidos.insert(clave, a);
             distintos << a;
         }
+    }
     QHash<QString, QList<TUltimoMovimientoLote>> lotes;
     if (distintos.isEmpty())
         return lotes;
@@ -312,7 +314,7 @@ std::optional<QHash<QString, QList<TMDAlmacen::TUltimoMovimientoLote>>> TMDAlmac
         if (!r.ok)
             return std::nullopt;
         for (const auto& f : r.rows)
-            lotes[pedidos.value(TextoValor(f[0]).toCaseFolded(), TextoValor(f[0]))]
+            lotes[pedidos.value(CodigoPlegado(TextoValor(f[0])), TextoValor(f[0]))]
                 << TUltimoMovimientoLote{TextoValor(f[1]), NumeroValor(f[2]), SqlDateTimeArgument(f[3]).date()};
     }
     return lotes;

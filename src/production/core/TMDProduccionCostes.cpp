@@ -125,7 +125,7 @@ public:
     }
     void Anadir(const TSqlRow& f)
     {
-        const TOperacionCoste o{int(f.Double(9)), int(f.Double(2)), f.Text(1).toCaseFolded(),
+        const TOperacionCoste o{int(f.Double(9)), int(f.Double(2)), CodigoPlegado(f.Text(1)),
                                 f.IsNull(1) || f.Text(1).isEmpty(), f.Double(4), f.Double(5), f.Double(6),
                                 f.Double(7), f.Double(8), f.Text(3).trimmed(), f.Text(10)};
         const int nula = f.IsNull(2) ? (m_nulasAlFinal ? 1 : -1) : 0;
@@ -167,9 +167,9 @@ void LeerOperacionesCoste(TSqlConnection& c, const QVariantList& Ordenes, TDatos
 TMaterialCoste MaterialCoste(const TSqlRow& f)
 {
     TMaterialCoste m;
-    m.Componente = f.Text(1).toCaseFolded();
+    m.Componente = CodigoPlegado(f.Text(1));
     m.Operacion = int(f.Double(2));
-    m.Codigo = f.Text(3).toCaseFolded();
+    m.Codigo = CodigoPlegado(f.Text(3));
     m.SinCodigo = f.IsNull(3);
     m.Cantidad = f.Double(4);
     return m;
@@ -237,7 +237,7 @@ void LeerOperacionesYPartesCoste(TSqlConnection& c, const QVariantList& Ordenes,
             operaciones.Anadir(f);
             break;
         case 1: {
-            TTrabajo& t = d.Trabajos[int(f.Double(0))][{f.Text(1).toCaseFolded(), int(f.Double(2))}];
+            TTrabajo& t = d.Trabajos[int(f.Double(0))][{CodigoPlegado(f.Text(1)), int(f.Double(2))}];
             t.Externo += f.Double(4);
             t.Interno += f.Double(5);
             t.Cantidad += f.Double(6);
