@@ -19,7 +19,7 @@ protected:
     {
         const QList<QPair<QString, QVariant>> almacenesYLotes = {{"ControlAlmacenes", "SI"},
                                                                  {"ControlNumeroLote", "SI"}};
-        return {
+        QList<TCasoLista> casos = {
             {"una línea",
              {},
              {{.fecha = Dia(1), .cantidad = 10, .precio = 1}},
@@ -129,6 +129,22 @@ protected:
               {.articulo = "C", .fecha = Dia(5), .tipo = "SV", .cantidad = 1, .almacen = "W1"},
               {.articulo = "B", .fecha = Dia(5), .tipo = "I", .cantidad = 2, .precio = 2, .almacen = "W2"}}},
         };
+        // Many lots of one article in one list, some again, some new, dated back among the
+        // rows of each, beside a few of another article.
+        TCasoLista lotes{"muchos lotes de un artículo", almacenesYLotes, {}, {}};
+        for (int i = 1; i <= 12; ++i) {
+            const QString lote = QStringLiteral("L%1").arg(i);
+            lotes.previos << TMov{.fecha = Dia(i), .cantidad = double(10 + i), .precio = double(i), .almacen = "W1",
+                                  .lote = lote};
+            lotes.previos << TMov{.fecha = Dia(i + 14), .tipo = "SV", .cantidad = 1, .almacen = "W1", .lote = lote};
+        }
+        for (int i : {3, 11, 1, 7, 12, 5, 9, 2, 11, 14, 6, 3, 10, 13})
+            lotes.lista << TMov{.fecha = Dia(i + 1), .tipo = i % 2 ? "SOF" : "EC", .cantidad = double(i % 4 + 1),
+                                .precio = 2, .almacen = i % 3 ? "W1" : "W2", .lote = QStringLiteral("L%1").arg(i)};
+        lotes.lista << TMov{.articulo = "B", .fecha = Dia(4), .cantidad = 2, .precio = 3, .almacen = "W1", .lote = "L1"}
+                    << TMov{.articulo = "B", .fecha = Dia(2), .cantidad = 1, .precio = 5, .almacen = "W1", .lote = "L2"};
+        casos << lotes;
+        return casos;
     }
 
     static TMDAlmacen::TMovimientoLista DeLista(const TMov& m, int linea)

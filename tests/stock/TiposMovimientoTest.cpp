@@ -45,17 +45,51 @@ TEST(TiposMovimiento, DescripcionesDentroDeUnTexto)
 #include "platform/base/Importe.h"
 #include "stock/LibroMovimientos.h"
 
+#include <cmath>
 #include <random>
 
 // The ledger's rounding is the amount type's, value for value.
 TEST(RedondeoLibro, IgualAlDelImporte)
 {
     std::vector<double> valores{0.0, 1.0000005, -1.0000005, 2.5e-7, -2.5e-7, 4.9e-7, 1e-9, 123456.1234565,
-                                0.1 + 0.2, 1e11, -7.25, 1.005, 99999999.9999995};
+                                0.1 + 0.2, 1e11, -7.25, 1.005, 99999999.9999995,
+                                // whole numbers, on both sides of the largest one taken without its text
+                                -0.0, 10.0, -3.0, 999999999999.0, -999999999999.0, 1e12, -1e12, 1e12 + 1,
+                                123456789012.0};
     std::mt19937 g(7);
     std::uniform_real_distribution<double> d(-1e6, 1e6);
     for (int i = 0; i < 20000; ++i)
         valores.push_back(d(g) / (1 << (i % 20)));
+    for (int i = 0; i < 2000; ++i)
+        valores.push_back(std::trunc(d(g) * (1 << (i % 20))));
     for (double v : valores)
         ASSERT_EQ(RedondearLibro(v), TImporte::DeDouble(v).ADouble()) << v;
+}
+
+// A code's key is its case-folded text, whatever its letters.
+TEST(CodigoPlegado, IgualAlTextoPlegado)
+{
+    for (const QString& c : {QString(), QStringLiteral("m1_1"), QStringLiteral("M1_1"), QStringLiteral("AbC-9 z@[`{"),
+                             QStringLiteral("ÁRBOL"), QStringLiteral("Straße"), QStringLiteral("ΣΊΣΥΦΟΣ"),
+                             QStringLiteral("K\u212A"), QStringLiteral("abc\u0130")}) {
+        SCOPED_TRACE(qPrintable(c));
+        EXPECT_EQ(CodigoPlegado(c), c.toCaseFolded());
+    }
+    // The code handed over is not changed.
+    const QString dado = QStringLiteral("ABC");
+    const QString copia = dado;
+    EXPECT_EQ(CodigoPlegado(copia), QStringLiteral("abc"));
+    EXPECT_EQ(copia, QStringLiteral("ABC"));
+}
+
+// A movement's time as the tables keep it: the clock on 30/12/1899, the second before midnight
+// on the day before.
+TEST(HoraMovimiento, FechaHoraDeLasTablas)
+{
+    for (int segundos : {-86401, -86400, -1, 0, 1, 3600, 8 * 3600 + 59, 86399, 86400, 90000}) {
+        SCOPED_TRACE(segundos);
+        EXPECT_EQ(THoraMovimiento(segundos).AFechaHora(),
+                  QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addSecs(segundos));
+    }
+    EXPECT_EQ(THoraMovimiento(-1).AFechaHora(), QDateTime(QDate(1899, 12, 29), QTime(23, 59, 59)));
 }
