@@ -309,13 +309,18 @@ std::optional<QHash<QString, QList<TMDAlmacen::TUltimoMovimientoLote>>> TMDAlmac
             sql += QStringLiteral(" AND M1.CodigoAlmacen = ?");
             valores << CodigoAlmacen;
         }
-        const TSqlResult r = ExecuteRead(Conexion(),
-            sql + QStringLiteral(" ORDER BY M1.CodigoArticulo, M1.NumeroLote, M1.Fecha, M1.Hora"), valores);
-        if (!r.ok)
+        // Each row's values read typed where it stands: the expiry's date without a local date-time
+        // made of it.
+        const bool ok = ForEachTranslatedRow(Conexion(),
+            sql + QStringLiteral(" ORDER BY M1.CodigoArticulo, M1.NumeroLote, M1.Fecha, M1.Hora"), valores,
+            [&](const TSqlTypedRow& f) {
+                const QString articulo = f.Text(0);
+                lotes[pedidos.value(CodigoPlegado(articulo), articulo)]
+                    << TUltimoMovimientoLote{f.Text(1), f.Double(2), f.Date(3)};
+                return true;
+            });
+        if (!ok)
             return std::nullopt;
-        for (const auto& f : r.rows)
-            lotes[pedidos.value(CodigoPlegado(TextoValor(f[0])), TextoValor(f[0]))]
-                << TUltimoMovimientoLote{TextoValor(f[1]), NumeroValor(f[2]), SqlDateTimeArgument(f[3]).date()};
     }
     return lotes;
 }
