@@ -162,7 +162,8 @@ void LeerOperacionesCoste(TSqlConnection& c, const QVariantList& Ordenes, TDatos
 }
 
 // The folded codes of a column along a read: a code the same as the row before's is folded
-// once (an order's material parts are mostly of one component).
+// once (an order's material parts are mostly of one component; its materials change from row
+// to row, and are folded each in its own text).
 class TCodigosPlegados
 {
 public:
@@ -181,21 +182,15 @@ private:
     QString m_codigo, m_plegado;
 };
 
-// The component's and the material's folded codes of a read's rows.
-struct TPlegadosMaterial
-{
-    TCodigosPlegados Componentes, Materiales;
-};
-
 // A material row of the component's operation: the order, the component, the operation, the
 // material's code and the quantity in the row's first five columns. Its values taken typed from
 // the row, never as variants: the unit cost reads every material part of the order at each call.
-TMaterialCoste MaterialCoste(const TSqlRow& f, TPlegadosMaterial& Plegados)
+TMaterialCoste MaterialCoste(const TSqlRow& f, TCodigosPlegados& Componentes)
 {
     TMaterialCoste m;
-    m.Componente = Plegados.Componentes(f.Text(1));
+    m.Componente = Componentes(f.Text(1));
     m.Operacion = int(f.Double(2));
-    m.Codigo = Plegados.Materiales(f.Text(3));
+    m.Codigo = CodigoPlegado(f.Text(3));
     m.SinCodigo = f.IsNull(3);
     m.Cantidad = f.Double(4);
     return m;
@@ -203,13 +198,13 @@ TMaterialCoste MaterialCoste(const TSqlRow& f, TPlegadosMaterial& Plegados)
 
 void LeerComponentesCoste(TSqlConnection& c, const QVariantList& Ordenes, TDatosCosteUnitario& d)
 {
-    TPlegadosMaterial plegados;
+    TCodigosPlegados componentes;
     ForEachTranslatedRow(c,
         QStringLiteral("SELECT NumeroOrden, CodigoArticulo, NumeroOperacion, CodigoComponente, Cantidad, Tipo FROM "
                        "CORDEN WHERE NumeroOrden IN (") +
             MarcadoresLista(int(Ordenes.size())) + QStringLiteral(") ORDER BY NumeroOrden, CodigoArticulo, NumeroSecuencia"),
         Ordenes, [&](const TSqlTypedRow& f) {
-            TMaterialCoste m = MaterialCoste(f, plegados);
+            TMaterialCoste m = MaterialCoste(f, componentes);
             m.Tipo = f.Text(5).trimmed();
             d.Componentes[int(f.Double(0))].append(m);
             return true;
@@ -257,7 +252,7 @@ void LeerOperacionesYPartesCoste(TSqlConnection& c, const QVariantList& Ordenes,
         lista + QStringLiteral(") AND Tipo NOT IN ('Pieza', 'Conjunto')");
     constexpr int kParte = 11;
     TOperacionesLeidas operaciones(c);
-    TPlegadosMaterial plegados;
+    TCodigosPlegados componentes;
     QSet<int> conDesperdicio;
     ForEachTranslatedRow(c, sql, Ordenes + partes + partes + Ordenes, [&](const TSqlTypedRow& f) {
         switch (f.Int(kParte)) {
@@ -265,7 +260,7 @@ void LeerOperacionesYPartesCoste(TSqlConnection& c, const QVariantList& Ordenes,
             operaciones.Anadir(f);
             break;
         case 1: {
-            TTrabajo& t = d.Trabajos[int(f.Double(0))][{plegados.Componentes(f.Text(1)), int(f.Double(2))}];
+            TTrabajo& t = d.Trabajos[int(f.Double(0))][{componentes(f.Text(1)), int(f.Double(2))}];
             t.Externo += f.Double(4);
             t.Interno += f.Double(5);
             t.Cantidad += f.Double(6);
@@ -275,7 +270,7 @@ void LeerOperacionesYPartesCoste(TSqlConnection& c, const QVariantList& Ordenes,
             conDesperdicio.insert(int(f.Double(0)));
             break;
         default: {
-            TMaterialCoste m = MaterialCoste(f, plegados);
+            TMaterialCoste m = MaterialCoste(f, componentes);
             m.Importe = f.Double(5);
             m.ImporteMovimiento = f.Double(6);
             m.PrecioStandard = f.Double(7);

@@ -323,7 +323,8 @@ QList<TLineaMaterial> TMDProduccion::ProponerMateriales(TEstadoPosteo& Estado, c
             for (const TMDAlmacen::TUltimoMovimientoLote& u : lotes->value(m.Base.CodigoArticulo)) {
                 if (m.Necesita <= 0)
                     break;
-                if (u.StockLote > 0 && !reservados.contains(m.Base.CodigoArticulo + QStringLiteral(";") + u.NumeroLote))
+                if (u.StockLote > 0 && (reservados.isEmpty() ||
+                                        !reservados.contains(m.Base.CodigoArticulo + QStringLiteral(";") + u.NumeroLote)))
                     m.Linea(std::min(u.StockLote, m.Necesita), u.NumeroLote, u.FechaCaducidad);
             }
         if (m.Necesita != 0) {
