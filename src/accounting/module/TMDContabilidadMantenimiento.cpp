@@ -364,7 +364,14 @@ qint64 BitDeLongitud(int Longitud)
 }
 
 // The statement of RegenerarCuentasEnServidor, its sums in whole hundred-millionths (Enteros)
-// or in the amounts' own decimals.
+// or in the amounts' own decimals. By account alone, the whole units of each line are summed as
+// doubles: the server keeps such a sum in place, where its 64-bit integer sum keeps a 128-bit
+// state of its own for every account and month and turns each into a decimal at the end, which
+// at a few lines to each row cost a third of the statement. A double holds every whole number up
+// to 2^53 exactly, and so does every sum of them while the sum of their sizes stays under it:
+// the statement sums the sizes of each account's debits and credits too and fails (bigint out
+// of range, as an amount too large does) where one reaches 2^53, so that the decimal sums run
+// instead. Below that every sum is the integer one, to the last hundred-millionth.
 QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const QString& DeLineas,
                            const QString& FiltroFilas, bool PorMesPrimero, bool Enteros, bool PlegadoAscii)
 {
@@ -379,8 +386,10 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
     auto entero = [Enteros](const QString& Valor) {
         return Enteros ? QStringLiteral("int8(") + Valor + QLatin1Char(')') : Valor;
     };
-    auto importe = [Enteros, entero](const QString& Columna) {
-        return Enteros ? entero(Columna + QStringLiteral(" * 100000000")) : Columna;
+    const bool dobles = Enteros && !PorMesPrimero;
+    auto importe = [Enteros, dobles, entero](const QString& Columna) {
+        const QString unidades = entero(Columna + QStringLiteral(" * 100000000"));
+        return dobles ? QStringLiteral("float8(") + unidades + QLatin1Char(')') : Enteros ? unidades : Columna;
     };
     QString sumas;
     const QStringList columnas = ColumnasSaldo();
@@ -391,9 +400,16 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
         const QString mes = i >= 24 ? QString()
                                     : QStringLiteral(" FILTER (WHERE Mes = ") + QString::number(i / 2 + 1) +
                                           QLatin1Char(')');
-        sumas += QStringLiteral(", SUM(") + lado + QLatin1Char(')') + mes +
+        const QString suma = QStringLiteral("SUM(") + lado + QLatin1Char(')') + mes;
+        sumas += QStringLiteral(", ") + (dobles ? entero(suma) : suma) +
                  (Enteros ? QStringLiteral(" * 0.00000001") : QString()) + QStringLiteral(" AS S") + col;
     }
+    // Each account's sizes of debits and of credits under 2^53, or the statement fails: 1024 times
+    // a double from 2^53 on is out of a 64-bit integer's range.
+    const QString exactas =
+        dobles ? QStringLiteral(" HAVING int8(COALESCE(SUM(ABS(D)), 0) * 1024) >= 0 AND "
+                                "int8(COALESCE(SUM(ABS(H)), 0) * 1024) >= 0")
+               : QString();
     const auto [asignaciones, cambia] = ReescrituraSaldos(Saldo, QStringLiteral("S"));
     const QString lineas = MesLinea + QStringLiteral(" AS Mes, ") + importe(QStringLiteral("ImporteDebe")) +
                            QStringLiteral(" AS D, ") + importe(QStringLiteral("ImporteHaber")) +
@@ -411,7 +427,8 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
            QStringLiteral(" FROM (SELECT Codigo") + sumas + QStringLiteral(" FROM (") + porCodigo +
            QStringLiteral(" UNION ALL SELECT ") + minusculas(QStringLiteral("CodigoCuenta")) +
            QStringLiteral(", 0, 0, 0 FROM ") + Saldo + QStringLiteral(" WHERE Ejercicio = ?") + FiltroFilas +
-           QStringLiteral(") Meses GROUP BY Codigo) Vista WHERE ") + Saldo + QStringLiteral(".Ejercicio = ? AND ") +
+           QStringLiteral(") Meses GROUP BY Codigo") + exactas + QStringLiteral(") Vista WHERE ") + Saldo +
+           QStringLiteral(".Ejercicio = ? AND ") +
            minusculas(Saldo + QStringLiteral(".CodigoCuenta")) + QStringLiteral(" = Vista.Codigo") + FiltroFilas +
            cambia;
 }
