@@ -364,7 +364,14 @@ qint64 BitDeLongitud(int Longitud)
 }
 
 // The statement of RegenerarCuentasEnServidor, its sums in whole hundred-millionths (Enteros)
-// or in the amounts' own decimals.
+// or in the amounts' own decimals. By account alone, each line's whole units are summed as a
+// double: the server keeps such a sum in place, where its sum of 64-bit integers keeps a 128-bit
+// state of its own for every account and month and turns each into a decimal at the end, about
+// a quarter of the statement at a few lines to each row. A double holds every whole number up to
+// 2^53 exactly, and so does every sum of them while the sum of their sizes stays below it: the
+// statement sums the sizes of each account's debits and of its credits too, and fails (bigint
+// out of range, as an amount too large for 64 bits does) where either reaches 2^53, so that the
+// decimal sums run instead. Below that every sum is the integer one, to the last digit.
 QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const QString& DeLineas,
                            const QString& FiltroFilas, bool PorMesPrimero, bool Enteros, bool PlegadoAscii)
 {
@@ -375,12 +382,15 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
     // integer, int8, which the statements' translation leaves as written, where CAST(... AS
     // BIGINT) would truncate the amount first (the original server's rule for decimals), one
     // more operation a line on a product that is already whole (the columns keep eight
-    // decimals). A sum by account and month, the same.
+    // decimals). A sum by account and month, the same. By account alone, each line's whole
+    // units as a double and each double sum back to its integer (exact, see above).
     auto entero = [Enteros](const QString& Valor) {
         return Enteros ? QStringLiteral("int8(") + Valor + QLatin1Char(')') : Valor;
     };
-    auto importe = [Enteros, entero](const QString& Columna) {
-        return Enteros ? entero(Columna + QStringLiteral(" * 100000000")) : Columna;
+    const bool dobles = Enteros && !PorMesPrimero;
+    auto importe = [Enteros, dobles, entero](const QString& Columna) {
+        const QString unidades = entero(Columna + QStringLiteral(" * 100000000"));
+        return dobles ? QStringLiteral("float8(") + unidades + QLatin1Char(')') : Enteros ? unidades : Columna;
     };
     QString sumas;
     const QStringList columnas = ColumnasSaldo();
@@ -391,9 +401,16 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
         const QString mes = i >= 24 ? QString()
                                     : QStringLiteral(" FILTER (WHERE Mes = ") + QString::number(i / 2 + 1) +
                                           QLatin1Char(')');
-        sumas += QStringLiteral(", SUM(") + lado + QLatin1Char(')') + mes +
+        const QString suma = QStringLiteral("SUM(") + lado + QLatin1Char(')') + mes;
+        sumas += QStringLiteral(", ") + (dobles ? entero(suma) : suma) +
                  (Enteros ? QStringLiteral(" * 0.00000001") : QString()) + QStringLiteral(" AS S") + col;
     }
+    // Each account's sizes of debits and of credits under 2^53, or the statement fails: 1024 times
+    // a double from 2^53 on is out of a 64-bit integer's range.
+    const QString exactas =
+        dobles ? QStringLiteral(" HAVING int8(COALESCE(SUM(ABS(D)), 0) * 1024) >= 0 AND "
+                                "int8(COALESCE(SUM(ABS(H)), 0) * 1024) >= 0")
+               : QString();
     const auto [asignaciones, cambia] = ReescrituraSaldos(Saldo, QStringLiteral("S"));
     const QString lineas = MesLinea + QStringLiteral(" AS Mes, ") + importe(QStringLiteral("ImporteDebe")) +
                            QStringLiteral(" AS D, ") + importe(QStringLiteral("ImporteHaber")) +
@@ -411,7 +428,8 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
            QStringLiteral(" FROM (SELECT Codigo") + sumas + QStringLiteral(" FROM (") + porCodigo +
            QStringLiteral(" UNION ALL SELECT ") + minusculas(QStringLiteral("CodigoCuenta")) +
            QStringLiteral(", 0, 0, 0 FROM ") + Saldo + QStringLiteral(" WHERE Ejercicio = ?") + FiltroFilas +
-           QStringLiteral(") Meses GROUP BY Codigo) Vista WHERE ") + Saldo + QStringLiteral(".Ejercicio = ? AND ") +
+           QStringLiteral(") Meses GROUP BY Codigo") + exactas + QStringLiteral(") Vista WHERE ") + Saldo +
+           QStringLiteral(".Ejercicio = ? AND ") +
            minusculas(Saldo + QStringLiteral(".CodigoCuenta")) + QStringLiteral(" = Vista.Codigo") + FiltroFilas +
            cambia;
 }
@@ -428,12 +446,14 @@ QString ReescrituraCuentas(const QString& Saldo, const QString& MesLinea, const 
 // exercise that FiltroFilas keeps (a condition on CodigoCuenta whose values follow the exercise
 // in ValoresFilas), for the zeros and for the rows written alike. A line whose account has no
 // such row counts nowhere.
-// The amounts are summed as whole hundred-millionths in 64-bit integers, which the server sums
-// in 128 bits, cheaper than its decimal sums and to the same last digit (the columns keep eight
-// decimals): by account alone at the 26 sums of every line; by month first in the groups of
-// account and month, whose integer sums take a fraction of the memory of decimal ones, so that
-// far more of them stay in the processor's caches. An amount, or an account's month, too large
-// for 64 bits makes that statement fail alone, and the decimal sums run instead.
+// The amounts are summed as whole hundred-millionths, cheaper than the server's decimal sums and
+// to the same last digit (the columns keep eight decimals): by account alone as doubles at the
+// 26 sums of every line, exact while an account's debits or credits together stay under 2^53
+// in size (ReescrituraCuentas); by month first in 64-bit integers in the groups of account and
+// month, which the server sums in 128 bits and whose integer sums take a fraction of the memory
+// of decimal ones, so that far more of them stay in the processor's caches. An amount, or an
+// account's month, too large for either makes that statement fail alone, and the decimal sums
+// run instead.
 // With Digitos, the same exchange also tells which lengths shorter than Digitos the exercise's
 // group rows have (BitDeLongitud) and whether it has any row of another length than
 // Digitos, into *Grupos: the groups' statement then sums only the levels that have rows.

@@ -433,10 +433,12 @@ TEST_P(Contraasiento, RegeneracionIgualQueReescribirCadaFila)
 }
 
 // Amounts too large for the server to sum as whole hundred-millionths in 64 bits (one line
-// alone), or near it (a month's lines of one account together, whose sum is larger), with
-// hundred-millionths of their own beside: the balances are the exact sums all the same, to the
-// last decimal the columns keep, summing by account and month first or by account alone, each
-// way trying whole units first. (SQLite sums in this process, in one way for every amount.)
+// alone), or near it (a month's lines of one account together, whose sum is larger), or, by
+// account alone, whose sizes together reach 2^53 hundred-millionths (the whole numbers a double
+// holds exactly; the account's other debits are 120), with hundred-millionths of their own
+// beside: the balances are the exact sums all the same, to the last decimal the columns keep,
+// summing by account and month first or by account alone, each way trying whole units first.
+// (SQLite sums in this process, in one way for every amount.)
 TEST_P(Contraasiento, RegeneracionConImportesMuyGrandes)
 {
     if (!Pg())
@@ -448,14 +450,17 @@ TEST_P(Contraasiento, RegeneracionConImportesMuyGrandes)
         std::vector<const char*> importes;
         const char* saldo; // June's debit and credit, the year's, as the server writes them
         // Whether the decimal sums run after the whole units': one statement more. By account
-        // and month first, then by account alone: a month's sum of one account is a whole
-        // number of its own in the first way only.
+        // and month first (a month's sum of one account is a whole number of its own, under
+        // 2^63), then by account alone (the sizes of an account's debits together under 2^53).
         int decimalesPorMes, decimalesPorCuenta;
     } casos[] = {
-        {"caben", {"0.00000001", "92233720368"}, "92233720368.00000001 0 92233720488.00000001 8", 0, 0},
+        {"caben", {"0.00000001", "92233720368"}, "92233720368.00000001 0 92233720488.00000001 8", 0, 1},
         {"un apunte", {"92233720369", "-0.00000001"}, "92233720368.99999999 0 92233720488.99999999 8", 1, 1},
-        {"un mes", {"60000000000.5", "60000000000.00000001"}, "120000000000.50000001 0 120000000120.50000001 8", 1, 0},
+        {"un mes", {"60000000000.5", "60000000000.00000001"}, "120000000000.50000001 0 120000000120.50000001 8", 1, 1},
         {"negativo", {"-100000000000.12345678"}, "-100000000000.12345678 0 -99999999880.12345678 8", 1, 1},
+        {"bajo 2^53", {"90071872.5", "0.04740991"}, "90071872.54740991 0 90071992.54740991 8", 0, 0},
+        {"desde 2^53", {"90071872.5", "0.04740992"}, "90071872.54740992 0 90071992.54740992 8", 0, 1},
+        {"2^53 en negativos", {"-90071872.5", "-0.04740992"}, "-90071872.54740992 0 -90071752.54740992 8", 0, 1},
     };
     const double umbral = TMDContabilidad::ApuntesPorSaldoAgrupandoMeses;
     const auto restaurar = qScopeGuard([umbral] { TMDContabilidad::ApuntesPorSaldoAgrupandoMeses = umbral; });
