@@ -860,6 +860,7 @@ public:
     // Runs a native statement of the layer's own (no translation, no savepoint).
     bool Exec(const QString& sql, QString* error = nullptr)
     {
+        CollectPipelinePg();
         ++exchanges;
         QSqlQuery q(Db());
         const bool ok = q.exec(sql);
@@ -887,6 +888,17 @@ public:
     std::optional<TSqlResult> RunKeptPg(const QString& sql, const QVariantList& params,
                                         const TSqlTranslation* tr, bool handBack);
     bool PreparePg(PGconn* pg, const QString& sql, PGresult*& refused, PGresult** firstRun = nullptr);
+    // Two reads in one pipeline (ForEachTranslatedRowOfTwo): while the first's rows are handed
+    // over the second's answer is still the server's, and is taken before any other statement.
+    std::optional<bool> ForEachOfTwoPg(const TTranslatedRead& first, const std::function<void()>& between,
+                                       const TTranslatedRead& second, QString* error);
+    void CollectPipelinePg();
+    static void EndPipelinePg(PGconn* pg, std::vector<PGresult*>* answers = nullptr);
+    static PGresult* OneResultPg(PGconn* pg);
+    bool pipelineOpen = false;
+    PGresult* pipelineSecond = nullptr;
+    bool PgParameterTexts(const QVariantList& values, const std::vector<Oid>& types, bool utcSession,
+                          std::vector<QByteArray>& texts, std::vector<const char*>& data) const;
     TSqlResult PgAnswerOf(const QString& sql, PGresult* res, const TSqlTranslation* tr, bool handBack);
     void FailStep(const TSqliteApi& api, sqlite3_stmt* st, int rc, const TSqlTranslation* tr, TSqlResult& r);
     bool RunSqliteStatement(const TSqliteApi& api, sqlite3_stmt* st, const QVariantList& params,
@@ -1837,6 +1849,7 @@ void TSqlConnectionPrivate::FreshSqliteSchema()
 TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantList& params,
                                            const TSqlTranslation* tr)
 {
+    CollectPipelinePg();
     if (const QList<QByteArray>* values = std::exchange(outOfLine, nullptr))
         return RunOutOfLine(sql, *values);
     if (const auto* blocks = std::exchange(copyBlocks, nullptr))
@@ -3372,24 +3385,10 @@ bool TSqlConnectionPrivate::PreparePg(PGconn* pg, const QString& sql, PGresult*&
         PQsendPrepare(pg, k.name.constData(), NumberedParameters(sql).constData(), 0, nullptr) == 1 &&
         PQsendDescribePrepared(pg, k.name.constData()) == 1 &&
         (!firstRun || PQsendQueryPrepared(pg, k.name.constData(), 0, nullptr, nullptr, nullptr, 0) == 1) &&
-        PQpipelineSync(pg) == 1) {
-        // Each statement's results end with none; two nones in a row: the connection is lost.
-        bool ended = false;
-        for (PGresult* res = PQgetResult(pg);; res = PQgetResult(pg)) {
-            if (!res) {
-                if (std::exchange(ended, true))
-                    break;
-                continue;
-            }
-            ended = false;
-            if (PQresultStatus(res) == PGRES_PIPELINE_SYNC) {
-                PQclear(res);
-                break;
-            }
-            answers.push_back(res);
-        }
-    }
-    PQexitPipelineMode(pg);
+        PQpipelineSync(pg) == 1)
+        EndPipelinePg(pg, &answers);
+    else
+        PQexitPipelineMode(pg);
     const auto clear = qScopeGuard([&] {
         for (PGresult* res : answers)
             PQclear(res);
@@ -3448,6 +3447,28 @@ TSqlResult TSqlConnectionPrivate::PgAnswerOf(const QString& sql, PGresult* res, 
     return r;
 }
 
+// A kept statement's values as the texts libpq sends apart from it, each as the server reads it
+// as its parameter's type (a null: no text); false when they are not as many as its parameters or
+// one cannot be written so (the driver's road is then to run it).
+bool TSqlConnectionPrivate::PgParameterTexts(const QVariantList& values, const std::vector<Oid>& types,
+                                             bool utcSession, std::vector<QByteArray>& texts,
+                                             std::vector<const char*>& data) const
+{
+    if (types.size() != size_t(values.size()))
+        return false;
+    texts.resize(types.size());
+    data.resize(types.size());
+    for (size_t i = 0; i < types.size(); ++i) {
+        const QVariant& given = values[qsizetype(i)];
+        const QVariant v = BindsAsItIs(given) ? given : BindValue(given, params.engine);
+        bool null = false;
+        if (!PgParameterText(v, types[i], utcSession, texts[i], null))
+            return false;
+        data[i] = null ? nullptr : texts[i].constData();
+    }
+    return true;
+}
+
 // Execute's kept statements on PostgreSQL (those with values, and the reads it keeps) run on
 // libpq directly: prepared once under a name of the layer's own, each value sent apart from the
 // text as the text the server reads as the value the driver's EXECUTE quotes into its own (no
@@ -3494,15 +3515,8 @@ std::optional<TSqlResult> TSqlConnectionPrivate::RunKeptPg(const QString& sql, c
             PQclear(along);
             return nullptr;
         }
-        if (int(k.types.size()) != n)
+        if (!PgParameterTexts(params, k.types, utcSession, texts, data))
             return nullptr;
-        for (int i = 0; i < n; ++i) {
-            const QVariant v = BindsAsItIs(params[i]) ? params[i] : BindValue(params[i], this->params.engine);
-            bool null = false;
-            if (!PgParameterText(v, k.types[size_t(i)], utcSession, texts[size_t(i)], null))
-                return nullptr;
-            data[size_t(i)] = null ? nullptr : texts[size_t(i)].constData();
-        }
         ++exchanges;
         return PQexecPrepared(pg, k.name.constData(), n, data.data(), nullptr, nullptr, 0);
     };
@@ -3852,6 +3866,187 @@ bool ForEachTranslatedRow(TSqlConnection& connection, const QString& sql, const 
     for (const QVector<QVariant>& values : r.rows)
         if (!row(TResultRow(values, r.columns)))
             break;
+    return true;
+}
+
+namespace {
+// The two reads as two calls of ForEachTranslatedRow.
+bool ReadOneAfterOther(TSqlConnection& connection, const TTranslatedRead& first, const std::function<void()>& between,
+                       const TTranslatedRead& second, QString* error)
+{
+    if (!ForEachTranslatedRow(connection, first.sql, first.params, first.row, error))
+        return false;
+    if (between)
+        between();
+    return ForEachTranslatedRow(connection, second.sql, second.params, second.row, error);
+}
+} // namespace
+
+bool ForEachTranslatedRowOfTwo(TSqlConnection& connection, const TTranslatedRead& first,
+                               const std::function<void()>& between, const TTranslatedRead& second, QString* error)
+{
+    if (const std::optional<bool> done = connection.d->ForEachOfTwoPg(first, between, second, error))
+        return *done;
+    return ReadOneAfterOther(connection, first, between, second, error);
+}
+
+// The next statement's answer in an open pipeline: a read has one result, then none (anything
+// else, or none at all when the connection is lost: no answer).
+PGresult* TSqlConnectionPrivate::OneResultPg(PGconn* pg)
+{
+    PGresult* res = PQgetResult(pg);
+    if (res)
+        if (PGresult* more = PQgetResult(pg)) {
+            PQclear(more);
+            PQclear(std::exchange(res, nullptr));
+        }
+    return res;
+}
+
+// Every answer of the open pipeline read up to its end, kept in `answers` (dropped without it), and
+// the connection out of pipeline mode. Each statement's results end with none; two nones in a
+// row: the connection is lost.
+void TSqlConnectionPrivate::EndPipelinePg(PGconn* pg, std::vector<PGresult*>* answers)
+{
+    bool ended = false;
+    for (PGresult* res = PQgetResult(pg);; res = PQgetResult(pg)) {
+        if (!res) {
+            if (std::exchange(ended, true))
+                break;
+            continue;
+        }
+        ended = false;
+        if (PQresultStatus(res) == PGRES_PIPELINE_SYNC) {
+            PQclear(res);
+            break;
+        }
+        if (answers)
+            answers->push_back(res);
+        else
+            PQclear(res);
+    }
+    PQexitPipelineMode(pg);
+}
+
+// The second read's whole answer taken from the open pipeline (none when the connection was
+// lost), and the pipeline ended: before any other statement runs on the connection.
+void TSqlConnectionPrivate::CollectPipelinePg()
+{
+    if (!pipelineOpen)
+        return;
+    pipelineOpen = false;
+    PGconn* pg = PgConnection();
+    if (!pg)
+        return;
+    pipelineSecond = OneResultPg(pg);
+    EndPipelinePg(pg);
+}
+
+// Two reads outside a transaction sent together, both kept statements of Execute's (prepared
+// first when they are not yet): the server runs the second while the first's rows are handed
+// over, and the socket is emptied into libpq's buffer now and then meanwhile, so the server is not
+// held back by a full socket. None when this road does not apply (nothing has run then). A read
+// that fails here is run again on ForEachTranslatedRow's road, which words its failure as ever
+// (or makes a missing table, or prepares a changed statement afresh): both are reads outside a
+// transaction, and a failed one handed no row over. The first's failure stops the second there
+// (the server skips it in the pipeline). Counted as the reads they are, in one exchange.
+std::optional<bool> TSqlConnectionPrivate::ForEachOfTwoPg(const TTranslatedRead& first,
+                                                          const std::function<void()>& between,
+                                                          const TTranslatedRead& second, QString* error)
+{
+    PGconn* pg = PgConnection();
+    if (!open || !pg || inTransaction || statementTimeoutMs > 0 || pipelineOpen || pipelineSecond ||
+        udfGeneration != TSqlServerObjects::Instance().Generation() || PQtransactionStatus(pg) != PQTRANS_IDLE ||
+        qstrcmp(PQparameterStatus(pg, "standard_conforming_strings"), "on") != 0)
+        return std::nullopt;
+    const bool utcSession = UtcZone(PQparameterStatus(pg, "TimeZone"));
+    struct TRead {
+        const QString& sql;
+        const QVariantList& params;
+        TSqlTranslation tr; // a copy: a statement run while rows are handed over may translate others
+        QByteArray name;
+        std::vector<QByteArray> texts;
+        std::vector<const char*> data;
+    };
+    TRead reads[2] = {{first.sql, first.params, translator->Translate(first.sql), {}, {}, {}},
+                      {second.sql, second.params, translator->Translate(second.sql), {}, {}, {}}};
+    for (TRead& r : reads) {
+        const TSqlTranslation& tr = r.tr;
+        if (!tr.ok || !tr.databases.isEmpty() || tr.sessionTables || !tr.procedure.isEmpty() || !IsRead(tr.sql) ||
+            IsDefinition(tr.sql) || (r.params.isEmpty() && FindPgKept(tr.sql) == pgKept.end()))
+            return std::nullopt;
+    }
+    // Each kept statement prepared when it is not yet, both at the back of the list.
+    for (TRead& r : reads) {
+        auto found = FindPgKept(r.tr.sql);
+        if (found != pgKept.end()) {
+            std::rotate(found, std::next(found), pgKept.end());
+        } else {
+            PGresult* refused = nullptr;
+            if (!PreparePg(pg, r.tr.sql, refused)) {
+                PQclear(refused);
+                return std::nullopt;
+            }
+        }
+    }
+    for (TRead& r : reads) {
+        const auto k = FindPgKept(r.tr.sql);
+        if (k == pgKept.end() || !PgParameterTexts(r.params, k->types, utcSession, r.texts, r.data))
+            return std::nullopt;
+        r.name = k->name;
+    }
+    ++exchanges;
+    bool sent = PQenterPipelineMode(pg) == 1;
+    for (const TRead& r : reads)
+        sent = sent && PQsendQueryPrepared(pg, r.name.constData(), int(r.data.size()), r.data.data(), nullptr,
+                                           nullptr, 0) == 1;
+    sent = PQpipelineSync(pg) == 1 && sent;
+    PGresult* res = sent ? OneResultPg(pg) : nullptr;
+    if (!res || PQresultStatus(res) != PGRES_TUPLES_OK) {
+        PQclear(res);
+        EndPipelinePg(pg);
+        return ReadOneAfterOther(*self, first, between, second, error);
+    }
+    pipelineOpen = true;
+    // However the rows' handing over ends, the pipeline is ended with it.
+    const auto collect = qScopeGuard([this] {
+        CollectPipelinePg();
+        PQclear(std::exchange(pipelineSecond, nullptr));
+    });
+    Count(first.sql);
+    {
+        // A column whose spelling is sought on the server (a statement of its own) waits for the
+        // pipeline's end.
+        for (int i = 0; i < PQnfields(res) && pipelineOpen && !spellingsLoaded; ++i) {
+            const QString name = QString::fromUtf8(PQfname(res, i));
+            if (std::none_of(reads[0].tr.selectSpellings.cbegin(), reads[0].tr.selectSpellings.cend(),
+                             [&name](const QString& s) { return s.compare(name, Qt::CaseInsensitive) == 0; }))
+                CollectPipelinePg();
+        }
+        const TSqlResult r = PgAnswerOf(reads[0].tr.sql, res, &reads[0].tr, true);
+        const TPgAnswer answer = std::exchange(this->answer, {});
+        TPgAnswerRow current(answer, r.columns);
+        for (int i = 0; i < current.Rows(); ++i) {
+            // A socket's room is far less than an answer of many rows.
+            if (pipelineOpen && i % 1024 == 1023)
+                PQconsumeInput(pg);
+            current.At(i);
+            if (!first.row(current))
+                break;
+        }
+    }
+    if (between)
+        between();
+    CollectPipelinePg();
+    res = std::exchange(pipelineSecond, nullptr);
+    if (!res || PQresultStatus(res) != PGRES_TUPLES_OK || FindPgKept(reads[1].tr.sql) == pgKept.end()) {
+        PQclear(res);
+        return ForEachTranslatedRow(*self, second.sql, second.params, second.row, error);
+    }
+    Count(second.sql);
+    const TSqlResult r = PgAnswerOf(reads[1].tr.sql, res, &reads[1].tr, true);
+    const TPgAnswer answer = std::exchange(this->answer, {});
+    HandOverAnswer(answer, r.columns, second.row);
     return true;
 }
 

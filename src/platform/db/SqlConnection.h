@@ -113,6 +113,7 @@ class TSqlConnectionPrivate;
 class TSqlCatalogue;
 class TSqlTypedRow;
 class TSqlTranslator;
+struct TTranslatedRead;
 
 class TSqlConnection {
 public:
@@ -254,6 +255,8 @@ private:
     TSqlResult ExecuteTranslated(const QString& sql, const QVariantList& params, bool handBack);
     friend bool ForEachTranslatedRow(TSqlConnection&, const QString&, const QVariantList&,
                                      const std::function<bool(const TSqlTypedRow&)>&, QString*);
+    friend bool ForEachTranslatedRowOfTwo(TSqlConnection&, const TTranslatedRead&, const std::function<void()>&,
+                                          const TTranslatedRead&, QString*);
     // Whether a read in the original dialect is read straight from SQLite's engine
     // (SqlTypedRows.h), the other databases it names attached first.
     bool ReadsFromEngine(const QString& sql);

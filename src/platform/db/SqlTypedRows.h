@@ -39,6 +39,26 @@ public:
 bool ForEachTranslatedRow(TSqlConnection& connection, const QString& sql, const QVariantList& params,
                           const std::function<bool(const TSqlTypedRow&)>& row, QString* error = nullptr);
 
+// One read of ForEachTranslatedRowOfTwo: its text in the original dialect, its values, and what
+// takes its rows (answering false to stop early).
+struct TTranslatedRead {
+    const QString& sql;
+    const QVariantList& params;
+    const std::function<bool(const TSqlTypedRow&)>& row;
+};
+
+// Two reads in the original dialect one after the other, as ForEachTranslatedRow reads each: the
+// first's rows to `first.row`; when it succeeded, `between` (when given), then the second's rows.
+// On PostgreSQL, outside a transaction, both go to the server in one exchange (libpq's pipeline)
+// and the server runs the second while the first's rows and `between` are worked through (the two
+// share the server's implicit transaction, so its read locks on their tables last until the
+// second's answer is taken); a statement run from inside them takes the second's answer whole
+// first. False with `error` when a read fails, worded as ForEachTranslatedRow words it (the
+// first's failure: the second is not run).
+bool ForEachTranslatedRowOfTwo(TSqlConnection& connection, const TTranslatedRead& first,
+                               const std::function<void()>& between, const TTranslatedRead& second,
+                               QString* error = nullptr);
+
 // Execute's answer to a read in the original dialect (the same columns, names, types, values
 // and failure), its rows taken on SQLite straight from the engine where ForEachTranslatedRow
 // streams them: no value through Qt's driver, no second pass converting them. Anything else,

@@ -153,35 +153,21 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
     // Read as the headers are, translated: the columns are then named from the statement's own
     // words, and a connection's first read of them does not ask the server for every column's
     // spelling.
+    // The articles' net mass weighs the note, it does not change its total: neither it nor the
+    // quantity is read.
+    const QString lineas = QStringLiteral("SELECT L.NumeroAlbaran, L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo "
+                                          "FROM LALBARAN L JOIN ALBARAN A ON A.NumeroAlbaran = L.NumeroAlbaran WHERE ") +
+                           Condicion;
     QVector<std::pair<qint64, TLineaTotalesVenta>> lin;
-    QString errorLineas;
-    const bool lineasOk = ForEachTranslatedRow(
-        c,
-        // The articles' net mass weighs the note, it does not change its total: neither it nor the
-        // quantity is read.
-        QStringLiteral("SELECT L.NumeroAlbaran, L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo "
-                       "FROM LALBARAN L JOIN ALBARAN A ON A.NumeroAlbaran = L.NumeroAlbaran WHERE ") +
-            Condicion,
-        Valores,
-        [&lin](const TSqlTypedRow& f) {
-            const auto importe = [&f](int i) { return ImporteDeFila(f, i); };
-            lin.append({f.Int(0), {int(f.Int(1)), importe(2), importe(3), importe(4), {}, {}}});
-            return true;
-        },
-        &errorLineas);
-    const auto porNotaYLinea = [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : a.second.Linea < b.second.Linea;
+    const std::function<bool(const TSqlTypedRow&)> linea = [&lin](const TSqlTypedRow& f) {
+        const auto importe = [&f](int i) { return ImporteDeFila(f, i); };
+        lin.append({f.Int(0), {int(f.Int(1)), importe(2), importe(3), importe(4), {}, {}}});
+        return true;
     };
-    // A table read whole usually answers in the order its lines were written, which is already
-    // note and line order: a look over them is enough then.
-    if (!std::is_sorted(lin.begin(), lin.end(), porNotaYLinea))
-        std::sort(lin.begin(), lin.end(), porNotaYLinea);
     if (!datos.Ok) {
+        QString errorLineas;
+        ForEachTranslatedRow(c, lineas, Valores, linea, &errorLineas);
         Error = datos.Error;
-        return false;
-    }
-    if (!lineasOk) {
-        Error = errorLineas;
         return false;
     }
     const QVector<QVariant> general = datos.General.isEmpty() ? QVector<QVariant>(5) : datos.General[0];
@@ -192,13 +178,23 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
     m.Base = general[4];
     m.Invertido = general[3].toString().trimmed().toUpper() == QLatin1String("SI");
     const int decimalesBase = m.De(m.Base);
-    if (DecimalesBase)
-        *DecimalesBase = DecimalesMonedaBase(datos.General, datos.Monedas);
-    // Lines come by note and line: where each note's run of them starts.
+    // Lines come by note and line: where each note's run of them starts. Worked out once the
+    // lines are read, while the server is still on the headers.
     QHash<qint64, qsizetype> inicio;
-    for (qsizetype i = 0; i < lin.size(); ++i)
-        if (i == 0 || lin[i].first != lin[i - 1].first)
-            inicio.insert(lin[i].first, i);
+    const auto ordenar = [&] {
+        const auto porNotaYLinea = [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second.Linea < b.second.Linea;
+        };
+        // A table read whole usually answers in the order its lines were written, which is
+        // already note and line order: a look over them is enough then.
+        if (!std::is_sorted(lin.begin(), lin.end(), porNotaYLinea))
+            std::sort(lin.begin(), lin.end(), porNotaYLinea);
+        for (qsizetype i = 0; i < lin.size(); ++i)
+            if (i == 0 || lin[i].first != lin[i - 1].first)
+                inicio.insert(lin[i].first, i);
+        if (DecimalesBase)
+            *DecimalesBase = DecimalesMonedaBase(datos.General, datos.Monedas);
+    };
     // The headers handed over one by one: each note's total is worked out as it comes, its
     // numbers read straight from the row. The calculation's switches depend on the note only
     // through its series' VAT mode and its currency's decimals, alike from note to note.
@@ -209,36 +205,36 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
     // note's; the lines' buffer keeps its room from note to note.
     std::pair<bool, qint64> monedaAnterior;
     int decimalesNota = -1;
-    QVector<TLineaTotalesVenta> lineas;
-    return ForEachTranslatedRow(
-        c, cabecera, Valores,
-        [&](const TSqlTypedRow& f) {
-            const qint64 numero = f.Int(TAlbaranesConTotales::kColumnaNumero);
-            TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(f, 1);
-            lineas.clear();
-            for (qsizetype i = inicio.value(numero, lin.size()); i < lin.size() && lin[i].first == numero; ++i)
-                lineas << lin[i].second;
-            d.Lineas.swap(lineas);
-            // Without a series whose prices include VAT every note's mode is the same null.
-            const QVariant modalidadNota = modalidad ? f.Value(15) : QVariant();
-            // What the look-up reads of the currency: whether it is null, and its code.
-            const std::pair<bool, qint64> claveMoneda{f.IsNull(13), f.Int(13)};
-            if (decimalesNota < 0 || claveMoneda != monedaAnterior) {
-                decimalesNota = m.De(f.Value(13));
-                monedaAnterior = claveMoneda;
-            }
-            if (decimalesNota != decimalesParametros || modalidadNota != modalidadParametros) {
-                p = ParametrosTotalesVentaDe(general, ecoTasa, modalidadNota, decimalesNota, false);
-                modalidadParametros = modalidadNota;
-                decimalesParametros = decimalesNota;
-            }
-            // Only the total is kept: it alone is brought to the base currency.
-            const TImporte total = CalcularTotalVenta(d, p);
-            d.Lineas.swap(lineas);
-            const double cambio = f.Double(TAlbaranesConTotales::kColumnaCambio);
-            return Albaran(f, ImporteAlCambio(total, cambio, m.Invertido, decimalesBase));
-        },
-        &Error);
+    QVector<TLineaTotalesVenta> lineasNota;
+    const std::function<bool(const TSqlTypedRow&)> nota = [&](const TSqlTypedRow& f) {
+        const qint64 numero = f.Int(TAlbaranesConTotales::kColumnaNumero);
+        TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(f, 1);
+        lineasNota.clear();
+        for (qsizetype i = inicio.value(numero, lin.size()); i < lin.size() && lin[i].first == numero; ++i)
+            lineasNota << lin[i].second;
+        d.Lineas.swap(lineasNota);
+        // Without a series whose prices include VAT every note's mode is the same null.
+        const QVariant modalidadNota = modalidad ? f.Value(15) : QVariant();
+        // What the look-up reads of the currency: whether it is null, and its code.
+        const std::pair<bool, qint64> claveMoneda{f.IsNull(13), f.Int(13)};
+        if (decimalesNota < 0 || claveMoneda != monedaAnterior) {
+            decimalesNota = m.De(f.Value(13));
+            monedaAnterior = claveMoneda;
+        }
+        if (decimalesNota != decimalesParametros || modalidadNota != modalidadParametros) {
+            p = ParametrosTotalesVentaDe(general, ecoTasa, modalidadNota, decimalesNota, false);
+            modalidadParametros = modalidadNota;
+            decimalesParametros = decimalesNota;
+        }
+        // Only the total is kept: it alone is brought to the base currency.
+        const TImporte total = CalcularTotalVenta(d, p);
+        d.Lineas.swap(lineasNota);
+        const double cambio = f.Double(TAlbaranesConTotales::kColumnaCambio);
+        return Albaran(f, ImporteAlCambio(total, cambio, m.Invertido, decimalesBase));
+    };
+    // The headers' statement goes with the lines': the server runs it while the lines are worked
+    // through here.
+    return ForEachTranslatedRowOfTwo(c, {lineas, Valores, linea}, ordenar, {cabecera, Valores, nota}, &Error);
 }
 
 bool LeerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, const QString& Uniones,

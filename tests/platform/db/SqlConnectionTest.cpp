@@ -965,6 +965,132 @@ TEST_P(SqlConnectionTest, TypedStreamedReadGivesWhatExecuteGives)
     EXPECT_TRUE(error.startsWith("El nombre de columna")) << qPrintable(error);
 }
 
+// Two reads in turn give what each gives read alone, one after the other: the same rows, the
+// step between them only after the first succeeded, the first's failure (at its preparing or at
+// its run) stopping the second, the second's failure after the first's rows, each worded as the
+// read alone words it. Answers of thousands of rows (more than a socket holds), a statement run
+// from inside the first's rows, a first read stopped early; outside a transaction and inside one,
+// which goes on after a failed read; the connection usable after every case. On PostgreSQL,
+// outside a transaction, two kept reads go to the server in one exchange.
+TEST_P(SqlConnectionTest, TwoReadsInTurnGiveWhatEachGivesAlone)
+{
+    CreateClientes();
+    ASSERT_TRUE(c->BeginTransaction());
+    for (int desde = 10; desde < 3010; desde += 500) {
+        QStringList filas;
+        for (int i = desde; i < desde + 500; ++i)
+            filas << QStringLiteral("(%1, 'N%1', %2, '%3')").arg(i).arg(i % 97).arg(QString(200, QChar('a' + i % 26)));
+        ASSERT_TRUE(c->Execute("INSERT INTO CLIENTE (Codigo, Nombre, Importe, Notas) VALUES " + filas.join(',')).ok);
+    }
+    ASSERT_TRUE(c->Commit());
+    const QString todas = QStringLiteral("SELECT Codigo, Nombre, Fecha, Importe, Notas FROM CLIENTE WHERE Codigo >= ?");
+    const QString otras = QStringLiteral("SELECT Codigo, Fecha, Notas FROM CLIENTE WHERE Importe < ? ORDER BY Codigo");
+    const QString sinValores = QStringLiteral("SELECT Codigo, Nombre FROM CLIENTE ORDER BY Nombre");
+    const QString inventada = QStringLiteral("SELECT Inventado FROM CLIENTE WHERE Codigo > ?");
+    // PostgreSQL fails it as it runs (a division by zero); SQLite answers a null.
+    const QString entreCero = QStringLiteral("SELECT Codigo, 10 / (Codigo - ?) AS Cociente FROM CLIENTE WHERE Codigo >= ?");
+    const struct {
+        const char* nombre;
+        QString primera;
+        QVariantList v1;
+        QString segunda;
+        QVariantList v2;
+        int pararEn = 0;         // the first's rows stopped after so many
+        bool otraDentro = false; // a statement run from inside the first's rows
+    } casos[] = {
+        {"both right", todas, {1}, otras, {50}},
+        {"a second without values", todas, {3000}, sinValores, {}},
+        {"a first without values", sinValores, {}, todas, {5}},
+        {"the first stopped early", todas, {1}, otras, {20}, 2},
+        {"a statement from the first's rows", todas, {1}, otras, {30}, 0, true},
+        {"the first fails at its preparing", inventada, {0}, otras, {50}},
+        {"the first fails as it runs", entreCero, {3, 1}, otras, {50}},
+        {"the second fails at its preparing", todas, {1}, inventada, {0}},
+        {"the second fails as it runs", todas, {1}, entreCero, {3, 1}},
+    };
+    struct TLectura {
+        bool ok = false;
+        QString error;
+        QStringList primeras, segundas;
+        int entre = 0; // where among the rows the step between came
+        bool operator==(const TLectura&) const = default;
+    };
+    const auto texto = [](const TSqlTypedRow& f) {
+        QStringList v;
+        for (int i = 0; i < f.ColumnCount(); ++i)
+            v << f.Column(i).name + '=' + (f.IsNull(i) ? QStringLiteral("<null>") : f.Value(i).toString());
+        return v.join('|');
+    };
+    const auto leer = [&](const auto& caso, bool juntas) {
+        TLectura l;
+        l.entre = -1;
+        const std::function<bool(const TSqlTypedRow&)> primera = [&](const TSqlTypedRow& f) {
+            l.primeras << texto(f);
+            if (caso.otraDentro && l.primeras.size() % 500 == 1)
+                EXPECT_EQ(c->Execute("SELECT COUNT(*) FROM CLIENTE WHERE Codigo < ?", {10}).rows.value(0).value(0).toInt(), 4);
+            return caso.pararEn == 0 || l.primeras.size() < caso.pararEn;
+        };
+        const std::function<bool(const TSqlTypedRow&)> segunda = [&](const TSqlTypedRow& f) {
+            l.segundas << texto(f);
+            return true;
+        };
+        const auto entre = [&] { l.entre = int(l.primeras.size()); };
+        if (juntas) {
+            l.ok = ForEachTranslatedRowOfTwo(*c, {caso.primera, caso.v1, primera}, entre, {caso.segunda, caso.v2, segunda},
+                                             &l.error);
+        } else {
+            l.ok = ForEachTranslatedRow(*c, caso.primera, caso.v1, primera, &l.error);
+            if (l.ok) {
+                entre();
+                l.ok = ForEachTranslatedRow(*c, caso.segunda, caso.v2, segunda, &l.error);
+            }
+        }
+        // The driver names each statement it prepares anew, and a failure quotes the name.
+        l.error.replace(QRegularExpression(QStringLiteral("qpsqlpstmt_\\w+")), QStringLiteral("qpsqlpstmt"));
+        return l;
+    };
+    for (const bool enTransaccion : {false, true}) {
+        SCOPED_TRACE(enTransaccion ? "inside a transaction" : "outside a transaction");
+        if (enTransaccion) {
+            ASSERT_TRUE(c->BeginTransaction());
+            ASSERT_TRUE(c->Execute("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (?, 'Marca')", {5000}).ok);
+        }
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(caso.nombre);
+            // The pair first, so that it prepares its statements itself, then kept.
+            for (int vez = 0; vez < 2; ++vez) {
+                const TLectura juntas = leer(caso, true);
+                const TLectura solas = leer(caso, false);
+                EXPECT_EQ(juntas.ok, solas.ok) << vez;
+                EXPECT_EQ(juntas.error, solas.error) << vez;
+                EXPECT_EQ(juntas.primeras.size(), solas.primeras.size()) << vez;
+                EXPECT_EQ(juntas.segundas.size(), solas.segundas.size()) << vez;
+                EXPECT_TRUE(juntas == solas) << vez;
+                EXPECT_EQ(c->Execute("SELECT COUNT(*) FROM CLIENTE WHERE Codigo >= ?", {10}).rows.value(0).value(0).toInt(),
+                          enTransaccion ? 3001 : 3000);
+            }
+        }
+        // What failing reads, kept or not, did to the connection.
+        const TLectura bien = leer(casos[0], true);
+        EXPECT_TRUE(bien.ok) << qPrintable(bien.error);
+        EXPECT_EQ(bien.primeras.size(), 3004 + (enTransaccion ? 1 : 0));
+        EXPECT_EQ(bien.entre, bien.primeras.size());
+        if (Pg() && !enTransaccion) {
+            const qint64 antes = c->Exchanges();
+            const qint64 sentencias = c->StatementCount();
+            EXPECT_TRUE(leer(casos[0], true).ok);
+            EXPECT_EQ(c->Exchanges() - antes, 1);
+            EXPECT_EQ(c->StatementCount() - sentencias, 2);
+        }
+        if (enTransaccion) {
+            EXPECT_TRUE(c->InTransaction());
+            ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
+            EXPECT_EQ(c->Execute("SELECT Nombre FROM CLIENTE WHERE Codigo = ?", {5000}).rows.value(0).value(0).toString(),
+                      QStringLiteral("Marca"));
+        }
+    }
+}
+
 // A read taken for a dataset gives exactly what Execute gives: the same columns (names and
 // types, computed ones typed by their values, a column of nulls only as text, and the columns of
 // an answer with no rows), the same values; and fails as Execute fails, in the same words and
