@@ -1227,6 +1227,7 @@ bool TSqlConnectionPrivate::OpenPostgres()
 
 bool TSqlConnectionPrivate::UseSchema(const QString& logical)
 {
+    CollectPipelinePg(); // the driver's queries below, as Exec's
     const QString schema = TSqlTranslator::SchemaName(logical);
     QSqlQuery q(Db());
     q.prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"));
@@ -1501,6 +1502,7 @@ bool TSqlConnectionPrivate::InstallPostgresFunctions(const QString& schema)
         if (!f->pgSignature.isEmpty())
             names << f->name.toLower();
     QHash<QString, QString> installed;
+    CollectPipelinePg(); // the driver's query below, as Exec's
     QSqlQuery q(Db());
     // Only the layer's own functions, looked up by name: the server's index on function names
     // answers at once, where a scan of every function of every schema grew with the server's
@@ -1553,6 +1555,7 @@ void TSqlConnectionPrivate::EnsureObjectsInOtherSchemas(const QStringList& logic
         const QString schema = TSqlTranslator::SchemaName(name);
         if (inTransaction || checkedSchemas.contains(schema) || !ValidDatabaseName(name))
             continue;
+        CollectPipelinePg(); // the driver's query below, as Exec's
         QSqlQuery q(Db());
         q.prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"));
         q.addBindValue(schema);
@@ -2049,6 +2052,7 @@ void TSqlConnectionPrivate::LoadSpellings()
     if (spellingsLoaded)
         return;
     spellingsLoaded = true;
+    CollectPipelinePg(); // the driver's query below, as Exec's
     QSqlQuery q(Db());
     q.setForwardOnly(true);
     // The comments of the schema's columns straight from the comments' index, table by table.
@@ -2237,6 +2241,7 @@ bool TSqlConnection::DatabaseExists(const QString& name)
         return QFileInfo::exists(d->File(name));
     if (!d->open && !d->serverOnly)
         return false;
+    d->CollectPipelinePg(); // the driver's query below, as Exec's
     QSqlQuery q(d->Db());
     q.prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"));
     q.addBindValue(TSqlTranslator::SchemaName(name));

@@ -3,6 +3,7 @@
 
 #include "platform/db/SqlListas.h"
 #include "platform/db/SqlServerObjects.h"
+#include "platform/db/SqlTranslator.h"
 #include "platform/db/SqlTypedRows.h"
 
 #include <QDir>
@@ -1088,6 +1089,56 @@ TEST_P(SqlConnectionTest, TwoReadsInTurnGiveWhatEachGivesAlone)
             EXPECT_EQ(c->Execute("SELECT Nombre FROM CLIENTE WHERE Codigo = ?", {5000}).rows.value(0).value(0).toString(),
                       QStringLiteral("Marca"));
         }
+    }
+}
+
+// What the connection is asked from inside the first of two reads in turn it answers as it does
+// outside them: which databases exist, a function of another logical database that has lost it
+// (put back there by the statement that names it), a read of that database.
+TEST_P(SqlConnectionTest, TwoReadsInTurnLeaveTheConnectionWholeForTheFirstsRows)
+{
+    CreateClientes();
+    const QString other = DatabaseName("XOQPAREJA");
+    {
+        TSqlConnection general;
+        OpenOrCreate(general, other);
+        CreateClientes(&general, "USUARIO");
+        // A function of the layer's missing there: a statement that names that database puts it back.
+        if (Pg())
+            ASSERT_TRUE(general.ExecuteNative("DROP FUNCTION " + TSqlTranslator::SchemaName(other) + ".fntelvan_gettoken").ok)
+                << qPrintable(general.LastError());
+    }
+    const QString primera = QStringLiteral("SELECT Codigo FROM CLIENTE WHERE Codigo >= ? ORDER BY Codigo");
+    const QString segunda = QStringLiteral("SELECT Codigo FROM CLIENTE WHERE Codigo < ? ORDER BY Codigo");
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        int filas = 0, segundas = 0;
+        bool existe = false, existeMain = false;
+        int otras = -1;
+        const std::function<bool(const TSqlTypedRow&)> fila = [&](const TSqlTypedRow&) {
+            if (filas++ == 0) {
+                existe = c->DatabaseExists(other);
+                existeMain = c->DatabaseExists(m_main);
+                const TSqlResult r = c->Execute("SELECT " + other + ".dbo.fnTelvan_GetToken(0, 'ADMIN|PC1', '|')");
+                EXPECT_TRUE(r.ok) << qPrintable(r.error);
+                EXPECT_EQ(r.rows.value(0).value(0).toString(), QStringLiteral("ADMIN"));
+                otras = c->Execute("SELECT COUNT(*) FROM " + other + ".dbo.USUARIO").rows.value(0).value(0).toInt();
+            }
+            return true;
+        };
+        const std::function<bool(const TSqlTypedRow&)> otra = [&](const TSqlTypedRow&) {
+            ++segundas;
+            return true;
+        };
+        QString error;
+        EXPECT_TRUE(ForEachTranslatedRowOfTwo(*c, {primera, {1}, fila}, {}, {segunda, {100}, otra}, &error))
+            << qPrintable(error);
+        EXPECT_EQ(filas, 4);
+        EXPECT_EQ(segundas, 4);
+        EXPECT_TRUE(existe);
+        EXPECT_TRUE(existeMain);
+        EXPECT_EQ(otras, 4);
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 4);
     }
 }
 
