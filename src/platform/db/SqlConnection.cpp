@@ -4030,15 +4030,13 @@ std::optional<bool> TSqlConnectionPrivate::ForEachOfTwoPg(const TTranslatedRead&
         }
         const TSqlResult r = PgAnswerOf(reads[0].tr.sql, res, &reads[0].tr, true);
         const TPgAnswer answer = std::exchange(this->answer, {});
-        TPgAnswerRow current(answer, r.columns);
-        for (int i = 0; i < current.Rows(); ++i) {
+        int handed = 0;
+        HandOverAnswer(answer, r.columns, [&](const TSqlTypedRow& row) {
             // A socket's room is far less than an answer of many rows.
-            if (pipelineOpen && i % 1024 == 1023)
+            if (pipelineOpen && ++handed % 1024 == 0)
                 PQconsumeInput(pg);
-            current.At(i);
-            if (!first.row(current))
-                break;
-        }
+            return first.row(row);
+        });
     }
     if (between)
         between();

@@ -127,6 +127,10 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
 {
     Error.clear();
     const TDatosTotales datos = LeerDatosTotales(c);
+    if (!datos.Ok) {
+        Error = datos.Error;
+        return false;
+    }
     const bool modalidad = datos.Modalidad;
     // Most notes have no discount and no charge: a zero comes as a null (read as the same zero),
     // which the server does not write out as a number nor the program read back as one.
@@ -164,12 +168,6 @@ bool RecorrerAlbaranesConTotales(TSqlConnection& c, const QString& Columnas, con
         lin.append({f.Int(0), {int(f.Int(1)), importe(2), importe(3), importe(4), {}, {}}});
         return true;
     };
-    if (!datos.Ok) {
-        QString errorLineas;
-        ForEachTranslatedRow(c, lineas, Valores, linea, &errorLineas);
-        Error = datos.Error;
-        return false;
-    }
     const QVector<QVariant> general = datos.General.isEmpty() ? QVector<QVariant>(5) : datos.General[0];
     const QVariant ecoTasa = datos.Eco.isEmpty() ? QVariant() : datos.Eco[0].value(0);
     TMonedas m;
