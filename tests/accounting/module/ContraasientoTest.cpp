@@ -432,6 +432,48 @@ TEST_P(Contraasiento, RegeneracionIgualQueReescribirCadaFila)
     EXPECT_EQ(Saldo("43", 2026, 6), "35.1,0,155.3,0");
 }
 
+// On PostgreSQL the balances a regeneration mends are rewritten in their own pages: SALDO is
+// created with room in each page, so the new version of a row stays beside the old one and the
+// primary key, whose every comparison folds both codes, gets no entry for it. A chart of 400
+// accounts fills several pages; a tenth of its rows spoilt, then regenerated.
+TEST_P(Contraasiento, RegeneracionReescribeCadaSaldoEnSuPagina)
+{
+    if (!Pg())
+        GTEST_SKIP() << "the pages of the server's tables: PostgreSQL";
+    QStringList cuentas{"4", "43"};
+    for (int i = 0; i < 400; ++i)
+        cuentas << QStringLiteral("43%1").arg(i, 4, 10, QLatin1Char('0'));
+    Cuentas(cuentas);
+    ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
+    // Each row's place: its page and its slot in the page.
+    auto lugares = [&] {
+        QMap<QString, QString> porCodigo;
+        const TSqlResult r = Empresa().Execute("SELECT CodigoCuenta, CAST(ctid AS TEXT) FROM SALDO WHERE Ejercicio = 2026");
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        for (const auto& f : r.rows)
+            porCodigo.insert(f[0].toString(), f[1].toString());
+        return porCodigo;
+    };
+    auto pagina = [](const QString& lugar) { return lugar.section(QLatin1Char(','), 0, 0); };
+    Ejecutar("UPDATE SALDO SET SaldoD4 = 1 WHERE CodigoCuenta LIKE '%7' OR CodigoCuenta = '43'");
+    const QMap<QString, QString> antes = lugares();
+    ASSERT_EQ(antes.size(), 402);
+    EXPECT_GT(pagina(antes.value("430399")), pagina(antes.value("430000"))) << "the rows fill more than one page";
+    ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+    const QMap<QString, QString> despues = lugares();
+    int reescritas = 0;
+    for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
+        SCOPED_TRACE(qPrintable(it.key()));
+        const bool averiada = it.key().endsWith(QLatin1Char('7')) || it.key() == QLatin1String("43");
+        reescritas += averiada;
+        EXPECT_EQ(despues.value(it.key()) != *it, averiada);
+        EXPECT_EQ(pagina(despues.value(it.key())), pagina(*it));
+    }
+    EXPECT_EQ(reescritas, 41);
+    EXPECT_EQ(Saldo("430017", 2026, 4), "0,0,0,0");
+    EXPECT_EQ(Saldo("43", 2026, 4), "0,0,0,0");
+}
+
 // Amounts too large for the server to sum as whole hundred-millionths in 64 bits (one line
 // alone), or near it (a month's lines of one account together, whose sum is larger), or, by
 // account alone, whose sizes together reach 2^53 hundred-millionths (the whole numbers a double
