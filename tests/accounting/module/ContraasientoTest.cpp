@@ -454,11 +454,14 @@ TEST_P(Contraasiento, RegeneracionReescribeCadaSaldoEnSuPagina)
             porCodigo.insert(f[0].toString(), f[1].toString());
         return porCodigo;
     };
-    auto pagina = [](const QString& lugar) { return lugar.section(QLatin1Char(','), 0, 0); };
+    auto pagina = [](const QString& lugar) { return lugar.section(QLatin1Char(','), 0, 0).mid(1).toInt(); };
     Ejecutar("UPDATE SALDO SET SaldoD4 = 1 WHERE CodigoCuenta LIKE '%7' OR CodigoCuenta = '43'");
     const QMap<QString, QString> antes = lugares();
     ASSERT_EQ(antes.size(), 402);
-    EXPECT_GT(pagina(antes.value("430399")), pagina(antes.value("430000"))) << "the rows fill more than one page";
+    int ultima = 0;
+    for (const QString& lugar : antes)
+        ultima = std::max(ultima, pagina(lugar));
+    EXPECT_GT(ultima, 2) << "the rows fill several pages";
     ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
     const QMap<QString, QString> despues = lugares();
     int reescritas = 0;
