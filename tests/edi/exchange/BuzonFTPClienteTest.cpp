@@ -115,7 +115,15 @@ TEST_P(BuzonFTPCliente, TheListHoldsOneRowPerKeyAndRereadsOnlyChangedFiles)
     // Rebuilt: nothing read again; a changed file is.
     EXPECT_EQ(Filas(), filas);
     EXPECT_EQ(lecturas, 4);
+    // The change written later, as it would be: two writes within one tick of the file system's
+    // clock keep the same time, and this one keeps the size too.
+    const QDateTime escrito = QFileInfo(local.File("recibidos/C.EDI")).lastModified();
     Escribir(local.File("recibidos/C.EDI"), Orden("M-3", "20270303", "PROV2"));
+    {
+        QFile c(local.File("recibidos/C.EDI"));
+        ASSERT_TRUE(c.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(c.setFileTime(escrito.addSecs(1), QFileDevice::FileModificationTime));
+    }
     EXPECT_EQ(Filas()[1], "NO 2027-03-03 PROV2 M-3 C.EDI");
     EXPECT_EQ(lecturas, 5);
 }
